@@ -1,0 +1,152 @@
+#include "core/atomic_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace brindle {
+
+namespace {
+
+std::string ErrnoText(const std::string& what, const std::filesystem::path& p) {
+  return what + " " + p.string() + ": " + std::strerror(errno);
+}
+
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  int release() {
+    int f = fd_;
+    fd_ = -1;
+    return f;
+  }
+
+ private:
+  int fd_;
+};
+
+bool WriteAllFd(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+std::filesystem::path TempNameBeside(const std::filesystem::path& target) {
+  static std::mt19937_64 rng{std::random_device{}()};
+  auto name = "." + target.filename().string() + "." + std::to_string(rng() % 1000000000ULL) + ".tmp";
+  return target.parent_path() / name;
+}
+
+// Writes the temporary file through fill(), then renames it over target.
+template <typename Fill>
+FileResult ReplaceThroughTemp(const std::filesystem::path& target, Fill fill) {
+  std::filesystem::path dir = target.parent_path();
+  if (dir.empty()) dir = ".";
+  std::filesystem::path temp = TempNameBeside(dir / target.filename());
+  Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+  if (fd.get() < 0) return {false, ErrnoText("Cannot create", temp)};
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0) ::fchmod(fd.get(), st.st_mode & 07777);
+  std::string error;
+  if (!fill(fd.get(), error) || ::fsync(fd.get()) != 0) {
+    if (error.empty()) error = ErrnoText("Cannot write", target);
+    ::unlink(temp.c_str());
+    return {false, error};
+  }
+  if (::close(fd.release()) != 0) {
+    error = ErrnoText("Cannot write", target);
+    ::unlink(temp.c_str());
+    return {false, error};
+  }
+  if (::rename(temp.c_str(), target.c_str()) != 0) {
+    error = ErrnoText("Cannot replace", target);
+    ::unlink(temp.c_str());
+    return {false, error};
+  }
+  Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dirFd.get() >= 0) ::fsync(dirFd.get());
+  return {true, {}};
+}
+
+}  // namespace
+
+FileResult WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+  return ReplaceThroughTemp(path, [&](int fd, std::string&) {
+    return WriteAllFd(fd, bytes.data(), bytes.size());
+  });
+}
+
+FileResult PatchFileAtomically(const std::filesystem::path& path, std::uint64_t offset,
+                               std::string_view bytes) {
+  Fd in(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (in.get() < 0) return {false, ErrnoText("Cannot open", path)};
+  return ReplaceThroughTemp(path, [&](int out, std::string& error) {
+    std::string buffer(1 << 20, '\0');
+    std::uint64_t pos = 0;
+    for (;;) {
+      ssize_t n = ::read(in.get(), buffer.data(), buffer.size());
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        error = ErrnoText("Cannot read", path);
+        return false;
+      }
+      if (n == 0) break;
+      // Overlay the part of the new bytes that falls inside this block.
+      std::uint64_t blockEnd = pos + static_cast<std::uint64_t>(n);
+      std::uint64_t from = std::max(pos, offset);
+      std::uint64_t to = std::min(blockEnd, offset + bytes.size());
+      if (from < to)
+        std::memcpy(buffer.data() + (from - pos), bytes.data() + (from - offset), to - from);
+      if (!WriteAllFd(out, buffer.data(), static_cast<std::size_t>(n))) return false;
+      pos = blockEnd;
+    }
+    if (offset + bytes.size() > pos) {
+      // The part reaches past the end of the file: the file grows to hold it.
+      std::uint64_t from = std::max(pos, offset);
+      if (from > pos) {
+        std::string zeros(static_cast<std::size_t>(from - pos), '\0');
+        if (!WriteAllFd(out, zeros.data(), zeros.size())) return false;
+      }
+      if (!WriteAllFd(out, bytes.data() + (from - offset), static_cast<std::size_t>(offset + bytes.size() - from)))
+        return false;
+    }
+    return true;
+  });
+}
+
+FileResult ReadWholeFile(const std::filesystem::path& path, std::string& out) {
+  out.clear();
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) return {false, ErrnoText("Cannot open", path)};
+  struct stat st {};
+  if (::fstat(fd.get(), &st) == 0 && st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
+  char buffer[1 << 16];
+  for (;;) {
+    ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      out.clear();
+      return {false, ErrnoText("Cannot read", path)};
+    }
+    if (n == 0) break;
+    out.append(buffer, static_cast<std::size_t>(n));
+  }
+  return {true, {}};
+}
+
+}  // namespace brindle

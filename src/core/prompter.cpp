@@ -1,0 +1,46 @@
+#include "core/prompter.h"
+
+namespace brindle {
+
+FirstChoicePrompter::FirstChoicePrompter(std::vector<std::string> answers)
+    : answers_(std::move(answers)) {}
+
+std::optional<std::string> FirstChoicePrompter::next() {
+  if (used_ >= answers_.size()) return std::nullopt;
+  return answers_[used_++];
+}
+
+void FirstChoicePrompter::ok(std::string_view text, std::string_view, PromptIcon) {
+  shown_.emplace_back(text);
+}
+
+bool FirstChoicePrompter::okCancel(std::string_view text, std::string_view, PromptIcon) {
+  shown_.emplace_back(text);
+  auto a = next();
+  return !a || *a != "cancel";
+}
+
+bool FirstChoicePrompter::yesNo(std::string_view text, std::string_view, PromptIcon) {
+  shown_.emplace_back(text);
+  auto a = next();
+  return !a || *a != "no";
+}
+
+Answer FirstChoicePrompter::yesNoCancel(std::string_view text, std::string_view, PromptIcon) {
+  shown_.emplace_back(text);
+  auto a = next();
+  if (!a || *a == "yes") return Answer::Yes;
+  return *a == "no" ? Answer::No : Answer::Cancel;
+}
+
+std::optional<std::string> FirstChoicePrompter::inputText(std::string_view prompt,
+                                                          std::string_view,
+                                                          std::string_view defaultAnswer) {
+  shown_.emplace_back(prompt);
+  auto a = next();
+  if (!a) return std::string(defaultAnswer);
+  if (*a == "<cancel>") return std::nullopt;
+  return a;
+}
+
+}  // namespace brindle

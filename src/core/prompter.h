@@ -1,0 +1,70 @@
+// Every question the engine asks the user goes through a Prompter: the main
+// window answers with real dialogs, tests answer from a script, and the
+// command-line tool answers with each question's first choice. The engine
+// itself never shows a widget.
+//
+// Texts and titles are Windows-1252 bytes; an empty title means the
+// program's name.
+#pragma once
+
+#include <optional>
+#include <vector>
+#include <string>
+#include <string_view>
+
+namespace brindle {
+
+enum class Answer { Ok, Cancel, Yes, No };
+
+enum class PromptIcon { None, Information, Question, Exclamation, Critical };
+
+class Prompter {
+ public:
+  virtual ~Prompter() = default;
+
+  // A message with an OK button only.
+  virtual void ok(std::string_view text, std::string_view title = {},
+                  PromptIcon icon = PromptIcon::None) = 0;
+  // OK / Cancel: true for OK.
+  virtual bool okCancel(std::string_view text, std::string_view title = {},
+                        PromptIcon icon = PromptIcon::None) = 0;
+  // Yes / No: true for Yes.
+  virtual bool yesNo(std::string_view text, std::string_view title = {},
+                     PromptIcon icon = PromptIcon::None) = 0;
+  // Yes / No / Cancel.
+  virtual Answer yesNoCancel(std::string_view text, std::string_view title = {},
+                             PromptIcon icon = PromptIcon::None) = 0;
+  // An input box: the text typed, or nullopt for Cancel.
+  virtual std::optional<std::string> inputText(std::string_view prompt,
+                                               std::string_view title = {},
+                                               std::string_view defaultAnswer = {}) = 0;
+};
+
+// Answers every question with its first choice (OK, Yes, the default text),
+// or with the answers given in order; collects the texts it was shown. Used by
+// the command-line tool, where nobody is there to answer.
+class FirstChoicePrompter : public Prompter {
+ public:
+  FirstChoicePrompter() = default;
+  // Each answer is one of "ok", "cancel", "yes", "no", or any other text for
+  // an input box ("" stands for an empty answer, "<cancel>" for Cancel).
+  explicit FirstChoicePrompter(std::vector<std::string> answers);
+
+  void ok(std::string_view text, std::string_view title, PromptIcon icon) override;
+  bool okCancel(std::string_view text, std::string_view title, PromptIcon icon) override;
+  bool yesNo(std::string_view text, std::string_view title, PromptIcon icon) override;
+  Answer yesNoCancel(std::string_view text, std::string_view title, PromptIcon icon) override;
+  std::optional<std::string> inputText(std::string_view prompt, std::string_view title,
+                                       std::string_view defaultAnswer) override;
+
+  // Every text shown, in order.
+  const std::vector<std::string>& shown() const { return shown_; }
+
+ private:
+  std::optional<std::string> next();
+  std::vector<std::string> answers_;
+  std::size_t used_ = 0;
+  std::vector<std::string> shown_;
+};
+
+}  // namespace brindle

@@ -1,0 +1,81 @@
+// All state of one running program: the open image, its directory table, the
+// current file, the message table and the settings lines. Tests create a
+// fresh Session for every case; nothing here is a true global.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/disk_record.h"
+#include "core/prompter.h"
+
+namespace brindle {
+
+inline constexpr int kMessageCount = 161;
+
+// Where the working image came from on the PC, so that a save writes it back
+// to the right place: a whole file, or one part (a DECB drive or the OS-9
+// part) of a hard-disk file, written back in place.
+struct ImageSource {
+  std::filesystem::path Path;
+  std::uint64_t Offset = 0;
+  std::uint64_t Length = 0;
+  bool IsPartOfHardDisk = false;
+};
+
+// What the analysis asks of the sector editor and the granule box once it
+// is done (the window applies it; the engine never touches a control).
+struct SectorEditorRequest {
+  int Track = 0;
+  int Sector = 0;
+  bool GranuleBoxEnabled = false;
+};
+
+class Session {
+ public:
+  explicit Session(Prompter& prompter) : prompter_(&prompter), DirEntries(kMaxDirEntries) {}
+
+  Prompter& prompter() { return *prompter_; }
+  void setPrompter(Prompter& p) { prompter_ = &p; }
+
+ private:
+  Prompter* prompter_;
+
+ public:
+  std::string AppTitle = "Brindlemark";
+
+  // The open image.
+  DiskInfo Disk;
+  std::vector<DirEntry> DirEntries;  // always kMaxDirEntries records
+  int CurrentEntryIndex = -1;
+  Bytes CurrentFileData;
+  std::string CurrentFileType;
+  ImageSource Source;
+  SectorEditorRequest SectorEditor;
+
+  // Why the open image may be read and viewed but not changed (a directory
+  // read with damage or cut at the table's limit, a read-only file system);
+  // empty when writes are allowed.
+  std::string WriteRefusal;
+
+  // The last answer to the hard-disk drive question.
+  std::string DriveAnswer;
+
+  // Message table of the current language.
+  std::array<std::string, kMessageCount> Messages;
+
+  // The settings file, held as its lines.
+  std::filesystem::path SettingsPath;
+  std::vector<std::string> IniLines;
+  bool IniLoaded = false;
+
+  // The record at index i, or nullptr when i is not a record in use.
+  DirEntry* entry(int i) {
+    return (i >= 0 && i < Disk.EntryCount && i < kMaxDirEntries) ? &DirEntries[i] : nullptr;
+  }
+};
+
+}  // namespace brindle

@@ -1,0 +1,29 @@
+// Text helpers. Names on the media and texts of the settings file are single
+// bytes in Windows-1252; they are converted to UTF-8 only at the Qt boundary.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace brindle {
+
+// Upper-cases a-z only; every other byte (accented letters included) stays,
+// so names written back to an image keep their exact bytes.
+std::string UpperAscii(std::string_view s);
+
+// Removes trailing spaces.
+std::string TrimRight(std::string_view s);
+
+// Windows-1252 bytes to UTF-8, and back. Characters without a Windows-1252
+// form become '?'.
+std::string Cp1252ToUtf8(std::string_view bytes);
+std::string Utf8ToCp1252(std::string_view utf8);
+
+// The number a text begins with, as the controls read their text: "12abc" is
+// 12, an empty or non-numeric text is 0, the decimal point is always ".".
+double LeadingNumber(std::string_view s);
+
+// Rounds to the nearest integer, halves to the even neighbour.
+long long RoundHalfEven(double v);
+
+}  // namespace brindle

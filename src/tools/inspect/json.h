@@ -1,0 +1,34 @@
+// A small JSON writer for image-inspect's output. Strings are Windows-1252
+// bytes and are written as UTF-8 with escapes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace brindle::inspect {
+
+class JsonWriter {
+ public:
+  JsonWriter& beginObject();
+  JsonWriter& endObject();
+  JsonWriter& beginArray();
+  JsonWriter& endArray();
+  JsonWriter& key(std::string_view k);
+  JsonWriter& value(std::string_view s);
+  JsonWriter& value(const char* s) { return value(std::string_view(s)); }
+  JsonWriter& value(std::int64_t n);
+  JsonWriter& value(int n) { return value(static_cast<std::int64_t>(n)); }
+  JsonWriter& value(bool b);
+  JsonWriter& null();
+  // Bytes as a lower-case hex string.
+  JsonWriter& hex(std::string_view bytes);
+  const std::string& str() const { return out_; }
+
+ private:
+  void separate();
+  std::string out_;
+  bool needComma_ = false;
+};
+
+}  // namespace brindle::inspect

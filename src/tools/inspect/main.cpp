@@ -1,0 +1,31 @@
+// image-inspect: runs the program's own engine on files from the command line
+// and prints what it finds, so that images and conversions can be checked
+// without the window and compared with other tools. Questions are answered
+// with their first choice (or with --answers); messages go to stderr.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tools/inspect/command.h"
+
+namespace brindle::inspect {
+std::vector<InspectCommand>& Commands() {
+  static std::vector<InspectCommand> commands;
+  return commands;
+}
+}  // namespace brindle::inspect
+
+int main(int argc, char** argv) {
+  using brindle::inspect::Commands;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty()) {
+    for (const auto& c : Commands()) {
+      if (c.Name == args[0]) return c.Run(std::vector<std::string>(args.begin() + 1, args.end()));
+    }
+    std::fprintf(stderr, "image-inspect: unknown command '%s'\n", args[0].c_str());
+  }
+  std::fprintf(stderr, "usage:\n");
+  for (const auto& c : Commands())
+    std::fprintf(stderr, "  image-inspect %s %s\n", c.Name.c_str(), c.Usage.c_str());
+  return 2;
+}

@@ -1,0 +1,34 @@
+#include "core/text.h"
+
+#include <gtest/gtest.h>
+
+namespace brindle {
+namespace {
+
+TEST(Text, UpperCasesAsciiLettersOnly) {
+  EXPECT_EQ(UpperAscii("\x61\xE9\xDF\xFF"), "\x41\xE9\xDF\xFF");
+  EXPECT_EQ(UpperAscii("file.bas"), "FILE.BAS");
+}
+
+TEST(Text, Cp1252RoundTripsEveryAssignedByte) {
+  std::string all;
+  for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
+  EXPECT_EQ(Utf8ToCp1252(Cp1252ToUtf8(all)), all);
+  EXPECT_EQ(Cp1252ToUtf8("\xF1"), "\xC3\xB1");      // ñ
+  EXPECT_EQ(Cp1252ToUtf8("\x80"), "\xE2\x82\xAC");  // €
+  EXPECT_EQ(Utf8ToCp1252("\xE2\x82"), "?");         // cut sequence
+}
+
+TEST(Text, LeadingNumberAndRounding) {
+  EXPECT_EQ(LeadingNumber("12abc"), 12);
+  EXPECT_EQ(LeadingNumber(""), 0);
+  EXPECT_EQ(LeadingNumber("abc"), 0);
+  EXPECT_EQ(LeadingNumber("-1"), -1);
+  EXPECT_EQ(LeadingNumber("1.5"), 1.5);
+  EXPECT_EQ(RoundHalfEven(2.5), 2);
+  EXPECT_EQ(RoundHalfEven(3.5), 4);
+  EXPECT_EQ(RoundHalfEven(-2.5), -2);
+}
+
+}  // namespace
+}  // namespace brindle
