@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include "core/text.h"
+
 namespace brindle {
 
 bool IsAccessDenied(int errorNumber) {
@@ -18,7 +20,8 @@ bool IsAccessDenied(int errorNumber) {
 }
 
 std::string FileErrorText(const FileResult& r) {
-  return "Error!!! " + std::to_string(r.ErrorNumber) + " " + r.Error;
+  // The error names a path (UTF-8); message texts are Windows-1252.
+  return "Error!!! " + std::to_string(r.ErrorNumber) + " " + Utf8ToCp1252(r.Error);
 }
 
 FileResult RunWithAccessRetry(Session& s, const std::function<FileResult()>& op) {

@@ -16,7 +16,7 @@ namespace brindle {
 bool IsAccessDenied(int errorNumber);
 
 // The text of the error box: "Error!!! " followed by the error's number and
-// its description.
+// its description, in Windows-1252 like every message text.
 std::string FileErrorText(const FileResult& r);
 
 // Runs op until it succeeds, the user cancels the retry of a denied access,
