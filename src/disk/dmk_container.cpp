@@ -67,7 +67,9 @@ class TrackRecord {
   // Sectors 1..18 at the fixed positions of a standard track.
   void readBySlot(SectorSet& sectors) const {
     for (int s = 0; s < kDmkSectorsPerTrack; ++s) {
-      std::size_t at = kFirstSlotData + kSlotSpacing * static_cast<std::size_t>(kStandardSlots[static_cast<std::size_t>(s)]);
+      std::size_t at =
+          kFirstSlotData +
+          kSlotSpacing * static_cast<std::size_t>(kStandardSlots[static_cast<std::size_t>(s)]);
       if (at + kSectorBytes <= length_ && HasBytes(record_, at, kSectorBytes))
         sectors[static_cast<std::size_t>(s)] = Bytes(record_.substr(at, kSectorBytes));
     }
@@ -122,11 +124,13 @@ DmkConversion ConvertDmk(std::string_view file) {
   bool singleBytes = (options & kSingleBytesOptions) != 0;
   c.DeclaredTracks = tracks * c.Sides;
 
-  std::string_view records = file.size() > kDmkHeaderBytes ? file.substr(kDmkHeaderBytes) : std::string_view{};
+  std::string_view records =
+      file.size() > kDmkHeaderBytes ? file.substr(kDmkHeaderBytes) : std::string_view{};
   // Only the records that the file holds at least in part; a file cut short
   // gives a short image.
   std::size_t present = (records.size() + trackLength - 1) / trackLength;
-  c.TracksRead = static_cast<int>(std::min<std::size_t>(present, static_cast<std::size_t>(c.DeclaredTracks)));
+  c.TracksRead =
+      static_cast<int>(std::min<std::size_t>(present, static_cast<std::size_t>(c.DeclaredTracks)));
   c.Data.reserve(static_cast<std::size_t>(c.TracksRead) * kDmkSectorsPerTrack * kSectorBytes);
 
   for (int r = 0; r < c.TracksRead; ++r) {
@@ -174,9 +178,9 @@ std::string DmkReport(const DmkConversion& c) {
     add(std::to_string(c.SlotLayoutTracks) +
         " track(s) had no readable sector IDs and were read by the standard sector positions.");
   if (c.MissingSectors > 0)
-    add(std::to_string(c.MissingSectors) + " sector(s) could not be found (the first: " +
-        trackName(c.FirstMissingTrack) + ", sector " + std::to_string(c.FirstMissingSector) +
-        "); they read as zeros.");
+    add(std::to_string(c.MissingSectors) +
+        " sector(s) could not be found (the first: " + trackName(c.FirstMissingTrack) +
+        ", sector " + std::to_string(c.FirstMissingSector) + "); they read as zeros.");
   if (lines.empty()) return {};
   return "DMK image:\r\n" + lines;
 }

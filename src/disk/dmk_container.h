@@ -36,13 +36,13 @@ inline constexpr std::array<int, kDmkSectorsPerTrack> kStandardSlots = {
     0, 7, 14, 3, 10, 17, 6, 4, 1, 8, 9, 5, 11, 12, 13, 2, 15, 16};
 
 struct DmkConversion {
-  Bytes Header;              // the 16-byte header
-  Bytes Data;                // plain sectors, track records in file order
+  Bytes Header;  // the 16-byte header
+  Bytes Data;    // plain sectors, track records in file order
   int Sides = 1;
-  bool HeaderUsable = true;  // false: read as 35 single-sided 6,400-byte tracks
-  int DeclaredTracks = 0;    // tracks x sides the header announces
-  int TracksRead = 0;        // track records present in the file
-  int MissingSectors = 0;    // zero-filled in place
+  bool HeaderUsable = true;    // false: read as 35 single-sided 6,400-byte tracks
+  int DeclaredTracks = 0;      // tracks x sides the header announces
+  int TracksRead = 0;          // track records present in the file
+  int MissingSectors = 0;      // zero-filled in place
   int FirstMissingTrack = -1;  // record index of the first missing sector
   int FirstMissingSector = 0;
   int SlotLayoutTracks = 0;  // records read by the fixed slot layout

@@ -1,12 +1,13 @@
 #include "disk/file_io.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "core/text.h"
 #include "disk/access_retry.h"
@@ -18,11 +19,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kDriveQuestion = "Seleccione la unidad: DECB 0-255 o [ENTER] para OS9/NITROS9";
+constexpr const char* kDriveQuestion =
+    "Seleccione la unidad: DECB 0-255 o [ENTER] para OS9/NITROS9";
 
 // English defaults of the message-table entries used here, for a session
 // whose language has not been loaded.
-constexpr const char* kDefaultReplaceQuestion = "The file: []\xAC" "Already exist, overwrite? or rename";
+constexpr const char* kDefaultReplaceQuestion =
+    "The file: []\xAC"
+    "Already exist, overwrite? or rename";
 constexpr const char* kDefaultCreateQuestionStart = "File: ";
 constexpr const char* kDefaultCreateQuestionEnd = " not exist, create?";
 
@@ -122,7 +126,8 @@ LoadSaveResult CancelledBy(std::string& path) {
 // Returns -1 for the OS-9 part, else the DECB drive.
 int AskHardDiskDrive(Session& s) {
   for (;;) {
-    std::optional<std::string> answer = s.prompter().inputText(kDriveQuestion, s.AppTitle, s.DriveAnswer);
+    std::optional<std::string> answer =
+        s.prompter().inputText(kDriveQuestion, s.AppTitle, s.DriveAnswer);
     s.DriveAnswer = answer.value_or("");
     if (std::optional<int> drive = ParseDriveAnswer(answer)) return *drive;
   }
@@ -161,8 +166,7 @@ LoadSaveResult Load(Session& s, std::string& path, Bytes& data) {
 LoadSaveResult Save(Session& s, std::string& path, const Bytes& data, int flags) {
   if ((flags & kNoReplaceQuestion) == 0 && PathExists(path)) {
     std::string shownPath = Utf8ToCp1252(path);
-    std::string question =
-        FillTemplate(MessageOr(s, 0, kDefaultReplaceQuestion), {shownPath});
+    std::string question = FillTemplate(MessageOr(s, 0, kDefaultReplaceQuestion), {shownPath});
     std::optional<std::string> answer = s.prompter().inputText(question, s.AppTitle, shownPath);
     if (!answer || answer->empty()) return CancelledBy(path);
     if (*answer != shownPath) {
@@ -177,7 +181,8 @@ LoadSaveResult Save(Session& s, std::string& path, const Bytes& data, int flags)
   if ((flags & kNoCreateQuestion) == 0 && !PathExists(path)) {
     std::string question = MessageOr(s, 2, kDefaultCreateQuestionStart) + Utf8ToCp1252(path) +
                            MessageOr(s, 3, kDefaultCreateQuestionEnd);
-    if (!s.prompter().okCancel(question, s.AppTitle, PromptIcon::Question)) return CancelledBy(path);
+    if (!s.prompter().okCancel(question, s.AppTitle, PromptIcon::Question))
+      return CancelledBy(path);
   }
   FileResult written = RunWithAccessRetry(s, [&] { return WriteFileAtomically(path, data); });
   if (!written) return Failed(written.Error);
@@ -225,7 +230,8 @@ FileResult SaveImageToSource(Session& s, std::string_view bytes) {
   if (source.IsPartOfHardDisk) {
     if (bytes.size() > source.Length)
       return refuse("The image is larger than its part of the hard-disk file and was not saved.");
-    return RunWithAccessRetry(s, [&] { return PatchFileAtomically(source.Path, source.Offset, bytes); });
+    return RunWithAccessRetry(
+        s, [&] { return PatchFileAtomically(source.Path, source.Offset, bytes); });
   }
   return RunWithAccessRetry(s, [&] { return WriteFileAtomically(source.Path, bytes); });
 }

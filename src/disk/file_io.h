@@ -25,7 +25,7 @@ namespace brindle {
 
 // Layout of a hard-disk image file.
 inline constexpr std::uint64_t kHardDiskThreshold = 94'371'840;  // larger files are hard disks
-inline constexpr std::uint64_t kHardDiskDriveBytes = 161'280;     // one DECB drive
+inline constexpr std::uint64_t kHardDiskDriveBytes = 161'280;    // one DECB drive
 inline constexpr std::uint64_t kHardDiskOs9PartBytes = 44'533'120;
 inline constexpr int kHardDiskDrives = 256;
 

@@ -21,8 +21,8 @@ void PutDragonGeometry(Bytes& d, int tracks, int sectorsPerTrack) {
 }
 
 void PutOs9Signature(Bytes& d) {
-  d[3] = 18;   // DD.TKS
-  d[17] = 0;   // DD.SPT
+  d[3] = 18;  // DD.TKS
+  d[17] = 0;  // DD.SPT
   d[18] = 18;
 }
 

@@ -38,8 +38,10 @@ TEST(Dmk, StandardTrackReadsEverySectorInPlace) {
 }
 
 TEST(Dmk, SectorsAreFoundByTheirIdWhateverTheInterleave) {
-  const std::array<int, 18> identity = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17};
-  const std::array<int, 18> decbFour = {0, 5, 10, 15, 2, 7, 12, 17, 4, 9, 14, 1, 6, 11, 16, 3, 8, 13};
+  const std::array<int, 18> identity = {0, 1,  2,  3,  4,  5,  6,  7,  8,
+                                        9, 10, 11, 12, 13, 14, 15, 16, 17};
+  const std::array<int, 18> decbFour = {0, 5,  10, 15, 2,  7,  12, 17, 4,
+                                        9, 14, 1,  6,  11, 16, 3,  8,  13};
   for (const auto& order : {identity, decbFour}) {
     DmkBuilder b(3);
     b.interleave(order);
@@ -165,14 +167,19 @@ TEST(Dmk, AnalysisReportsDamageInOneMessage) {
 // An image written by another tool, read against the same disk as plain
 // sectors from that tool.
 TEST(Dmk, MatchesImgtoolsOwnPlainImage) {
-  if (std::system("command -v imgtool >/dev/null 2>&1") != 0) GTEST_SKIP() << "imgtool not installed";
+  if (std::system("command -v imgtool >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "imgtool not installed";
   test::TempDir dir;
   auto run = [&](const std::string& cmd) {
     return std::system(("cd '" + dir.path().string() + "' && " + cmd + " >/dev/null 2>&1").c_str());
   };
   test::WriteAll(dir / "prog.bas", std::string(3000, 'Q') + "END\r");
-  ASSERT_EQ(run("imgtool create coco_dmk_rsdos a.dmk && imgtool put coco_dmk_rsdos a.dmk prog.bas PROG.BAS"), 0);
-  ASSERT_EQ(run("imgtool create coco_jvc_rsdos a.dsk && imgtool put coco_jvc_rsdos a.dsk prog.bas PROG.BAS"), 0);
+  ASSERT_EQ(run("imgtool create coco_dmk_rsdos a.dmk && imgtool put coco_dmk_rsdos a.dmk prog.bas "
+                "PROG.BAS"),
+            0);
+  ASSERT_EQ(run("imgtool create coco_jvc_rsdos a.dsk && imgtool put coco_jvc_rsdos a.dsk prog.bas "
+                "PROG.BAS"),
+            0);
   DmkConversion c = ConvertDmk(test::ReadAll(dir / "a.dmk"));
   EXPECT_TRUE(DmkReport(c).empty()) << DmkReport(c);
   EXPECT_EQ(c.Data, test::ReadAll(dir / "a.dsk"));

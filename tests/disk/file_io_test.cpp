@@ -1,10 +1,10 @@
 #include "disk/file_io.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "disk/access_retry.h"
 #include "support/scripted_prompter.h"
@@ -36,12 +36,16 @@ void MakeSparseFile(const fs::path& p, std::uint64_t length,
 }
 
 void SetEnglishMessages(Session& s) {
-  s.Messages[0] = "The file: []\xAC" "Already exist, overwrite? or rename";
+  s.Messages[0] =
+      "The file: []\xAC"
+      "Already exist, overwrite? or rename";
   s.Messages[2] = "File: ";
   s.Messages[3] = " not exist, create?";
 }
 
-std::uint64_t DriveOffset(int n) { return kHardDiskThreshold + static_cast<std::uint64_t>(n) * kHardDiskDriveBytes; }
+std::uint64_t DriveOffset(int n) {
+  return kHardDiskThreshold + static_cast<std::uint64_t>(n) * kHardDiskDriveBytes;
+}
 
 TEST(HardDisk, DriveQuestionIsAskedUntilTheAnswerNamesAPart) {
   TempDir dir;
@@ -91,7 +95,8 @@ TEST(HardDisk, DriveQuestionIsAskedUntilTheAnswerNamesAPart) {
     // Each question offers the answer given before it.
     ASSERT_EQ(p.defaults().size(), c.answers.size());
     EXPECT_EQ(p.defaults()[0], "9");
-    for (std::size_t i = 1; i < c.answers.size(); ++i) EXPECT_EQ(p.defaults()[i], c.answers[i - 1].value_or(""));
+    for (std::size_t i = 1; i < c.answers.size(); ++i)
+      EXPECT_EQ(p.defaults()[i], c.answers[i - 1].value_or(""));
     EXPECT_EQ(s.DriveAnswer, c.answers.back().value_or(""));
   }
 }
@@ -211,16 +216,28 @@ TEST(WriteFile, QuestionsFollowTheFlags) {
     ScriptedPrompter p;
     std::string answerPath;
     switch (c.replace) {
-      case Reply::None: break;
-      case Reply::Same: answerPath = target; break;
-      case Reply::OtherExisting: answerPath = other; break;
-      case Reply::New: answerPath = fresh; break;
-      case Reply::Cancel: p.expectInputCancel("Already exist"); break;
-      case Reply::Empty: p.expectInput("Already exist", ""); break;
+      case Reply::None:
+        break;
+      case Reply::Same:
+        answerPath = target;
+        break;
+      case Reply::OtherExisting:
+        answerPath = other;
+        break;
+      case Reply::New:
+        answerPath = fresh;
+        break;
+      case Reply::Cancel:
+        p.expectInputCancel("Already exist");
+        break;
+      case Reply::Empty:
+        p.expectInput("Already exist", "");
+        break;
     }
     if (!answerPath.empty()) p.expectInput("The file: " + target + "\r\nAlready exist", answerPath);
     std::string createdPath = c.replace == Reply::New ? fresh : target;
-    if (c.create >= 0) p.expectOkCancel("File: " + createdPath + " not exist, create?", c.create == 1);
+    if (c.create >= 0)
+      p.expectOkCancel("File: " + createdPath + " not exist, create?", c.create == 1);
 
     Session s(p);
     SetEnglishMessages(s);
@@ -359,7 +376,11 @@ TEST(SaveImage, RefusesWhatWouldDamageTheFile) {
     const char* message;
   };
   const Case cases[] = {
-      {"larger than its part", {file, 2, 3, true}, ImageContainer::Plain, "abcd", "larger than its part"},
+      {"larger than its part",
+       {file, 2, 3, true},
+       ImageContainer::Plain,
+       "abcd",
+       "larger than its part"},
       {"a converted DMK file", {file, 0, 8, false}, ImageContainer::Dmk, "plain", "DMK"},
       {"no file", {}, ImageContainer::Plain, "x", "no file"},
   };

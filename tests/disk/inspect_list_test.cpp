@@ -1,9 +1,9 @@
 // The image-inspect list command, run as a separate program.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "support/dmk_builder.h"
 #include "support/temp_dir.h"
@@ -48,7 +48,8 @@ TEST(InspectList, PrintsTheImageAsJson) {
   InspectRun d = Inspect("'" + (dir / "b.dmk").string() + "'");
   EXPECT_EQ(d.Exit, 0);
   EXPECT_NE(d.Out.find("\"container\":\"DMK\",\"headerLength\":16,\"dataLength\":161280"),
-            std::string::npos) << d.Out;
+            std::string::npos)
+      << d.Out;
 
   EXPECT_EQ(Inspect("'" + (dir / "missing.dsk").string() + "'").Exit, 1);
   EXPECT_EQ(Inspect("").Exit, 2);
@@ -62,7 +63,8 @@ TEST(InspectList, AnswersChooseTheHardDiskDrive) {
   InspectRun r = Inspect("'" + hd.string() + "' --answers 300,7");
   EXPECT_EQ(r.Exit, 0);
   EXPECT_NE(r.Out.find("\"offset\":95500800,\"length\":161280,\"partOfHardDisk\":true"),
-            std::string::npos) << r.Out;
+            std::string::npos)
+      << r.Out;
 }
 
 }  // namespace

@@ -12,7 +12,8 @@ DmkBuilder::DmkBuilder(int tracks, int sides, std::size_t trackLength)
     : tracks_(tracks), sides_(sides), trackLength_(trackLength), slots_(StandardSlots()) {}
 
 const std::array<int, 18>& DmkBuilder::StandardSlots() {
-  static const std::array<int, 18> slots = {0, 7, 14, 3, 10, 17, 6, 4, 1, 8, 9, 5, 11, 12, 13, 2, 15, 16};
+  static const std::array<int, 18> slots = {0, 7, 14, 3,  10, 17, 6, 4,  1,
+                                            8, 9, 5,  11, 12, 13, 2, 15, 16};
   return slots;
 }
 
@@ -65,7 +66,8 @@ Bytes DmkBuilder::build() const {
     std::fill(track.begin(), track.begin() + kTable, '\0');
     // Which sector sits in each slot.
     std::array<int, 18> sectorInSlot{};
-    for (int s = 1; s <= 18; ++s) sectorInSlot[static_cast<std::size_t>(slots_[static_cast<std::size_t>(s - 1)])] = s;
+    for (int s = 1; s <= 18; ++s)
+      sectorInSlot[static_cast<std::size_t>(slots_[static_cast<std::size_t>(s - 1)])] = s;
     int entry = 0;
     for (int k = 0; k < 18; ++k) {
       int s = sectorInSlot[static_cast<std::size_t>(k)];

@@ -43,19 +43,27 @@ std::string Hex32(std::uint32_t v) {
 
 const char* FileSystemName(int code) {
   switch (code) {
-    case kDecb: return "DECB";
-    case kDragonDos: return "DragonDOS";
-    case kOs9: return "OS-9";
-    case kFlex: return "FLEX";
-    default: return "unknown";
+    case kDecb:
+      return "DECB";
+    case kDragonDos:
+      return "DragonDOS";
+    case kOs9:
+      return "OS-9";
+    case kFlex:
+      return "FLEX";
+    default:
+      return "unknown";
   }
 }
 
 const char* ContainerName(ImageContainer c) {
   switch (c) {
-    case ImageContainer::Vdk: return "VDK";
-    case ImageContainer::Dmk: return "DMK";
-    default: return "plain";
+    case ImageContainer::Vdk:
+      return "VDK";
+    case ImageContainer::Dmk:
+      return "DMK";
+    default:
+      return "plain";
   }
 }
 
