@@ -30,10 +30,9 @@ constexpr const char* kDefaultReplaceQuestion =
 constexpr const char* kDefaultCreateQuestionStart = "File: ";
 constexpr const char* kDefaultCreateQuestionEnd = " not exist, create?";
 
-const std::string& MessageOr(const Session& s, int index, const std::string& fallback) {
-  return s.Messages[static_cast<std::size_t>(index)].empty()
-             ? fallback
-             : s.Messages[static_cast<std::size_t>(index)];
+std::string MessageOr(const Session& s, int index, const char* fallback) {
+  const std::string& text = s.Messages[static_cast<std::size_t>(index)];
+  return text.empty() ? std::string(fallback) : text;
 }
 
 FileResult ErrnoResult(const std::string& what, const fs::path& p) {

@@ -117,6 +117,37 @@ TEST(Dmk, UnusableHeaderFallsBackToTheFixedLayoutAndSaysSo) {
   EXPECT_NE(DmkReport(c).find("35 tracks of 6,400"), std::string::npos);
 }
 
+TEST(Dmk, SingleDensityBytesStoredTwiceAreTakenOnce) {
+  // Track 0 double density; track 1 holds one single-density sector whose
+  // bytes the file stores twice each, as DMK does unless told otherwise.
+  DmkBuilder b(2);
+  Bytes file = b.build();
+  std::size_t track1 = 16 + 6400;
+  Bytes record(6400, '\xFF');
+  std::fill(record.begin(), record.begin() + 128, '\0');
+  std::size_t at = 200;
+  record[0] = static_cast<char>(at & 0xFF);  // bit 15 clear: single density
+  record[1] = static_cast<char>(at >> 8);
+  auto put = [&](std::uint8_t v) {
+    record[at++] = static_cast<char>(v);
+    record[at++] = static_cast<char>(v);
+  };
+  for (std::uint8_t v : {0xFE, 1, 0, 1, 1, 0xAA, 0xBB}) put(v);  // ID: track 1, sector 1
+  for (int i = 0; i < 11; ++i) put(0xFF);
+  for (int i = 0; i < 6; ++i) put(0x00);
+  put(0xFB);
+  Bytes data = DmkBuilder::Marker(7, 9);
+  for (char c : data) put(static_cast<std::uint8_t>(c));
+  file.replace(track1, 6400, record);
+
+  DmkConversion c = ConvertDmk(file);
+  ASSERT_EQ(c.Data.size(), 2u * 18 * 256);
+  EXPECT_EQ(Lsn(c.Data, 18), data);
+  EXPECT_EQ(c.MissingSectors, 17);
+  EXPECT_EQ(c.FirstMissingTrack, 1);
+  EXPECT_EQ(c.FirstMissingSector, 2);
+}
+
 TEST(Dmk, DamagedBytesNeverReadOutOfBounds) {
   DmkBuilder b(2);
   Bytes file = b.build();
