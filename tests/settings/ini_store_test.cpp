@@ -53,8 +53,8 @@ TEST_F(IniStoreTest, GetFindsOrAddsKeysByTheStoresOwnRules) {
       {"found", gl, "General", "Languages", "x", 1, "English,Spanish", gl},
       {"lower-case header does not match", "[general]\r\nLanguages=E", "General", "Languages", "D",
        3, "D", "[general]\r\nLanguages=E\r\n[General]\r\nLanguages=D"},
-      {"spaces around = are not the key", "[General]\r\nVersion = 1\r\n[Audio Options]",
-       "General", "Version", "0.1.0", 2, "0.1.0",
+      {"spaces around = are not the key", "[General]\r\nVersion = 1\r\n[Audio Options]", "General",
+       "Version", "0.1.0", 2, "0.1.0",
        "[General]\r\nVersion = 1\r\nVersion=0.1.0\r\n[Audio Options]"},
       {"a blank line ends the section", "[S]\r\nA=1\r\n  \r\nK=old", "S", "K", "new", 2, "new",
        "[S]\r\nA=1\r\nK=new\r\n  \r\nK=old"},
@@ -75,8 +75,7 @@ TEST_F(IniStoreTest, GetFindsOrAddsKeysByTheStoresOwnRules) {
        "[S]\r\n\t\r\nK=v"},
       {"key before the header is not in it", "K=out\r\n[S]\r\nA=1", "S", "K", "in", 3, "in",
        "K=out\r\n[S]\r\nA=1\r\nK=in"},
-      {"keys are case-sensitive", "[S]\r\nkey=1", "S", "Key", "2", 2, "2",
-       "[S]\r\nkey=1\r\nKey=2"},
+      {"keys are case-sensitive", "[S]\r\nkey=1", "S", "Key", "2", 2, "2", "[S]\r\nkey=1\r\nKey=2"},
       {"a value keeps its spaces", "[S]\r\nK= a b ", "S", "K", "", 1, " a b ", "[S]\r\nK= a b "},
       {"a lone CR or LF is no line end here", "[S]\r\nK=a\rb\nc", "S", "K", "", 1, "a\rb\nc",
        "[S]\r\nK=a\rb\nc"},
@@ -157,8 +156,7 @@ TEST_F(IniStoreTest, ReadsAFileWithLinuxLineEndsAndWritesCrLf) {
 }
 
 TEST_F(IniStoreTest, AFileWithAnyCrLfIsSplitOnlyThere) {
-  EXPECT_EQ(SplitSettingsLines("A=1\nB=2\r\nC=3"),
-            (std::vector<std::string>{"A=1\nB=2", "C=3"}));
+  EXPECT_EQ(SplitSettingsLines("A=1\nB=2\r\nC=3"), (std::vector<std::string>{"A=1\nB=2", "C=3"}));
   EXPECT_EQ(SplitSettingsLines(""), std::vector<std::string>{});
   EXPECT_EQ(SplitSettingsLines("\r\n"), (std::vector<std::string>{"", ""}));
 }
@@ -233,8 +231,7 @@ TEST_F(IniStoreTest, AFailedWriteLeavesTheOldFileWholeAndIsReported) {
   // Once writing works again the next change is written, with the earlier one.
   value = "7";
   IniValue(session_, "General", "Other", value, "G");
-  EXPECT_EQ(ReadAll(path_),
-            "[General]\r\nColumnWidths=" + std::string(120, '1') + "\r\nOther=7");
+  EXPECT_EQ(ReadAll(path_), "[General]\r\nColumnWidths=" + std::string(120, '1') + "\r\nOther=7");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 1);
 }
 
