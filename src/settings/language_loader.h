@@ -49,6 +49,10 @@
 //                  OpciónCharActual (selection only, its entries are fixed);
 //   the grid ListDirec: the alternate-row background (Colors entry 0) and
 //     the column headers.
+// The remembered positions (MuestraActual, VerAscActual, OpciónCharActual in
+// [General]) are applied before the language section fills the lists, so
+// the lists should hold their design entries before the first load; a
+// position outside a list is ignored.
 #pragma once
 
 #include <string>
