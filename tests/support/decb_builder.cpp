@@ -6,7 +6,8 @@
 namespace brindle::test {
 
 DecbImageBuilder::DecbImageBuilder(int tracks)
-    : tracks_(tracks), image_(static_cast<std::size_t>(tracks) * 18 * 256, static_cast<char>(0xFF)) {}
+    : tracks_(tracks),
+      image_(static_cast<std::size_t>(tracks) * 18 * 256, static_cast<char>(0xFF)) {}
 
 std::size_t DecbImageBuilder::GranuleOffset(int g) {
   const int track = g / 2 + (g >= 34 ? 1 : 0);
@@ -42,7 +43,7 @@ int DecbImageBuilder::addFile(const DecbFile& file) {
     const std::size_t len = std::min(kGranuleBytes, n - from);
     image_.replace(GranuleOffset(granules[k]), len, file.Data, from, len);
     setFat(granules[k], k + 1 < needed ? static_cast<std::uint8_t>(granules[k + 1])
-                                        : static_cast<std::uint8_t>(0xC0 + sectors));
+                                       : static_cast<std::uint8_t>(0xC0 + sectors));
   }
 
   const int index = nextEntry_++;

@@ -51,7 +51,9 @@ class DecbImageBuilder {
   void setFat(int granule, std::uint8_t value);
   std::uint8_t fat(int granule) const;
   void setEntryByte(int index, std::size_t offset, std::uint8_t value);
-  void setStart(int index, int granule) { setEntryByte(index, 13, static_cast<std::uint8_t>(granule)); }
+  void setStart(int index, int granule) {
+    setEntryByte(index, 13, static_cast<std::uint8_t>(granule));
+  }
   void setLastSectorBytes(int index, int value);  // the raw 16-bit field
   // Marks the entry deleted (first byte 0) and, as the DOS does, frees its
   // granules unless told not to.
@@ -59,7 +61,9 @@ class DecbImageBuilder {
   void setDiskName(std::string_view name);
   void fillGranule(int g, char byte);
 
-  static std::size_t EntryOffset(int index) { return kDirectoryOffset + 32 * static_cast<std::size_t>(index); }
+  static std::size_t EntryOffset(int index) {
+    return kDirectoryOffset + 32 * static_cast<std::size_t>(index);
+  }
   int entries() const { return nextEntry_; }
   int tracks() const { return tracks_; }
   const Bytes& image() const { return image_; }

@@ -45,13 +45,13 @@ inline constexpr std::size_t kEntryBytes = 32;
 inline constexpr std::size_t kDirectoryEnd = kDirectoryOffset + kMaxEntries * kEntryBytes;
 
 // Fields of a directory entry, as offsets into its 32 bytes.
-inline constexpr std::size_t kEntryName = 0;      // 8 bytes, space padded
+inline constexpr std::size_t kEntryName = 0;  // 8 bytes, space padded
 inline constexpr std::size_t kEntryNameLength = 8;
-inline constexpr std::size_t kEntryExt = 8;       // 3 bytes, space padded
+inline constexpr std::size_t kEntryExt = 8;  // 3 bytes, space padded
 inline constexpr std::size_t kEntryExtLength = 3;
-inline constexpr std::size_t kEntryType = 11;     // 0 BASIC, 1 data, 2 ML, 3 text
-inline constexpr std::size_t kEntryAscii = 12;    // 0x00 binary, else ASCII
-inline constexpr std::size_t kEntryStart = 13;    // first granule
+inline constexpr std::size_t kEntryType = 11;             // 0 BASIC, 1 data, 2 ML, 3 text
+inline constexpr std::size_t kEntryAscii = 12;            // 0x00 binary, else ASCII
+inline constexpr std::size_t kEntryStart = 13;            // first granule
 inline constexpr std::size_t kEntryLastSectorBytes = 14;  // 2 bytes, big-endian
 
 // First byte of an entry: 0x00 deleted, 0xFF end of the directory.
@@ -65,7 +65,7 @@ inline constexpr std::size_t EntryOffset(int index) {
 // Granules.
 inline constexpr int kGranuleSectors = 9;
 inline constexpr std::size_t kGranuleBytes = kGranuleSectors * kSectorBytes;  // 2,304
-inline constexpr int kFatGranules = 68;     // the 35-track table the writers use
+inline constexpr int kFatGranules = 68;  // the 35-track table the writers use
 inline constexpr int kFatSectorBytes = kSectorBytes;
 
 // Granule table values.
@@ -92,7 +92,9 @@ inline constexpr std::size_t GranuleFirstLsn(int g) {
   return g >= 2 * kDirectoryTrack ? lsn + kSectorsPerTrack : lsn;
 }
 inline constexpr std::size_t GranuleOffset(int g) { return GranuleFirstLsn(g) * kSectorBytes; }
-inline constexpr int GranuleTrack(int g) { return static_cast<int>(GranuleFirstLsn(g) / kSectorsPerTrack); }
+inline constexpr int GranuleTrack(int g) {
+  return static_cast<int>(GranuleFirstLsn(g) / kSectorsPerTrack);
+}
 inline constexpr int GranuleFirstSector(int g) { return (g % 2 == 0) ? 1 : 1 + kGranuleSectors; }
 
 // Bytes a file takes from its last granule: (sectors - 1) * 256 plus the

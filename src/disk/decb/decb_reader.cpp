@@ -27,6 +27,9 @@ constexpr const char* kTooShortRefusal =
     "This image is too small to hold a DECB directory; it can be viewed but not changed.";
 constexpr const char* kDamagedRefusal =
     "The directory of this image is damaged; it can be viewed but not changed.";
+constexpr const char* kChainDamageHead =
+    "Error!!!... Cadenas de granulos da\xF1"
+    "adas, los archivos siguientes se leyeron solo hasta el corte:";
 
 // The granule table as the geometry holds it, one byte per granule. Bytes
 // the image does not reach read as free.
@@ -59,10 +62,17 @@ std::string ChainDamageLine(const DirEntry& e, const ChainResult& r) {
   std::string g = std::to_string(r.Granule);
   std::string why;
   switch (r.End) {
-    case ChainEnd::Loop: why = "el granulo " + g + " se repite (bucle)"; break;
-    case ChainEnd::OutsideTable: why = "el granulo " + g + " est\xE1 fuera de la tabla"; break;
-    case ChainEnd::OutsideImage: why = "el granulo " + g + " est\xE1 fuera de la imagen"; break;
-    case ChainEnd::Complete: break;
+    case ChainEnd::Loop:
+      why = "el granulo " + g + " se repite (bucle)";
+      break;
+    case ChainEnd::OutsideTable:
+      why = "el granulo " + g + " est\xE1 fuera de la tabla";
+      break;
+    case ChainEnd::OutsideImage:
+      why = "el granulo " + g + " est\xE1 fuera de la imagen";
+      break;
+    case ChainEnd::Complete:
+      break;
   }
   return kCrLf + e.FullName + ": " + why;
 }
@@ -195,9 +205,7 @@ int ReadDecb(Session& s) {
     s.prompter().ok("Error!!!... La imagen termina dentro del directorio: solo se leyeron " +
                     std::to_string(index) + " entradas.");
   if (!chainDamage.empty())
-    s.prompter().ok("Error!!!... Cadenas de granulos da\xF1" "adas, los archivos siguientes se "
-                    "leyeron solo hasta el corte:" +
-                    chainDamage);
+    s.prompter().ok(kChainDamageHead + chainDamage);
   if (directoryCut || !chainDamage.empty()) s.WriteRefusal = kDamagedRefusal;
 
   const std::string differences = FatDifferences(d.AllocMap, rebuilt);

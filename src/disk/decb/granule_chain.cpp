@@ -57,8 +57,7 @@ ChainResult FollowGranuleChain(std::string_view image, std::string_view fat, Dir
 
     if (IsLastGranule(v)) {
       const int sectors = LastGranuleSectors(v);
-      const std::size_t wanted =
-          LastGranuleBytes(sectors, static_cast<int>(entry.LastSectorBytes));
+      const std::size_t wanted = LastGranuleBytes(sectors, static_cast<int>(entry.LastSectorBytes));
       if (!AppendGranule(image, g, wanted, entry.Data)) return stop(ChainEnd::OutsideImage, g);
       entry.LastGranuleSectors = static_cast<std::uint8_t>(sectors);
       entry.Size = static_cast<std::int64_t>(entry.Data.size());

@@ -42,9 +42,9 @@ bool Run(const TempDir& dir, const std::string& command, std::string* out = null
 struct PutFile {
   std::string Name;
   std::size_t Size;
-  const char* Type;   // imgtool's --ftype
+  const char* Type;  // imgtool's --ftype
   bool Ascii;
-  int TypeCode;       // the entry's type byte
+  int TypeCode;  // the entry's type byte
 };
 
 struct Listed {
@@ -84,8 +84,8 @@ void CheckAgainstImgtool(const std::vector<PutFile>& files, const std::string& c
   for (const auto& f : files) {
     Bytes data = Pattern(f.Size, ++seed);
     WriteAll(dir / "in.bin", data);
-    ASSERT_TRUE(Run(dir, "imgtool put coco_jvc_rsdos disk.dsk in.bin " + f.Name + " --ftype=" +
-                             f.Type + " --ascii=" + (f.Ascii ? "ascii" : "binary")))
+    ASSERT_TRUE(Run(dir, "imgtool put coco_jvc_rsdos disk.dsk in.bin " + f.Name +
+                             " --ftype=" + f.Type + " --ascii=" + (f.Ascii ? "ascii" : "binary")))
         << f.Name;
     sent[f.Name] = data;
   }
@@ -137,9 +137,9 @@ TEST(DecbImgtool, FilesOfManySizesReadAsImgtoolWroteThem) {
 TEST(DecbImgtool, FortyTrackImageFilledPastTheStandardTable) {
   if (!HaveImgtool()) GTEST_SKIP() << "imgtool (mame-tools) is not installed";
   // imgtool allocates from granule 0 up: 75 granules reach far into 68-77.
-  CheckAgainstImgtool({{"SMALL.BIN", 3000, "binary", false, 2},
-                       {"HUGE.DAT", 73 * 2304 + 5, "data", false, 1}},
-                      "--tracks=40", 40);
+  CheckAgainstImgtool(
+      {{"SMALL.BIN", 3000, "binary", false, 2}, {"HUGE.DAT", 73 * 2304 + 5, "data", false, 1}},
+      "--tracks=40", 40);
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "disk/decb/decb_layout.h"
+#include "disk/decb/decb_test_util.h"
 #include "disk/decb/fat_text.h"
 #include "disk/decb/granule_chain.h"
 #include "disk/readers.h"
 #include "support/decb_builder.h"
 #include "support/scripted_prompter.h"
-#include "disk/decb/decb_test_util.h"
 
 namespace brindle {
 namespace {
@@ -43,7 +43,8 @@ TEST(DecbLayout, GranulesSkipTheDirectoryTrack) {
   EXPECT_EQ(decb::GranuleTrack(34), 18);
   EXPECT_EQ(decb::GranuleFirstSector(34), 1);
   EXPECT_EQ(decb::GranuleFirstSector(35), 10);
-  for (int g = 0; g < 158; ++g) EXPECT_EQ(decb::GranuleOffset(g), DecbImageBuilder::GranuleOffset(g)) << g;
+  for (int g = 0; g < 158; ++g)
+    EXPECT_EQ(decb::GranuleOffset(g), DecbImageBuilder::GranuleOffset(g)) << g;
 }
 
 TEST(DecbLayout, GeometryFromImageLength) {
@@ -53,14 +54,15 @@ TEST(DecbLayout, GeometryFromImageLength) {
     int Granules;
   };
   const Case cases[] = {
-      {78593, 35, 68},   {161280, 35, 68},   {161281, 40, 78},  // 630.004 sectors is past 630
-      {184320, 40, 78},  {184321, 80, 158},  {368640, 80, 158},
-      {368641, 80, 158},                     // 1,440.004 sectors, rounded to 1,440
-      {737280, 160, 256},                    // the table sector bounds the granules
+      {78593, 35, 68},    {161280, 35, 68},  {161281, 40, 78},  // 630.004 sectors is past 630
+      {184320, 40, 78},   {184321, 80, 158}, {368640, 80, 158},
+      {368641, 80, 158},   // 1,440.004 sectors, rounded to 1,440
+      {737280, 160, 256},  // the table sector bounds the granules
   };
   for (const auto& c : cases) {
     EXPECT_EQ(decb::TracksForImageLength(c.Length), c.Tracks) << c.Length;
-    EXPECT_EQ(decb::GranuleCountForTracks(decb::TracksForImageLength(c.Length)), c.Granules) << c.Length;
+    EXPECT_EQ(decb::GranuleCountForTracks(decb::TracksForImageLength(c.Length)), c.Granules)
+        << c.Length;
   }
 }
 
@@ -258,8 +260,9 @@ TEST_F(DecbReader, LastSectorCountAboveASectorIsReportedKeptAndBounded) {
   b.addFile({"HUGE", "BIN", Pattern(2304, 3), 2, false, {33}});
   b.setFat(33, 0xDF);  // 31 sectors
   b.setLastSectorBytes(1, 32767);
-  prompter.expectOk("Error !!!, el archivo BIG.BIN, Tiene 300 Bytes en el \xFAltimo sector, "
-                    "esto es imposible solo puede tener 256");
+  prompter.expectOk(
+      "Error !!!, el archivo BIG.BIN, Tiene 300 Bytes en el \xFAltimo sector, "
+      "esto es imposible solo puede tener 256");
   prompter.expectOk("HUGE.BIN, Tiene 32767 Bytes");
   read(b.image());
 
@@ -355,7 +358,8 @@ TEST_F(DecbReader, LoopingChainStopsReportsAndRefusesChanges) {
 
   ASSERT_EQ(prompter.shown().size(), 2u);
   EXPECT_EQ(prompter.shown()[0],
-            "Error!!!... Cadenas de granulos da\xF1" "adas, los archivos siguientes se leyeron solo hasta "
+            "Error!!!... Cadenas de granulos da\xF1"
+            "adas, los archivos siguientes se leyeron solo hasta "
             "el corte:\r\nSELF.BIN: el granulo 9 se repite (bucle)"
             "\r\nCIRCLE.BIN: el granulo 11 se repite (bucle)");
   EXPECT_EQ(prompter.shown()[1], std::string(kFatReportHead) +
@@ -379,8 +383,9 @@ TEST_F(DecbReader, ChainLeavingTheTableStops) {
   b.setFat(5, 68);  // no granule 68 on 35 tracks
   b.addFile({"START", "BIN", Pattern(10), 2, false, {7}});
   b.setStart(1, 200);
-  prompter.expectOk("AWAY.BIN: el granulo 68 est\xE1 fuera de la tabla\r\n"
-                    "START.BIN: el granulo 200 est\xE1 fuera de la tabla");
+  prompter.expectOk(
+      "AWAY.BIN: el granulo 68 est\xE1 fuera de la tabla\r\n"
+      "START.BIN: el granulo 200 est\xE1 fuera de la tabla");
   prompter.expectOk(kFatReportHead);
   read(b.image());
   EXPECT_EQ(rec(0).Chain, "\x05");
@@ -417,7 +422,8 @@ TEST_F(DecbReader, EightyTrackFileOfMoreThanAHundredGranulesReadsWhole) {
 
 TEST_F(DecbReader, ImageEndingInsideTheDirectory) {
   DecbImageBuilder b;
-  for (int i = 0; i < 4; ++i) b.addFile({"F" + std::to_string(i), "BIN", Pattern(10), 2, false, {i}});
+  for (int i = 0; i < 4; ++i)
+    b.addFile({"F" + std::to_string(i), "BIN", Pattern(10), 2, false, {i}});
 
   // The third entry is cut short: two are read.
   prompter.expectOk("solo se leyeron 2 entradas.");
