@@ -18,4 +18,11 @@ int TracksForImageLength(std::size_t length) {
   return tracks > INT_MAX ? INT_MAX : static_cast<int>(tracks);
 }
 
+Bytes ReadGranuleTable(std::string_view image, int granules) {
+  const std::size_t n = granules > 0 ? static_cast<std::size_t>(granules) : 0;
+  Bytes fat = SliceBytes(image, kFatOffset, n);
+  fat.resize(n, ToChar(kFreeGranule));
+  return fat;
+}
+
 }  // namespace brindle::decb

@@ -27,6 +27,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
+
+#include "core/bytes.h"
 
 namespace brindle::decb {
 
@@ -100,9 +103,14 @@ inline constexpr int GranuleFirstSector(int g) { return (g % 2 == 0) ? 1 : 1 + k
 // Bytes a file takes from its last granule: (sectors - 1) * 256 plus the
 // bytes used in its last sector, kept within the granule.
 inline constexpr std::size_t LastGranuleBytes(int sectors, int lastSectorBytes) {
-  long b = static_cast<long>(sectors - 1) * kSectorBytes + lastSectorBytes;
-  return static_cast<std::size_t>(std::clamp<long>(b, 0, static_cast<long>(kGranuleBytes)));
+  const std::int64_t b = std::int64_t{sectors - 1} * kSectorBytes + lastSectorBytes;
+  return static_cast<std::size_t>(std::clamp<std::int64_t>(b, 0, kGranuleBytes));
 }
+
+// The granule table of an image as its geometry holds it, one byte per
+// granule (GranuleCountForTracks). Bytes past the image's end read as free.
+// Its first kFatGranules bytes are what Disk.AllocMap keeps.
+Bytes ReadGranuleTable(std::string_view image, int granules);
 
 // Tracks of a DECB image of the given length: 35, 40 or 80 by size, else
 // the sector count (rounded) over 18.

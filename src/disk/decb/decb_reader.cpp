@@ -31,14 +31,6 @@ constexpr const char* kChainDamageHead =
     "Error!!!... Cadenas de granulos da\xF1"
     "adas, los archivos siguientes se leyeron solo hasta el corte:";
 
-// The granule table as the geometry holds it, one byte per granule. Bytes
-// the image does not reach read as free.
-Bytes ReadGranuleTable(std::string_view image, int granules) {
-  Bytes fat = SliceBytes(image, kFatOffset, static_cast<std::size_t>(granules));
-  fat.resize(static_cast<std::size_t>(granules), ToChar(kFreeGranule));
-  return fat;
-}
-
 // The text of LSN 322 up to its first NUL; empty when the sector holds
 // none. Bytes past the image's end read as NUL.
 std::string ReadDiskName(std::string_view image) {
@@ -99,7 +91,10 @@ int EarlierRecordWithStart(const Session& s, int index) {
 }
 
 // The granules of the standard table whose byte on the disk differs from
-// the rebuilt one, one report line each; empty when they all agree.
+// the rebuilt one, one report line each; empty when they all agree. Granules
+// past the 68th are left out: a 35-track DOS leaves their bytes as it
+// pleases (double-sided images of it are sized like 80 tracks), and our
+// writers never touch them.
 std::string FatDifferences(std::string_view actual, std::string_view rebuilt) {
   std::string lines;
   for (int g = 0; g < kFatGranules; ++g) {
@@ -204,8 +199,7 @@ int ReadDecb(Session& s) {
   if (directoryCut)
     s.prompter().ok("Error!!!... La imagen termina dentro del directorio: solo se leyeron " +
                     std::to_string(index) + " entradas.");
-  if (!chainDamage.empty())
-    s.prompter().ok(kChainDamageHead + chainDamage);
+  if (!chainDamage.empty()) s.prompter().ok(kChainDamageHead + chainDamage);
   if (directoryCut || !chainDamage.empty()) s.WriteRefusal = kDamagedRefusal;
 
   const std::string differences = FatDifferences(d.AllocMap, rebuilt);

@@ -45,11 +45,11 @@ ChainResult FollowGranuleChain(std::string_view image, std::string_view fat, Dir
     return result;
   };
 
-  for (;;) {
+  for (int steps = 0;; ++steps) {
     if (g < 0 || g >= granules) return stop(ChainEnd::OutsideTable, g);
     // A chain without repeats cannot be longer than the table; the step
     // limit stands behind the visited set all the same.
-    if (visited[g] || entry.Chain.size() >= fat.size()) return stop(ChainEnd::Loop, g);
+    if (visited[g] || steps >= granules) return stop(ChainEnd::Loop, g);
     visited[g] = true;
 
     const std::uint8_t v = ByteAt(fat, g);
