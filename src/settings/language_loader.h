@@ -71,9 +71,9 @@ inline constexpr std::string_view kLanguageMenu = "LanguageMenu";
 
 // What the loader needs of the main window. All texts are Windows-1252
 // bytes. The loader calls these in file order; it checks every position
-// against the counts it is given, so an implementation never sees an index
-// outside its menus or lists (except index == count in setMenuEntry after an
-// addMenuEntry).
+// against the counts it is given (adding entries first where a menu or list
+// is too short), so an implementation never sees an index outside its menus
+// or lists.
 class LanguageSink {
  public:
   virtual ~LanguageSink() = default;
