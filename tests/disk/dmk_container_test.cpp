@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/session.h"
 #include "disk/analysis.h"
 #include "support/dmk_builder.h"
-#include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
 
 namespace brindle {
@@ -168,7 +168,7 @@ TEST(Dmk, AnalysisConvertsOnlyTheDmkSignature) {
     bool converted;
   };
   for (Case k : {Case{0x00, true}, Case{0xFF, true}, Case{0x01, false}}) {
-    test::ScriptedPrompter p;
+    FirstChoicePrompter p;  // the reader may report on the marker bytes
     Session s(p);
     Bytes file = DmkBuilder(35).firstByte(k.first).build();
     s.Disk.DiskData = file;
@@ -187,12 +187,15 @@ TEST(Dmk, AnalysisConvertsOnlyTheDmkSignature) {
 }
 
 TEST(Dmk, AnalysisReportsDamageInOneMessage) {
-  test::ScriptedPrompter p;
-  p.expectOk("sector(s) could not be found");
+  FirstChoicePrompter p;
   Session s(p);
   s.Disk.DiskData = DmkBuilder(35).withoutIdField(3, 7).withoutIdField(9, 1).build();
   AnalyseImage(s);
   EXPECT_EQ(s.Disk.DiskData.size(), 161280u);
+  auto isDmkReport = [](const std::string& t) { return t.rfind("DMK image", 0) == 0; };
+  ASSERT_EQ(std::count_if(p.shown().begin(), p.shown().end(), isDmkReport), 1);
+  EXPECT_NE(std::find_if(p.shown().begin(), p.shown().end(), isDmkReport)->find("2 sector(s)"),
+            std::string::npos);
 }
 
 // An image written by another tool, read against the same disk as plain

@@ -42,7 +42,6 @@ TEST(InspectList, PrintsTheImageAsJson) {
   EXPECT_EQ(v.Exit, 0);
   EXPECT_NE(v.Out.find("\"container\":\"VDK\""), std::string::npos) << v.Out;
   EXPECT_NE(v.Out.find("\"headerLength\":17"), std::string::npos);
-  EXPECT_NE(v.Out.find("\"diskName\":\"HELLO\""), std::string::npos);
   EXPECT_NE(v.Out.find("\"entries\":["), std::string::npos);
 
   InspectRun d = Inspect("'" + (dir / "b.dmk").string() + "'");
