@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/disk_record.h"
+#include "core/language_state.h"
 #include "core/prompter.h"
 
 namespace brindle {
@@ -25,6 +26,10 @@ struct ImageSource {
   std::uint64_t Length = 0;
   bool IsPartOfHardDisk = false;
 };
+
+// The container the open image was read from. A DMK file is converted to
+// plain sectors when it is read, so it can never be saved back over itself.
+enum class ImageContainer { Plain, Vdk, Dmk };
 
 // What the analysis asks of the sector editor and the granule box once it
 // is done (the window applies it; the engine never touches a control).
@@ -54,6 +59,7 @@ class Session {
   Bytes CurrentFileData;
   std::string CurrentFileType;
   ImageSource Source;
+  ImageContainer Container = ImageContainer::Plain;
   SectorEditorRequest SectorEditor;
 
   // Why the open image may be read and viewed but not changed (a directory
@@ -67,10 +73,19 @@ class Session {
   // Message table of the current language.
   std::array<std::string, kMessageCount> Messages;
 
+  // Column settings, grid colours and the checked language, as the language
+  // loader last read them.
+  LanguageState Language;
+
   // The settings file, held as its lines.
   std::filesystem::path SettingsPath;
   std::vector<std::string> IniLines;
   bool IniLoaded = false;
+  // The settings file exists but could not be read: it is never written over,
+  // and the settings live in memory only for this run.
+  bool IniReadFailed = false;
+  // The last write of the settings file failed (and was reported).
+  bool IniWriteFailed = false;
 
   // The record at index i, or nullptr when i is not a record in use.
   DirEntry* entry(int i) {
