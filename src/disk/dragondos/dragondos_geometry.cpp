@@ -40,8 +40,8 @@ void ReadGeometry(Session& s) {
                         "solo para lectura.",
                     s.AppTitle);
     if (s.WriteRefusal.empty())
-      s.WriteRefusal = "Disco DragonDOS de " + std::to_string(sptByte) +
-                       " sectores por track: la imagen es solo de lectura.";
+      s.WriteRefusal = "This DragonDOS disk says it has " + std::to_string(sptByte) +
+                       " sectors per track; it can be viewed but not changed.";
   }
 }
 

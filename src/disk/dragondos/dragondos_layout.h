@@ -119,4 +119,12 @@ inline constexpr int MediumSectors(int tracks) {
   return n < 0 ? 0 : (n > kBitmapSectors ? kBitmapSectors : n);
 }
 
+// Sectors that exist on the medium and are held by an image of `imageSize`
+// bytes: the bound for anything that allocates or writes sectors.
+inline constexpr int SectorsOnImage(int tracks, std::size_t imageSize) {
+  const std::size_t held = imageSize / kSectorSize;
+  const int medium = MediumSectors(tracks);
+  return held < static_cast<std::size_t>(medium) ? static_cast<int>(held) : medium;
+}
+
 }  // namespace brindle::dragondos

@@ -15,6 +15,8 @@ namespace {
 using namespace dragondos;
 
 constexpr std::size_t kMaxListedChains = 20;
+constexpr const char* kDamagedRefusal =
+    "The directory of this image is damaged; it can be viewed but not changed.";
 
 void RefuseWrites(Session& s, const char* why) {
   if (s.WriteRefusal.empty()) s.WriteRefusal = why;
@@ -25,7 +27,7 @@ void ReportWalk(Session& s, const DirectoryWalk& walk) {
   if (walk.Truncated) {
     s.prompter().ok("ERROR, la imagen termina antes del final del directorio (TRACK 20).",
                     s.AppTitle);
-    RefuseWrites(s, "El directorio DragonDOS no se ley\xF3 entero: la imagen es solo de lectura.");
+    RefuseWrites(s, kDamagedRefusal);
   }
   if (!walk.BrokenChains.empty()) {
     std::string text =
@@ -36,7 +38,7 @@ void ReportWalk(Session& s, const DirectoryWalk& walk) {
     if (walk.BrokenChains.size() > kMaxListedChains)
       text += "\r\n(" + std::to_string(walk.BrokenChains.size() - kMaxListedChains) + " m\xE1s)";
     s.prompter().ok(text, s.AppTitle);
-    RefuseWrites(s, "El directorio DragonDOS no se ley\xF3 entero: la imagen es solo de lectura.");
+    RefuseWrites(s, kDamagedRefusal);
   }
   if (walk.DataCut)
     s.prompter().ok(

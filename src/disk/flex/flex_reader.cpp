@@ -106,7 +106,7 @@ void ReportListing(Session& s, const ListingDamage& damage) {
 
 int ReadFlex(Session& s) {
   s.Disk.FileSystemType = kFlex;
-  RefuseWrites(s, "Las im\xE1genes FLEX son solo de lectura.");
+  RefuseWrites(s, "FLEX images are read-only; they can be viewed but not changed.");
   const Bytes& d = s.Disk.DiskData;
   s.Disk.TotalSectors = static_cast<std::int64_t>(d.size() / kSectorSize);
 
