@@ -57,7 +57,7 @@ const char* LinkFault(const Bytes& d, int next, int end, std::uint8_t mainFlags,
   return nullptr;
 }
 
-// Step 1 of a main entry: name, extension and the display fields.
+// The name, extension and display fields of a main entry.
 void ReadName(const Bytes& d, int i, DirEntry& rec) {
   std::string n;
   for (int k = 0; k < kNameLength + kExtLength; ++k) {

@@ -20,6 +20,7 @@
 #include <sstream>
 
 #include "core/session.h"
+#include "disk/analysis.h"
 #include "disk/readers.h"
 #include "disk/recording_prompter.h"
 #include "support/temp_dir.h"
@@ -230,6 +231,24 @@ TEST(DragonDosImgtool, VdkImageOf35Tracks) {
   const Bytes sectors = file.substr(header);
   ASSERT_EQ(sectors.size(), 35u * 18 * 256);
   CheckAgainstImgtool(format, img, sectors, put, dir, 1);
+
+  // The whole file through the image analysis: the VDK header comes off and
+  // the same directory is read.
+  RecordingPrompter prompter;
+  Session s(prompter);
+  s.Disk.DiskData = file;
+  AnalyseImage(s);
+  EXPECT_EQ(s.Disk.FileSystemType, kDragonDos);
+  EXPECT_EQ(s.Disk.ImageHeader, file.substr(0, header));
+  EXPECT_EQ(s.Disk.Tracks, 35);
+  auto direct = Read(sectors);
+  ASSERT_EQ(s.Disk.EntryCount, direct->count);
+  for (int i = 0; i < direct->count; ++i) {
+    EXPECT_EQ(s.DirEntries[static_cast<std::size_t>(i)].FullName,
+              direct->s.DirEntries[static_cast<std::size_t>(i)].FullName);
+    EXPECT_EQ(s.DirEntries[static_cast<std::size_t>(i)].Data,
+              direct->s.DirEntries[static_cast<std::size_t>(i)].Data);
+  }
 }
 
 }  // namespace
