@@ -28,7 +28,7 @@ inline constexpr Rgb kSheetGreen{0, 255, 0};
 // The colours of the block graphics, by (c - 128) div 16: green, yellow,
 // blue, red, white, cyan, magenta, orange.
 inline constexpr std::array<Rgb, 8> kBlockColours = {
-    Rgb{0, 255, 0},   Rgb{255, 255, 0}, Rgb{0, 0, 255},   Rgb{255, 0, 0},
+    Rgb{0, 255, 0},     Rgb{255, 255, 0}, Rgb{0, 0, 255},   Rgb{255, 0, 0},
     Rgb{255, 255, 255}, Rgb{0, 255, 255}, Rgb{255, 0, 255}, Rgb{255, 157, 60}};
 
 // Builds a fresh sheet.

@@ -28,8 +28,8 @@ class TextPainter {
   // The height in pixels of one line of text at this size.
   virtual int lineHeight(double pointSize) = 0;
   // Draws one line with its top-left corner at (x, y).
-  virtual void drawLine(PixelCanvas& canvas, int x, int y, std::string_view text,
-                        double pointSize, Rgb colour) = 0;
+  virtual void drawLine(PixelCanvas& canvas, int x, int y, std::string_view text, double pointSize,
+                        Rgb colour) = 0;
 };
 
 class PixelCanvas {

@@ -24,10 +24,10 @@ inline constexpr std::array<std::string_view, 4> kRowModeNames = {"Windows", "Co
                                                                   "CoCo MAX"};
 
 // Picture palettes, indexed by a pixel's 2-bit value.
-inline constexpr std::array<Rgb, 4> PreviewPalette = {Rgb{0, 0, 0}, Rgb{255, 0, 0},
-                                                      Rgb{0, 0, 255}, Rgb{255, 255, 255}};
-inline constexpr std::array<Rgb, 4> FileViewPalette = {Rgb{0, 0, 0}, Rgb{128, 0, 0},
-                                                       Rgb{0, 0, 128}, Rgb{192, 192, 192}};
+inline constexpr std::array<Rgb, 4> PreviewPalette = {Rgb{0, 0, 0}, Rgb{255, 0, 0}, Rgb{0, 0, 255},
+                                                      Rgb{255, 255, 255}};
+inline constexpr std::array<Rgb, 4> FileViewPalette = {Rgb{0, 0, 0}, Rgb{128, 0, 0}, Rgb{0, 0, 128},
+                                                       Rgb{192, 192, 192}};
 
 // Bytes skipped at the start of a picture file, and picture bytes per row.
 inline constexpr std::size_t kPicturePreambleSize = 5;

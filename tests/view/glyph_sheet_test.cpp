@@ -62,13 +62,15 @@ TEST(GlyphSheet, CharactersAreGreenOnBlackDesigns) {
 TEST(GlyphSheet, SecondSetIsTheExactInverseOfTheFirst) {
   const PixelCanvas& sheet = GlyphSheet();
   for (int c = 0; c < 64; ++c) {
-    const int x0 = GlyphCellX(static_cast<std::uint8_t>(c)), y0 = GlyphCellY(static_cast<std::uint8_t>(c));
+    const int x0 = GlyphCellX(static_cast<std::uint8_t>(c)),
+              y0 = GlyphCellY(static_cast<std::uint8_t>(c));
     const int x1 = GlyphCellX(static_cast<std::uint8_t>(c + 64)),
               y1 = GlyphCellY(static_cast<std::uint8_t>(c + 64));
     for (int y = 0; y < kGlyphCellHeight; ++y)
       for (int x = 0; x < kGlyphCellWidth; ++x) {
         Rgb a = sheet.pixel(x0 + x, y0 + y), b = sheet.pixel(x1 + x, y1 + y);
-        ASSERT_EQ(b, a == kSheetGreen ? kBlack : kSheetGreen) << "code " << c << " " << x << "," << y;
+        ASSERT_EQ(b, a == kSheetGreen ? kBlack : kSheetGreen)
+            << "code " << c << " " << x << "," << y;
         ASSERT_TRUE(a == kSheetGreen || a == kBlack);
       }
   }
@@ -81,12 +83,12 @@ TEST(GlyphSheet, BlockGraphicsLightTheirQuarters) {
     int code;
     Rgb topLeft, topRight, bottomLeft, bottomRight;
   };
-  for (const Case& c : {Case{128, kBlack, kBlack, kBlack, kBlack},
-                        Case{143, kSheetGreen, kSheetGreen, kSheetGreen, kSheetGreen},
-                        Case{0x8A, kSheetGreen, kBlack, kSheetGreen, kBlack},
-                        Case{0x96, kBlack, yellow, yellow, kBlack},
-                        Case{240, kBlack, kBlack, kBlack, kBlack},
-                        Case{255, orange, orange, orange, orange}}) {
+  for (const Case& c :
+       {Case{128, kBlack, kBlack, kBlack, kBlack},
+        Case{143, kSheetGreen, kSheetGreen, kSheetGreen, kSheetGreen},
+        Case{0x8A, kSheetGreen, kBlack, kSheetGreen, kBlack},
+        Case{0x96, kBlack, yellow, yellow, kBlack}, Case{240, kBlack, kBlack, kBlack, kBlack},
+        Case{255, orange, orange, orange, orange}}) {
     const int x = GlyphCellX(static_cast<std::uint8_t>(c.code));
     const int y = GlyphCellY(static_cast<std::uint8_t>(c.code));
     // Corners and inner edges of each 8 x 12 quarter.

@@ -41,9 +41,10 @@ TEST(ScreenCodeForAscii, MapsAsciiToTheCodeThatShowsIt) {
   struct Case {
     int ascii, code;
   };
-  for (const Case& c : {Case{13, 77}, Case{0, 64}, Case{31, 95}, Case{32, 96}, Case{63, 127},
-                        Case{64, 64}, Case{65, 65}, Case{95, 95}, Case{96, 96}, Case{97, 1},
-                        Case{122, 26}, Case{127, 31}, Case{128, 128}, Case{200, 200}, Case{255, 255}}) {
+  for (const Case& c :
+       {Case{13, 77}, Case{0, 64}, Case{31, 95}, Case{32, 96}, Case{63, 127}, Case{64, 64},
+        Case{65, 65}, Case{95, 95}, Case{96, 96}, Case{97, 1}, Case{122, 26}, Case{127, 31},
+        Case{128, 128}, Case{200, 200}, Case{255, 255}}) {
     EXPECT_EQ(ScreenCodeForAscii(static_cast<std::uint8_t>(c.ascii)), c.code) << c.ascii;
   }
 }
@@ -107,7 +108,8 @@ TEST(PictureRows, PreviewDrawsDoubleWidthPixelsFromXOne) {
   DrawPreviewRow(area, 0, row, RowView{RowMode::CocoMax, 100, 0});
   const Rgb w = kWhite, b{0, 0, 255}, r{255, 0, 0}, k = kBlack;
   EXPECT_EQ(area.pixel(0, 0), kWhite);  // never drawn: the background
-  EXPECT_EQ(RowColours(area, 1, 16), (std::vector<Rgb>{w, w, b, b, r, r, k, k, w, w, b, b, r, r, k, k}));
+  EXPECT_EQ(RowColours(area, 1, 16),
+            (std::vector<Rgb>{w, w, b, b, r, r, k, k, w, w, b, b, r, r, k, k}));
   EXPECT_EQ(area.pixel(256, 0), kBlack);  // pixel 128
   EXPECT_EQ(area.pixel(257, 0), kWhite);
   EXPECT_EQ(area.pixel(1, 1), kWhite);  // only pixel line 0

@@ -28,10 +28,11 @@ BasicDialect TextDialectForFileSystem(int fileSystemType) {
   return fileSystemType == kDecb ? BasicDialect::Coco : BasicDialect::Dragon;
 }
 
-Bytes ConvertBasic(Bytes& data, BasicDirection direction, BasicDialect dialect,
-                   Prompter& prompter, const BasicMessages& messages) {
+Bytes ConvertBasic(Bytes& data, BasicDirection direction, BasicDialect dialect, Prompter& prompter,
+                   const BasicMessages& messages) {
   if (data.empty()) return {};
-  if (direction == BasicDirection::ToTokens) return TokeniseBasic(data, dialect, prompter, messages);
+  if (direction == BasicDirection::ToTokens)
+    return TokeniseBasic(data, dialect, prompter, messages);
   return DetokeniseBasic(data, dialect, prompter, messages).value_or(Bytes{});
 }
 

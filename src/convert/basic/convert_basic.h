@@ -61,8 +61,8 @@ BasicDialect TextDialectForFileSystem(int fileSystemType);
 // so far is the result), a Dragon header without 0xAA at its ninth byte, a
 // token outside its list (OK goes on, Cancel ends the conversion with an
 // empty result), lines of text without a line number (left out).
-Bytes ConvertBasic(Bytes& data, BasicDirection direction, BasicDialect dialect,
-                   Prompter& prompter, const BasicMessages& messages = {});
+Bytes ConvertBasic(Bytes& data, BasicDirection direction, BasicDialect dialect, Prompter& prompter,
+                   const BasicMessages& messages = {});
 
 // The conversion command's choice: a tokenised program (first byte 0xFF or
 // 0x55) becomes text in its own dialect, anything else is tokenised for

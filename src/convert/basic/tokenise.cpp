@@ -78,9 +78,10 @@ class Tokeniser {
     }
     out_ += '\0';
     // The link is where the next line will start once the program is loaded.
-    unsigned link = dialect_ == BasicDialect::Coco
-                        ? kCocoLoadAddress - kCocoHeaderSize + static_cast<unsigned>(out_.size())
-                        : kDragonLoadAddress - kDragonHeaderSize + static_cast<unsigned>(out_.size());
+    unsigned link =
+        dialect_ == BasicDialect::Coco
+            ? kCocoLoadAddress - kCocoHeaderSize + static_cast<unsigned>(out_.size())
+            : kDragonLoadAddress - kDragonHeaderSize + static_cast<unsigned>(out_.size());
     PutBigEndian(out_, lineStart, link & 0xFFFF, 2);
   }
 
@@ -148,8 +149,9 @@ Bytes TokeniseBasic(Bytes& data, BasicDialect dialect, Prompter& prompter,
   Tokeniser tokeniser(dialect);
   Bytes result = tokeniser.run(data);
   if (int n = tokeniser.skippedLines(); n > 0) {
-    std::string text = "Error !!! L\xEDneas sin n\xFAmero de l\xEDnea v\xE1lido: " +
-                       std::to_string(n) + " (no se convierten)\r\n" + tokeniser.firstSkipped();
+    std::string text =
+        "Error !!! L\xEDneas sin n\xFAmero de l\xEDnea v\xE1lido: " + std::to_string(n) +
+        " (no se convierten)\r\n" + tokeniser.firstSkipped();
     prompter.ok(text, messages.Title, PromptIcon::Exclamation);
   }
   return result;

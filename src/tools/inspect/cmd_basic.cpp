@@ -52,7 +52,8 @@ int RunBasic(const std::vector<std::string>& args) {
 
   FirstChoicePrompter prompter;
   Bytes result = ConvertBasicAuto(data, dialect, prompter);
-  for (const std::string& shown : prompter.shown()) std::fprintf(stderr, "%s\n", Cp1252ToUtf8(shown).c_str());
+  for (const std::string& shown : prompter.shown())
+    std::fprintf(stderr, "%s\n", Cp1252ToUtf8(shown).c_str());
   std::fwrite(result.data(), 1, result.size(), stdout);
   return std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -18,7 +18,8 @@ TEST(DetokeniseBasic, ListsTheShortestPrograms) {
 TEST(DetokeniseBasic, CutsACocoProgramToItsLengthField) {
   ScriptedPrompter prompter;
   Bytes data = kCocoPrint + Hex({0x12, 0x34, 0x00, 0x14, 0x8A, 0x00});
-  EXPECT_EQ(ConvertBasic(data, BasicDirection::ToText, BasicDialect::Coco, prompter), "\r10 PRINT\r");
+  EXPECT_EQ(ConvertBasic(data, BasicDirection::ToText, BasicDialect::Coco, prompter),
+            "\r10 PRINT\r");
   EXPECT_EQ(HexText(data), HexText(kCocoPrint.substr(0, 9)));
 }
 
@@ -44,8 +45,8 @@ TEST(DetokeniseBasic, ShowsTheColonBeforeRemarkAndElseOnlyAsTheKeyword) {
 TEST(DetokeniseBasic, KeepsNoQuoteStateAndPassesDragonBytesWithoutKeyword) {
   Bytes coco = Hex({0xFF, 0, 11, 0x26, 0x0A, 0, 1, '"', 0x87, '"', 0xE8, 0, 0, 0});
   EXPECT_EQ(Detokenise(coco, BasicDialect::Coco), "\r1 \"PRINT\"HPAINT\r");
-  Bytes dragon = Hex({0x55, 1, 0x24, 1, 0, 8, 0x8B, 0x8D, 0xAA, 0x24, 0x07, 0, 1, 0xE8, 0xF8, 0,
-                      0, 0});
+  Bytes dragon =
+      Hex({0x55, 1, 0x24, 1, 0, 8, 0x8B, 0x8D, 0xAA, 0x24, 0x07, 0, 1, 0xE8, 0xF8, 0, 0, 0});
   EXPECT_EQ(Detokenise(dragon, BasicDialect::Dragon), "\r1 \xE8\xF8\r");
 }
 
@@ -54,7 +55,8 @@ TEST(DetokeniseBasic, ReportsABadDragonHeaderAndGoesOn) {
   prompter.expectOk("&hAA en el Byte 9");
   Bytes p = kDragonPrint;
   p[8] = 0;
-  EXPECT_EQ(ConvertBasic(p, BasicDirection::ToText, BasicDialect::Dragon, prompter), "\r10 PRINT\r");
+  EXPECT_EQ(ConvertBasic(p, BasicDirection::ToText, BasicDialect::Dragon, prompter),
+            "\r10 PRINT\r");
 }
 
 TEST(DetokeniseBasic, TokenErrorsNameThePositionAndOkGoesOn) {
@@ -140,23 +142,22 @@ TEST_P(BasicRoundTrip, TextToTokensAndBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Programs, BasicRoundTrip,
-    ::testing::Values(
-        RoundTripCase{BasicDialect::Coco,
-                      "10 CLS:PRINT@32,\"HELLO, WORLD\";\r"
-                      "20 FOR I=1 TO 10 STEP 2:X=SIN(I)*RND(0):NEXT I\r"
-                      "30 IF X<>0 THEN GOSUB 100 ELSE 40 'CHECK\r"
-                      "40 DATA 1,TO,\"A:B\":READ A$:REM ALL TEXT\r"
-                      "50 HSCREEN 2:HCOLOR 3:X=LPEEK(&HFF00)+BUTTON(0)+ERLIN\r"
-                      "100 DIR:RETURN\r"
-                      "63999 END\r"},
-        RoundTripCase{BasicDialect::Dragon,
-                      "10 CLS:PRINT@32,\"HELLO, WORLD\";\r"
-                      "20 FOR I=1 TO 10 STEP 2:X=SIN(I)*RND(0):NEXT I\r"
-                      "30 IF X<>0 THEN GOSUB 100 ELSE 40 'CHECK\r"
-                      "40 DATA 1,TO,\"A:B\":READ A$:REM ALL TEXT\r"
-                      "50 BEEP:WAIT 10:X=HIMEM+ERL+FRE$(0):SWAP A,B\r"
-                      "100 DIR:RETURN\r"
-                      "63999 END\r"}));
+    ::testing::Values(RoundTripCase{BasicDialect::Coco,
+                                    "10 CLS:PRINT@32,\"HELLO, WORLD\";\r"
+                                    "20 FOR I=1 TO 10 STEP 2:X=SIN(I)*RND(0):NEXT I\r"
+                                    "30 IF X<>0 THEN GOSUB 100 ELSE 40 'CHECK\r"
+                                    "40 DATA 1,TO,\"A:B\":READ A$:REM ALL TEXT\r"
+                                    "50 HSCREEN 2:HCOLOR 3:X=LPEEK(&HFF00)+BUTTON(0)+ERLIN\r"
+                                    "100 DIR:RETURN\r"
+                                    "63999 END\r"},
+                      RoundTripCase{BasicDialect::Dragon,
+                                    "10 CLS:PRINT@32,\"HELLO, WORLD\";\r"
+                                    "20 FOR I=1 TO 10 STEP 2:X=SIN(I)*RND(0):NEXT I\r"
+                                    "30 IF X<>0 THEN GOSUB 100 ELSE 40 'CHECK\r"
+                                    "40 DATA 1,TO,\"A:B\":READ A$:REM ALL TEXT\r"
+                                    "50 BEEP:WAIT 10:X=HIMEM+ERL+FRE$(0):SWAP A,B\r"
+                                    "100 DIR:RETURN\r"
+                                    "63999 END\r"}));
 
 }  // namespace
 }  // namespace brindle::test

@@ -16,7 +16,9 @@ namespace {
 
 bool HaveImgtool() { return std::system("command -v imgtool >/dev/null 2>&1") == 0; }
 
-int RunQuietly(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
+int RunQuietly(const std::string& command) {
+  return std::system((command + " >/dev/null 2>&1").c_str());
+}
 
 struct Dialect {
   BasicDialect dialect;
@@ -77,10 +79,10 @@ TEST_P(ImgtoolBasic, ListsOurTokenisedProgramAsWeDo) {
   Bytes tokens = Tokenise(text, d.dialect);
   WriteAll(dir_ / "prog.bin", tokens);
   ASSERT_EQ(RunQuietly("imgtool put " + std::string(d.format) + " " + image_ + " " +
-                (dir_ / "prog.bin").string() + " PROG.BAS"),
+                       (dir_ / "prog.bin").string() + " PROG.BAS"),
             0);
   ASSERT_EQ(RunQuietly("imgtool get " + std::string(d.format) + " " + image_ + " PROG.BAS " +
-                (dir_ / "list.txt").string() + " --filter=" + d.filter),
+                       (dir_ / "list.txt").string() + " --filter=" + d.filter),
             0);
   EXPECT_EQ(WithCr(ReadAll(dir_ / "list.txt")), text);
   EXPECT_EQ(Detokenise(tokens, d.dialect), "\r" + text);
@@ -91,10 +93,10 @@ TEST_P(ImgtoolBasic, TokenisesOurTextAsWeDo) {
   const std::string text = ProgramText(d);
   WriteAll(dir_ / "prog.txt", text);
   ASSERT_EQ(RunQuietly("imgtool put " + std::string(d.format) + " " + image_ + " " +
-                (dir_ / "prog.txt").string() + " PROG.BAS --filter=" + d.filter),
+                       (dir_ / "prog.txt").string() + " PROG.BAS --filter=" + d.filter),
             0);
   ASSERT_EQ(RunQuietly("imgtool get " + std::string(d.format) + " " + image_ + " PROG.BAS " +
-                (dir_ / "prog.bin").string()),
+                       (dir_ / "prog.bin").string()),
             0);
   Bytes theirs = ReadAll(dir_ / "prog.bin");
   Bytes ours = Tokenise(text, d.dialect);
@@ -104,7 +106,7 @@ TEST_P(ImgtoolBasic, TokenisesOurTextAsWeDo) {
 INSTANTIATE_TEST_SUITE_P(Dialects, ImgtoolBasic, ::testing::Values(kCoco, kDragon),
                          [](const auto& info) {
                            return std::string(info.param.dialect == BasicDialect::Coco ? "Coco"
-                                                                                      : "Dragon");
+                                                                                       : "Dragon");
                          });
 
 }  // namespace

@@ -28,7 +28,8 @@ TEST(InspectBasic, TokenisesTextForTheDialectAndListsTokensInTheirOwn) {
   EXPECT_EQ(dragon, Tokenise(text, BasicDialect::Dragon));
 
   WriteAll(dir / "p.bin", dragon);
-  EXPECT_EQ(Inspect((dir / "p.bin").string() + " --dialect coco", dir), "\r10 PRINT \"HI\":GOTO 10\r");
+  EXPECT_EQ(Inspect((dir / "p.bin").string() + " --dialect coco", dir),
+            "\r10 PRINT \"HI\":GOTO 10\r");
 }
 
 TEST(InspectBasic, ReportsProblemsOnStderrAndKeepsGoing) {

@@ -56,9 +56,9 @@ TEST(TokeniseBasic, LinksAreTheAddressesOfTheNextLine) {
   // Lines of 9 and 6 bytes from 0x2601: the second starts at 0x260A, the
   // end mark at 0x2610.
   Bytes coco = Tokenise("10 PRINT\"A\"\r20 END\r", BasicDialect::Coco);
-  EXPECT_EQ(HexText(coco), HexText(Hex({0xFF, 0x00, 0x11, 0x26, 0x0A, 0x00, 0x0A, 0x87, '"', 'A',
-                                        '"', 0x00, 0x26, 0x10, 0x00, 0x14, 0x8A, 0x00, 0x00,
-                                        0x00})));
+  EXPECT_EQ(HexText(coco),
+            HexText(Hex({0xFF, 0x00, 0x11, 0x26, 0x0A, 0x00, 0x0A, 0x87, '"',  'A',
+                         '"',  0x00, 0x26, 0x10, 0x00, 0x14, 0x8A, 0x00, 0x00, 0x00})));
   Bytes dragon = Tokenise("10 PRINT\"A\"\r20 END\r", BasicDialect::Dragon);
   EXPECT_EQ(BigEndian16(dragon, 9), 0x240Au);
   EXPECT_EQ(BigEndian16(dragon, 18), 0x2410u);
@@ -87,22 +87,23 @@ INSTANTIATE_TEST_SUITE_P(
         BodyCase{"10 IF A THEN 5 ELSE 7",
                  Hex({0x85, ' ', 'A', ' ', 0xA7, ' ', '5', ' ', ':', 0x84, ' ', '7'})},
         // Nothing after REM is tokenised, quotes or not.
-        BodyCase{"10 REM PRINT \"TO", Hex({0x82, ' ', 'P', 'R', 'I', 'N', 'T', ' ', '"', 'T', 'O'})},
+        BodyCase{"10 REM PRINT \"TO",
+                 Hex({0x82, ' ', 'P', 'R', 'I', 'N', 'T', ' ', '"', 'T', 'O'})},
         // DATA keeps its text up to a colon outside quotes.
         BodyCase{"10 DATA TO,\"A:TO\":TO",
                  Hex({0x86, ' ', 'T', 'O', ',', '"', 'A', ':', 'T', 'O', '"', ':', 0xA5})},
         // A keyword inside quotes stays text; lower case is never tokenised.
         BodyCase{"10 A$=\"PRINT\":print", Hex({'A', '$', 0xB3, '"', 'P', 'R', 'I', 'N', 'T', '"',
-                                              ':', 'p', 'r', 'i', 'n', 't'})},
+                                               ':', 'p', 'r', 'i', 'n', 't'})},
         // Keywords are found inside names, the first in list order winning.
         BodyCase{"10 ATOB:GOSUB9", Hex({'A', 0xA5, 'B', ':', 0x81, 0xA6, '9'})},
         // Functions are 0xFF and their number; the CoCo 3 ones start at A8.
-        BodyCase{"10 X=LPEEK(1)+ERLIN", Hex({'X', 0xB3, 0xFF, 0xA8, '(', '1', ')', 0xAB, 0xFF,
-                                            0xAC})},
-        BodyCase{"10 X=AS+BUTTON(0)", Hex({'X', 0xB3, 0xFF, 0xA7, 0xAB, 0xFF, 0xA9, '(', '0', ')'})},
+        BodyCase{"10 X=LPEEK(1)+ERLIN",
+                 Hex({'X', 0xB3, 0xFF, 0xA8, '(', '1', ')', 0xAB, 0xFF, 0xAC})},
+        BodyCase{"10 X=AS+BUTTON(0)",
+                 Hex({'X', 0xB3, 0xFF, 0xA7, 0xAB, 0xFF, 0xA9, '(', '0', ')'})},
         // The number is the text before the first space of the line.
-        BodyCase{"10PRINT X", Hex({'X'})},
-        BodyCase{"   10    PRINT", Hex({0x87})}));
+        BodyCase{"10PRINT X", Hex({'X'})}, BodyCase{"   10    PRINT", Hex({0x87})}));
 
 TEST(TokeniseBasic, DragonUsesItsOwnTokens) {
   Bytes p = Tokenise("10 LET A=HIMEM:SWAP\r", BasicDialect::Dragon);
