@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "convert/basic/basic_test_util.h"
+#include "core/session.h"
 #include "support/scripted_prompter.h"
 
 namespace brindle::test {
@@ -76,6 +77,18 @@ TEST(DetokeniseBasic, CancelOnATokenErrorEmptiesTheResult) {
   messages.FunctionTokenError = "Fehler: ";
   prompter.expectOkCancel("Fehler: 15 Fn: -1 Max: 40", false);
   EXPECT_EQ(ConvertBasic(p, BasicDirection::ToText, BasicDialect::Dragon, prompter, messages), "");
+}
+
+TEST(DetokeniseBasic, TakesItsTextsFromTheSessionLanguage) {
+  ScriptedPrompter prompter;
+  Session session(prompter);
+  session.Messages[26] = "Error en Destoken Comando, Posici\xF3n: ";
+  Bytes p = Hex({0xFF, 0, 8, 0x26, 0x07, 0, 1, 0xFE, 0, 0, 0});
+  prompter.expectOkCancel("Error en Destoken Comando, Posici\xF3n: 8 Command: 126 Max: 120", true);
+  EXPECT_EQ(ConvertBasic(p, BasicDirection::ToText, BasicDialect::Coco, session.prompter(),
+                         BasicMessagesOf(session)),
+            "\r1 \r");
+  EXPECT_EQ(BasicMessagesOf(session).FunctionTokenError, BasicMessages{}.FunctionTokenError);
 }
 
 TEST(DetokeniseBasic, ReportsAProgramCutInsideALine) {
