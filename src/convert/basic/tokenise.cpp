@@ -148,6 +148,14 @@ Bytes TokeniseBasic(Bytes& data, BasicDialect dialect, Prompter& prompter,
   while (!data.empty() && IsLineEnd(data.back())) data.pop_back();
   Tokeniser tokeniser(dialect);
   Bytes result = tokeniser.run(data);
+  const std::size_t header = dialect == BasicDialect::Coco ? kCocoHeaderSize : kDragonHeaderSize;
+  if (result.size() - header > 0xFFFF) {
+    // The length field and the line links cannot hold it; no machine could
+    // load it either.
+    prompter.ok("Error !!! Programa demasiado largo: " + std::to_string(result.size() - header) +
+                    " bytes (m\xE1ximo 65535)",
+                messages.Title, PromptIcon::Exclamation);
+  }
   if (int n = tokeniser.skippedLines(); n > 0) {
     std::string text =
         "Error !!! L\xEDneas sin n\xFAmero de l\xEDnea v\xE1lido: " + std::to_string(n) +

@@ -142,6 +142,15 @@ TEST(TokeniseBasic, LineWithoutNumberIsReportedAndNotMergedWithTheNext) {
   EXPECT_EQ(Detokenise(p, BasicDialect::Coco), "\r10 CLS\r20 END\r");
 }
 
+TEST(TokeniseBasic, ReportsAProgramTooLongForTheLengthField) {
+  std::string text;
+  for (int line = 1; line <= 700; ++line)
+    text += std::to_string(line) + " " + std::string(100, 'A') + "\r";
+  ScriptedPrompter prompter;
+  prompter.expectOk("demasiado largo");
+  ConvertBasic(text, BasicDirection::ToTokens, BasicDialect::Coco, prompter);
+}
+
 TEST(TokeniseBasic, TextOfLineEndsOnlyIsAnEmptyProgram) {
   EXPECT_EQ(HexText(Tokenise("\r\n\r\n", BasicDialect::Coco)), HexText(Hex({0xFF, 0, 2, 0, 0})));
 }
