@@ -53,7 +53,10 @@ DateParts SplitDateTime(DateTime t) {
   return p;
 }
 
-DateTime TimeOfDayOnly(int hour, int minute) { return kTimeOnlyBase + hour * 3600 + minute * 60; }
+DateTime TimeOfDayOnly(int hour, int minute) {
+  if (hour == 0 && minute == 0) return 0;  // midnight of no day is no date
+  return kTimeOnlyBase + hour * 3600 + minute * 60;
+}
 
 bool IsTimeOfDayOnly(DateTime t) { return t >= kTimeOnlyBase && t < kTimeOnlyBase + kSecondsPerDay; }
 

@@ -22,7 +22,8 @@ struct DateParts {
 
 // A time of day with no calendar date is held as that time on 1899-12-30,
 // the day whose value stood for "no date part" where these disks' tools
-// came from; it encodes as zero bytes like any year before 1900.
+// came from; it encodes as zero bytes like any year before 1900. Midnight
+// with no date is the value 0, "no date", as five zero bytes should be.
 DateTime MakeDateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
 DateParts SplitDateTime(DateTime t);
 DateTime TimeOfDayOnly(int hour, int minute);

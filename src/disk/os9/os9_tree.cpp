@@ -21,21 +21,13 @@ std::string Where(std::string_view name, std::int64_t lsn) {
   return "\"" + std::string(name) + "\" at LSN " + std::to_string(lsn);
 }
 
-// FD.SEG with every run of five zero bytes taken out, runs found from the
-// left and not overlapping. On a well-formed list this leaves exactly the
-// used segments.
+// The used segments of FD.SEG: those before the first segment whose sector
+// count is 0, where OS-9 itself ends the list. What follows is not looked
+// at: tools leave unused bytes there (imgtool leaves 0xFF in the last ones).
 Bytes UsedSegments(std::string_view list) {
-  Bytes out;
-  out.reserve(list.size());
-  std::size_t i = 0;
-  while (i < list.size()) {
-    if (i + kSegmentSize <= list.size() && list.substr(i, kSegmentSize) == std::string_view("\0\0\0\0\0", 5)) {
-      i += kSegmentSize;
-    } else {
-      out += list[i++];
-    }
-  }
-  return out;
+  std::size_t end = 0;
+  while (end + kSegmentSize <= list.size() && BigEndian16(list, end + 3) != 0) end += kSegmentSize;
+  return Bytes(list.substr(0, end));
 }
 
 // The text after the last "." of a name; empty when it has none.
@@ -55,7 +47,6 @@ void ReadSegments(Os9TreeWalk& w, DirEntry& e, std::string_view name, std::int64
   for (std::size_t at = 0; at + kSegmentSize <= e.Chain.size(); at += kSegmentSize) {
     const std::int64_t lsn = BigEndian24(e.Chain, at);
     std::int64_t count = BigEndian16(e.Chain, at + 3);
-    if (count == 0) continue;
     if (lsn >= w.boundSectors) {
       w.damage.note(Os9Damage::kSegmentOutside, Where(name, lsnOfFd));
       return;

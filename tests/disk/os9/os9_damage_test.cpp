@@ -184,21 +184,24 @@ TEST(Os9Damage, DirectoriesReachedManyTimesAreEnteredOnce) {
 }
 
 TEST(Os9Damage, FilesLinkedManyTimesCannotExhaustMemory) {
-  // 1,500 root entries all naming one file as large as the volume.
+  // 1,500 root entries all naming one file that fills most of the volume.
   Os9ImageBuilder b(2000);
-  const int big = b.addFile(Os9ImageBuilder::kRoot, "BIG", Pattern(1900 * 256));
+  const int big = b.addFile(Os9ImageBuilder::kRoot, "BIG", Pattern(1500 * 256));
   Bytes image = b.build();
   const std::uint32_t bigFd = b.descriptorLsn(big);
-  // Room for the entries: make the root's data reach over BIG's sectors.
+  // Room for the entries: move the root's data to the last 200 sectors.
   const std::size_t rootFd = b.descriptorLsn(0) * 256;
   PutBigEndian(image, rootFd + 9, 1500 * 32, 4);
+  PutBigEndian(image, rootFd + 16, 1800, 3);
   PutBigEndian(image, rootFd + 19, 200, 2);
-  for (int i = 0; i < 1500; ++i) PutEntry(image, b.firstDataLsn(0), i, "L" + std::to_string(i), bigFd);
+  for (int i = 0; i < 1500; ++i) PutEntry(image, 1800, i, "L" + std::to_string(i), bigFd);
   Os9Run r;
   r.prompter.expectOk();
   r.analyse(image);
   ExpectReadOnlyAfter(r, "linked");
-  EXPECT_GE(r.s.Disk.EntryCount, 1000);
+  EXPECT_EQ(r.s.Disk.EntryCount, 1 + 1 + 1500);
+  EXPECT_EQ(r.find("L0")->Data, Pattern(1500 * 256));
+  EXPECT_NE(r.prompter.shown()[0].find("more file data than the image holds"), std::string::npos);
 }
 
 TEST(Os9Damage, TruncatedImagesAtManyLengths) {

@@ -56,6 +56,7 @@ TEST(OS9DateDecode, TableOfMediaDates) {
       {B({0x7C, 0x02, 0x1D, 0x17, 0x3B}), MakeDateTime(2024, 2, 29, 23, 59)},
       {B({0, 0, 0, 0x0E, 0x1E}), TimeOfDayOnly(14, 30)},
       {B({0, 0, 0}), 0},
+      {B({0, 0, 0, 0, 0}), 0},
       {B({0x70, 0x0C, 0x1F, 0x63}), MakeDateTime(2012, 12, 31)},  // a fourth byte is ignored
       // Invalid fields keep the caller's value.
       {B({0x70, 0x0D, 0x01}), kBefore},

@@ -130,24 +130,28 @@ TEST(Os9Tree, DeletedEntriesGetNoRecord) {
   EXPECT_EQ(r.s.Disk.EntryCount, 6);
 }
 
-TEST(Os9Tree, SegmentListZeroRunsAreTakenOutAnywhere) {
+TEST(Os9Tree, SegmentListEndsAtTheFirstEmptySegment) {
   Os9ImageBuilder b(630);
   const int f = b.addFile(Os9ImageBuilder::kRoot, "F", Pattern(256, 4));
   Bytes image = b.build();
-  const std::size_t seg = b.descriptorLsn(f) * 256 + 16;
+  const std::size_t fd = b.descriptorLsn(f) * 256;
   const std::uint32_t lsn = b.firstDataLsn(f);
-  // An empty segment before the used one, and a count of 0x0100 kept as it is.
-  Bytes list(240, '\0');
-  PutBigEndian(list, 5, lsn, 3);
-  PutBigEndian(list, 8, 1, 2);
-  image.replace(seg, 240, list);
+  // A count of 0x0100 is kept as it is; the 0xFF bytes that imgtool leaves at
+  // the end of its descriptors are not segments.
+  PutBigEndian(image, fd + 16, lsn, 3);
+  PutBigEndian(image, fd + 19, 0x0100, 2);
+  PutBigEndian(image, fd + 9, 256, 4);
+  image.replace(fd + 240, 16, Bytes(16, '\xFF'));
   Os9Run r;
   r.analyse(image);
   Bytes expected(5, '\0');
   PutBigEndian(expected, 0, lsn, 3);
-  PutBigEndian(expected, 3, 1, 2);
-  EXPECT_EQ(r.find("F")->Chain, expected);
-  EXPECT_EQ(r.find("F")->Data, Pattern(256, 4));
+  PutBigEndian(expected, 3, 0x0100, 2);
+  const DirEntry& e = *r.find("F");
+  EXPECT_EQ(e.Chain, expected);
+  EXPECT_EQ(e.Data, Pattern(256, 4));
+  EXPECT_EQ(e.Sectors, 1 + 256);
+  EXPECT_TRUE(r.s.WriteRefusal.empty());
 }
 
 TEST(Os9Tree, ReadOS9TreeCanBeCalledOnAnyRecord) {
