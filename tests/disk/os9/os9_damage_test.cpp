@@ -166,6 +166,19 @@ TEST(Os9Damage, TableLimitIsReportedAndKept) {
   EXPECT_FALSE(r.s.WriteRefusal.empty());
 }
 
+TEST(Os9Damage, DeepNestingStopsAtTheTableLimit) {
+  // 800 directories inside each other make 2,400 records with "." and "..".
+  Os9ImageBuilder b(4000);
+  int dir = Os9ImageBuilder::kRoot;
+  for (int i = 0; i < 800; ++i) dir = b.addDir(dir, "N" + std::to_string(i));
+  Os9Run r;
+  r.prompter.expectOk("more than 1,701 entries");
+  r.analyse(b.build());
+  EXPECT_EQ(r.s.Disk.EntryCount, kMaxDirEntries);
+  EXPECT_EQ(r.s.DirEntries[kMaxDirEntries - 1].Depth, 567);
+  EXPECT_FALSE(r.s.WriteRefusal.empty());
+}
+
 TEST(Os9Damage, DirectoriesReachedManyTimesAreEnteredOnce) {
   // Twenty levels, each directory holding two entries for the next one: a
   // walk that entered every path would list 2^20 records.
