@@ -18,7 +18,9 @@ constexpr std::size_t kSegmentSize = 5;
 constexpr std::uint8_t kDirectoryAttribute = 0x80;
 
 std::string Where(std::string_view name, std::int64_t lsn) {
-  return "\"" + std::string(name) + "\" at LSN " + std::to_string(lsn);
+  std::string where = "\"";
+  where.append(name).append("\" at LSN ").append(std::to_string(lsn));
+  return where;
 }
 
 // The used segments of FD.SEG: those before the first segment whose sector
