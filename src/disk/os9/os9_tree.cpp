@@ -85,7 +85,8 @@ void ReadSegments(Os9TreeWalk& w, DirEntry& e, std::string_view name, std::int64
           from < static_cast<std::int64_t>(image.size())
               ? std::min<std::int64_t>(want, static_cast<std::int64_t>(image.size()) - from)
               : 0;
-      e.Data.append(image, static_cast<std::size_t>(from), static_cast<std::size_t>(there));
+      if (there > 0)
+        e.Data.append(image, static_cast<std::size_t>(from), static_cast<std::size_t>(there));
       w.dataBudget -= there;
       if (there < want) {
         if (!cut) w.damage.note(Os9Damage::kDataBeyondImage, Where(name, lsnOfFd));

@@ -22,9 +22,11 @@
 //  - Depth is set on every record, also one whose descriptor could not be
 //    read, so a depth scan never stops early;
 //  - Descriptor is the sector as read (shorter only at the image's end) and
-//    stays empty when the descriptor was not read; Chain is FD.SEG without its
-//    runs of five zero bytes; Data is the segments' bytes cut to FD.SIZ; Start
-//    is the descriptor's LSN from the directory entry;
+//    stays empty when the descriptor was not read; Chain is the used
+//    segments of FD.SEG, 5 bytes each, up to the first one whose count is 0
+//    (where OS-9 ends the list); Data is the segments' bytes cut to FD.SIZ;
+//    Sectors is 1 (the descriptor) plus the segments' counts; Start is the
+//    descriptor's LSN from the directory entry;
 //  - deleted directory entries get no record.
 // Damage (loops, descriptors or segments outside the volume, sizes the
 // segments do not hold, the table's limit) is bounded, told once, and makes

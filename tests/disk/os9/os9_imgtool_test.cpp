@@ -81,6 +81,8 @@ struct Container {
   const char* File;
 };
 
+void PrintTo(const Container& c, std::ostream* os) { *os << c.Format; }
+
 class Os9Imgtool : public ::testing::TestWithParam<Container> {};
 
 TEST_P(Os9Imgtool, ReadsWhatImgtoolWrote) {
