@@ -41,7 +41,7 @@ bool Os9DamageLog::any() const {
 
 void Os9DamageLog::report(Session& s) const {
   if (!any()) return;
-  std::string text = "The OS-9 directory tree of this image is damaged:";
+  std::string text = "The OS-9 directory tree of this image could not be read in full:";
   for (int k = 0; k < static_cast<int>(Os9Damage::kCount); ++k) {
     if (counts_[k] == 0) continue;
     text += "\r\n- ";

@@ -15,7 +15,8 @@
 // The allocation map follows from LSN 1: DD.MAP bytes, one bit per DD.BIT
 // sectors, most significant bit first, set when used.
 //
-// The records it fills, in this order:
+// The records it fills, in this order (the first two at Depth 0, like the
+// root, but outside the tree that follows the root):
 //   0      "Ident+alloc. map [LSN0+1]": LSN0 and the map as Data, one segment
 //          (LSN 0, its sector count) as Chain; no Descriptor.
 //   1      "BOOTDECB", only when a DECB boot track ("OS") is found at LSN 612
