@@ -17,6 +17,7 @@
 #include <sstream>
 #include <string>
 
+#include "disk/os9/os9_names.h"
 #include "os9_test_support.h"
 #include "support/temp_dir.h"
 
@@ -121,6 +122,14 @@ TEST_P(Os9Imgtool, ReadsWhatImgtoolWrote) {
   // the identification dialog writes back as the same 0x80.
   EXPECT_EQ(r.s.Disk.DiskName, Bytes(1, '\0'));
   EXPECT_EQ(r.s.DirEntries[1].FullName, "ROOT.DIR");
+  // The root's creation date as imgtool stores it: the year modulo 100 and
+  // the month counted from 0, so it reads a month early (or as no date).
+  const DateParts changed = SplitDateTime(r.s.DirEntries[1].Modified);
+  const Bytes imgtoolCreated{static_cast<char>(changed.Year % 100),
+                             static_cast<char>(changed.Month - 1), static_cast<char>(changed.Day)};
+  DateTime expectedCreated = 0;
+  OS9DateDecode(imgtoolCreated, expectedCreated);
+  EXPECT_EQ(r.s.DirEntries[1].Created, expectedCreated);
 
   // Every name and size that imgtool lists, and the bytes it gets.
   struct Where {
