@@ -48,8 +48,7 @@ enum class PutOutcome {
 // DeleteCurrent deletes the record at CurrentEntryIndex and tells whether it
 // did. Neither refreshes the grid.
 struct ImageWriters {
-  std::function<PutOutcome(Session&, std::string_view name, bool overwrite, const Bytes& data)>
-      Put;
+  std::function<PutOutcome(Session&, std::string_view name, bool overwrite, const Bytes& data)> Put;
   std::function<bool(Session&)> DeleteCurrent;
 };
 

@@ -59,7 +59,7 @@ std::string LineEndWarning(const std::string& name) {
 // run; a file that did not fit or found no entry only skips itself.
 CommandRunner::Flow CommandRunner::FlowAfter(PutOutcome outcome) {
   return outcome == PutOutcome::Cancelled || outcome == PutOutcome::ImageLocked ? Flow::End
-                                                                                 : Flow::Next;
+                                                                                : Flow::Next;
 }
 
 CommandRunner::CommandRunner(Session& session, CommandHost& host, ProgramLauncher& launcher,
@@ -196,8 +196,8 @@ CommandRunner::Flow CommandRunner::copyToPc(const Item& item) {
 
 CommandRunner::Flow CommandRunner::convertLineEnds(Item& item) {
   if (!IsLineEndFileName(item.ShownName)) {
-    Answer answer =
-        s_.prompter().yesNoCancel(LineEndWarning(item.ShownName), s_.AppTitle, PromptIcon::Exclamation);
+    Answer answer = s_.prompter().yesNoCancel(LineEndWarning(item.ShownName), s_.AppTitle,
+                                              PromptIcon::Exclamation);
     if (answer == Answer::Cancel) return Flow::End;
     if (answer != Answer::Yes) return Flow::Next;
   }
@@ -248,19 +248,18 @@ CommandRunner::Flow CommandRunner::writePcFile(const std::string& path, Bytes da
 void CommandRunner::deletePcFiles() {
   const std::vector<std::string> names = host_.selectedPcFiles();
   if (names.empty()) return;
-  if (names.size() > 1 &&
-      !s_.prompter().okCancel(CommandMessage(s_, kDeleteFilesMessage) + std::to_string(names.size()),
-                              s_.AppTitle, PromptIcon::Question))
+  if (names.size() > 1 && !s_.prompter().okCancel(CommandMessage(s_, kDeleteFilesMessage) +
+                                                      std::to_string(names.size()),
+                                                  s_.AppTitle, PromptIcon::Question))
     return;
   const std::string folder = host_.pcFolder();
   std::string failures;
   bool deleted = false;
   for (const std::string& name : names) {
     const std::string path = JoinPath(folder, name);
-    if (names.size() == 1 &&
-        !s_.prompter().okCancel(CommandMessage(s_, kDeleteFileMessage) + kLineBreak +
-                                    Utf8ToCp1252(path),
-                                s_.AppTitle, PromptIcon::Question))
+    if (names.size() == 1 && !s_.prompter().okCancel(CommandMessage(s_, kDeleteFileMessage) +
+                                                         kLineBreak + Utf8ToCp1252(path),
+                                                     s_.AppTitle, PromptIcon::Question))
       return;
     std::error_code ec;
     if (fs::is_directory(fs::symlink_status(path, ec)))
@@ -286,18 +285,18 @@ void CommandRunner::deleteImageFiles() {
   }
   if (records.empty() || !imageAcceptsChanges()) return;
   const std::size_t n = records.size();
-  if (n > 1 && !s_.prompter().okCancel(CommandMessage(s_, kDeleteFilesMessage) +
-                                           std::to_string(n) + " archivos",
-                                       s_.AppTitle, PromptIcon::Question))
+  if (n > 1 && !s_.prompter().okCancel(
+                   CommandMessage(s_, kDeleteFilesMessage) + std::to_string(n) + " archivos",
+                   s_.AppTitle, PromptIcon::Question))
     return;
   bool deleted = false;
   for (int index : records) {
     const DirEntry* e = s_.entry(index);
     if (e == nullptr || e->deleted()) continue;
-    if (n == 1 && !s_.prompter().okCancel(CommandMessage(s_, kDeleteFileMessage) + kLineBreak +
-                                              Utf8ToCp1252(host_.pcFolder()) + "/" +
-                                              TrimRight(e->FullName),
-                                          s_.AppTitle, PromptIcon::Question))
+    if (n == 1 &&
+        !s_.prompter().okCancel(CommandMessage(s_, kDeleteFileMessage) + kLineBreak +
+                                    Utf8ToCp1252(host_.pcFolder()) + "/" + TrimRight(e->FullName),
+                                s_.AppTitle, PromptIcon::Question))
       break;
     s_.CurrentEntryIndex = index;
     if (writers_.DeleteCurrent && writers_.DeleteCurrent(s_)) deleted = true;

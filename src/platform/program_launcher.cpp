@@ -45,8 +45,8 @@ const char* DesktopProgramLauncher::VariableFor(ExternalProgram program) {
 QStringList DesktopProgramLauncher::CandidatesFor(ExternalProgram program) {
   switch (program) {
     case ExternalProgram::TextEditor:
-      return {"gnome-text-editor", "gedit", "kate", "kwrite", "mousepad",
-              "xed",               "pluma", "featherpad", "leafpad"};
+      return {"gnome-text-editor", "gedit",  "kate", "kwrite", "mousepad", "xed", "pluma",
+              "featherpad",        "leafpad"};
     case ExternalProgram::HexEditor:
       return {"ghex", "okteta", "bless"};
     case ExternalProgram::Paint:
@@ -57,7 +57,11 @@ QStringList DesktopProgramLauncher::CandidatesFor(ExternalProgram program) {
 
 QStringList DesktopProgramLauncher::commandFor(ExternalProgram program) const {
   const QString chosen = system_.Variable(VariableFor(program)).trimmed();
-  if (!chosen.isEmpty()) return QProcess::splitCommand(chosen);
+  if (!chosen.isEmpty()) {
+    // A program whose path holds spaces may be named without quotes.
+    if (!system_.FindProgram(chosen).isEmpty()) return {chosen};
+    return QProcess::splitCommand(chosen);
+  }
   for (const QString& candidate : CandidatesFor(program)) {
     const QString found = system_.FindProgram(candidate);
     if (!found.isEmpty()) return {found};

@@ -23,11 +23,11 @@ TEST_F(CommandTest, TheSubmenuEntryAndNumbersWithoutACommandDoNothing) {
   for (int origin : {kPcListOrigin, kGridOrigin}) {
     runner().PopupOrigin = origin;
     runner().popMenuClick(kConvertMenuIndex);
-    runner().popMenuClick(4);    // the separator
-    runner().popMenuClick(30);   // 30 and 130
-    runner().popMenuClick(-1);   // -1 and 99
-    runner().convMenuClick(8);   // "CCC <-> PAK": 28 and 128
-    runner().convMenuClick(2);   // 22 and 122
+    runner().popMenuClick(4);     // the separator
+    runner().popMenuClick(30);    // 30 and 130
+    runner().popMenuClick(-1);    // -1 and 99
+    runner().convMenuClick(8);    // "CCC <-> PAK": 28 and 128
+    runner().convMenuClick(2);    // 22 and 122
     runner().convMenuClick(-15);  // index 5 through the submenu
   }
   runner().run(kGridOrigin, 25);  // 125: beyond the table
@@ -50,7 +50,7 @@ TEST_F(CommandTest, LaterFeaturesSaySoOnceAndTouchNothing) {
   for (int i : {3, 4, 5}) runner().convMenuClick(i);  // 23, 24, 25
   runner().PopupOrigin = kGridOrigin;
   for (int i : {1, 2, 3}) runner().popMenuClick(i);  // 101, 102, 103
-  runner().convMenuClick(3);                          // 123
+  runner().convMenuClick(3);                         // 123
   EXPECT_TRUE(fakeWriters.Puts.empty());
   EXPECT_TRUE(launcher.Calls.empty());
   EXPECT_EQ(ReadAll(dir / "B.BAS"), "10 PRINT\r");

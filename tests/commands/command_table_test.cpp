@@ -11,17 +11,27 @@ using A = CommandAction;
 
 TEST(CommandTable, EveryNumberHasItsActionAndTheRestNone) {
   const std::map<int, A> expected = {
-      {0, A::View},           {1, A::TextEditor},
-      {2, A::HexEditor},      {3, A::PaintProgram},
-      {6, A::CopyIntoImage},  {7, A::DeletePcFiles},
-      {20, A::ConvertBasic},  {21, A::ConvertLineEnds},
-      {23, A::ConvertCas},    {24, A::ConvertCasWav},
-      {25, A::ConvertCccPak}, {26, A::ConvertBasicCurrentPcFile},
+      {0, A::View},
+      {1, A::TextEditor},
+      {2, A::HexEditor},
+      {3, A::PaintProgram},
+      {6, A::CopyIntoImage},
+      {7, A::DeletePcFiles},
+      {20, A::ConvertBasic},
+      {21, A::ConvertLineEnds},
+      {23, A::ConvertCas},
+      {24, A::ConvertCasWav},
+      {25, A::ConvertCccPak},
+      {26, A::ConvertBasicCurrentPcFile},
       {27, A::ConvertBasicCurrentPcFile},
-      {100, A::View},         {101, A::EditCycleText},
-      {102, A::EditCycleHex}, {103, A::PaintCycle},
-      {106, A::CopyToPc},     {107, A::DeleteImageFiles},
-      {120, A::ConvertBasic}, {121, A::ConvertLineEnds},
+      {100, A::View},
+      {101, A::EditCycleText},
+      {102, A::EditCycleHex},
+      {103, A::PaintCycle},
+      {106, A::CopyToPc},
+      {107, A::DeleteImageFiles},
+      {120, A::ConvertBasic},
+      {121, A::ConvertLineEnds},
       {123, A::ConvertCasInImage},
       {124, A::ConvertBasicReplacing},
   };
@@ -45,8 +55,8 @@ TEST(CommandTable, NumbersAreIndexPlusOriginAndTheSubmenuAddsTwenty) {
 }
 
 TEST(CommandTable, LaterFeaturesAreNamedAndTheOthersRun) {
-  for (A a : {A::ConvertCas, A::ConvertCasWav, A::ConvertCccPak, A::EditCycleText,
-              A::EditCycleHex, A::PaintCycle, A::ConvertCasInImage})
+  for (A a : {A::ConvertCas, A::ConvertCasWav, A::ConvertCccPak, A::EditCycleText, A::EditCycleHex,
+              A::PaintCycle, A::ConvertCasInImage})
     EXPECT_TRUE(UnavailableFeature(a).has_value());
   for (A a : {A::View, A::TextEditor, A::HexEditor, A::PaintProgram, A::CopyIntoImage,
               A::DeletePcFiles, A::ConvertBasic, A::ConvertLineEnds, A::ConvertBasicCurrentPcFile,

@@ -8,8 +8,8 @@
 namespace brindle {
 namespace {
 
-const std::vector<std::string> kEnglish = {"View", "Edit", "Edit HEX", "Paint",
-                                           "-",    "Convert", "Save", "Delete"};
+const std::vector<std::string> kEnglish = {"View", "Edit",    "Edit HEX", "Paint",
+                                           "-",    "Convert", "Save",     "Delete"};
 
 class MenuCaptions : public ::testing::Test {
  protected:
