@@ -8,7 +8,7 @@ int main(int argc, char** argv) {
   brindle::QtPrompter prompter(nullptr, "Brindlemark");
   brindle::Principal window(prompter);
   prompter.setParent(&window);
-  if (!window.start()) return 0;
+  if (!window.start()) return window.startFailed() ? 1 : 0;
   window.show();
   return app.exec();
 }

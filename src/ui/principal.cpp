@@ -23,6 +23,7 @@
 #include "core/version.h"
 #include "platform/dir_grid.h"
 #include "platform/qt_prompter.h"
+#include "ui/column_settings.h"
 #include "ui/pc_browser.h"
 
 namespace brindle {
@@ -109,6 +110,7 @@ void Principal::buildMenus() {
   Menu mainMenu;
   for (QAction* a : mainMenuActions_) mainMenu.Entries.push_back({a, a->text()});
   menus_["mainmenu"] = std::move(mainMenu);
+  menus_["mainmenu"].Widget = nullptr;
 
   addMenu("FilesMenu", files);
   addMenu("OptionsMenu", options);
@@ -136,7 +138,7 @@ void Principal::buildMenus() {
     }
   }
   for (int n = 0; n < kGridColumns; ++n) {
-    std::string text = gridSettings_.header(n + 1);
+    std::string text = ColumnHeaderOf(session_.Language, n + 1);
     setMenuEntry("columnsmenu", n, text, text);
   }
   // Options entries 0 and 1 come from the language; the others keep fixed
@@ -413,175 +415,198 @@ void Principal::buildLayout() {
 // ---------------------------------------------------------------------------
 // Controls addressed by name
 
-Principal::Menu* Principal::findMenu(const std::string& name) {
+Principal::Menu* Principal::findMenu(std::string_view name) {
   auto it = menus_.find(Lower(name));
   return it == menus_.end() ? nullptr : &it->second;
 }
 
-const Principal::Menu* Principal::findMenu(const std::string& name) const {
+const Principal::Menu* Principal::findMenu(std::string_view name) const {
   auto it = menus_.find(Lower(name));
   return it == menus_.end() ? nullptr : &it->second;
 }
 
-QComboBox* Principal::findList(const std::string& name) const {
+QComboBox* Principal::findList(std::string_view name) const {
   auto it = lists_.find(Lower(name));
   return it == lists_.end() ? nullptr : it->second;
 }
 
-bool Principal::setCaption(const std::string& control, const std::string& caption) {
-  auto it = captions_.find(Lower(control));
-  if (it == captions_.end()) return false;
-  SetCaptionOf(it->second.Widget, ToQString(caption));
-  return true;
+const Principal::Caption* Principal::findCaption(std::string_view name) const {
+  auto it = captions_.find(Lower(name));
+  return it == captions_.end() ? nullptr : &it->second;
 }
 
-std::string Principal::caption(const std::string& control) const {
+void Principal::setCaption(std::string_view control, std::string_view text) {
   auto it = captions_.find(Lower(control));
-  return it == captions_.end() ? std::string() : FromQString(CaptionOf(it->second.Widget));
+  if (it != captions_.end()) {
+    SetCaptionOf(it->second.Widget, ToQString(text));
+    it->second.Base = ToQString(text);
+  }
 }
 
-std::string Principal::baseText(const std::string& control) const {
-  auto it = captions_.find(Lower(control));
-  return it == captions_.end() ? std::string() : FromQString(it->second.Base);
+void Principal::showCaption(std::string_view control, std::string_view text) {
+  if (const Caption* c = findCaption(control)) SetCaptionOf(c->Widget, ToQString(text));
 }
 
-void Principal::setBaseText(const std::string& control, const std::string& text) {
+std::string Principal::caption(std::string_view control) const {
+  const Caption* c = findCaption(control);
+  return c ? FromQString(CaptionOf(c->Widget)) : std::string();
+}
+
+std::string Principal::baseText(std::string_view control) const {
+  const Caption* c = findCaption(control);
+  return c ? FromQString(c->Base) : std::string();
+}
+
+void Principal::setBaseText(std::string_view control, std::string_view text) {
   auto it = captions_.find(Lower(control));
   if (it != captions_.end()) it->second.Base = ToQString(text);
 }
 
-bool Principal::hasMenu(const std::string& menu) const { return findMenu(menu) != nullptr; }
-
-int Principal::menuEntryCount(const std::string& menu) const {
+int Principal::menuEntryCount(std::string_view menu) {
   const Menu* m = findMenu(menu);
-  return m ? static_cast<int>(m->Entries.size()) : 0;
+  return m ? static_cast<int>(m->Entries.size()) : -1;
 }
 
-void Principal::setMenuEntry(const std::string& menu, int entry, const std::string& caption,
-                             const std::string& base) {
+void Principal::addMenuEntry(std::string_view menu) {
   Menu* m = findMenu(menu);
-  if (!m || entry < 0) return;
-  const bool top = Lower(menu) == "mainmenu";
-  while (static_cast<int>(m->Entries.size()) <= entry) {
-    int index = static_cast<int>(m->Entries.size());
-    QAction* a = nullptr;
-    if (top) {
-      a = menuBar()->addMenu(QString())->menuAction();
-    } else {
-      // New entries go before the fixed ones of the Options menu.
-      const auto existing = m->Widget->actions();
-      const auto next = static_cast<qsizetype>(m->Entries.size());
-      QAction* before = next < existing.size() ? existing.value(next) : nullptr;
-      a = new QAction(m->Widget);
-      m->Widget->insertAction(before, a);
-      QString name = m->Widget->objectName();
-      connect(a, &QAction::triggered, this, [this, name, index] { onMenuTriggered(name, index); });
-    }
+  if (!m) return;
+  const int index = static_cast<int>(m->Entries.size());
+  QAction* a = nullptr;
+  if (Lower(menu) == "mainmenu") {
+    a = menuBar()->addMenu(QString())->menuAction();
+  } else {
+    // New entries go before the fixed ones (the Options menu keeps four).
+    const auto existing = m->Widget->actions();
+    const auto next = static_cast<qsizetype>(m->Entries.size());
+    QAction* before = next < existing.size() ? existing.value(next) : nullptr;
+    a = new QAction(m->Widget);
+    m->Widget->insertAction(before, a);
+    const QString name = m->Widget->objectName();
+    connect(a, &QAction::triggered, this, [this, name, index] { onMenuTriggered(name, index); });
     if (Lower(menu) == "languagemenu" || Lower(menu) == "columnsmenu") a->setCheckable(true);
-    m->Entries.push_back({a, {}});
   }
-  MenuEntry& e = m->Entries[static_cast<std::size_t>(entry)];
+  m->Entries.push_back({a, {}});
+}
+
+void Principal::setMenuEntry(std::string_view menu, int index, std::string_view caption,
+                             std::string_view base) {
+  Menu* m = findMenu(menu);
+  if (!m || index < 0) return;
+  while (static_cast<int>(m->Entries.size()) <= index) addMenuEntry(menu);
+  MenuEntry& e = m->Entries[static_cast<std::size_t>(index)];
   const QString text = ToQString(caption);
-  if (!top) e.Action->setSeparator(text == "-");
-  if (text != "-" || top) e.Action->setText(PlainAmpersands(text));
-  if (top && e.Action->menu()) e.Action->menu()->setTitle(PlainAmpersands(text));
+  if (Lower(menu) == "mainmenu") {
+    e.Action->setText(PlainAmpersands(text));
+    if (e.Action->menu()) e.Action->menu()->setTitle(PlainAmpersands(text));
+  } else {
+    e.Action->setSeparator(text == "-");
+    if (text != "-") e.Action->setText(PlainAmpersands(text));
+  }
   e.Base = ToQString(base);
 }
 
-std::string Principal::menuEntryCaption(const std::string& menu, int entry) const {
-  const Menu* m = findMenu(menu);
-  if (!m || entry < 0 || entry >= static_cast<int>(m->Entries.size())) return {};
-  QAction* a = m->Entries[static_cast<std::size_t>(entry)].Action;
-  return a->isSeparator() ? "-" : FromQString(QString(a->text()).replace("&&", "&"));
-}
-
-std::string Principal::menuEntryBase(const std::string& menu, int entry) const {
-  const Menu* m = findMenu(menu);
-  if (!m || entry < 0 || entry >= static_cast<int>(m->Entries.size())) return {};
-  return FromQString(m->Entries[static_cast<std::size_t>(entry)].Base);
-}
-
-void Principal::setMenuEntryChecked(const std::string& menu, int entry, bool checked) {
+void Principal::setMenuEntryChecked(std::string_view menu, int index, bool checked) {
   Menu* m = findMenu(menu);
-  if (!m || entry < 0 || entry >= static_cast<int>(m->Entries.size())) return;
-  QAction* a = m->Entries[static_cast<std::size_t>(entry)].Action;
+  if (!m || index < 0 || index >= static_cast<int>(m->Entries.size())) return;
+  QAction* a = m->Entries[static_cast<std::size_t>(index)].Action;
   a->setCheckable(true);
   a->setChecked(checked);
 }
 
-bool Principal::menuEntryChecked(const std::string& menu, int entry) const {
+std::string Principal::menuEntryCaption(std::string_view menu, int index) const {
   const Menu* m = findMenu(menu);
-  if (!m || entry < 0 || entry >= static_cast<int>(m->Entries.size())) return false;
-  return m->Entries[static_cast<std::size_t>(entry)].Action->isChecked();
+  if (!m || index < 0 || index >= static_cast<int>(m->Entries.size())) return {};
+  QAction* a = m->Entries[static_cast<std::size_t>(index)].Action;
+  return a->isSeparator() ? "-" : FromQString(QString(a->text()).replace("&&", "&"));
 }
 
-bool Principal::hasList(const std::string& list) const { return findList(list) != nullptr; }
+std::string Principal::menuEntryBase(std::string_view menu, int index) const {
+  const Menu* m = findMenu(menu);
+  if (!m || index < 0 || index >= static_cast<int>(m->Entries.size())) return {};
+  return FromQString(m->Entries[static_cast<std::size_t>(index)].Base);
+}
 
-std::string Principal::listText(const std::string& list) const {
+bool Principal::menuEntryChecked(std::string_view menu, int index) const {
+  const Menu* m = findMenu(menu);
+  if (!m || index < 0 || index >= static_cast<int>(m->Entries.size())) return false;
+  return m->Entries[static_cast<std::size_t>(index)].Action->isChecked();
+}
+
+bool Principal::menuEntryEnabled(std::string_view menu, int index) const {
+  const Menu* m = findMenu(menu);
+  if (!m || index < 0 || index >= static_cast<int>(m->Entries.size())) return false;
+  return m->Entries[static_cast<std::size_t>(index)].Action->isEnabled();
+}
+
+int Principal::listCount(std::string_view list) {
+  QComboBox* c = findList(list);
+  return c ? c->count() : -1;
+}
+
+std::string Principal::listText(std::string_view list) {
   QComboBox* c = findList(list);
   return c ? FromQString(c->currentText()) : std::string();
 }
 
-void Principal::setListText(const std::string& list, const std::string& text) {
-  QComboBox* c = findList(list);
-  if (!c) return;
-  if (c->isEditable()) {
-    c->setEditText(ToQString(text));
-  } else {
-    int i = c->findText(ToQString(text));
-    if (i >= 0) c->setCurrentIndex(i);
-  }
-}
-
-int Principal::listIndex(const std::string& list) const {
+int Principal::listIndex(std::string_view list) const {
   QComboBox* c = findList(list);
   return c ? c->currentIndex() : -1;
 }
 
-void Principal::selectListIndex(const std::string& list, int index) {
+void Principal::selectListEntry(std::string_view list, int position) {
+  QComboBox* c = findList(list);
+  if (!c || position < 0 || position >= c->count()) return;
+  c->setCurrentIndex(position);
+  if (c == dirPattern_) {
+    DirPattern_Click(position);
+  } else if (c == opcionChar_) {
+    OpcionChar_Click(position);
+  } else if (c == verAsc_) {
+    VerAsc_Click(position);
+  } else if (c == anchos_) {
+    Anchos_Click(position);
+  }
+}
+
+void Principal::setListText(std::string_view list, std::string_view text) {
+  QComboBox* c = findList(list);
+  if (!c) return;
+  const QString t = ToQString(text);
+  if (c->isEditable()) {
+    c->setEditText(t);
+  } else if (int i = c->findText(t); i >= 0) {
+    c->setCurrentIndex(i);
+  }
+}
+
+void Principal::replaceListEntry(std::string_view list, int index, std::string_view text) {
   QComboBox* c = findList(list);
   if (!c || index < 0 || index >= c->count()) return;
-  c->setCurrentIndex(index);
-  if (c == dirPattern_) {
-    DirPattern_Click(index);
-  } else if (c == opcionChar_) {
-    OpcionChar_Click(index);
-  } else if (c == verAsc_) {
-    VerAsc_Click(index);
-  } else if (c == anchos_) {
-    Anchos_Click(index);
-  }
+  const QString edit = c->currentText();
+  const int selected = c->currentIndex();
+  c->setItemText(index, ToQString(text));
+  if (c->currentIndex() != selected) c->setCurrentIndex(selected);
+  if (c->isEditable()) c->setEditText(edit);
 }
 
-int Principal::listCount(const std::string& list) const {
+void Principal::addListEntry(std::string_view list, std::string_view text) {
   QComboBox* c = findList(list);
-  return c ? c->count() : 0;
+  if (!c) return;
+  const QString edit = c->currentText();
+  c->addItem(ToQString(text));
+  if (c->isEditable()) c->setEditText(edit);
 }
 
-void Principal::setListEntry(const std::string& list, int entry, const std::string& text) {
-  QComboBox* c = findList(list);
-  if (!c || entry < 0) return;
-  const QString t = ToQString(text);
-  if (entry < c->count()) {
-    // Replacing the selected entry's text keeps the selection.
-    const bool selected = c->currentIndex() == entry;
-    c->setItemText(entry, t);
-    if (selected && c->isEditable()) c->setEditText(t);
-  } else {
-    c->addItem(t);
-  }
+void Principal::setAlternateRowColor(long color) {
+  listDirec_->setAlternateRowColor(colorOf(static_cast<RgbValue>(color)));
 }
 
-bool Principal::gridHasColumns() const { return listDirec_->columnCount() > 0; }
+int Principal::gridColumnCount() { return listDirec_->columnCount(); }
 
-void Principal::setGridRedraw(bool on) { listDirec_->setRedraw(on); }
+void Principal::suspendGridRedraw() { listDirec_->setRedraw(false); }
 
-void Principal::setGridHeader(int column, const std::string& text) {
+void Principal::setColumnHeader(int column, std::string_view text) {
   listDirec_->setHeaderText(column, ToQString(text));
-}
-
-void Principal::setAlternateRowColor(RgbValue color) {
-  listDirec_->setAlternateRowColor(colorOf(color));
 }
 
 // ---------------------------------------------------------------------------
@@ -601,7 +626,7 @@ void Principal::closeEvent(QCloseEvent* event) {
   QString name;
   QListWidgetItem* item = file1_->currentItem();
   if (item && item->isSelected()) name = item->text();
-  if (!session_.SettingsPath.empty()) storeSetting("ArchivoActual", FromQString(JoinPath(folder_, name)));
+  storeSetting("ArchivoActual", FromQString(JoinPath(folder_, name)));
   event->accept();
 }
 

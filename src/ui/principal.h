@@ -16,7 +16,7 @@
 
 #include "core/session.h"
 #include "ui/grid_rows.h"
-#include "ui/window_texts.h"
+#include "settings/language_loader.h"
 
 class QAction;
 class QCheckBox;
@@ -33,7 +33,7 @@ namespace brindle {
 
 class DirGrid;
 
-class Principal : public QMainWindow, public WindowTexts {
+class Principal : public QMainWindow, public LanguageSink {
   Q_OBJECT
  public:
   explicit Principal(Prompter& prompter, QWidget* parent = nullptr);
@@ -42,6 +42,8 @@ class Principal : public QMainWindow, public WindowTexts {
   // The start-up sequence; false when the program must end (the user
   // cancelled the settings question, or the settings file cannot be made).
   bool start();
+  // True when start() ended because the settings file cannot be used.
+  bool startFailed() const { return startFailed_; }
 
   Session& session() { return session_; }
   Prompter& prompter() { return session_.prompter(); }
@@ -72,9 +74,6 @@ class Principal : public QMainWindow, public WindowTexts {
   DirGrid* grid() const { return listDirec_; }
   const std::array<std::string, 3>& totalsLines() const { return totalsLines_; }
 
-  // --- Column and colour settings that the language loader fills ----------
-  GridSettings& gridSettings() { return gridSettings_; }
-
   // --- Views of other parts of the window (hooks) --------------------------
   // Each lives in its own source file; until the preview, the disk map and
   // the sector view arrive they only clear their panels.
@@ -82,31 +81,37 @@ class Principal : public QMainWindow, public WindowTexts {
   void DrawDiskMap(bool reset);
   void ShowSector(bool reset);
 
-  // --- WindowTexts: controls addressed by name -----------------------------
-  bool setCaption(const std::string& control, const std::string& caption) override;
-  std::string caption(const std::string& control) const override;
-  std::string baseText(const std::string& control) const override;
-  void setBaseText(const std::string& control, const std::string& text) override;
-  bool hasMenu(const std::string& menu) const override;
-  int menuEntryCount(const std::string& menu) const override;
-  void setMenuEntry(const std::string& menu, int entry, const std::string& caption,
-                    const std::string& base) override;
-  std::string menuEntryCaption(const std::string& menu, int entry) const override;
-  std::string menuEntryBase(const std::string& menu, int entry) const override;
-  void setMenuEntryChecked(const std::string& menu, int entry, bool checked) override;
-  bool menuEntryChecked(const std::string& menu, int entry) const override;
-  bool hasList(const std::string& list) const override;
-  std::string listText(const std::string& list) const override;
-  void setListText(const std::string& list, const std::string& text) override;
-  int listIndex(const std::string& list) const override;
-  void selectListIndex(const std::string& list, int index) override;
-  int listCount(const std::string& list) const override;
-  void setListEntry(const std::string& list, int entry, const std::string& text) override;
-  bool gridHasColumns() const override;
-  void setGridRedraw(bool on) override;
-  void setGridHeader(int column, const std::string& text) override;
-  void setAlternateRowColor(RgbValue color) override;
-  void setBusy(bool busy) override { busy_ = busy; }
+  // --- LanguageSink: the language loader reaches controls by name ---------
+  void beginLoad() override { busy_ = true; }
+  void endLoad() override { busy_ = false; }
+  void setCaption(std::string_view control, std::string_view text) override;
+  int menuEntryCount(std::string_view menu) override;
+  void addMenuEntry(std::string_view menu) override;
+  void setMenuEntry(std::string_view menu, int index, std::string_view caption,
+                    std::string_view baseText) override;
+  void setMenuEntryChecked(std::string_view menu, int index, bool checked) override;
+  int listCount(std::string_view list) override;
+  std::string listText(std::string_view list) override;
+  void selectListEntry(std::string_view list, int position) override;
+  void setListText(std::string_view list, std::string_view text) override;
+  void replaceListEntry(std::string_view list, int index, std::string_view text) override;
+  void addListEntry(std::string_view list, std::string_view text) override;
+  void setAlternateRowColor(long color) override;
+  int gridColumnCount() override;
+  void suspendGridRedraw() override;
+  void setColumnHeader(int column, std::string_view text) override;
+
+  // --- Reading controls by name (Windows-1252 texts) ------------------------
+  std::string caption(std::string_view control) const;
+  std::string baseText(std::string_view control) const;
+  // Sets only the caption (handlers that decorate a caption keep the base).
+  void showCaption(std::string_view control, std::string_view text);
+  void setBaseText(std::string_view control, std::string_view text);
+  std::string menuEntryCaption(std::string_view menu, int index) const;
+  std::string menuEntryBase(std::string_view menu, int index) const;
+  bool menuEntryChecked(std::string_view menu, int index) const;
+  bool menuEntryEnabled(std::string_view menu, int index) const;
+  int listIndex(std::string_view list) const;
   bool busy() const { return busy_; }
 
   // The settings file in use (set by start-up).
@@ -127,7 +132,6 @@ class Principal : public QMainWindow, public WindowTexts {
   };
   struct Menu {
     QMenu* Widget = nullptr;           // the menu the entries live in
-    std::vector<QAction*>* Owner = nullptr;
     std::vector<MenuEntry> Entries;
     std::vector<QAction*> Fixed;       // entries not set by the language
   };
@@ -139,9 +143,10 @@ class Principal : public QMainWindow, public WindowTexts {
   QWidget* buildSectorFrame();
   QLabel* addLabel(const QString& name, const QString& text);
   void registerCaption(QWidget* w);
-  Menu* findMenu(const std::string& name);
-  const Menu* findMenu(const std::string& name) const;
-  QComboBox* findList(const std::string& name) const;
+  Menu* findMenu(std::string_view name);
+  const Menu* findMenu(std::string_view name) const;
+  QComboBox* findList(std::string_view name) const;
+  const Caption* findCaption(std::string_view name) const;
   void addMenu(const QString& name, QMenu* menu);
   void onMenuTriggered(const QString& menu, int entry);
   void fillFileList();
@@ -154,7 +159,6 @@ class Principal : public QMainWindow, public WindowTexts {
   QColor colorOf(RgbValue v) const;
 
   Session session_;
-  GridSettings gridSettings_;
   std::array<std::string, 3> totalsLines_;
   std::map<std::string, Caption> captions_;  // keys lower-cased
   std::map<std::string, Menu> menus_;        // keys lower-cased
@@ -162,7 +166,7 @@ class Principal : public QMainWindow, public WindowTexts {
   QString folder_;
   QString filePathOnFocus_;
   bool busy_ = false;
-  bool filling_ = false;
+  bool startFailed_ = false;
 
   // Controls, named as the window's parts name them.
   QComboBox* drive1_ = nullptr;

@@ -12,6 +12,7 @@
 
 #include "platform/dir_grid.h"
 #include "platform/qt_prompter.h"
+#include "ui/column_settings.h"
 #include "ui/principal.h"
 
 namespace brindle {
@@ -70,13 +71,13 @@ QColor Principal::colorOf(RgbValue v) const {
 void Principal::applyColumnSettings() {
   const int fs = session_.Disk.FileSystemType;
   for (int n = 1; n <= kGridColumns; ++n) {
-    listDirec_->setColumnVisible(n, gridSettings_.visible(fs, n));
+    listDirec_->setColumnVisible(n, ColumnVisibleOf(session_.Language, fs, n));
   }
   // Place the columns in the order of their stored positions.
   std::vector<int> byPosition(kGridColumns);
   for (int n = 1; n <= kGridColumns; ++n) byPosition[static_cast<std::size_t>(n - 1)] = n;
   std::stable_sort(byPosition.begin(), byPosition.end(), [this](int a, int b) {
-    return gridSettings_.position(a) < gridSettings_.position(b);
+    return ColumnPositionOf(session_.Language, a) < ColumnPositionOf(session_.Language, b);
   });
   for (std::size_t k = 0; k < byPosition.size(); ++k) {
     listDirec_->setColumnPosition(byPosition[k], static_cast<int>(k) + 1);
@@ -88,15 +89,15 @@ void Principal::FillDirectoryGrid() {
   grid->clearRows();
   grid->setRedraw(false);
   if (grid->columnCount() == 0) {
-    for (int n = 1; n <= kGridColumns; ++n) grid->addColumn(ColumnSpecFor(n, gridSettings_.header(n)));
+    for (int n = 1; n <= kGridColumns; ++n) grid->addColumn(ColumnSpecFor(n, ColumnHeaderOf(session_.Language, n)));
   }
   applyColumnSettings();
 
   GridOptions options;
   options.ShowDeleted = verBorrados_->isChecked();
   options.ShowContinues = verContinuaciones_->isChecked();
-  options.SectorErrorColor = gridSettings_.color(1);
-  options.ContinueEntryColor = gridSettings_.color(2);
+  options.SectorErrorColor = GridColorOf(session_.Language, kSectorErrorColor);
+  options.ContinueEntryColor = GridColorOf(session_.Language, kContinueDirEntryColor);
   options.GroupSeparator = GroupSeparator();
   GridContents contents = BuildGridContents(session_, options);
 
@@ -120,7 +121,7 @@ void Principal::FillDirectoryGrid() {
   session_.CurrentEntryIndex = session_.Disk.EntryCount;
   session_.Disk.TotalBytes = contents.TotalBytes;
 
-  for (int n = 1; n <= kGridColumns; ++n) grid->setColumnWidthPx(n, gridSettings_.width(n));
+  for (int n = 1; n <= kGridColumns; ++n) grid->setColumnWidthPx(n, ColumnWidthOf(session_.Language, n));
   grid->setRedraw(true);
 
   totalsLines_ = contents.TotalsLines;
@@ -128,16 +129,16 @@ void Principal::FillDirectoryGrid() {
   for (const char* box : {"VerBorrados", "VerContinuaciones"}) {
     if (baseText(box).empty()) setBaseText(box, caption(box));
   }
-  setCaption("VerBorrados", CountCaption(baseText("VerBorrados"), session_.Disk.DeletedCount));
-  setCaption("VerContinuaciones",
-             CountCaption(baseText("VerContinuaciones"), session_.Disk.ContinuationCount));
+  showCaption("VerBorrados", CountCaption(baseText("VerBorrados"), session_.Disk.DeletedCount));
+  showCaption("VerContinuaciones",
+              CountCaption(baseText("VerContinuaciones"), session_.Disk.ContinuationCount));
   info_->setText(ToQString(InfoCaption(session_.Disk, options.GroupSeparator)));
 
   LayoutTotalsLines();
   RefreshDirtyState();
   verBorrados_->setEnabled(session_.Disk.DeletedCount != 0);
   verContinuaciones_->setEnabled(session_.Disk.ContinuationCount != 0);
-  setCaption("Label3", DirectoryTitle(baseText("Label3"), session_.Disk));
+  showCaption("Label3", DirectoryTitle(baseText("Label3"), session_.Disk));
 }
 
 void Principal::LayoutTotalsLines() {

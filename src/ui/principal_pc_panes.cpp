@@ -12,7 +12,6 @@
 #include "ui/pc_browser.h"
 #include "ui/pc_file_reader.h"
 #include "ui/principal.h"
-#include "ui/settings_bridge.h"
 
 namespace brindle {
 
@@ -71,7 +70,7 @@ void Principal::Drive1_Change(int index) {
 
 void Principal::DirPattern_Click(int index) {
   if (index < 0 || index >= dirPattern_->count()) return;
-  if (!session_.SettingsPath.empty()) storeSetting("MuestraActual", std::to_string(index));
+  storeSetting("MuestraActual", std::to_string(index));
   dirPattern_->setEditText(dirPattern_->itemText(index));
   fillFileList();
 }

@@ -1,4 +1,6 @@
-#include "ui/window_texts.h"
+#include "ui/column_settings.h"
+
+#include <array>
 
 #include <cstdlib>
 
@@ -28,7 +30,8 @@ bool NumberOf(const std::vector<std::string>& list, int n, long& out) {
 
 }  // namespace
 
-std::string GridSettings::header(int n) const {
+std::string ColumnHeaderOf(const LanguageState& ls, int n) {
+  const auto& ColumnHeaders = ls.ColumnHeaders;
   if (n < 1 || n > kGridColumns) return {};
   if (static_cast<std::size_t>(n) <= ColumnHeaders.size()) {
     return ColumnHeaders[static_cast<std::size_t>(n - 1)];
@@ -36,14 +39,16 @@ std::string GridSettings::header(int n) const {
   return kDefaultHeaders[n - 1];
 }
 
-int GridSettings::width(int n) const {
+int ColumnWidthOf(const LanguageState& ls, int n) {
+  const auto& ColumnWidthList = ls.ColumnWidthList;
   if (n < 1 || n > kGridColumns) return 0;
   long v = 0;
   if (NumberOf(ColumnWidthList, n, v) && v >= 0 && v < 100000) return static_cast<int>(v);
   return kDefaultWidths[n - 1];
 }
 
-int GridSettings::position(int n) const {
+int ColumnPositionOf(const LanguageState& ls, int n) {
+  const auto& ColumnOrderList = ls.ColumnOrderList;
   if (n < 1 || n > kGridColumns) return n;
   // The stored order is used only when it is a whole permutation of 1..18;
   // anything else falls back to creation order.
@@ -60,7 +65,8 @@ int GridSettings::position(int n) const {
   return static_cast<int>(v);
 }
 
-bool GridSettings::visible(int fileSystemType, int n) const {
+bool ColumnVisibleOf(const LanguageState& ls, int fileSystemType, int n) {
+  const auto& VisibleColumnsList = ls.VisibleColumnsList;
   if (fileSystemType < 0 || fileSystemType > 3 || n < 1 || n > kGridColumns) return true;
   const std::string flags = static_cast<std::size_t>(fileSystemType) < VisibleColumnsList.size()
                                 ? VisibleColumnsList[static_cast<std::size_t>(fileSystemType)]
@@ -70,12 +76,12 @@ bool GridSettings::visible(int fileSystemType, int n) const {
   return c >= '1' && c <= '9';
 }
 
-RgbValue GridSettings::color(int e) const {
-  static const RgbValue kDefaults[3] = {kDefaultAlternateRowColor, kDefaultSectorErrorColor,
-                                        kDefaultContinueEntryColor};
+RgbValue GridColorOf(const LanguageState& ls, int e) {
+  static const RgbValue kDefaults[3] = {15138044, 13158655, 13158600};
   if (e < 0 || e > 2) return 0;
-  const ColorSetting& c = Colors[static_cast<std::size_t>(e)];
-  return c.Name.empty() ? kDefaults[e] : c.Value;
+  const ColorSetting& c = ls.Colors[static_cast<std::size_t>(e)];
+  if (c.Name.empty() || c.Value < 0 || c.Value > 0xFFFFFF) return kDefaults[e];
+  return static_cast<RgbValue>(c.Value);
 }
 
 }  // namespace brindle
