@@ -165,6 +165,7 @@ class Principal : public QMainWindow, public LanguageSink {
   std::map<std::string, QComboBox*> lists_;  // keys lower-cased
   QString folder_;
   QString filePathOnFocus_;
+  QString pattern_ = "*.*";  // the file list's pattern
   bool busy_ = false;
   bool startFailed_ = false;
 

@@ -54,7 +54,7 @@ bool Principal::showFolder(const QString& folder) {
 }
 
 void Principal::fillFileList() {
-  FolderListing listing = ListFolder(folder_, PatternFilters(PatternOfEntry(dirPattern_->currentText())));
+  FolderListing listing = ListFolder(folder_, PatternFilters(pattern_));
   file1_->clear();
   file1_->addItems(listing.Files);
 }
@@ -72,11 +72,12 @@ void Principal::DirPattern_Click(int index) {
   if (index < 0 || index >= dirPattern_->count()) return;
   storeSetting("MuestraActual", std::to_string(index));
   dirPattern_->setEditText(dirPattern_->itemText(index));
+  pattern_ = PatternOfEntry(dirPattern_->itemText(index));
   fillFileList();
 }
 
 void Principal::DirPattern_Change(const QString& text) {
-  (void)text;
+  pattern_ = PatternOfEntry(text);
   fillFileList();
 }
 
