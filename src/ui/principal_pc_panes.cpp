@@ -7,10 +7,10 @@
 #include <QListWidget>
 
 #include "disk/analysis.h"
+#include "disk/file_io.h"
 #include "platform/dir_grid.h"
 #include "platform/qt_prompter.h"
 #include "ui/pc_browser.h"
-#include "ui/pc_file_reader.h"
 #include "ui/principal.h"
 
 namespace brindle {
@@ -118,8 +118,8 @@ void Principal::File1_Click() {
 
   std::string usedPath = FromQString(path);
   Bytes read;
-  ReadPcFile(session_, usedPath, read);
-  if (usedPath.empty()) return;  // a question was cancelled
+  const LoadSaveResult loaded = LoadOrSaveFile(session_, "A", usedPath, read);
+  if (loaded.Cancelled) return;
   session_.CurrentFileData = read;
   session_.CurrentFileType = IsBasicName(name) ? "0" : "2";
   ShowPreview(true, IsBasicName(name) ? 0 : 2);
@@ -136,6 +136,7 @@ void Principal::File1_Click() {
     if (!prompter().okCancel(session_.Messages[4], {}, PromptIcon::Question)) return;
     session_.Disk.Dirty = false;
   }
+  session_.Source = loaded.Source;
   session_.Disk.DiskData = read;
   session_.Disk.SavedFile = std::move(read);
   session_.Disk.RecordsChanged = false;
