@@ -615,9 +615,9 @@ void Principal::setColumnHeader(int column, std::string_view text) {
 void Principal::closeEvent(QCloseEvent* event) {
   RefreshDirtyState();
   if (session_.Disk.Dirty) {
-    std::string question = session_.Messages[4].empty()
-                               ? "The open image has unsaved changes; close and lose them?"
-                               : session_.Messages[4];
+    const std::string question =
+        "La imagen abierta tiene cambios sin grabar, \xBF" "cerrar y perderlos?\r\n"
+        "The open image has unsaved changes; close and lose them?";
     if (!prompter().okCancel(question, {}, PromptIcon::Question)) {
       event->ignore();
       return;

@@ -250,10 +250,53 @@ TEST_F(PrincipalTest, UnsavedChangesAreNeverDroppedWithoutAsking) {
 
   // Closing with changes asks as well; Cancel keeps the window open.
   s.Disk.DiskData[0] ^= 1;
-  prompter.expectOkCancel("", false);
+  prompter.expectOkCancel("unsaved changes; close and lose them?", false);
   EXPECT_FALSE(w->close());
-  prompter.expectOkCancel("", true);
+  EXPECT_EQ(ReadAll(config.ini()).find("ArchivoActual=" + files.path().string()), std::string::npos);
+  prompter.expectOkCancel("unsaved changes; close and lose them?", true);
   EXPECT_TRUE(w->close());
+  EXPECT_NE(ReadAll(config.ini()).find("ArchivoActual=" + (files / "B.DSK").string() + "\r\n"),
+            std::string::npos);
+}
+
+TEST_F(PrincipalTest, TheLayoutStretchesWithTheWindow) {
+  auto w = started();
+  w->resize(1000, 700);
+  w->show();
+  QApplication::processEvents();
+  auto* frame = w->findChild<QWidget*>("Frame1");
+  auto* preview = w->findChild<QWidget*>("Archivo");
+  const int gridWidth = w->grid()->width(), gridHeight = w->grid()->height();
+  const int previewWidth = preview->width();
+  w->resize(1300, 900);
+  QApplication::processEvents();
+  EXPECT_EQ(w->grid()->width(), gridWidth + 300);
+  EXPECT_EQ(preview->width(), previewWidth + 300);
+  EXPECT_GT(w->grid()->height(), gridHeight);
+  // The sector frame keeps its width at the right edge.
+  EXPECT_EQ(frame->width(), 280);
+  EXPECT_LT(w->centralWidget()->width() - frame->geometry().right(), 20);
+  // The totals lines and the bottom line stay under the grid.
+  EXPECT_GT(w->findChild<QWidget*>("totales0")->y(), w->grid()->geometry().bottom());
+  EXPECT_GT(w->findChild<QWidget*>("Info")->y(), w->findChild<QWidget*>("totales2")->y());
+}
+
+TEST_F(PrincipalTest, ThePathBoxNavigatesToFoldersOnly) {
+  std::filesystem::create_directory(files / "sub");
+  WriteAll(files / "sub" / "X.DSK", SampleImage());
+  auto w = started();
+  auto* path = w->findChild<QLineEdit*>("FilePath");
+  path->setText("sub");
+  w->FilePath_LostFocus();
+  EXPECT_EQ(w->currentFolder(), folder() + "/sub");
+  EXPECT_EQ(Text(path->text()), (files / "sub").string());
+  EXPECT_EQ(w->findChild<QListWidget*>("File1")->count(), 1);
+  path->setText(folder() + "/nowhere");
+  w->FilePath_LostFocus();
+  EXPECT_EQ(w->currentFolder(), folder() + "/sub");
+  path->setText(folder() + "/sub/X.DSK");  // a file is not opened by typing it
+  w->FilePath_LostFocus();
+  EXPECT_EQ(w->grid()->rowCount(), 0);
 }
 
 TEST_F(PrincipalTest, DecbGridCellsColoursTotalsAndCaptions) {
