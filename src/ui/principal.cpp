@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -74,6 +75,23 @@ QFrame* Panel(const QString& name, QWidget* parent) {
   return f;
 }
 
+// The two drag pictures only have to be told apart: a green page for "a drop
+// is possible here", a red crossed one for "no drop".
+QPixmap DragPicture(bool canDrop) {
+  QPixmap px(24, 24);
+  px.fill(Qt::transparent);
+  QPainter p(&px);
+  p.setPen(Qt::black);
+  p.setBrush(canDrop ? QColor(120, 200, 120) : QColor(230, 120, 120));
+  p.drawRect(4, 2, 15, 19);
+  if (!canDrop) {
+    p.setPen(QPen(Qt::darkRed, 2));
+    p.drawLine(6, 5, 17, 18);
+    p.drawLine(17, 5, 6, 18);
+  }
+  return px;
+}
+
 }  // namespace
 
 Principal::Principal(Prompter& prompter, QWidget* parent)
@@ -82,6 +100,9 @@ Principal::Principal(Prompter& prompter, QWidget* parent)
   setWindowTitle(QString("Brindlemark Version: ") + kVersionText);
   buildMenus();
   buildLayout();
+  dragPicture_ = DragPicture(true);
+  noDropPicture_ = DragPicture(false);
+  listDirec_->setDragPicture(noDropPicture_);
   resize(1100, 760);
   RefreshDirtyState();
 }
@@ -172,6 +193,14 @@ void Principal::onMenuTriggered(const QString& menu, int entry) {
     LanguageMenu_Click(entry);
     return;
   }
+  if (menu == "MenuPop") {
+    PopMenu_Click(entry);
+    return;
+  }
+  if (menu == "ConvMenu") {
+    PopMenu_Click(20 + entry);  // the conversion submenu's commands
+    return;
+  }
   // The other commands arrive with their own issues.
 }
 
@@ -234,6 +263,8 @@ QWidget* Principal::buildPcPanes() {
   connect(dirPattern_->lineEdit(), &QLineEdit::textEdited, this,
           [this](const QString& t) { DirPattern_Change(t); });
   file1_->installEventFilter(this);
+  file1_->viewport()->installEventFilter(this);
+  file1_->setAcceptDrops(true);
   filePath_->installEventFilter(this);
   return box;
 }
@@ -645,8 +676,11 @@ bool Principal::eventFilter(QObject* watched, QEvent* event) {
         return key != Qt::Key_Tab && key != Qt::Key_Down;
       }
     }
+  } else if (watched == file1_->viewport()) {
+    if (file1ViewportEvent(event)) return true;
   } else if (watched == file1_ && event->type() == QEvent::KeyRelease) {
     int key = static_cast<QKeyEvent*>(event)->key();
+    File1_KeyUp(key);
     switch (key) {
       case Qt::Key_Up:
       case Qt::Key_Down:

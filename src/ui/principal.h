@@ -6,11 +6,12 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPixmap>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,17 @@ class Principal : public QMainWindow, public LanguageSink {
   void DirPattern_Change(const QString& text);
   void Drive1_Change(int index);
   void FilePath_LostFocus();
+  // The context menu of the file list (right button), its drag and drop
+  // with the grid and its Delete key, all ending in PopMenu_Click.
+  void File1_MouseDown(int button, QPoint at);
+  void File1_KeyUp(int key);
+  void File1_DragDrop(const QString& source);
+  // Runs context-menu entry index for the list that PopupOrigin names
+  // (0 the PC file list, 100 the grid); the commands live in their own file.
+  void PopMenu_Click(int index);
+  int popupOrigin() const { return popupOrigin_; }
+  // Captions of the context menu's entries as last built.
+  std::string popMenuCaption(int index) const { return menuEntryCaption("PopMenu", index); }
 
   // --- Menus and option lists ---------------------------------------------
   void LanguageMenu_Click(int index);
@@ -133,7 +145,6 @@ class Principal : public QMainWindow, public LanguageSink {
   struct Menu {
     QMenu* Widget = nullptr;           // the menu the entries live in
     std::vector<MenuEntry> Entries;
-    std::vector<QAction*> Fixed;       // entries not set by the language
   };
 
   void buildMenus();
@@ -150,6 +161,9 @@ class Principal : public QMainWindow, public LanguageSink {
   void addMenu(const QString& name, QMenu* menu);
   void onMenuTriggered(const QString& menu, int entry);
   void fillFileList();
+  void buildPopMenuCaptions();
+  void startFileDrag();
+  bool file1ViewportEvent(QEvent* event);
   void refreshDrives();
   void storeSetting(const std::string& key, const std::string& value);
   std::string readSetting(const std::string& key, const std::string& defaultValue);
@@ -166,6 +180,10 @@ class Principal : public QMainWindow, public LanguageSink {
   QString folder_;
   QString filePathOnFocus_;
   QString pattern_ = "*.*";  // the file list's pattern
+  int popupOrigin_ = 0;
+  QPoint file1PressAt_;
+  QPixmap dragPicture_;    // a drop is possible here
+  QPixmap noDropPicture_;  // no drop here
   bool busy_ = false;
   bool startFailed_ = false;
 

@@ -1,7 +1,13 @@
 // The PC browser panes of the main window and the road by which every file is
 // opened: a click in the file list.
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -11,6 +17,7 @@
 #include "platform/dir_grid.h"
 #include "platform/qt_prompter.h"
 #include "ui/pc_browser.h"
+#include "ui/popup_captions.h"
 #include "ui/principal.h"
 
 namespace brindle {
@@ -148,6 +155,107 @@ void Principal::File1_Click() {
   DrawDiskMap(true);
   FillDirectoryGrid();
   ShowSector(true);
+}
+
+// ---------------------------------------------------------------------------
+// Context menu, drag and drop and the Delete key of the file list
+
+void Principal::buildPopMenuCaptions() {
+  std::vector<std::string> bases, selected;
+  for (int i = 0; i < menuEntryCount("PopMenu"); ++i) bases.push_back(menuEntryBase("PopMenu", i));
+  for (QListWidgetItem* item : file1_->selectedItems()) selected.push_back(FromQString(item->text()));
+  const std::vector<std::string> captions =
+      PcListPopupCaptions(bases, selected, session_.Messages[5], session_.Messages[40]);
+  for (std::size_t i = 0; i < captions.size(); ++i) {
+    setMenuEntry("PopMenu", static_cast<int>(i), captions[i], bases[i]);
+  }
+}
+
+void Principal::File1_MouseDown(int button, QPoint at) {
+  if (button != Qt::RightButton || file1_->count() == 0) return;
+  if (file1_->selectedItems().isEmpty()) return;
+  popupOrigin_ = 0;
+  buildPopMenuCaptions();
+  QAction* chosen = menuPop_->exec(file1_->viewport()->mapToGlobal(at));
+  (void)chosen;  // each entry runs PopMenu_Click itself
+}
+
+void Principal::File1_KeyUp(int key) {
+  if (key != Qt::Key_Delete) return;
+  setMenuEntry("PopMenu", 7, menuEntryCaption("PopMenu", 7), "Borrar PC");
+  popupOrigin_ = 0;
+  PopMenu_Click(7);
+}
+
+void Principal::File1_DragDrop(const QString& source) {
+  if (source != "ListDirec") return;
+  setMenuEntry("PopMenu", 6, menuEntryCaption("PopMenu", 6), "Copiar DSK");
+  popupOrigin_ = 100;
+  PopMenu_Click(6);
+}
+
+void Principal::startFileDrag() {
+  auto* drag = new QDrag(file1_);
+  auto* mime = new QMimeData;
+  mime->setData(kDragSourceMime, QByteArray("File1"));
+  drag->setMimeData(mime);
+  drag->setPixmap(noDropPicture_);
+  drag->exec(Qt::CopyAction);
+}
+
+namespace {
+QString SourceOf(const QDropEvent* e) {
+  return e->mimeData() && e->mimeData()->hasFormat(kDragSourceMime)
+             ? QString::fromUtf8(e->mimeData()->data(kDragSourceMime))
+             : QString();
+}
+}  // namespace
+
+bool Principal::file1ViewportEvent(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+      auto* m = static_cast<QMouseEvent*>(event);
+      file1PressAt_ = m->position().toPoint();
+      if (m->button() == Qt::RightButton) {
+        File1_MouseDown(Qt::RightButton, file1PressAt_);
+        return true;
+      }
+      return false;
+    }
+    case QEvent::MouseMove: {
+      auto* m = static_cast<QMouseEvent*>(event);
+      if ((m->buttons() & Qt::LeftButton) && !file1_->selectedItems().isEmpty() &&
+          (m->position().toPoint() - file1PressAt_).manhattanLength() >=
+              QApplication::startDragDistance()) {
+        startFileDrag();
+        return true;
+      }
+      return false;
+    }
+    case QEvent::DragEnter: {
+      auto* d = static_cast<QDragEnterEvent*>(event);
+      const bool fromGrid = SourceOf(d) == "ListDirec";
+      if (fromGrid) listDirec_->setDragPicture(dragPicture_);
+      d->setAccepted(fromGrid);
+      return true;
+    }
+    case QEvent::DragMove: {
+      auto* d = static_cast<QDragMoveEvent*>(event);
+      d->setAccepted(SourceOf(d) == "ListDirec");
+      return true;
+    }
+    case QEvent::DragLeave:
+      listDirec_->setDragPicture(noDropPicture_);
+      return false;
+    case QEvent::Drop: {
+      auto* d = static_cast<QDropEvent*>(event);
+      File1_DragDrop(SourceOf(d));
+      d->acceptProposedAction();
+      return true;
+    }
+    default:
+      return false;
+  }
 }
 
 }  // namespace brindle

@@ -415,5 +415,19 @@ TEST_F(PrincipalTest, PatternListFiltersTheFileListAndRemembersTheChoice) {
   EXPECT_EQ(w->grid()->rowCount(), 3);  // a non-image leaves the open image alone
 }
 
+TEST_F(PrincipalTest, DeleteKeyAndDropsFromTheGridSetTheMenuOrigin) {
+  WriteAll(files / "a.bas", "10 PRINT");
+  auto w = started();
+  ASSERT_TRUE(w->selectFile("a.bas"));
+  w->File1_DragDrop("ListDirec");
+  EXPECT_EQ(w->popupOrigin(), 100);
+  EXPECT_EQ(w->menuEntryBase("PopMenu", 6), "Copiar DSK");
+  w->File1_DragDrop("Elsewhere");  // other sources do nothing
+  EXPECT_EQ(w->popupOrigin(), 100);
+  w->File1_KeyUp(Qt::Key_Delete);
+  EXPECT_EQ(w->popupOrigin(), 0);
+  EXPECT_EQ(w->menuEntryBase("PopMenu", 7), "Borrar PC");
+}
+
 }  // namespace
 }  // namespace brindle
