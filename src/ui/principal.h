@@ -83,6 +83,11 @@ class Principal : public QMainWindow, public LanguageSink {
   void FillDirectoryGrid();
   void LayoutTotalsLines();
   void RefreshDirtyState();
+  // Called after every analysis of freshly loaded or reverted bytes: a DMK
+  // image is converted to plain sectors when it is read, so its working
+  // bytes never equal the saved file; the change test then compares them
+  // with the converted bytes as they were right after the analysis.
+  void NoteImageAnalysed();
   DirGrid* grid() const { return listDirec_; }
   const std::array<std::string, 3>& totalsLines() const { return totalsLines_; }
 
@@ -181,6 +186,7 @@ class Principal : public QMainWindow, public LanguageSink {
   QString filePathOnFocus_;
   QString pattern_ = "*.*";  // the file list's pattern
   int popupOrigin_ = 0;
+  Bytes dmkBaseline_;  // header and data of a DMK image right after its analysis
   QPoint file1PressAt_;
   QPixmap dragPicture_;    // a drop is possible here
   QPixmap noDropPicture_;  // no drop here

@@ -159,8 +159,23 @@ void Principal::LayoutTotalsLines() {
   }
 }
 
+void Principal::NoteImageAnalysed() {
+  dmkBaseline_.clear();
+  if (session_.Container == ImageContainer::Dmk) {
+    dmkBaseline_ = session_.Disk.ImageHeader + session_.Disk.DiskData;
+  }
+}
+
 void Principal::RefreshDirtyState() {
-  session_.Disk.Dirty = ImageIsDirty(session_.Disk);
+  if (session_.Container == ImageContainer::Dmk && !dmkBaseline_.empty()) {
+    const DiskInfo& d = session_.Disk;
+    session_.Disk.Dirty = d.RecordsChanged ||
+                          d.ImageHeader.size() + d.DiskData.size() != dmkBaseline_.size() ||
+                          dmkBaseline_.compare(0, d.ImageHeader.size(), d.ImageHeader) != 0 ||
+                          dmkBaseline_.compare(d.ImageHeader.size(), std::string::npos, d.DiskData) != 0;
+  } else {
+    session_.Disk.Dirty = ImageIsDirty(session_.Disk);
+  }
   const bool dirty = session_.Disk.Dirty;
   listDirec_->setBackgroundColor(colorOf(dirty ? kDirtyBackground : kCleanBackground));
   undoBtn_->setEnabled(dirty);

@@ -152,6 +152,7 @@ void Principal::File1_Click() {
   pathDsk_->setText(path);
   clearSortState();
   AnalyseImage(session_);
+  NoteImageAnalysed();
   DrawDiskMap(true);
   FillDirectoryGrid();
   ShowSector(true);

@@ -14,6 +14,7 @@
 #include "core/version.h"
 #include "platform/dir_grid.h"
 #include "support/decb_builder.h"
+#include "support/dmk_builder.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
 
@@ -413,6 +414,25 @@ TEST_F(PrincipalTest, PatternListFiltersTheFileListAndRemembersTheChoice) {
   ASSERT_TRUE(w->selectFile("b.bas"));
   EXPECT_EQ(w->session().CurrentFileType, "0");
   EXPECT_EQ(w->grid()->rowCount(), 3);  // a non-image leaves the open image alone
+}
+
+TEST_F(PrincipalTest, AFreshlyOpenedDmkImageHasNoUnsavedChanges) {
+  test::DmkBuilder dmk;
+  dmk.sector(17, 2, Bytes(256, '\xFF')).sector(17, 3, Bytes(256, '\xFF'));
+  WriteAll(files / "T.DMK", dmk.build());
+  WriteAll(files / "B.DSK", DecbImageBuilder().image());
+  auto w = started();
+  ASSERT_TRUE(w->selectFile("T.DMK"));
+  ASSERT_EQ(w->session().Container, ImageContainer::Dmk);
+  EXPECT_FALSE(w->session().Disk.Dirty);
+  w->session().Disk.DiskData[5] ^= 1;
+  w->RefreshDirtyState();
+  EXPECT_TRUE(w->session().Disk.Dirty);
+  w->session().Disk.DiskData[5] ^= 1;
+  w->RefreshDirtyState();
+  EXPECT_FALSE(w->session().Disk.Dirty);
+  ASSERT_TRUE(w->selectFile("B.DSK"));  // no question
+  EXPECT_FALSE(w->session().Disk.Dirty);
 }
 
 TEST_F(PrincipalTest, DeleteKeyAndDropsFromTheGridSetTheMenuOrigin) {
