@@ -15,6 +15,7 @@
 #include "platform/dir_grid.h"
 #include "support/decb_builder.h"
 #include "support/dmk_builder.h"
+#include "support/os9_builder.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
 
@@ -433,6 +434,55 @@ TEST_F(PrincipalTest, AFreshlyOpenedDmkImageHasNoUnsavedChanges) {
   EXPECT_FALSE(w->session().Disk.Dirty);
   ASSERT_TRUE(w->selectFile("B.DSK"));  // no question
   EXPECT_FALSE(w->session().Disk.Dirty);
+}
+
+TEST_F(PrincipalTest, AnOs9ImageFillsTheGridWithItsTree) {
+  test::Os9ImageBuilder b(630);
+  const int cmds = b.addDir(test::Os9ImageBuilder::kRoot, "CMDS");
+  b.addFile(cmds, "dir", Bytes(600, 'd'), 2);
+  b.addFile(test::Os9ImageBuilder::kRoot, "startup", Bytes(40, 's'));
+  b.setVolumeName("NITROS9");
+  WriteAll(files / "SYS.OS9", b.build());
+  auto w = started();
+  ASSERT_TRUE(w->selectFile("SYS.OS9"));
+  const Session& s = w->session();
+  DirGrid* g = w->grid();
+  ASSERT_GT(s.Disk.EntryCount, 3);
+  ASSERT_EQ(g->rowCount(), s.Disk.EntryCount);
+  EXPECT_EQ(Text(label(*w, "Label3")->text()).rfind("OS9/NitrOS9 Directory:  NITROS9", 0), 0u);
+  // OS-9 shows the attributes and dates, hides type, format and granules.
+  EXPECT_TRUE(g->columnVisible(11));
+  EXPECT_TRUE(g->columnVisible(12));
+  EXPECT_FALSE(g->columnVisible(3));
+  EXPECT_FALSE(g->columnVisible(6));
+  int dotRows = 0;
+  for (int r = 1; r <= g->rowCount(); ++r) {
+    const DirEntry& e = s.DirEntries[static_cast<std::size_t>(g->rowData(r))];
+    if (!e.Name.empty() && e.Name[0] == '.') {
+      ++dotRows;
+      EXPECT_FALSE(g->rowVisible(r)) << e.Name;
+    }
+    if (e.Name == "dir") {
+      EXPECT_EQ(g->cellIndent(r, 1), e.Depth * 13);
+      EXPECT_GT(e.Depth, 0);
+    }
+    if (e.Name == "CMDS") {
+      EXPECT_TRUE(g->cellBold(r, 1));
+    }
+  }
+  EXPECT_GT(dotRows, 0);
+  EXPECT_EQ(Text(box(*w, "VerContinuaciones")->text()),
+            "View " + std::to_string(s.Disk.ContinuationCount) + " Continues");
+}
+
+TEST_F(PrincipalTest, AnImageIsOpenedWithTheBytesAsRead) {
+  Bytes image = SampleImage();
+  image[0] = '\xEF';  // would turn the preview's copy into plain lines
+  WriteAll(files / "EF.DSK", image);
+  auto w = started();
+  ASSERT_TRUE(w->selectFile("EF.DSK"));
+  EXPECT_EQ(w->session().Disk.SavedFile, image);
+  EXPECT_EQ(w->session().Disk.DiskData, image);
 }
 
 TEST_F(PrincipalTest, DeleteKeyAndDropsFromTheGridSetTheMenuOrigin) {
