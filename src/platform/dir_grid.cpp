@@ -28,13 +28,18 @@ constexpr int kDefaultColumnWidth = 60;
 constexpr int kRawValueRole = Qt::UserRole + 1;
 constexpr int kIndentRole = Qt::UserRole + 2;
 constexpr int kRowDataRole = Qt::UserRole;
+constexpr int kElideRole = Qt::UserRole + 3;
 
 Qt::Alignment QtAlign(GridAlign a) {
   switch (a) {
-    case GridAlign::Left: return Qt::AlignLeft | Qt::AlignVCenter;
-    case GridAlign::Centre: return Qt::AlignHCenter | Qt::AlignVCenter;
-    case GridAlign::Right: return Qt::AlignRight | Qt::AlignVCenter;
-    case GridAlign::Default: break;
+    case GridAlign::Left:
+      return Qt::AlignLeft | Qt::AlignVCenter;
+    case GridAlign::Centre:
+      return Qt::AlignHCenter | Qt::AlignVCenter;
+    case GridAlign::Right:
+      return Qt::AlignRight | Qt::AlignVCenter;
+    case GridAlign::Default:
+      break;
   }
   return Qt::AlignLeft | Qt::AlignVCenter;
 }
@@ -115,10 +120,16 @@ class DirGridModel : public QAbstractTableModel {
       case Qt::DisplayRole:
       case Qt::EditRole:
         return FormatValue(cell->Value, columns_[static_cast<size_t>(index.column())].NumberFormat);
-      case kRawValueRole: return cell->Value;
-      case kIndentRole: return cell->Indent;
-      case Qt::BackgroundRole: return cell->Back.isValid() ? QVariant(cell->Back) : QVariant();
-      case Qt::ForegroundRole: return cell->Fore.isValid() ? QVariant(cell->Fore) : QVariant();
+      case kRawValueRole:
+        return cell->Value;
+      case kIndentRole:
+        return cell->Indent;
+      case kElideRole:
+        return cell->ElideWords;
+      case Qt::BackgroundRole:
+        return cell->Back.isValid() ? QVariant(cell->Back) : QVariant();
+      case Qt::ForegroundRole:
+        return cell->Fore.isValid() ? QVariant(cell->Fore) : QVariant();
       case Qt::FontRole:
         if (cell->Bold) {
           QFont f;
@@ -231,21 +242,22 @@ class DirGridDelegate : public QStyledItemDelegate {
              const QModelIndex& index) const override {
     QStyleOptionViewItem opt(option);
     QVariant back = index.data(Qt::BackgroundRole);
-    QColor fill = back.isValid() ? back.value<QColor>()
+    QColor fill = back.isValid()                                     ? back.value<QColor>()
                   : (opt.features & QStyleOptionViewItem::Alternate) ? grid_->alternateRowColor()
-                                                                       : QColor(Qt::white);
+                                                                     : QColor(Qt::white);
     painter->fillRect(opt.rect, fill);
     opt.features &= ~QStyleOptionViewItem::Alternate;
     int indent = index.data(kIndentRole).toInt();
     if (indent > 0) opt.rect.setLeft(opt.rect.left() + indent);
-    opt.textElideMode = Qt::ElideRight;
+    opt.textElideMode = index.data(kElideRole).toBool() ? Qt::ElideRight : Qt::ElideNone;
     QStyledItemDelegate::paint(painter, opt, index);
   }
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
                         const QModelIndex& index) const override {
     QWidget* editor = nullptr;
-    if (grid_->editorFactory_) editor = grid_->editorFactory_(parent, index.row() + 1, index.column() + 1);
+    if (grid_->editorFactory_)
+      editor = grid_->editorFactory_(parent, index.row() + 1, index.column() + 1);
     if (!editor) {
       auto* line = new QLineEdit(parent);
       line->setFrame(false);
@@ -278,8 +290,8 @@ class DirGridDelegate : public QStyledItemDelegate {
 
   void finish(QWidget* editor, bool keep) {
     if (keep) emit commitData(editor);
-    emit closeEditor(editor, keep ? QAbstractItemDelegate::NoHint
-                                  : QAbstractItemDelegate::RevertModelCache);
+    emit closeEditor(
+        editor, keep ? QAbstractItemDelegate::NoHint : QAbstractItemDelegate::RevertModelCache);
   }
 
  protected:
@@ -365,19 +377,20 @@ DirGrid::DirGrid(QWidget* parent) : QTableView(parent) {
   connect(header, &QHeaderView::sectionMoved, this, [this](int, int, int) {
     if (quiet_ == 0) emit columnMoved();
   });
-  connect(header, &QHeaderView::sectionResized, this, [this](int logical, int oldSize, int newSize) {
-    if (quiet_ > 0 || logical < 0 || logical >= columnCount()) return;
-    if (horizontalHeader()->isSectionHidden(logical)) return;
-    bool cancel = false;
-    emit columnWidthChanged(logical + 1, newSize, cancel);
-    if (cancel) {
-      ++quiet_;
-      horizontalHeader()->resizeSection(logical, oldSize);
-      --quiet_;
-    } else {
-      widths_[static_cast<size_t>(logical)] = newSize;
-    }
-  });
+  connect(header, &QHeaderView::sectionResized, this,
+          [this](int logical, int oldSize, int newSize) {
+            if (quiet_ > 0 || logical < 0 || logical >= columnCount()) return;
+            if (horizontalHeader()->isSectionHidden(logical)) return;
+            bool cancel = false;
+            emit columnWidthChanged(logical + 1, newSize, cancel);
+            if (cancel) {
+              ++quiet_;
+              horizontalHeader()->resizeSection(logical, oldSize);
+              --quiet_;
+            } else {
+              widths_[static_cast<size_t>(logical)] = newSize;
+            }
+          });
   connect(header, &QHeaderView::customContextMenuRequested, this,
           [this](const QPoint& p) { emit headerRightClick(p.x(), p.y()); });
   connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int) {
@@ -386,8 +399,9 @@ DirGrid::DirGrid(QWidget* parent) : QTableView(parent) {
       emit scrollChange();
     }
   });
-  connect(delegate_, &QAbstractItemDelegate::closeEditor, this, [this] { onEditorClosed(); },
-          Qt::QueuedConnection);
+  connect(
+      delegate_, &QAbstractItemDelegate::closeEditor, this, [this] { onEditorClosed(); },
+      Qt::QueuedConnection);
 }
 
 DirGrid::~DirGrid() = default;
@@ -482,7 +496,8 @@ void DirGrid::setColumnVisible(int column, bool visible) {
   if (!validColumn(column)) return;
   ++quiet_;
   setColumnHidden(column - 1, !visible);
-  if (visible) horizontalHeader()->resizeSection(column - 1, widths_[static_cast<size_t>(column - 1)]);
+  if (visible)
+    horizontalHeader()->resizeSection(column - 1, widths_[static_cast<size_t>(column - 1)]);
   --quiet_;
 }
 
@@ -629,7 +644,9 @@ void DirGrid::setCurrentRow(int row) {
       i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-int DirGrid::selectedCount() const { return static_cast<int>(selectionModel()->selectedRows().size()); }
+int DirGrid::selectedCount() const {
+  return static_cast<int>(selectionModel()->selectedRows().size());
+}
 
 int DirGrid::selectedRow(int n) const {
   QModelIndexList rows = selectionModel()->selectedRows();
@@ -823,7 +840,8 @@ void DirGrid::currentChanged(const QModelIndex& current, const QModelIndex& prev
 
 bool DirGrid::eventFilter(QObject* watched, QEvent* e) {
   if (watched == horizontalHeader()->viewport() && e->type() == QEvent::MouseMove) {
-    int logical = horizontalHeader()->logicalIndexAt(static_cast<QMouseEvent*>(e)->position().toPoint());
+    int logical =
+        horizontalHeader()->logicalIndexAt(static_cast<QMouseEvent*>(e)->position().toPoint());
     int column = logical >= 0 ? logical + 1 : 0;
     if (column != hoverColumn_) {
       hoverColumn_ = column;

@@ -55,7 +55,7 @@ struct GridCell {
   QColor Back;
   QColor Fore;
   bool Bold = false;
-  int Indent = 0;  // pixels
+  int Indent = 0;           // pixels
   bool ElideWords = false;  // one line, cut with an ellipsis when too long
 };
 
@@ -212,9 +212,9 @@ class DirGrid : public QTableView {
 
   DirGridModel* model_;
   DirGridDelegate* delegate_;
-  std::vector<int> widths_;        // per column, kept while hidden
-  std::vector<int> pictures_;      // per column, -1 none
-  std::vector<bool> pictureRight_; // per column
+  std::vector<int> widths_;         // per column, kept while hidden
+  std::vector<int> pictures_;       // per column, -1 none
+  std::vector<bool> pictureRight_;  // per column
   std::vector<QIcon> headerPictures_;
   std::vector<GridSortKey> sortKeys_;
   QColor background_ = Qt::white;

@@ -1,7 +1,6 @@
 #include "ui/column_settings.h"
 
 #include <array>
-
 #include <cstdlib>
 
 namespace brindle {
@@ -9,9 +8,10 @@ namespace brindle {
 namespace {
 
 const char* const kDefaultHeaders[kGridColumns] = {
-    "NAME", "EXT", "T", "F", "SE", "GR", "SIZE", "USED", "DIFER", "EFFIC%", "ATT",
-    "CREATION DATE", "UPDATE", "IGR", "SLG", "BLS", "NCDE", "Granules Or Sectors secuence   "};
-const int kDefaultWidths[kGridColumns] = {65, 33, 17, 17, 26, 26, 60, 60, 50,
+    "NAME",   "EXT",  "T",     "F",      "SE",   "GR",
+    "SIZE",   "USED", "DIFER", "EFFIC%", "ATT",  "CREATION DATE",
+    "UPDATE", "IGR",  "SLG",   "BLS",    "NCDE", "Granules Or Sectors secuence   "};
+const int kDefaultWidths[kGridColumns] = {65, 33, 17,  17,  26, 26, 60, 60, 50,
                                           55, 33, 110, 110, 33, 33, 33, 40, 333};
 const char* const kDefaultVisible[4] = {"111101111100011101", "111110111110000111",
                                         "110010111111100001", "110010111111100101"};
@@ -55,7 +55,8 @@ int ColumnPositionOf(const LanguageState& ls, int n) {
   std::array<bool, kGridColumns> seen{};
   for (int k = 1; k <= kGridColumns; ++k) {
     long v = 0;
-    if (!NumberOf(ColumnOrderList, k, v) || v < 1 || v > kGridColumns || seen[static_cast<std::size_t>(v - 1)]) {
+    if (!NumberOf(ColumnOrderList, k, v) || v < 1 || v > kGridColumns ||
+        seen[static_cast<std::size_t>(v - 1)]) {
       return n;
     }
     seen[static_cast<std::size_t>(v - 1)] = true;

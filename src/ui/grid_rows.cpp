@@ -1,9 +1,9 @@
 #include "ui/grid_rows.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <algorithm>
 
 #include "core/bytes.h"
 #include "core/text.h"
@@ -41,9 +41,12 @@ CellSpec DateCell(DateTime t) {
 // Used bytes of an entry, by file system.
 std::int64_t UsedBytes(const DirEntry& e, int fs) {
   switch (fs) {
-    case kDecb: return static_cast<std::int64_t>(e.Chain.size()) * 9 * 256;
-    case kDragonDos: return e.Size == 0 ? 0 : (e.Size + 255) / 256 * 256;
-    default: return e.AllocUnits * 256;
+    case kDecb:
+      return static_cast<std::int64_t>(e.Chain.size()) * 9 * 256;
+    case kDragonDos:
+      return e.Size == 0 ? 0 : (e.Size + 255) / 256 * 256;
+    default:
+      return e.AllocUnits * 256;
   }
 }
 
@@ -236,12 +239,12 @@ GridContents BuildGridContents(const Session& s, const GridOptions& o) {
   const std::int64_t granules = disk.DataSectors / 9;
   const char g = o.GroupSeparator;
 
-  out.TotalsLines[0] = Join({s.Messages[12], Num(shown), "", "", Num(disk.UsedSectors),
-                             Num(out.AllocUnitTotal), FormatThousands(out.SizeTotal, g),
-                             FormatThousands(used, g), FormatThousands(used - out.SizeTotal, g),
-                             FormatTwoDecimals(static_cast<double>(out.SizeTotal) /
-                                               static_cast<double>(divisor) * 100) +
-                                 "%"});
+  out.TotalsLines[0] = Join(
+      {s.Messages[12], Num(shown), "", "", Num(disk.UsedSectors), Num(out.AllocUnitTotal),
+       FormatThousands(out.SizeTotal, g), FormatThousands(used, g),
+       FormatThousands(used - out.SizeTotal, g),
+       FormatTwoDecimals(static_cast<double>(out.SizeTotal) / static_cast<double>(divisor) * 100) +
+           "%"});
   out.TotalsLines[1] = Join({"Max:", Num(disk.MaxEntries), "", "", Num(disk.DataSectors),
                              Num(granules), FormatThousands(disk.DataSectors * 256, g),
                              FormatThousands(disk.DataSectors * 256, g), "      "});
@@ -268,17 +271,22 @@ std::string CountCaption(const std::string& base, int count) {
 std::string InfoCaption(const DiskInfo& disk, char groupSeparator) {
   std::int64_t sectors = static_cast<std::int64_t>(disk.Tracks) * disk.SectorsPerTrack;
   return std::to_string(disk.Tracks) + " Tracks X " + std::to_string(disk.SectorsPerTrack) +
-         " SecXTracks = " + std::to_string(sectors) + " Sectors = " +
-         FormatThousands(sectors * 256, groupSeparator) + " Bytes";
+         " SecXTracks = " + std::to_string(sectors) +
+         " Sectors = " + FormatThousands(sectors * 256, groupSeparator) + " Bytes";
 }
 
 std::string FileSystemName(int fileSystemType) {
   switch (fileSystemType) {
-    case kDecb: return "CoCo";
-    case kDragonDos: return "Dragon";
-    case kOs9: return "OS9/NitrOS9";
-    case kFlex: return "FLEX/UniFlex";
-    default: return "";
+    case kDecb:
+      return "CoCo";
+    case kDragonDos:
+      return "Dragon";
+    case kOs9:
+      return "OS9/NitrOS9";
+    case kFlex:
+      return "FLEX/UniFlex";
+    default:
+      return "";
   }
 }
 
@@ -306,7 +314,8 @@ std::string LayoutTotalsLine(const std::string& line, int lineNumber,
   std::size_t start = 0;
   for (;;) {
     std::size_t bar = line.find('|', start);
-    fields.push_back(line.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+    fields.push_back(
+        line.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
     if (bar == std::string::npos) break;
     start = bar + 1;
   }
@@ -326,7 +335,8 @@ std::string LayoutTotalsLine(const std::string& line, int lineNumber,
     const bool lastOfLine2 = lineNumber == 2 && j + 1 == fields.size();
     if (!lastOfLine2) {
       long long keep = std::max(0LL, RoundHalfEven(w));
-      if (static_cast<std::size_t>(keep) < field.size()) field.resize(static_cast<std::size_t>(keep));
+      if (static_cast<std::size_t>(keep) < field.size())
+        field.resize(static_cast<std::size_t>(keep));
     }
     joined += field;
   }

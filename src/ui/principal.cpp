@@ -237,13 +237,13 @@ QWidget* Principal::buildPcPanes() {
   dirPattern_->setObjectName("DirPattern");
   dirPattern_->setEditable(true);
   dirPattern_->setInsertPolicy(QComboBox::NoInsert);
-  for (const char* p : {"Disks CoCo & Dragon: *.DSK;*.VDK;*.OS9;*.VHD;*.CAS;*.WAV",
-                        "Disks CoCo: *.DSK;*.OS9;*.VHD;*.CAS;*.WAV",
-                        "Disks Dragon: *.VDK;*.OS9;*.VHD;*.CAS;*.WAV",
-                        "Files CoCo y Dragon: *.BAS;*.BIN;*.TXT;*.DAT",
-                        "Disks & Files CoCo & Dragon: "
-                        "*.DSK;*.VDK;*.OS9;*.VHD;*.CAS;*.WAV;*.CCC;*.PAK;*.BAS;*.BIN;*.TXT;*.DAT",
-                        "All files: *.*"}) {
+  for (const char* p :
+       {"Disks CoCo & Dragon: *.DSK;*.VDK;*.OS9;*.VHD;*.CAS;*.WAV",
+        "Disks CoCo: *.DSK;*.OS9;*.VHD;*.CAS;*.WAV", "Disks Dragon: *.VDK;*.OS9;*.VHD;*.CAS;*.WAV",
+        "Files CoCo y Dragon: *.BAS;*.BIN;*.TXT;*.DAT",
+        "Disks & Files CoCo & Dragon: "
+        "*.DSK;*.VDK;*.OS9;*.VHD;*.CAS;*.WAV;*.CCC;*.PAK;*.BAS;*.BIN;*.TXT;*.DAT",
+        "All files: *.*"}) {
     dirPattern_->addItem(p);
   }
   dirPattern_->setCurrentIndex(5);
@@ -255,9 +255,8 @@ QWidget* Principal::buildPcPanes() {
 
   refreshDrives();
   connect(drive1_, &QComboBox::activated, this, [this](int i) { Drive1_Change(i); });
-  connect(dir1_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-    showFolder(item->data(Qt::UserRole).toString());
-  });
+  connect(dir1_, &QListWidget::itemActivated, this,
+          [this](QListWidgetItem* item) { showFolder(item->data(Qt::UserRole).toString()); });
   connect(file1_, &QListWidget::itemClicked, this, [this] { File1_Click(); });
   connect(dirPattern_, &QComboBox::activated, this, [this](int i) { DirPattern_Click(i); });
   connect(dirPattern_->lineEdit(), &QLineEdit::textEdited, this,
@@ -312,9 +311,9 @@ QWidget* Principal::buildPreview() {
                   {" 10%", "  50%", "  75%", "100%", "150%", "200%", "500%", "1000%", "2600%"},
                   true, 2);
   zoom_->setCurrentText("100%");
-  anchos_ = addList("Label10", "Width:", "Anchos",
-                    {"Auto", "lines (13)", "lines (13 + 10)", "lines (0)", "All", "32", "256"}, true,
-                    3);
+  anchos_ =
+      addList("Label10", "Width:", "Anchos",
+              {"Auto", "lines (13)", "lines (13 + 10)", "lines (0)", "All", "32", "256"}, true, 3);
   f->addWidget(addLabel("Label5", "Type:"), 4, 0);
   propiedades_ = addLabel("Propiedades", "");
   f->addWidget(propiedades_, 4, 1);
@@ -438,9 +437,8 @@ void Principal::buildLayout() {
   connect(verBorrados_, &QCheckBox::clicked, this, [this] { FillDirectoryGrid(); });
   connect(verContinuaciones_, &QCheckBox::clicked, this, [this] { FillDirectoryGrid(); });
   connect(listDirec_, &DirGrid::scrollChange, this, [this] { LayoutTotalsLines(); });
-  connect(listDirec_, &DirGrid::columnWidthChanged, this, [this](int, int, bool&) {
-    LayoutTotalsLines();
-  });
+  connect(listDirec_, &DirGrid::columnWidthChanged, this,
+          [this](int, int, bool&) { LayoutTotalsLines(); });
 }
 
 // ---------------------------------------------------------------------------
@@ -647,7 +645,8 @@ void Principal::closeEvent(QCloseEvent* event) {
   RefreshDirtyState();
   if (session_.Disk.Dirty) {
     const std::string question =
-        "La imagen abierta tiene cambios sin grabar, \xBF" "cerrar y perderlos?\r\n"
+        "La imagen abierta tiene cambios sin grabar, \xBF"
+        "cerrar y perderlos?\r\n"
         "The open image has unsaved changes; close and lose them?";
     if (!prompter().okCancel(question, {}, PromptIcon::Question)) {
       event->ignore();

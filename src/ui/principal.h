@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "core/session.h"
-#include "ui/grid_rows.h"
 #include "settings/language_loader.h"
+#include "ui/grid_rows.h"
 
 class QAction;
 class QCheckBox;
@@ -148,7 +148,7 @@ class Principal : public QMainWindow, public LanguageSink {
     QString Base;
   };
   struct Menu {
-    QMenu* Widget = nullptr;           // the menu the entries live in
+    QMenu* Widget = nullptr;  // the menu the entries live in
     std::vector<MenuEntry> Entries;
   };
 

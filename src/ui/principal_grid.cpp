@@ -36,21 +36,27 @@ GridColumnSpec ColumnSpecFor(int n, const std::string& header) {
 
 GridAlign ToGridAlign(CellAlign a) {
   switch (a) {
-    case CellAlign::Left: return GridAlign::Left;
-    case CellAlign::Right: return GridAlign::Right;
-    case CellAlign::Default: break;
+    case CellAlign::Left:
+      return GridAlign::Left;
+    case CellAlign::Right:
+      return GridAlign::Right;
+    case CellAlign::Default:
+      break;
   }
   return GridAlign::Default;
 }
 
 QVariant ToVariant(const CellSpec& c) {
   switch (c.Kind) {
-    case CellKind::Number: return QVariant::fromValue<qint64>(c.Number);
-    case CellKind::Real: return c.Real;
+    case CellKind::Number:
+      return QVariant::fromValue<qint64>(c.Number);
+    case CellKind::Real:
+      return c.Real;
     case CellKind::Date:
       return c.Date == 0 ? QVariant(QDateTime())
                          : QVariant(QDateTime::fromSecsSinceEpoch(c.Date, Qt::UTC));
-    case CellKind::Text: break;
+    case CellKind::Text:
+      break;
   }
   return ToQString(c.Text);
 }
@@ -89,7 +95,8 @@ void Principal::FillDirectoryGrid() {
   grid->clearRows();
   grid->setRedraw(false);
   if (grid->columnCount() == 0) {
-    for (int n = 1; n <= kGridColumns; ++n) grid->addColumn(ColumnSpecFor(n, ColumnHeaderOf(session_.Language, n)));
+    for (int n = 1; n <= kGridColumns; ++n)
+      grid->addColumn(ColumnSpecFor(n, ColumnHeaderOf(session_.Language, n)));
   }
   applyColumnSettings();
 
@@ -121,7 +128,8 @@ void Principal::FillDirectoryGrid() {
   session_.CurrentEntryIndex = session_.Disk.EntryCount;
   session_.Disk.TotalBytes = contents.TotalBytes;
 
-  for (int n = 1; n <= kGridColumns; ++n) grid->setColumnWidthPx(n, ColumnWidthOf(session_.Language, n));
+  for (int n = 1; n <= kGridColumns; ++n)
+    grid->setColumnWidthPx(n, ColumnWidthOf(session_.Language, n));
   grid->setRedraw(true);
 
   totalsLines_ = contents.TotalsLines;
@@ -169,10 +177,10 @@ void Principal::NoteImageAnalysed() {
 void Principal::RefreshDirtyState() {
   if (session_.Container == ImageContainer::Dmk && !dmkBaseline_.empty()) {
     const DiskInfo& d = session_.Disk;
-    session_.Disk.Dirty = d.RecordsChanged ||
-                          d.ImageHeader.size() + d.DiskData.size() != dmkBaseline_.size() ||
-                          dmkBaseline_.compare(0, d.ImageHeader.size(), d.ImageHeader) != 0 ||
-                          dmkBaseline_.compare(d.ImageHeader.size(), std::string::npos, d.DiskData) != 0;
+    session_.Disk.Dirty =
+        d.RecordsChanged || d.ImageHeader.size() + d.DiskData.size() != dmkBaseline_.size() ||
+        dmkBaseline_.compare(0, d.ImageHeader.size(), d.ImageHeader) != 0 ||
+        dmkBaseline_.compare(d.ImageHeader.size(), std::string::npos, d.DiskData) != 0;
   } else {
     session_.Disk.Dirty = ImageIsDirty(session_.Disk);
   }

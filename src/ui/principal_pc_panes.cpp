@@ -5,12 +5,12 @@
 #include <QDir>
 #include <QDrag>
 #include <QDragEnterEvent>
-#include <QMenu>
-#include <QMimeData>
-#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 
 #include "disk/analysis.h"
 #include "disk/file_io.h"
@@ -164,7 +164,8 @@ void Principal::File1_Click() {
 void Principal::buildPopMenuCaptions() {
   std::vector<std::string> bases, selected;
   for (int i = 0; i < menuEntryCount("PopMenu"); ++i) bases.push_back(menuEntryBase("PopMenu", i));
-  for (QListWidgetItem* item : file1_->selectedItems()) selected.push_back(FromQString(item->text()));
+  for (QListWidgetItem* item : file1_->selectedItems())
+    selected.push_back(FromQString(item->text()));
   const std::vector<std::string> captions =
       PcListPopupCaptions(bases, selected, session_.Messages[5], session_.Messages[40]);
   for (std::size_t i = 0; i < captions.size(); ++i) {

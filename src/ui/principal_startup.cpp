@@ -36,8 +36,7 @@ bool Principal::start() {
   session_.AppTitle = "Brindlemark";
   setWindowTitle(QString("Brindlemark Version: ") + kVersionText);
 
-  const SettingsFileCheck check =
-      PrepareSettingsFile(session_, SettingsFilePath(), kVersionText);
+  const SettingsFileCheck check = PrepareSettingsFile(session_, SettingsFilePath(), kVersionText);
   switch (check.State) {
     case SettingsFileState::Failed:
       startFailed_ = true;

@@ -1,5 +1,7 @@
 #include "platform/dir_grid.h"
 
+#include <gtest/gtest.h>
+
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QHeaderView>
@@ -7,7 +9,6 @@
 #include <QLocale>
 #include <QSignalSpy>
 #include <QTest>
-#include <gtest/gtest.h>
 
 namespace brindle {
 namespace {
@@ -49,7 +50,8 @@ class DirGridTest : public ::testing::Test {
 };
 
 TEST_F(DirGridTest, ModelPassesTheItemModelChecks) {
-  QAbstractItemModelTester tester(grid.model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+  QAbstractItemModelTester tester(grid.model(),
+                                  QAbstractItemModelTester::FailureReportingMode::Warning);
   addRow(0, "A", 1);
   addRow(1, "B", 2);
   grid.sortKeys() = {{1, 2, GridSortMode::TextNoCase}};
@@ -170,12 +172,13 @@ TEST_F(DirGridTest, EditRequestCanRefuseAndCommitCanKeepTheEditorOpen) {
   QObject::connect(&grid, &DirGrid::editRequest,
                    [&](int, int, int, bool& cancel) { cancel = refuseRequest; });
   QString committed;
-  QObject::connect(&grid, &DirGrid::commitEdit, [&](int row, int column, QString& value, bool& cancel) {
-    EXPECT_EQ(row, r);
-    EXPECT_EQ(column, 1);
-    cancel = value.isEmpty();
-    committed = value;
-  });
+  QObject::connect(&grid, &DirGrid::commitEdit,
+                   [&](int row, int column, QString& value, bool& cancel) {
+                     EXPECT_EQ(row, r);
+                     EXPECT_EQ(column, 1);
+                     cancel = value.isEmpty();
+                     committed = value;
+                   });
   QSignalSpy ended(&grid, &DirGrid::editEnded);
 
   EXPECT_FALSE(grid.beginEdit(r, 1));

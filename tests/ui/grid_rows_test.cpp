@@ -14,7 +14,9 @@ using test::DecbImageBuilder;
 using test::ScriptedPrompter;
 
 // Column n of a row.
-const CellSpec& Cell(const GridRow& row, int n) { return row.Cells[static_cast<std::size_t>(n - 1)]; }
+const CellSpec& Cell(const GridRow& row, int n) {
+  return row.Cells[static_cast<std::size_t>(n - 1)];
+}
 
 class GridRowsTest : public ::testing::Test {
  protected:
@@ -92,7 +94,8 @@ TEST_F(GridRowsTest, DragonDosExtentsProtectionAndContinuations) {
   big.Flags = 0x02;  // protected
   big.Size = 300;
   big.NextEntry = 5;
-  for (int k = 0; k < 11; ++k) big.Chain += std::string{'\xFF', static_cast<char>(0xF0 + k), '\x02'};
+  for (int k = 0; k < 11; ++k)
+    big.Chain += std::string{'\xFF', static_cast<char>(0xF0 + k), '\x02'};
   DirEntry& cont = add("CONT    ");
   cont.Flags = 0x01;
   cont.Size = 1000;
@@ -150,8 +153,8 @@ TEST_F(GridRowsTest, Os9AttributesSegmentsDotEntriesAndDirectories) {
   EXPECT_FALSE(Cell(g.Rows[1], 1).Back.has_value());  // a deleted directory keeps its colour
   EXPECT_EQ(Cell(g.Rows[1], 12).Date, 90060);
   EXPECT_EQ(Cell(g.Rows[2], 8).Number, 512);
-  EXPECT_EQ(g.SizeTotal, 300);       // "." left out of the size total
-  EXPECT_EQ(g.AllocUnitTotal, 7);    // but counted in the units
+  EXPECT_EQ(g.SizeTotal, 300);     // "." left out of the size total
+  EXPECT_EQ(g.AllocUnitTotal, 7);  // but counted in the units
   options.ShowContinues = true;
   EXPECT_TRUE(BuildGridContents(s, options).Rows[0].Visible);
 }
@@ -191,7 +194,11 @@ TEST(GridTextsTest, NumberAndDateFormats) {
   struct Case {
     std::int64_t v;
     const char* text;
-  } cases[] = {{0, ""}, {7, "7"}, {999, "999"}, {1000, "1,000"}, {-1234567, "-1,234,567"},
+  } cases[] = {{0, ""},
+               {7, "7"},
+               {999, "999"},
+               {1000, "1,000"},
+               {-1234567, "-1,234,567"},
                {156672, "156,672"}};
   for (const Case& c : cases) EXPECT_EQ(FormatThousands(c.v, ','), c.text) << c.v;
   EXPECT_EQ(FormatThousands(1234, '.'), "1.234");
@@ -210,7 +217,8 @@ TEST(GridTextsTest, Captions) {
   d.DiskName = "SYSTEM";
   EXPECT_EQ(DirectoryTitle("Directorio CoCo:", d), "Directorio OS9/NitrOS9:  SYSTEM");
   d.DiskDate = 86400;
-  EXPECT_EQ(DirectoryTitle("CoCo Directory:", d), "OS9/NitrOS9 Directory:  SYSTEM (02/01/1970 00:00)");
+  EXPECT_EQ(DirectoryTitle("CoCo Directory:", d),
+            "OS9/NitrOS9 Directory:  SYSTEM (02/01/1970 00:00)");
   d.FileSystemType = kFlex;
   EXPECT_EQ(DirectoryTitle("coco CoCo", d).substr(0, 17), "coco FLEX/UniFlex");
 }
@@ -227,7 +235,8 @@ TEST(GridTextsTest, TotalsLinesFitUnderTheColumnsByNumber) {
   // Scrolled 14 pixels to the right: two characters drop off.
   EXPECT_EQ(LayoutTotalsLine("Ab|12", 0, widths, visible, -14), "     12");
   // Only the last field of line 2 is not cut.
-  EXPECT_EQ(LayoutTotalsLine("Free:|1| FREE BYTES", 2, widths, visible, 0), "Free:    1 FREE BYTES");
+  EXPECT_EQ(LayoutTotalsLine("Free:|1| FREE BYTES", 2, widths, visible, 0),
+            "Free:    1 FREE BYTES");
   EXPECT_EQ(LayoutTotalsLine("Free:|1| FREE BYTES", 1, widths, visible, 0), "Free:    1 FREE");
 }
 

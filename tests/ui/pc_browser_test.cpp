@@ -13,8 +13,8 @@ TEST(PcBrowserTest, ImageNamesAreTheLastThreeCharactersInTheExtensionText) {
   struct Case {
     const char* name;
     bool image;
-  } cases[] = {{"NOTES.DSK", true}, {"game.vdk", true}, {"x.Os9", true},  {"HD.VHD", true},
-               {"t.dmk", true},     {"A.K.V", true},    {"D", true},      {"X.DS", true},
+  } cases[] = {{"NOTES.DSK", true},  {"game.vdk", true},  {"x.Os9", true}, {"HD.VHD", true},
+               {"t.dmk", true},      {"A.K.V", true},     {"D", true},     {"X.DS", true},
                {"FILE.DSK2", false}, {"PROG.BAS", false}, {"", false},     {"A.CAS", false}};
   for (const Case& c : cases) EXPECT_EQ(IsImageName(c.name), c.image) << c.name;
   EXPECT_TRUE(IsBasicName("hello.bas"));

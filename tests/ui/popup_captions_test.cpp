@@ -5,8 +5,8 @@
 namespace brindle {
 namespace {
 
-const std::vector<std::string> kBases = {"View", "Edit", "Edit HEX", "Paint",
-                                         "-",    "Convert", "Save", "Delete"};
+const std::vector<std::string> kBases = {"View", "Edit",    "Edit HEX", "Paint",
+                                         "-",    "Convert", "Save",     "Delete"};
 
 TEST(PcListPopupCaptionsTest, OneFileIsNamedSeveralAreCounted) {
   auto one = PcListPopupCaptions(kBases, {"FOO.BAS"}, " Files", "To");

@@ -1,5 +1,7 @@
 #include "ui/principal.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -8,7 +10,6 @@
 #include <QLocale>
 #include <QTest>
 #include <cstdlib>
-#include <gtest/gtest.h>
 #include <optional>
 
 #include "core/version.h"
@@ -254,7 +255,8 @@ TEST_F(PrincipalTest, UnsavedChangesAreNeverDroppedWithoutAsking) {
   s.Disk.DiskData[0] ^= 1;
   prompter.expectOkCancel("unsaved changes; close and lose them?", false);
   EXPECT_FALSE(w->close());
-  EXPECT_EQ(ReadAll(config.ini()).find("ArchivoActual=" + files.path().string()), std::string::npos);
+  EXPECT_EQ(ReadAll(config.ini()).find("ArchivoActual=" + files.path().string()),
+            std::string::npos);
   prompter.expectOkCancel("unsaved changes; close and lose them?", true);
   EXPECT_TRUE(w->close());
   EXPECT_NE(ReadAll(config.ini()).find("ArchivoActual=" + (files / "B.DSK").string() + "\r\n"),
@@ -363,7 +365,7 @@ TEST_F(PrincipalTest, ColumnSettingsApplyAndSpoiltOnesFallBack) {
   WriteAll(files / "GAME.DSK", SampleImage());
   auto w = started();
   LanguageState& ls = w->session().Language;
-  ls.ColumnOrderList = {"2", "1", "3", "4", "5", "6", "7", "8", "9",
+  ls.ColumnOrderList = {"2",  "1",  "3",  "4",  "5",  "6",  "7",  "8",  "9",
                         "10", "11", "12", "13", "14", "15", "16", "17", "18"};
   ls.ColumnWidthList = {"80", "x"};  // short and not a number: defaults for the rest
   ASSERT_TRUE(w->selectFile("GAME.DSK"));
