@@ -381,14 +381,16 @@ DirGrid::DirGrid(QWidget* parent) : QTableView(parent) {
           [this](int logical, int oldSize, int newSize) {
             if (quiet_ > 0 || logical < 0 || logical >= columnCount()) return;
             if (horizontalHeader()->isSectionHidden(logical)) return;
+            // The new width is in place while the handlers run, so that what
+            // they lay out under the columns sees it; a refusal restores it.
+            widths_[static_cast<size_t>(logical)] = newSize;
             bool cancel = false;
             emit columnWidthChanged(logical + 1, newSize, cancel);
             if (cancel) {
+              widths_[static_cast<size_t>(logical)] = oldSize;
               ++quiet_;
               horizontalHeader()->resizeSection(logical, oldSize);
               --quiet_;
-            } else {
-              widths_[static_cast<size_t>(logical)] = newSize;
             }
           });
   connect(header, &QHeaderView::customContextMenuRequested, this,

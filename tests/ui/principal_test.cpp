@@ -7,7 +7,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTest>
 #include <cstdlib>
 #include <optional>
@@ -359,6 +362,18 @@ TEST_F(PrincipalTest, RowDataMapsRowsToRecordsAfterSortsAndRefills) {
   w->FillDirectoryGrid();
   for (int r = 1; r <= g->rowCount(); ++r) EXPECT_EQ(g->rowData(r), r - 1);
   EXPECT_EQ(Text(g->cellText(2, 1)).substr(0, 4), "GAME");
+}
+
+TEST_F(PrincipalTest, TotalsLinesFollowAColumnResizedByTheUser) {
+  WriteAll(files / "GAME.DSK", SampleImage());
+  auto w = started();
+  ASSERT_TRUE(w->selectFile("GAME.DSK"));
+  auto* line = label(*w, "totales0");
+  const QString before = line->text();
+  w->grid()->horizontalHeader()->resizeSection(0, 65 + 70);  // NAME 70 pixels wider
+  const double characters = 70.0 / QFontMetrics(line->font()).horizontalAdvance('0');
+  EXPECT_NEAR(line->text().indexOf(QRegularExpression("\\d")),
+              before.indexOf(QRegularExpression("\\d")) + characters, 1.0);
 }
 
 TEST_F(PrincipalTest, ColumnSettingsApplyAndSpoiltOnesFallBack) {
