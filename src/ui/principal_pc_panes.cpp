@@ -68,11 +68,13 @@ void Principal::fillFileList() {
 
 void Principal::Drive1_Change(int index) {
   const QString root = drive1_->itemText(index);
-  if (!showFolder(root)) {
-    prompter().ok("Error..!!! 68  Device unavailable: " + FromQString(root));
-    int back = drive1_->findText(DriveOf(folder_, {drive1_->itemText(index)}));
-    if (back >= 0) drive1_->setCurrentIndex(back);
-  }
+  if (showFolder(root)) return;
+  prompter().ok("Error..!!! 68  Device unavailable: " + FromQString(root));
+  // The drive list goes back to the drive of the folder still shown.
+  QStringList roots;
+  for (int i = 0; i < drive1_->count(); ++i) roots << drive1_->itemText(i);
+  const int back = drive1_->findText(DriveOf(folder_, roots));
+  if (back >= 0) drive1_->setCurrentIndex(back);
 }
 
 void Principal::DirPattern_Click(int index) {
@@ -91,10 +93,10 @@ void Principal::DirPattern_Change(const QString& text) {
 void Principal::FilePath_LostFocus() {
   const QString typed = filePath_->text();
   if (typed == filePathOnFocus_) return;
+  // A bare name is taken as a name in the file list's folder.
   const QString folder = ResolvePathBox(typed, folder_);
-  if (folder.isEmpty()) return;  // no such folder, or a file: nothing changes
   if (!typed.contains('/')) filePath_->setText(JoinPath(folder_, typed));
-  showFolder(folder);
+  if (!folder.isEmpty()) showFolder(folder);  // no such folder, or a file: nothing moves
 }
 
 bool Principal::selectFile(const QString& name) {
