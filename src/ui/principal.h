@@ -70,8 +70,6 @@ class Principal : public QMainWindow, public LanguageSink {
   // (0 the PC file list, 100 the grid); the commands live in their own file.
   void PopMenu_Click(int index);
   int popupOrigin() const { return popupOrigin_; }
-  // Captions of the context menu's entries as last built.
-  std::string popMenuCaption(int index) const { return menuEntryCaption("PopMenu", index); }
 
   // --- Menus and option lists ---------------------------------------------
   void LanguageMenu_Click(int index);
@@ -93,7 +91,7 @@ class Principal : public QMainWindow, public LanguageSink {
 
   // --- Views of other parts of the window (hooks) --------------------------
   // Each lives in its own source file; until the preview, the disk map and
-  // the sector view arrive they only clear their panels.
+  // the sector view are built their panels stay empty.
   void ShowPreview(bool reset, int fileType);
   void DrawDiskMap(bool reset);
   void ShowSector(bool reset);
