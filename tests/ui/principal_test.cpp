@@ -129,6 +129,22 @@ TEST_F(PrincipalTest, FirstStartWritesTheDefaultSettingsSilently) {
   EXPECT_TRUE(again.start());
 }
 
+TEST_F(PrincipalTest, StartUpAlwaysLeavesTheCharacterSetAndPatternChoices) {
+  {
+    auto w = started();
+    w->DirPattern_Click(3);
+    w->OpcionChar_Click(1);
+  }
+  const std::string before = ReadAll(config.ini());
+  ASSERT_NE(before.find("MuestraActual=3\r\n"), std::string::npos);
+  ASSERT_NE(before.find("Opci\xF3nCharActual=1\r\n"), std::string::npos);
+  Principal w(prompter);
+  ASSERT_TRUE(w.start());
+  const std::string after = ReadAll(config.ini());
+  EXPECT_NE(after.find("MuestraActual=5\r\n"), std::string::npos);
+  EXPECT_NE(after.find("Opci\xF3nCharActual=2\r\n"), std::string::npos);
+}
+
 TEST_F(PrincipalTest, VersionQuestionYesKeepsABackupAndWritesTheDefaults) {
   std::filesystem::create_directories(config.ini().parent_path());
   const std::string old = "[General]\r\nVersion=0.0.1\r\nCurrentLanguage=English\r\nMine=1";
