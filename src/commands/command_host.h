@@ -1,5 +1,13 @@
 // What the context commands need of the main window, and the two image
 // writers they call. The window implements CommandHost; tests use a fake.
+//
+// The window keeps one CommandRunner and routes every entry point to it:
+// the context menu of either list sets PopupOrigin (kPcListOrigin or
+// kGridOrigin) before it opens, a menu entry runs popMenuClick(index), a
+// conversion entry convMenuClick(index); the Delete key runs deleteKey with
+// the origin of the list that has the focus; a drop of PC files on the grid
+// runs dropPcFilesOnGrid, a drop of grid rows on the PC list
+// dropRecordsOnPcList.
 #pragma once
 
 #include <functional>
