@@ -79,7 +79,6 @@ TEST(AllocateGranule, LinksTheChainMarksTheLastAndFillsTheGranule) {
   EXPECT_EQ(s.DirEntries[0].Start, 32);
   EXPECT_EQ(static_cast<unsigned char>(fat[32]), 0xC2);
   for (int expected : {33, 34}) {
-    g = g;  // next search starts at the granule taken last
     ASSERT_EQ(AllocateGranule(s, g, 0, fat, data), expected);
   }
   EXPECT_TRUE(data.empty());
@@ -108,7 +107,7 @@ TEST(AllocateGranule, NoFreeGranuleChangesNothing) {
   EXPECT_EQ(g, -1);
   EXPECT_EQ(data, "abc");
   EXPECT_EQ(fat, Bytes(68, '\x05'));
-  EXPECT_EQ(s.Disk.DiskData, image);
+  EXPECT_TRUE(s.Disk.DiskData == image);
   EXPECT_TRUE(s.DirEntries[0].Chain.empty());
 }
 
@@ -216,7 +215,7 @@ TEST(DragonAllocation, TooFewSectorsChangesNothing) {
   OpenBlankDragon(s);
   const DiskInfo before = s.Disk;
   EXPECT_FALSE(AllocateDragonSectors(s, 0, 38 * 18 + 1));
-  EXPECT_EQ(s.Disk.DiskData, before.DiskData);
+  EXPECT_TRUE(s.Disk.DiskData == before.DiskData);
   EXPECT_EQ(s.Disk.AllocMap, before.AllocMap);
   EXPECT_TRUE(s.DirEntries[0].Chain.empty());
   EXPECT_FALSE(AllocateDragonSectors(s, -1, 1));
