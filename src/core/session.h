@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/disk_record.h"
+#include "core/language_state.h"
 #include "core/prompter.h"
 
 namespace brindle {
@@ -67,10 +68,19 @@ class Session {
   // Message table of the current language.
   std::array<std::string, kMessageCount> Messages;
 
+  // Column settings, grid colours and the checked language, as the language
+  // loader last read them.
+  LanguageState Language;
+
   // The settings file, held as its lines.
   std::filesystem::path SettingsPath;
   std::vector<std::string> IniLines;
   bool IniLoaded = false;
+  // The settings file exists but could not be read: it is never written over,
+  // and the settings live in memory only for this run.
+  bool IniReadFailed = false;
+  // The last write of the settings file failed (and was reported).
+  bool IniWriteFailed = false;
 
   // The record at index i, or nullptr when i is not a record in use.
   DirEntry* entry(int i) {

@@ -26,7 +26,8 @@ namespace {
 
 Bytes LowBytes(std::uint64_t v, int size, std::string_view order) {
   Bytes out(static_cast<std::size_t>(size), '\0');
-  for (int k = 0; k < size; ++k) out[static_cast<std::size_t>(k)] = ToChar(static_cast<unsigned>(v >> (8 * k)));
+  for (int k = 0; k < size; ++k)
+    out[static_cast<std::size_t>(k)] = ToChar(static_cast<unsigned>(v >> (8 * k)));
   if (order == "I") std::reverse(out.begin(), out.end());
   return out;
 }
@@ -69,9 +70,7 @@ Fixed BytesToNumber(std::string_view bytes, std::string_view order) {
   }
 }
 
-Bytes LongToBytes(std::int32_t value) {
-  return LowBytes(static_cast<std::uint32_t>(value), 4, "");
-}
+Bytes LongToBytes(std::int32_t value) { return LowBytes(static_cast<std::uint32_t>(value), 4, ""); }
 
 std::string FormatRight(double value, std::string_view pattern, char groupSeparator) {
   int zeros = 0;

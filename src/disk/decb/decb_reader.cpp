@@ -1,13 +1,213 @@
+// The DECB reader: geometry from the image length, the granule table, the
+// disk name and the directory with every live file's chain and bytes; then
+// the granule table rebuilt from the directory is checked against the one on
+// the disk. Damage is reported and reading goes on; nothing is repaired.
+#include <string>
+#include <vector>
+
+#include "core/bytes.h"
+#include "core/text.h"
+#include "disk/decb/decb_layout.h"
+#include "disk/decb/fat_text.h"
+#include "disk/decb/granule_chain.h"
 #include "disk/readers.h"
 
 namespace brindle {
 
-// The DECB reader is being written; until then an image lists nothing.
+namespace {
+
+using namespace decb;
+
+constexpr const char* kCrLf = "\r\n";
+
+// Texts of the reports (Windows-1252).
+constexpr const char* kTooShortText =
+    "Error!!!...Archivo muy peque\xF1o para leer FAT o No existe FAT";
+constexpr const char* kTooShortRefusal =
+    "This image is too small to hold a DECB directory; it can be viewed but not changed.";
+constexpr const char* kDamagedRefusal =
+    "The directory of this image is damaged; it can be viewed but not changed.";
+constexpr const char* kChainDamageHead =
+    "Error!!!... Cadenas de granulos da\xF1"
+    "adas, los archivos siguientes se leyeron solo hasta el corte:";
+
+// The text of LSN 322 up to its first NUL; empty when the sector holds
+// none. Bytes past the image's end read as NUL.
+std::string ReadDiskName(std::string_view image) {
+  Bytes sector = SliceBytes(image, kDiskNameOffset, kSectorBytes);
+  std::size_t end = sector.find('\0');
+  if (end != Bytes::npos) return sector.substr(0, end);
+  return sector.size() < std::size_t{kSectorBytes} ? sector : std::string();
+}
+
+void FillRecordFromEntry(std::string_view raw, DirEntry& e) {
+  e.Name = UpperAscii(raw.substr(kEntryName, kEntryNameLength));
+  e.Ext = UpperAscii(raw.substr(kEntryExt, kEntryExtLength));
+  e.FullName = TrimRight(e.Name) + "." + TrimRight(e.Ext);
+  e.FileType = ByteAt(raw, kEntryType);
+  e.Format = ByteAt(raw, kEntryAscii) == 0 ? 'B' : 'A';
+  e.Start = ByteAt(raw, kEntryStart);
+  e.LastSectorBytes = static_cast<std::int16_t>(BigEndian16(raw, kEntryLastSectorBytes));
+}
+
+std::string ChainDamageLine(const DirEntry& e, const ChainResult& r) {
+  std::string g = std::to_string(r.Granule);
+  std::string why;
+  switch (r.End) {
+    case ChainEnd::Loop:
+      why = "el granulo " + g + " se repite (bucle)";
+      break;
+    case ChainEnd::OutsideTable:
+      why = "el granulo " + g + " est\xE1 fuera de la tabla";
+      break;
+    case ChainEnd::OutsideImage:
+      why = "el granulo " + g + " est\xE1 fuera de la imagen";
+      break;
+    case ChainEnd::Complete:
+      break;
+  }
+  return kCrLf + e.FullName + ": " + why;
+}
+
+// Writes the chain of e into the rebuilt table: each granule points to the
+// next, the last one holds 0xC0 plus the sectors used in it (0xC0 when the
+// chain was cut off).
+void RebuildChain(const DirEntry& e, Bytes& rebuilt) {
+  const std::size_t n = e.Chain.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::size_t g = ByteAt(e.Chain, k);
+    rebuilt[g] = k + 1 < n ? e.Chain[k + 1] : ToChar(kLastGranuleMark | e.LastGranuleSectors);
+  }
+}
+
+// The first earlier live record that starts at the same granule, or -1.
+int EarlierRecordWithStart(const Session& s, int index) {
+  const DirEntry& e = s.DirEntries[index];
+  for (int j = 0; j < index; ++j) {
+    const DirEntry& other = s.DirEntries[j];
+    if (!other.deleted() && other.Start == e.Start) return j;
+  }
+  return -1;
+}
+
+// The granules of the standard table whose byte on the disk differs from
+// the rebuilt one, one report line each; empty when they all agree. Granules
+// past the 68th are left out: a 35-track DOS leaves their bytes as it
+// pleases (double-sided images of it are sized like 80 tracks), and our
+// writers never touch them.
+std::string FatDifferences(std::string_view actual, std::string_view rebuilt) {
+  std::string lines;
+  for (int g = 0; g < kFatGranules; ++g) {
+    const std::uint8_t a = ByteAt(actual, g);
+    const std::uint8_t c = ByteAt(rebuilt, g);
+    if (a != c)
+      lines += kCrLf + ("GR" + std::to_string(g)) + " -> " + FatByteText(a) + "<>" +
+               FatByteText(c) + " ";
+  }
+  return lines;
+}
+
+}  // namespace
+
 int ReadDecb(Session& s) {
-  s.Disk.FileSystemType = kDecb;
-  s.Disk.SectorsPerTrack = 18;
-  s.SectorEditor = {17, 3, true};
-  return 0;
+  DiskInfo& d = s.Disk;
+  const std::string_view image = d.DiskData;
+
+  s.SectorEditor = {kDirectoryTrack, 3, true};
+  d.FileSystemType = kDecb;
+  d.Tracks = TracksForImageLength(image.size());
+  d.SectorsPerTrack = kSectorsPerTrack;
+  d.MaxEntries = kMaxEntries;
+  d.TotalSectors = std::int64_t{d.Tracks} * kSectorsPerTrack;
+  d.DataSectors = (std::int64_t{d.Tracks} - 1) * kSectorsPerTrack;
+
+  if (image.size() <= kFatOffset) {
+    s.prompter().ok(kTooShortText);
+    // No table of this image exists; a stale one from the image opened
+    // before must not be taken for it.
+    d.AllocMap.clear();
+    s.WriteRefusal = kTooShortRefusal;
+    s.CurrentEntryIndex = 0;
+    return 0;
+  }
+
+  // Chains are followed through every granule of the geometry; the table
+  // kept for the writers is the standard 68 granules.
+  const Bytes fat = ReadGranuleTable(image, GranuleCountForTracks(d.Tracks));
+  d.AllocMap = fat.substr(0, kFatGranules);
+  Bytes rebuilt(fat.size(), ToChar(kFreeGranule));
+
+  d.DiskName = ReadDiskName(image);
+
+  bool clashReported = false;
+  bool directoryCut = false;
+  std::string chainDamage;
+
+  int index = 0;
+  for (; index < kMaxEntries; ++index) {
+    const std::size_t at = EntryOffset(index);
+    // An entry the image cuts short is not read: the directory ends there,
+    // and the entries it may have held count as damage (unless it is the
+    // end mark itself).
+    if (!HasBytes(image, at, 1)) {
+      directoryCut = true;
+      break;
+    }
+    const std::uint8_t first = ByteAt(image, at);
+    if (first == kEndOfDirectory) break;
+    if (!HasBytes(image, at, kEntryBytes)) {
+      directoryCut = true;
+      break;
+    }
+
+    s.CurrentEntryIndex = index;
+    DirEntry& e = s.DirEntries[index];
+    const bool live = first != kDeletedEntry;
+    if (!live) {
+      ++d.DeletedCount;
+      e.Flags |= kDeletedFlag;
+    }
+    FillRecordFromEntry(image.substr(at, kEntryBytes), e);
+
+    if (e.LastSectorBytes > kSectorBytes)
+      s.prompter().ok("Error !!!, el archivo " + e.FullName + ", Tiene " +
+                      std::to_string(e.LastSectorBytes) +
+                      " Bytes en el \xFAltimo sector, esto es imposible solo puede tener 256");
+
+    if (live) {
+      const ChainResult chain = FollowGranuleChain(image, fat, e);
+      if (!chain.complete()) chainDamage += ChainDamageLine(e, chain);
+
+      if (!clashReported) {
+        const int other = EarlierRecordWithStart(s, index);
+        if (other >= 0) {
+          clashReported = true;
+          s.prompter().ok("\xCBrror!!!... El granulo inicial " + std::to_string(e.Start) +
+                          " del archivo: " + e.FullName + kCrLf +
+                          "Ya est\xE1 usado, en el archivo: " + s.DirEntries[other].FullName);
+        }
+      }
+
+      RebuildChain(e, rebuilt);
+    }
+
+    e.Sectors = e.AllocUnits * kGranuleSectors;
+    d.UsedSectors += e.Sectors;
+  }
+  s.CurrentEntryIndex = index;
+
+  if (directoryCut)
+    s.prompter().ok("Error!!!... La imagen termina dentro del directorio: solo se leyeron " +
+                    std::to_string(index) + " entradas.");
+  if (!chainDamage.empty()) s.prompter().ok(kChainDamageHead + chainDamage);
+  if (directoryCut || !chainDamage.empty()) s.WriteRefusal = kDamagedRefusal;
+
+  const std::string differences = FatDifferences(d.AllocMap, rebuilt);
+  if (!differences.empty())
+    s.prompter().ok(std::string("Error!!!... En FAT en los granulos siguientes:") + kCrLf +
+                    "                    Actual   |  Correcto" + differences);
+
+  return index;
 }
 
 }  // namespace brindle

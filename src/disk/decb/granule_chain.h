@@ -1,0 +1,49 @@
+// Follows one DECB file's granule chain through the granule table and
+// gathers its bytes.
+#pragma once
+
+#include <string_view>
+
+#include "core/disk_record.h"
+
+namespace brindle::decb {
+
+// How a chain walk ended.
+enum class ChainEnd {
+  Complete,      // reached a last-granule byte
+  Loop,          // came back to a granule it had already read
+  OutsideTable,  // a granule number past the table of this geometry
+  OutsideImage,  // a granule whose bytes lie (partly) past the image's end
+};
+
+struct ChainResult {
+  ChainEnd End = ChainEnd::Complete;
+  // Where a damaged walk stopped: the repeated granule, the number past the
+  // table, or the granule the image cuts off; -1 for a complete chain.
+  int Granule = -1;
+
+  bool complete() const { return End == ChainEnd::Complete; }
+};
+
+// Non-empty value of DirEntry::ErrorMark for a file that holds a sector-error
+// block (256 bytes of 0xEB at a multiple of 256 from its start).
+inline constexpr std::string_view kSectorErrorMark = "E";
+
+// Reads the file of `entry` from entry.Start: appends each granule to
+// entry.Chain (one byte per granule, in chain order) and its bytes to
+// entry.Data, and marks entry.ErrorMark when the data holds a sector-error
+// block. `fat` is the granule table with one byte per granule the geometry
+// holds (GranuleCountForTracks); `image` is the whole working image.
+//
+// A complete chain also sets LastGranuleSectors, Size and AllocUnits; the
+// last granule gives (sectors - 1) * 256 + LastSectorBytes of its bytes,
+// kept within the granule. A damaged chain keeps what it gathered in Chain
+// and Data, leaves Size, AllocUnits and LastGranuleSectors at 0, and says
+// why it stopped. The walk never reads a granule twice, so it ends within
+// fat.size() steps, and never reads outside `image`.
+ChainResult FollowGranuleChain(std::string_view image, std::string_view fat, DirEntry& entry);
+
+// True when some 256-byte block of data, counted from its start, is all 0xEB.
+bool HoldsSectorErrorBlock(std::string_view data);
+
+}  // namespace brindle::decb

@@ -1,0 +1,153 @@
+#include "settings/ini_store.h"
+
+#include <system_error>
+
+#include "core/atomic_file.h"
+#include "core/text.h"
+
+namespace brindle {
+
+namespace {
+
+// Report texts, in both languages since they can appear before any language
+// is loaded. "ó" is written as its Windows-1252 byte.
+constexpr std::string_view kCannotRead =
+    "No se puede leer el archivo de configuraci\xF3n, no se grabar\xE1n los cambios."
+    "\r\nCannot read the settings file, changes will not be saved.\r\n\r\n";
+constexpr std::string_view kCannotWrite =
+    "No se puede grabar el archivo de configuraci\xF3n."
+    "\r\nCannot write the settings file.\r\n\r\n";
+
+bool StartsWith(std::string_view line, std::string_view prefix) {
+  return line.substr(0, prefix.size()) == prefix;
+}
+
+bool IsBlank(std::string_view line) {
+  return line.find_first_not_of(' ') == std::string_view::npos;
+}
+
+void LoadOnce(Session& session) {
+  if (session.IniLoaded) return;
+  session.IniLoaded = true;
+  session.IniLines.clear();
+  std::error_code ec;
+  bool exists = std::filesystem::exists(session.SettingsPath, ec);
+  if (!exists && !ec) return;  // a new file: it is written with the first key
+  std::string text;
+  FileResult read = ReadWholeFile(session.SettingsPath, text);
+  if (!read) {
+    session.IniReadFailed = true;
+    std::string why = read.Error.empty() ? ec.message() : read.Error;
+    session.prompter().ok(std::string(kCannotRead) + Utf8ToCp1252(why), session.AppTitle,
+                          PromptIcon::Exclamation);
+    return;
+  }
+  session.IniLines = SplitSettingsLines(text);
+}
+
+void Write(Session& session) {
+  if (session.IniReadFailed) return;  // never replace a file we could not read
+  FileResult written =
+      WriteFileAtomically(session.SettingsPath, JoinSettingsLines(session.IniLines));
+  if (written) {
+    session.IniWriteFailed = false;
+    return;
+  }
+  if (session.IniWriteFailed) return;  // already reported
+  session.IniWriteFailed = true;
+  session.prompter().ok(std::string(kCannotWrite) + Utf8ToCp1252(written.Error), session.AppTitle,
+                        PromptIcon::Exclamation);
+}
+
+std::string KeyLine(std::string_view key, std::string_view value) {
+  std::string line(key);
+  line += '=';
+  line += value;
+  return line;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitSettingsLines(std::string_view text) {
+  std::vector<std::string> lines;
+  if (text.empty()) return lines;
+  std::string_view separator = "\r\n";
+  if (text.find(separator) == std::string_view::npos && text.find('\n') != std::string_view::npos)
+    separator = "\n";
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t end = text.find(separator, start);
+    if (end == std::string_view::npos) {
+      lines.emplace_back(text.substr(start));
+      return lines;
+    }
+    lines.emplace_back(text.substr(start, end - start));
+    start = end + separator.size();
+  }
+}
+
+std::string JoinSettingsLines(const std::vector<std::string>& lines) {
+  std::string text;
+  std::size_t size = 0;
+  for (const auto& line : lines) size += line.size() + 2;
+  text.reserve(size);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) text += "\r\n";
+    text += lines[i];
+  }
+  return text;
+}
+
+void ResetSettingsStore(Session& session, std::string_view text) {
+  session.IniLines = SplitSettingsLines(text);
+  session.IniLoaded = true;
+  session.IniReadFailed = false;
+}
+
+int IniValue(Session& session, std::string_view section, std::string_view key, std::string& value,
+             std::string_view mode) {
+  LoadOnce(session);
+  auto& lines = session.IniLines;
+  const bool set = mode == "G";
+  const std::string header = "[" + std::string(section) + "]";
+  const std::string keyPrefix = KeyLine(key, "");
+
+  bool inSection = false;
+  bool sectionFound = false;
+  std::size_t insertAt = lines.size();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::string_view line = lines[i];
+    if (inSection) {
+      if (StartsWith(line, "[") || IsBlank(line)) {
+        insertAt = i;
+        break;
+      }
+      if (StartsWith(line, keyPrefix)) {
+        if (set) {
+          lines[i] = KeyLine(key, value);
+          Write(session);
+        } else {
+          value = std::string(line.substr(keyPrefix.size()));
+        }
+        return static_cast<int>(i);
+      }
+    } else if (StartsWith(line, header)) {
+      inSection = true;
+      sectionFound = true;
+    }
+  }
+
+  int index;
+  if (sectionFound) {
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), KeyLine(key, value));
+    index = static_cast<int>(insertAt);
+  } else {
+    lines.push_back(header);
+    lines.push_back(KeyLine(key, value));
+    index = static_cast<int>(lines.size() - 1);
+  }
+  Write(session);
+  return index;
+}
+
+}  // namespace brindle
