@@ -1,6 +1,7 @@
 #include "disk/writer_messages.h"
 
 #include "core/bytes.h"
+#include "disk/decb/decb_layout.h"
 
 namespace brindle {
 
@@ -26,7 +27,7 @@ const char* EnglishDefault(int entry) {
 
 // Ends of the DECB granule table and directory, and of the DragonDOS
 // directory (LSN 377), in bytes.
-constexpr std::size_t kDecbTablesEnd = 78848 + 68 * 32;
+constexpr std::size_t kDecbTablesEnd = decb::kDirectoryEnd;
 constexpr std::size_t kDragonTablesEnd = 378 * 256;
 
 }  // namespace

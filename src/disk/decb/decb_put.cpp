@@ -10,25 +10,23 @@ namespace brindle {
 
 namespace {
 
-constexpr std::size_t kFatOffset = 78592;
-constexpr std::size_t kDirectoryOffset = 78848;
-constexpr std::size_t kEntryBytes = 32;
-constexpr int kDirectoryEntries = 68;
+using decb::EntryOffset;
+using decb::kFatOffset;
+constexpr int kDirectoryEntries = decb::kMaxEntries;
 
 // Granules of the replaced file that no other live file claims: the ones a
 // delete frees.
 Bytes FreedGranules(const Session& s, int index) {
   if (index < 0) return {};
-  std::array<bool, kDecbGranuleCount> claimed{};
+  std::array<bool, 256> claimed{};
   for (int j = 0; j < s.Disk.EntryCount && j < kMaxDirEntries; ++j) {
     const DirEntry& other = s.DirEntries[static_cast<std::size_t>(j)];
     if (j == index || other.deleted()) continue;
-    for (char c : other.Chain)
-      if (static_cast<std::uint8_t>(c) < kDecbGranuleCount) claimed[static_cast<std::uint8_t>(c)] = true;
+    for (char c : other.Chain) claimed[static_cast<std::uint8_t>(c)] = true;
   }
   Bytes freed;
   for (char c : s.DirEntries[static_cast<std::size_t>(index)].Chain)
-    if (static_cast<std::uint8_t>(c) < kDecbGranuleCount && !claimed[static_cast<std::uint8_t>(c)])
+    if (static_cast<std::uint8_t>(c) < decb::kFatGranules && !claimed[static_cast<std::uint8_t>(c)])
       freed += c;
   return freed;
 }
@@ -50,26 +48,26 @@ Bytes BuildDecbEntry(const DirEntry& e) {
 }
 
 bool CheckDecbSpace(const Session& s, PutPlan& plan) {
-  Bytes fat = SliceBytes(s.Disk.DiskData, kFatOffset, kDecbGranuleCount);
-  for (char c : FreedGranules(s, plan.ReplaceIndex)) fat[static_cast<std::uint8_t>(c)] = ToChar(kDecbFreeGranule);
+  Bytes fat = SliceBytes(s.Disk.DiskData, kFatOffset, decb::kFatGranules);
+  for (char c : FreedGranules(s, plan.ReplaceIndex)) fat[static_cast<std::uint8_t>(c)] = ToChar(decb::kFreeGranule);
   const auto length = static_cast<std::int64_t>(plan.Data.size());
-  const std::int64_t granuleBytes = static_cast<std::int64_t>(kDecbGranuleBytes);
+  const std::int64_t granuleBytes = static_cast<std::int64_t>(decb::kGranuleBytes);
   // An empty file still takes one granule.
   plan.Units = std::max<std::int64_t>(1, (length + granuleBytes - 1) / granuleBytes);
   plan.NeededBytes = plan.Units * granuleBytes;
   const int freeGranules = CountFreeDecbGranules(fat);
-  plan.FreeSectors = std::int64_t{freeGranules} * kDecbGranuleSectors;
+  plan.FreeSectors = std::int64_t{freeGranules} * decb::kGranuleSectors;
   return plan.Units <= freeGranules;
 }
 
 bool WriteDecbFile(Session& s, const PutPlan& plan, const Bytes& oldChain) {
   Bytes& image = s.Disk.DiskData;
-  Bytes fat = SliceBytes(image, kFatOffset, kDecbGranuleCount);
+  Bytes fat = SliceBytes(image, kFatOffset, decb::kFatGranules);
   Bytes data = plan.Data;
   // A replaced file's granules are taken again in its chain order.
   Bytes hint;
   for (char c : oldChain)
-    if (static_cast<std::uint8_t>(c) < kDecbGranuleCount) hint += c;
+    if (static_cast<std::uint8_t>(c) < decb::kFatGranules) hint += c;
   auto nextHint = [&hint](int otherwise) {
     if (hint.empty()) return otherwise;
     const int g = static_cast<std::uint8_t>(hint[0]);
@@ -88,13 +86,12 @@ bool WriteDecbFile(Session& s, const PutPlan& plan, const Bytes& oldChain) {
   }
 
   const DirEntry& e = s.DirEntries[static_cast<std::size_t>(plan.Index)];
-  image.replace(kDirectoryOffset + kEntryBytes * static_cast<std::size_t>(plan.Index), 16,
-                BuildDecbEntry(e));
-  image.replace(kFatOffset, kDecbGranuleCount, fat);
+  image.replace(EntryOffset(plan.Index), 16, BuildDecbEntry(e));
+  image.replace(kFatOffset, decb::kFatGranules, fat);
   // A record added after the last one: the entry after it marks the end of
   // the directory, so that no stale bytes beyond read as files.
   if (plan.Index + 1 == s.Disk.EntryCount && plan.Index + 1 < kDirectoryEntries)
-    image[kDirectoryOffset + kEntryBytes * static_cast<std::size_t>(plan.Index + 1)] = ToChar(0xFF);
+    image[EntryOffset(plan.Index + 1)] = ToChar(decb::kEndOfDirectory);
   return true;
 }
 

@@ -14,8 +14,8 @@ constexpr int kSearchHigh = 70;
 constexpr int kMaxSearchSteps = 4 * (kSearchHigh - kSearchLow + 1);
 
 bool IsFree(std::string_view fat, int g) {
-  return g >= 0 && g < kDecbGranuleCount && static_cast<std::size_t>(g) < fat.size() &&
-         ByteAt(fat, static_cast<std::size_t>(g)) == kDecbFreeGranule;
+  return g >= 0 && g < decb::kFatGranules && static_cast<std::size_t>(g) < fat.size() &&
+         ByteAt(fat, static_cast<std::size_t>(g)) == decb::kFreeGranule;
 }
 
 int SearchInOrder(std::string_view fat, int g, bool first) {
@@ -29,14 +29,9 @@ int SearchInOrder(std::string_view fat, int g, bool first) {
 
 }  // namespace
 
-std::size_t DecbGranuleOffset(int g) {
-  std::size_t track_pair = static_cast<std::size_t>(g < 34 ? g : g + 2);
-  return track_pair * kDecbGranuleBytes;
-}
-
 int CountFreeDecbGranules(std::string_view fat) {
   int n = 0;
-  for (int g = 0; g < kDecbGranuleCount; ++g) n += IsFree(fat, g) ? 1 : 0;
+  for (int g = 0; g < decb::kFatGranules; ++g) n += IsFree(fat, g) ? 1 : 0;
   return n;
 }
 
@@ -72,9 +67,9 @@ int AllocateGranule(Session& s, int& granule, int first, Bytes& fat, Bytes& data
   }
 
   Bytes& image = s.Disk.DiskData;
-  const std::size_t at = DecbGranuleOffset(g);
-  if (image.size() < at + kDecbGranuleBytes) image.resize(at + kDecbGranuleBytes, '\0');
-  const std::size_t n = std::min(kDecbGranuleBytes, data.size());
+  const std::size_t at = decb::GranuleOffset(g);
+  if (image.size() < at + decb::kGranuleBytes) image.resize(at + decb::kGranuleBytes, '\0');
+  const std::size_t n = std::min(decb::kGranuleBytes, data.size());
   image.replace(at, n, data, 0, n);
   data.erase(0, n);
 
@@ -82,7 +77,7 @@ int AllocateGranule(Session& s, int& granule, int first, Bytes& fat, Bytes& data
     const std::size_t previous = ByteAt(e.Chain, e.Chain.size() - 2);
     if (previous < fat.size()) fat[previous] = ToChar(static_cast<unsigned>(g));
   }
-  fat[static_cast<std::size_t>(g)] = ToChar(kDecbLastGranule + e.LastGranuleSectors);
+  fat[static_cast<std::size_t>(g)] = ToChar(decb::kLastGranuleMark + e.LastGranuleSectors);
   return g;
 }
 

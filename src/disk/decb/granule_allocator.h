@@ -8,20 +8,12 @@
 
 #include "core/bytes.h"
 #include "core/session.h"
+#include "disk/decb/decb_layout.h"
 
 namespace brindle {
 
-// The FAT knows 68 granules on every track count; free ones read 0xFF.
-inline constexpr int kDecbGranuleCount = 68;
-inline constexpr int kDecbGranuleSectors = 9;
-inline constexpr std::size_t kDecbGranuleBytes = 2304;
-inline constexpr std::uint8_t kDecbFreeGranule = 0xFF;
-inline constexpr std::uint8_t kDecbLastGranule = 0xC0;  // + sectors used in it
-
-// Byte offset of granule g in the image (track 17 holds no granules).
-std::size_t DecbGranuleOffset(int g);
-
-// Granules whose FAT byte reads free.
+// Granules of the standard 68-granule table whose byte reads free: the
+// space a put may take, on every track count.
 int CountFreeDecbGranules(std::string_view fat);
 
 // The next granule the search tests after g (Part order, no FAT test):
