@@ -14,7 +14,7 @@ namespace {
 
 using test::OpenBlankDecb;
 using test::OpenBlankDragon;
-using test::Pattern;
+using test::Noise;
 using test::ScriptedPrompter;
 using test::SetDragonBit;
 
@@ -71,7 +71,7 @@ TEST(AllocateGranule, LinksTheChainMarksTheLastAndFillsTheGranule) {
   s.CurrentEntryIndex = 0;
   s.DirEntries[0].LastGranuleSectors = 2;
   Bytes fat = s.Disk.DiskData.substr(test::kDecbFat, 68);
-  Bytes data = Pattern(5000);
+  Bytes data = Noise(5000);
   const Bytes original = data;
 
   int g = 32;
@@ -141,7 +141,7 @@ TEST(DragonAllocation, NewFileStartsOnTrack18) {
   ScriptedPrompter p;
   Session s(p);
   OpenBlankDragon(s);
-  s.DirEntries[0].Data = Pattern(600);
+  s.DirEntries[0].Data = Noise(600);
   ASSERT_TRUE(AllocateDragonSectors(s, 0, 3));
   EXPECT_EQ(s.DirEntries[0].Chain, Extent(324, 3));
   for (int track : {20, 16}) {
@@ -203,7 +203,7 @@ TEST(DragonAllocation, SplitsRunsAt255SectorsAndStepsOverTrack20) {
   ScriptedPrompter p;
   Session s(p);
   OpenBlankDragon(s, 80);
-  s.DirEntries[0].Data = Pattern(300 * 256);
+  s.DirEntries[0].Data = Noise(300 * 256);
   ASSERT_TRUE(AllocateDragonSectors(s, 0, 300));
   EXPECT_EQ(s.DirEntries[0].Chain, Extent(324, 36) + Extent(378, 255) + Extent(633, 9));
   EXPECT_EQ(s.Disk.DiskData.substr(378 * 256, 256), s.DirEntries[0].Data.substr(36 * 256, 256));
@@ -228,7 +228,7 @@ TEST(DragonAllocation, ShortOrOddGeometryNeverReadsOrWritesOutsideTheImage) {
   OpenBlankDragon(s);
   s.Disk.DiskData.resize(1000);
   s.Disk.AllocMap.assign(360, '\xFF');
-  s.DirEntries[0].Data = Pattern(1000);
+  s.DirEntries[0].Data = Noise(1000);
   EXPECT_TRUE(AllocateDragonSectors(s, 0, 3));
   EXPECT_EQ(s.Disk.DiskData.size(), 1000u);
   s.Disk.SectorsPerTrack = 0;

@@ -81,7 +81,7 @@ inline void OpenBlankDragon(Session& s, int tracks = 40) {
 }
 
 // A byte string of n bytes that differ from their neighbours.
-inline std::string Pattern(std::size_t n, unsigned seed = 1) {
+inline std::string Noise(std::size_t n, unsigned seed = 1) {
   std::string b(n, '\0');
   unsigned x = seed * 2654435761u + 12345u;
   for (auto& c : b) {

@@ -16,7 +16,7 @@ namespace {
 
 using test::OpenBlankDecb;
 using test::OpenBlankDragon;
-using test::Pattern;
+using test::Noise;
 using test::ScriptedPrompter;
 
 int FreeGranules(const Session& s) {
@@ -81,7 +81,7 @@ TEST(PutDecb, RecordSizesAndFormat) {
     ScriptedPrompter p;
     Session s(p);
     OpenBlankDecb(s);
-    const Bytes data = Pattern(c.Length);
+    const Bytes data = Noise(c.Length);
     ASSERT_EQ(PutFileIntoImage(s, "f.bin", false, &data), PutResult::Stored) << c.Length;
     const DirEntry& e = s.DirEntries[0];
     EXPECT_EQ(e.AllocUnits, c.Units) << c.Length;
@@ -111,7 +111,7 @@ TEST(PutDecb, WritesEntryGranulesAndTableAtOnce) {
   ScriptedPrompter p;
   Session s(p);
   OpenBlankDecb(s);
-  const Bytes data = Pattern(5000);
+  const Bytes data = Noise(5000);
   ASSERT_EQ(PutFileIntoImage(s, "prog.bin", false, &data), PutResult::Stored);
   const Bytes& d = s.Disk.DiskData;
   EXPECT_EQ(DecbEntry(s, 0).substr(0, 16),
@@ -125,14 +125,14 @@ TEST(PutDecb, FillsTheDiskExactlyAndRefusesOneByteMore) {
   ScriptedPrompter p;
   Session s(p);
   OpenBlankDecb(s);
-  const Bytes tooBig = Pattern(68 * 2304 + 1);
+  const Bytes tooBig = Noise(68 * 2304 + 1);
   const Bytes before = s.Disk.DiskData;
   p.expectOk("will not fit");
   EXPECT_EQ(PutFileIntoImage(s, "big.bin", false, &tooBig), PutResult::NoSpace);
   EXPECT_TRUE(s.Disk.DiskData == before);
   EXPECT_EQ(s.Disk.EntryCount, 0);
 
-  const Bytes exact = Pattern(68 * 2304);
+  const Bytes exact = Noise(68 * 2304);
   ASSERT_EQ(PutFileIntoImage(s, "big.bin", false, &exact), PutResult::Stored);
   EXPECT_EQ(FreeGranules(s), 0);
   EXPECT_EQ(s.DirEntries[0].Chain.size(), 68u);
@@ -200,9 +200,9 @@ TEST(PutDecb, ReplaceKeepsOneLiveEntryAndLeaksNoGranule) {
   ScriptedPrompter p;
   Session s(p);
   OpenBlankDecb(s);
-  const Bytes big = Pattern(3 * 2304);
-  const Bytes small = Pattern(100, 7);
-  const Bytes other = Pattern(10, 3);
+  const Bytes big = Noise(3 * 2304);
+  const Bytes small = Noise(100, 7);
+  const Bytes other = Noise(10, 3);
   ASSERT_EQ(PutFileIntoImage(s, "a.bin", false, &big), PutResult::Stored);
   ASSERT_EQ(PutFileIntoImage(s, "b.bin", false, &other), PutResult::Stored);
   ASSERT_EQ(PutFileIntoImage(s, "a.bin", true, &small), PutResult::Stored);
@@ -228,18 +228,18 @@ TEST(PutDecb, ReplaceThatDoesNotFitChangesNothing) {
   ScriptedPrompter p;
   Session s(p);
   OpenBlankDecb(s);
-  const Bytes a = Pattern(2304 * 30);
-  const Bytes b = Pattern(2304 * 30, 2);
+  const Bytes a = Noise(2304 * 30);
+  const Bytes b = Noise(2304 * 30, 2);
   ASSERT_EQ(PutFileIntoImage(s, "a.bin", false, &a), PutResult::Stored);
   ASSERT_EQ(PutFileIntoImage(s, "b.bin", false, &b), PutResult::Stored);
   const Bytes before = s.Disk.DiskData;
-  const Bytes c = Pattern(2304 * 38 + 1, 3);  // 8 free + 30 freed granules: one byte too many
+  const Bytes c = Noise(2304 * 38 + 1, 3);  // 8 free + 30 freed granules: one byte too many
   p.expectOk("will not fit");
   EXPECT_EQ(PutFileIntoImage(s, "a.bin", true, &c), PutResult::NoSpace);
   EXPECT_TRUE(s.Disk.DiskData == before);
   EXPECT_EQ(s.DirEntries[0].Data, a);
   EXPECT_FALSE(s.DirEntries[0].deleted());
-  const Bytes fits = Pattern(2304 * 38, 3);
+  const Bytes fits = Noise(2304 * 38, 3);
   EXPECT_EQ(PutFileIntoImage(s, "a.bin", true, &fits), PutResult::Stored);
   EXPECT_EQ(FreeGranules(s), 0);
 }
@@ -248,7 +248,7 @@ TEST(DeleteDecb, FreesGranulesAndMarksTheEntry) {
   ScriptedPrompter p;
   Session s(p);
   OpenBlankDecb(s);
-  const Bytes data = Pattern(3000);
+  const Bytes data = Noise(3000);
   ASSERT_EQ(PutFileIntoImage(s, "x.bin", false, &data), PutResult::Stored);
   s.CurrentEntryIndex = 0;
   ASSERT_TRUE(DeleteEntry(s));
@@ -331,7 +331,7 @@ TEST(PutDragon, WritesSectorsBitmapAndBothDirectoryCopiesAtOnce) {
   ScriptedPrompter p;
   Session s(p);
   OpenBlankDragon(s);
-  const Bytes data = Pattern(600);
+  const Bytes data = Noise(600);
   ASSERT_EQ(PutFileIntoImage(s, "tool.bin", false, &data), PutResult::Stored);
   const Bytes entry = DragonEntry(s, 0);
   EXPECT_EQ(entry, Bytes("\x00TOOL\0\0\0\0BIN\x01\x44\x03", 15) + Bytes(9, '\0') + "\x58");
@@ -357,7 +357,7 @@ TEST(PutDragon, ManyExtentsGetContinuationEntries) {
   Session s(p);
   OpenBlankDragon(s);
   Fragment(s);
-  const Bytes data = Pattern(12 * 256 - 56);
+  const Bytes data = Noise(12 * 256 - 56);
   ASSERT_EQ(PutFileIntoImage(s, "frag.bin", false, &data), PutResult::Stored);
   EXPECT_EQ(s.Disk.EntryCount, 3);
   EXPECT_EQ(s.DirEntries[0].Chain.size(), 36u);
@@ -405,12 +405,12 @@ TEST(PutDragon, TooFewEntriesForTheContinuationsChangesNothing) {
   }
   s.Disk.EntryCount = 158;
   const Bytes before = s.Disk.DiskData;
-  const Bytes data = Pattern(12 * 256);
+  const Bytes data = Noise(12 * 256);
   p.expectOk("No entry free");
   EXPECT_EQ(PutFileIntoImage(s, "frag.bin", false, &data), PutResult::DirectoryFull);
   EXPECT_TRUE(s.Disk.DiskData == before);
   EXPECT_EQ(s.Disk.EntryCount, 158);
-  const Bytes fits = Pattern(5 * 256);  // 5 extents: one continuation
+  const Bytes fits = Noise(5 * 256);  // 5 extents: one continuation
   EXPECT_EQ(PutFileIntoImage(s, "frag.bin", false, &fits), PutResult::Stored);
   EXPECT_EQ(s.Disk.EntryCount, 160);
 }
@@ -421,8 +421,8 @@ TEST(PutDragon, ReplaceReusesRecordsAndLeaksNoSector) {
   OpenBlankDragon(s);
   Fragment(s);
   const int freeAtStart = FreeDragonSectors(s);
-  const Bytes a = Pattern(20 * 256);
-  const Bytes b = Pattern(2 * 256, 5);
+  const Bytes a = Noise(20 * 256);
+  const Bytes b = Noise(2 * 256, 5);
   ASSERT_EQ(PutFileIntoImage(s, "a.bin", false, &a), PutResult::Stored);
   EXPECT_EQ(s.Disk.EntryCount, 4);
   ASSERT_EQ(PutFileIntoImage(s, "a.bin", true, &b), PutResult::Stored);
@@ -451,7 +451,7 @@ TEST(DeleteDragon, ContinuationRowAndLoopingLinksAreSafe) {
   Session s(p);
   OpenBlankDragon(s);
   Fragment(s);
-  const Bytes a = Pattern(6 * 256);
+  const Bytes a = Noise(6 * 256);
   ASSERT_EQ(PutFileIntoImage(s, "a.bin", false, &a), PutResult::Stored);
   s.CurrentEntryIndex = 1;
   p.expectOk("continuation entry");
