@@ -2,21 +2,24 @@
 
 #include <algorithm>
 
+#include "disk/os9/os9_names.h"
+
 namespace brindle {
 
 namespace {
 
 constexpr std::size_t kSector = 256;
 constexpr std::uint8_t kDirectoryAttribute = 0x80;
-constexpr std::size_t kNameField = 29;
 constexpr std::size_t kEntryBytes = 32;
 constexpr std::size_t kSegmentBytes = 5;
 
 // File descriptor fields.
 constexpr std::size_t kFdAttributes = 0;
 constexpr std::size_t kFdOwner = 1;
+constexpr std::size_t kFdModified = 3;  // 5 bytes
 constexpr std::size_t kFdLinks = 8;
 constexpr std::size_t kFdSize = 9;
+constexpr std::size_t kFdCreated = 13;  // 3 bytes
 
 bool IsDirectory(const DirEntry& e) { return (e.Attributes & kDirectoryAttribute) != 0; }
 // The "." and ".." entries, and directories whose name begins with "." (the
@@ -93,6 +96,15 @@ void WriteSegments(Bytes& image, const Os9WriteBounds& b, std::string_view chain
   }
 }
 
+// A date field keeps its bytes while the record holds what they decode to
+// (re-encoding is not exact for every stored form); a changed date is
+// written anew.
+void PatchDate(Bytes& fd, std::size_t at, int length, DateTime value) {
+  DateTime stored = 0;
+  OS9DateDecode(std::string_view(fd).substr(at, static_cast<std::size_t>(length)), stored);
+  if (stored != value) fd.replace(at, static_cast<std::size_t>(length), OS9DateEncode(value, length));
+}
+
 Bytes PatchedDescriptor(const DirEntry& e) {
   Bytes fd = e.Descriptor.substr(0, std::min(e.Descriptor.size(), kSector));
   fd.resize(kSector, '\0');
@@ -100,6 +112,8 @@ Bytes PatchedDescriptor(const DirEntry& e) {
   PutBigEndian(fd, kFdOwner, static_cast<std::uint32_t>(e.Owner), 2);
   fd[kFdLinks] = ToChar(static_cast<unsigned>(e.Links));
   PutBigEndian(fd, kFdSize, static_cast<std::uint32_t>(e.Size), 4);
+  PatchDate(fd, kFdModified, 5, e.Modified);
+  PatchDate(fd, kFdCreated, 3, e.Created);
   return fd;
 }
 
@@ -116,11 +130,8 @@ Os9WriteBounds Os9CommitBounds(const Session& s) {
 }
 
 Bytes Os9DirectoryEntry(const DirEntry& e) {
-  std::string name = e.Name.substr(0, std::min(e.Name.size(), kNameField));
-  while (!name.empty() && name.back() == ' ') name.pop_back();
-  Bytes entry = name;
-  if (!entry.empty()) entry.back() = ToChar(static_cast<unsigned char>(entry.back()) | 0x80);
-  entry.resize(kNameField, '\0');
+  Bytes entry = OS9NameField(e.Name, kOs9EntryNameWidth);
+  entry.resize(kOs9EntryNameWidth, '\0');
   if (e.deleted()) entry[0] = '\0';
   entry += ToChar(static_cast<unsigned>(e.Start) >> 16);
   entry += ToChar(static_cast<unsigned>(e.Start) >> 8);
