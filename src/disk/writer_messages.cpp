@@ -2,6 +2,7 @@
 
 #include "core/bytes.h"
 #include "disk/decb/decb_layout.h"
+#include "disk/dragondos/dragondos_layout.h"
 
 namespace brindle {
 
@@ -28,7 +29,8 @@ const char* EnglishDefault(int entry) {
 // Ends of the DECB granule table and directory, and of the DragonDOS
 // directory (LSN 377), in bytes.
 constexpr std::size_t kDecbTablesEnd = decb::kDirectoryEnd;
-constexpr std::size_t kDragonTablesEnd = 378 * 256;
+constexpr std::size_t kDragonTablesEnd =
+    dragondos::SectorOffset(dragondos::kDirectoryLsn + dragondos::kDirectorySectors);
 
 }  // namespace
 

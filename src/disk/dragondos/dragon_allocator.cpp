@@ -1,13 +1,16 @@
 #include "disk/dragondos/dragon_allocator.h"
 
 #include <algorithm>
+#include <string>
+
+#include "disk/bitmap_op.h"
 
 namespace brindle {
 
 namespace {
 
 // Sector size in bytes.
-constexpr std::size_t kSector = 256;
+constexpr std::size_t kSector = dragondos::kSectorSize;
 
 void PutSectorBytes(Bytes& image, std::size_t lsn, std::string_view bytes) {
   const std::size_t at = lsn * kSector;
@@ -50,9 +53,9 @@ class SectorSearch {
       if (available(pos_)) return pos_;
       if (!jump) {
         ++pos_;
-      } else if (pos_ < kDragonDirectoryTrack * spt_) {
+      } else if (pos_ < dragondos::kDirectoryTrack * spt_) {
         pos_ -= 36;
-        if (pos_ < 0) pos_ += kDragonDirectoryTrack * spt_;
+        if (pos_ < 0) pos_ += dragondos::kDirectoryTrack * spt_;
       } else {
         pos_ += 18;
         if (pos_ >= medium_) pos_ = start_ + ++wraps_;
@@ -85,28 +88,25 @@ class SectorSearch {
 void LoadOrSaveDragonBitmap(Session& s, bool save) {
   if (s.Disk.FileSystemType != kDragonDos) return;
   const std::size_t spt = static_cast<std::size_t>(std::max(s.Disk.SectorsPerTrack, 0));
-  const std::size_t first = kDragonDirectoryTrack * spt;
+  const std::size_t first = dragondos::kDirectoryTrack * spt;
   if (!save) {
     const Bytes& d = s.Disk.DiskData;
-    s.Disk.AllocMap = SliceBytes(d, first * kSector, kDragonBitmapHalf) +
-                      SliceBytes(d, (first + 1) * kSector, kDragonBitmapHalf);
+    s.Disk.AllocMap = SliceBytes(d, first * kSector, dragondos::kBitmapBytesPerSector) +
+                      SliceBytes(d, (first + 1) * kSector, dragondos::kBitmapBytesPerSector);
     return;
   }
   const std::string_view map = s.Disk.AllocMap;
-  const std::string_view low = map.substr(0, std::min<std::size_t>(map.size(), kDragonBitmapHalf));
+  const std::string_view low = map.substr(0, std::min<std::size_t>(map.size(), dragondos::kBitmapBytesPerSector));
   const std::string_view high =
-      map.size() > kDragonBitmapHalf ? map.substr(kDragonBitmapHalf, kDragonBitmapHalf) : "";
-  for (std::size_t track : {std::size_t{kDragonDirectoryTrack}, std::size_t{kDragonBackupTrack}}) {
+      map.size() > dragondos::kBitmapBytesPerSector ? map.substr(dragondos::kBitmapBytesPerSector, dragondos::kBitmapBytesPerSector) : "";
+  for (std::size_t track : {std::size_t{dragondos::kDirectoryTrack}, std::size_t{dragondos::kBackupTrack}}) {
     PutSectorBytes(s.Disk.DiskData, track * spt, low);
     PutSectorBytes(s.Disk.DiskData, track * spt + 1, high);
   }
 }
 
 int DragonSectorLimit(const Session& s) {
-  const std::int64_t medium = std::int64_t{s.Disk.Tracks} * s.Disk.SectorsPerTrack;
-  const std::int64_t image = static_cast<std::int64_t>(s.Disk.DiskData.size() / kSector);
-  const std::int64_t limit = std::min({medium, image, std::int64_t{kDragonBitmapBytes} * 8});
-  return static_cast<int>(std::max<std::int64_t>(limit, 0));
+  return dragondos::SectorsOnImage(s.Disk.Tracks, s.Disk.DiskData.size());
 }
 
 bool DragonSectorUsable(const Session& s, int lsn) {
@@ -114,7 +114,7 @@ bool DragonSectorUsable(const Session& s, int lsn) {
   const int spt = s.Disk.SectorsPerTrack;
   if (spt <= 0) return false;
   const int track = lsn / spt;
-  return track != kDragonDirectoryTrack && track != kDragonBackupTrack;
+  return track != dragondos::kDirectoryTrack && track != dragondos::kBackupTrack;
 }
 
 int CountFreeDragonSectors(const Session& s, std::string_view bitmap) {
@@ -131,11 +131,11 @@ bool DragonSectorFree(std::string_view bitmap, int lsn) {
 }
 
 void MarkDragonSector(Bytes& bitmap, int lsn, bool free) {
-  const std::size_t at = static_cast<std::size_t>(lsn) / 8;
-  if (lsn < 0 || at >= bitmap.size()) return;
-  const unsigned bit = 1u << (lsn % 8);
-  const unsigned v = static_cast<std::uint8_t>(bitmap[at]);
-  bitmap[at] = ToChar(free ? (v | bit) : (v & ~bit));
+  if (lsn < 0) return;
+  std::int64_t bit = std::int64_t{lsn} + 1;
+  std::int64_t last = 0;
+  std::string op = free ? "S" : "R";
+  BitmapOp(bitmap, bit, last, op);
 }
 
 std::optional<std::vector<int>> PlanDragonSectors(const Session& s, std::string_view bitmap,
@@ -157,7 +157,7 @@ Bytes DragonExtentsFor(const std::vector<int>& sectors) {
   int previous = -2;
   for (int lsn : sectors) {
     const std::size_t n = chain.size();
-    if (lsn == previous + 1 && n >= 3 && ByteAt(chain, n - 1) < kDragonMaxExtentSectors) {
+    if (lsn == previous + 1 && n >= 3 && ByteAt(chain, n - 1) < dragondos::kMaxExtentSectors) {
       chain[n - 1] = ToChar(ByteAt(chain, n - 1) + 1u);
     } else {
       chain += ToChar(static_cast<unsigned>(lsn) >> 8);

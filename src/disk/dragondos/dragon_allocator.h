@@ -13,14 +13,9 @@
 
 #include "core/bytes.h"
 #include "core/session.h"
+#include "disk/dragondos/dragondos_layout.h"
 
 namespace brindle {
-
-inline constexpr int kDragonBitmapBytes = 360;
-inline constexpr int kDragonBitmapHalf = 180;
-inline constexpr int kDragonDirectoryTrack = 20;
-inline constexpr int kDragonBackupTrack = 16;
-inline constexpr int kDragonMaxExtentSectors = 255;
 
 // Load (save false) DiskInfo.AllocMap from track 20, or store it (save true)
 // into both copies on tracks 20 and 16, bytes 0-179 of each sector only.

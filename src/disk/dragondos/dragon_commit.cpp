@@ -22,7 +22,7 @@ namespace {
 constexpr std::size_t kSector = 256;
 constexpr std::size_t kEntryArea = 250;
 
-bool IsLiveMain(const DirEntry& e) { return !e.deleted() && !(e.Flags & kDragonContinuation); }
+bool IsLiveMain(const DirEntry& e) { return !e.deleted() && !(e.Flags & dragondos::kFlagContinuation); }
 
 template <typename Visit>
 void ForEachExtent(std::string_view chain, Visit visit) {
@@ -48,19 +48,19 @@ void WriteFileBytes(Session& s, const DirEntry& e, const std::vector<int>& claim
 
 Bytes BuildOwnEntry(const DirEntry& e) {
   const std::uint8_t last =
-      (e.Flags & kDragonContinued)
+      (e.Flags & dragondos::kFlagContinued)
           ? e.NextEntry
           : static_cast<std::uint8_t>(e.LastSectorBytes == 256 ? 0 : e.LastSectorBytes & 0xFF);
-  if (e.Flags & kDragonContinuation) return BuildDragonContinuationEntry(e.Flags, e.Chain, last);
+  if (e.Flags & dragondos::kFlagContinuation) return BuildDragonContinuationEntry(e.Flags, e.Chain, last);
   return BuildDragonMainEntry(e, SliceBytes(e.Chain, 0, kDragonMainExtentBytes), last);
 }
 
 }  // namespace
 
 CommitOutcome CommitDragonDos(Session& s) {
-  const int records = std::min(s.Disk.EntryCount, kDragonDirEntries);
+  const int records = std::min(s.Disk.EntryCount, dragondos::kMaxEntries);
 
-  std::vector<bool> linked(kDragonDirEntries, false);
+  std::vector<bool> linked(dragondos::kMaxEntries, false);
   for (int i = 0; i < records; ++i) {
     const DirEntry& e = s.DirEntries[static_cast<std::size_t>(i)];
     if (!IsLiveMain(e)) continue;
@@ -97,14 +97,14 @@ CommitOutcome CommitDragonDos(Session& s) {
     if (IsLiveMain(e) || linked[static_cast<std::size_t>(i)]) continue;
     WriteDragonEntry(s.Disk.DiskData, i, BuildOwnEntry(e));
   }
-  Bytes unused(kDragonEntryBytes, '\0');
+  Bytes unused(std::size_t{dragondos::kEntrySize}, '\0');
   unused[0] = ToChar(kDragonUnusedEntry);
-  for (int i = records; i < kDragonDirEntries; ++i) WriteDragonEntry(s.Disk.DiskData, i, unused);
+  for (int i = records; i < dragondos::kMaxEntries; ++i) WriteDragonEntry(s.Disk.DiskData, i, unused);
 
   // The last six bytes of each directory sector are not used.
-  for (std::size_t lsn : {kDragonDirLsn, kDragonBackupDirLsn})
-    for (std::size_t k = 0; k < kDragonDirEntries / 10; ++k)
-      s.Disk.DiskData.replace((lsn + k) * kSector + kEntryArea, kSector - kEntryArea,
+  for (std::size_t first : {dragondos::EntryOffset(0), dragondos::BackupEntryOffset(0)})
+    for (std::size_t k = 0; k < dragondos::kDirectorySectors; ++k)
+      s.Disk.DiskData.replace(first + k * kSector + kEntryArea, kSector - kEntryArea,
                               kSector - kEntryArea, '\0');
   return {true, {}};
 }

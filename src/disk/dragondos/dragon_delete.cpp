@@ -29,7 +29,7 @@ void DeleteDragonFile(Session& s, int index, std::uint8_t flagsBefore) {
   std::vector<bool> claimed(static_cast<std::size_t>(limit), false);
   for (int j = 0; j < s.Disk.EntryCount && j < kMaxDirEntries; ++j) {
     const DirEntry& other = s.DirEntries[static_cast<std::size_t>(j)];
-    if (j == index || other.deleted() || (other.Flags & kDragonContinuation)) continue;
+    if (j == index || other.deleted() || (other.Flags & dragondos::kFlagContinuation)) continue;
     ForEachExtentSector(other.Chain, [&](int lsn) {
       if (lsn >= 0 && lsn < limit) claimed[static_cast<std::size_t>(lsn)] = true;
     });
@@ -41,19 +41,19 @@ void DeleteDragonFile(Session& s, int index, std::uint8_t flagsBefore) {
   LoadOrSaveDragonBitmap(s, true);
 
   // The entry and its continuations, following the links the reader found.
-  std::vector<bool> visited(kDragonDirEntries, false);
+  std::vector<bool> visited(dragondos::kMaxEntries, false);
   int j = index;
   std::uint8_t flags = flagsBefore;
-  while (j >= 0 && j < kDragonDirEntries && !visited[static_cast<std::size_t>(j)]) {
+  while (j >= 0 && j < dragondos::kMaxEntries && !visited[static_cast<std::size_t>(j)]) {
     visited[static_cast<std::size_t>(j)] = true;
     DirEntry& e = s.DirEntries[static_cast<std::size_t>(j)];
-    e.Flags = kDragonDeleted;
-    WriteDragonFlags(s.Disk.DiskData, j, kDragonDeleted);
-    if (!(flags & kDragonContinued)) break;
+    e.Flags = dragondos::kFlagDeleted;
+    WriteDragonFlags(s.Disk.DiskData, j, dragondos::kFlagDeleted);
+    if (!(flags & dragondos::kFlagContinued)) break;
     const int next = e.NextEntry;
-    if (next >= s.Disk.EntryCount || next >= kDragonDirEntries) break;
+    if (next >= s.Disk.EntryCount || next >= dragondos::kMaxEntries) break;
     const DirEntry& c = s.DirEntries[static_cast<std::size_t>(next)];
-    if (!(c.Flags & kDragonContinuation) || c.deleted()) break;
+    if (!(c.Flags & dragondos::kFlagContinuation) || c.deleted()) break;
     flags = c.Flags;
     j = next;
     // Counted as the reader counts them: one more deleted entry, one

@@ -6,8 +6,7 @@ namespace brindle {
 
 namespace {
 
-constexpr std::size_t kSector = 256;
-constexpr int kEntriesPerSector = 10;
+constexpr std::size_t kSector = dragondos::kSectorSize;
 
 // Trims spaces at both ends, then pads with NUL bytes or cuts to width.
 Bytes NameField(std::string_view text, std::size_t width) {
@@ -37,23 +36,17 @@ std::uint8_t LastSectorByte(const DirEntry& e) {
 
 }  // namespace
 
-std::size_t DragonEntryOffset(int index, bool backup) {
-  const std::size_t lsn = (backup ? kDragonBackupDirLsn : kDragonDirLsn) +
-                          static_cast<std::size_t>(index / kEntriesPerSector);
-  return lsn * kSector + kDragonEntryBytes * static_cast<std::size_t>(index % kEntriesPerSector);
-}
-
 bool DragonDirectoryInImage(std::string_view image) {
-  const std::size_t sectors = kDragonDirEntries / kEntriesPerSector;
-  return HasBytes(image, kDragonDirLsn * kSector, sectors * kSector) &&
-         HasBytes(image, kDragonBackupDirLsn * kSector, sectors * kSector);
+  const std::size_t bytes = dragondos::kDirectorySectors * kSector;
+  return HasBytes(image, dragondos::EntryOffset(0), bytes) &&
+         HasBytes(image, dragondos::BackupEntryOffset(0), bytes);
 }
 
 void WriteDragonEntry(Bytes& image, int index, std::string_view entry) {
-  if (index < 0 || index >= kDragonDirEntries) return;
-  const std::string_view bytes = entry.substr(0, std::min(entry.size(), kDragonEntryBytes));
-  PutBytes(image, DragonEntryOffset(index, false), bytes);
-  PutBytes(image, DragonEntryOffset(index, true), bytes);
+  if (index < 0 || index >= dragondos::kMaxEntries) return;
+  const std::string_view bytes = entry.substr(0, std::min(entry.size(), std::size_t{dragondos::kEntrySize}));
+  PutBytes(image, dragondos::EntryOffset(index), bytes);
+  PutBytes(image, dragondos::BackupEntryOffset(index), bytes);
 }
 
 void WriteDragonFlags(Bytes& image, int index, std::uint8_t flags) {
@@ -79,17 +72,17 @@ Bytes BuildDragonContinuationEntry(std::uint8_t flags, std::string_view extents,
 
 std::optional<std::vector<int>> DragonContinuations(const Session& s, int index) {
   std::vector<int> chain;
-  std::vector<bool> visited(kDragonDirEntries, false);
-  if (index < 0 || index >= kDragonDirEntries) return std::nullopt;
+  std::vector<bool> visited(dragondos::kMaxEntries, false);
+  if (index < 0 || index >= dragondos::kMaxEntries) return std::nullopt;
   visited[static_cast<std::size_t>(index)] = true;
   int j = index;
-  while (s.DirEntries[static_cast<std::size_t>(j)].Flags & kDragonContinued) {
+  while (s.DirEntries[static_cast<std::size_t>(j)].Flags & dragondos::kFlagContinued) {
     const int next = s.DirEntries[static_cast<std::size_t>(j)].NextEntry;
-    if (next >= s.Disk.EntryCount || next >= kDragonDirEntries ||
+    if (next >= s.Disk.EntryCount || next >= dragondos::kMaxEntries ||
         visited[static_cast<std::size_t>(next)])
       return std::nullopt;
     const DirEntry& c = s.DirEntries[static_cast<std::size_t>(next)];
-    if (!(c.Flags & kDragonContinuation) || c.deleted()) return std::nullopt;
+    if (!(c.Flags & dragondos::kFlagContinuation) || c.deleted()) return std::nullopt;
     visited[static_cast<std::size_t>(next)] = true;
     chain.push_back(next);
     j = next;

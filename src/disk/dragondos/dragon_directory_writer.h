@@ -10,27 +10,17 @@
 
 #include "core/bytes.h"
 #include "core/session.h"
+#include "disk/dragondos/dragondos_layout.h"
 
 namespace brindle {
 
-inline constexpr int kDragonDirEntries = 160;
-inline constexpr std::size_t kDragonEntryBytes = 25;
-inline constexpr std::size_t kDragonDirLsn = 362;
-inline constexpr std::size_t kDragonBackupDirLsn = 290;
-inline constexpr std::size_t kDragonMainExtentBytes = 12;          // four extents
-inline constexpr std::size_t kDragonContinuationExtentBytes = 21;  // seven extents
-
-// Flag bits of a directory entry.
-inline constexpr std::uint8_t kDragonDeleted = 0x80;
-inline constexpr std::uint8_t kDragonContinued = 0x20;
-inline constexpr std::uint8_t kDragonEndOfDirectory = 0x08;
-inline constexpr std::uint8_t kDragonContinuation = 0x01;
+inline constexpr std::size_t kDragonMainExtentBytes =
+    dragondos::kMainExtents * dragondos::kExtentSize;  // 12
+inline constexpr std::size_t kDragonContinuationExtentBytes =
+    dragondos::kContinuationExtents * dragondos::kExtentSize;  // 21
 // An unused entry after the last record: deleted, end of directory,
 // continuation.
 inline constexpr std::uint8_t kDragonUnusedEntry = 0x89;
-
-// Byte offset of entry index in the main (backup false) or backup directory.
-std::size_t DragonEntryOffset(int index, bool backup);
 
 // True when both directory copies lie inside the image.
 bool DragonDirectoryInImage(std::string_view image);

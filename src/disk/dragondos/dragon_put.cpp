@@ -16,24 +16,24 @@ namespace {
 constexpr std::size_t kSector = 256;
 
 Bytes BitmapOnDisk(const Session& s) {
-  const std::size_t lsn = kDragonDirectoryTrack * static_cast<std::size_t>(s.Disk.SectorsPerTrack);
-  return SliceBytes(s.Disk.DiskData, lsn * kSector, kDragonBitmapHalf) +
-         SliceBytes(s.Disk.DiskData, (lsn + 1) * kSector, kDragonBitmapHalf);
+  const std::size_t lsn = dragondos::kDirectoryTrack * static_cast<std::size_t>(s.Disk.SectorsPerTrack);
+  return SliceBytes(s.Disk.DiskData, lsn * kSector, dragondos::kBitmapBytesPerSector) +
+         SliceBytes(s.Disk.DiskData, (lsn + 1) * kSector, dragondos::kBitmapBytesPerSector);
 }
 
 // The continuation records that deleting record index marks deleted.
 std::vector<int> ContinuationsOf(const Session& s, int index) {
   std::vector<int> found;
-  std::vector<bool> visited(kDragonDirEntries, false);
+  std::vector<bool> visited(dragondos::kMaxEntries, false);
   int j = index;
-  while (j >= 0 && j < kDragonDirEntries && !visited[static_cast<std::size_t>(j)]) {
+  while (j >= 0 && j < dragondos::kMaxEntries && !visited[static_cast<std::size_t>(j)]) {
     visited[static_cast<std::size_t>(j)] = true;
     const DirEntry& e = s.DirEntries[static_cast<std::size_t>(j)];
-    if (!(e.Flags & kDragonContinued)) break;
+    if (!(e.Flags & dragondos::kFlagContinued)) break;
     const int next = e.NextEntry;
-    if (next >= s.Disk.EntryCount || next >= kDragonDirEntries) break;
+    if (next >= s.Disk.EntryCount || next >= dragondos::kMaxEntries) break;
     const DirEntry& c = s.DirEntries[static_cast<std::size_t>(next)];
-    if (!(c.Flags & kDragonContinuation) || c.deleted()) break;
+    if (!(c.Flags & dragondos::kFlagContinuation) || c.deleted()) break;
     found.push_back(next);
     j = next;
   }
@@ -54,7 +54,7 @@ void FreeSectorsOf(const Session& s, int index, Bytes& bitmap) {
   };
   for (int j = 0; j < s.Disk.EntryCount && j < kMaxDirEntries; ++j) {
     const DirEntry& other = s.DirEntries[static_cast<std::size_t>(j)];
-    if (j == index || other.deleted() || (other.Flags & kDragonContinuation)) continue;
+    if (j == index || other.deleted() || (other.Flags & dragondos::kFlagContinuation)) continue;
     forEach(other.Chain, [&](int lsn) {
       if (lsn >= 0 && lsn < limit) claimed[static_cast<std::size_t>(lsn)] = true;
     });
@@ -86,9 +86,9 @@ bool PlanDragonContinuations(const Session& s, PutPlan& plan) {
   std::set<int> candidates;
   if (plan.ReplaceIndex >= 0)
     for (int j : ContinuationsOf(s, plan.ReplaceIndex)) candidates.insert(j);
-  for (int j = 0; j < s.Disk.EntryCount && j < kDragonDirEntries; ++j)
+  for (int j = 0; j < s.Disk.EntryCount && j < dragondos::kMaxEntries; ++j)
     if (j != plan.Index && s.DirEntries[static_cast<std::size_t>(j)].deleted()) candidates.insert(j);
-  for (int j = s.Disk.EntryCount; j < kDragonDirEntries; ++j)
+  for (int j = s.Disk.EntryCount; j < dragondos::kMaxEntries; ++j)
     if (j != plan.Index) candidates.insert(j);
   // Free records inside the directory come first, new ones after it, in order.
   for (int j : candidates) {
@@ -105,7 +105,7 @@ bool WriteDragonFile(Session& s, const PutPlan& plan) {
   const std::vector<int>& links = plan.Continuations;
   DirEntry& main = s.DirEntries[static_cast<std::size_t>(plan.Index)];
   if (!links.empty()) {
-    main.Flags |= kDragonContinued;
+    main.Flags |= dragondos::kFlagContinued;
     main.NextEntry = static_cast<std::uint8_t>(links.front());
   }
   for (std::size_t k = 0; k < links.size(); ++k) {
@@ -114,7 +114,7 @@ bool WriteDragonFile(Session& s, const PutPlan& plan) {
     if (j < s.Disk.EntryCount && c.deleted()) s.Disk.DeletedCount -= 1;
     const bool more = k + 1 < links.size();
     c = DirEntry{};
-    c.Flags = static_cast<std::uint8_t>(kDragonContinuation | (more ? kDragonContinued : 0));
+    c.Flags = static_cast<std::uint8_t>(dragondos::kFlagContinuation | (more ? dragondos::kFlagContinued : 0));
     c.NextEntry = static_cast<std::uint8_t>(more ? links[k + 1] : 0);
     c.Name = main.Name;
     c.Ext = main.Ext;
@@ -129,9 +129,9 @@ bool WriteDragonFile(Session& s, const PutPlan& plan) {
   // The entry after the last record ends the directory, so that nothing
   // beyond it reads as a file.
   const int end = s.Disk.EntryCount;
-  if (end < kDragonDirEntries &&
-      !(ByteAt(s.Disk.DiskData, DragonEntryOffset(end, false)) & kDragonEndOfDirectory)) {
-    Bytes unused(kDragonEntryBytes, '\0');
+  if (end < dragondos::kMaxEntries &&
+      !(ByteAt(s.Disk.DiskData, dragondos::EntryOffset(end)) & dragondos::kFlagEndOfDirectory)) {
+    Bytes unused(std::size_t{dragondos::kEntrySize}, '\0');
     unused[0] = ToChar(kDragonUnusedEntry);
     WriteDragonEntry(s.Disk.DiskData, end, unused);
   }
