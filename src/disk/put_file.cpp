@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "core/atomic_file.h"
+#include "disk/file_io.h"
 #include "disk/delete_entry.h"
 #include "disk/put_steps.h"
 #include "disk/writer_messages.h"
@@ -176,11 +176,9 @@ PutResult PutFileIntoImage(Session& s, std::string_view pathOrName, bool overwri
   if (data) {
     plan.Data = *data;
   } else {
-    FileResult read = ReadWholeFile(std::string(pathOrName), plan.Data);
-    if (!read) {
-      ShowWriterMessage(s, "The file " + std::string(pathOrName) + " cannot be read: " + read.Error);
-      return PutResult::Refused;
-    }
+    // The reader reports its own failures.
+    std::string path(pathOrName);
+    if (!LoadOrSaveFile(s, "A", path, plan.Data)) return PutResult::Refused;
   }
 
   // Naming and the name clash.

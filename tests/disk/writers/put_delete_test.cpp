@@ -322,7 +322,7 @@ TEST(Writers, RefuseImagesThatMayNotChange) {
   EXPECT_EQ(PutFileIntoImage(s, "a.bin", false, &data), PutResult::Refused);
 
   OpenBlankDecb(s);
-  p.expectOk("cannot be read");
+  p.expectOk("Cannot open");
   EXPECT_EQ(PutFileIntoImage(s, "/nonexistent/dir/file.bin", false, nullptr), PutResult::Refused);
   EXPECT_EQ(s.Disk.EntryCount, 0);
 }
