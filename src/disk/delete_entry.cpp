@@ -26,7 +26,8 @@ bool Os9DirectoryHoldsFiles(const Session& s, int index) {
 std::string Os9Refusal(const Session& s, int index) {
   const DirEntry& e = s.DirEntries[static_cast<std::size_t>(index)];
   if (e.Descriptor.empty() || e.Depth == 0 || e.Name == "BOOTDECB")
-    return "\"" + e.FullName + "\" is part of the structure of this OS-9 disk and cannot be deleted.";
+    return "\"" + e.FullName +
+           "\" is part of the structure of this OS-9 disk and cannot be deleted.";
   if (IsDotName(e.Name))
     return "\"" + e.Name + "\" is an entry of its directory and cannot be deleted.";
   if ((e.Attributes & kOs9DirectoryAttribute) && Os9DirectoryHoldsFiles(s, index))

@@ -36,7 +36,8 @@ bool DeleteEntry(Session& s, std::optional<std::string_view> name = std::nullopt
 void DeleteRecord(Session& s, int index, bool keepChain);
 
 // File-system steps of DeleteRecord.
-void DeleteDecbFile(Session& s, int index);     // decb/decb_delete.cpp
-void DeleteDragonFile(Session& s, int index, std::uint8_t flagsBefore);  // dragondos/dragon_delete.cpp
+void DeleteDecbFile(Session& s, int index);  // decb/decb_delete.cpp
+void DeleteDragonFile(Session& s, int index,
+                      std::uint8_t flagsBefore);  // dragondos/dragon_delete.cpp
 
 }  // namespace brindle

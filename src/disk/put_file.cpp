@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "disk/file_io.h"
 #include "disk/delete_entry.h"
+#include "disk/file_io.h"
 #include "disk/put_steps.h"
 #include "disk/writer_messages.h"
 #include "settings/codecs.h"
@@ -58,13 +58,13 @@ std::string Grouped(double v) { return FormatRight(v, "######,###"); }
 void ShowNoSpace(Session& s, const PutPlan& plan) {
   const auto length = static_cast<std::int64_t>(plan.Data.size());
   const std::int64_t freeBytes = plan.FreeSectors * 256;
-  const std::string text = FillTemplate(
-      WriterMessage(s, kMsgWillNotFit),
-      {plan.Name.Working, s.Source.Path.string(), Grouped(static_cast<double>(length)),
-       std::to_string(plan.NeededBytes), std::to_string(plan.NeededBytes / 256),
-       Grouped(static_cast<double>(freeBytes)), std::to_string(plan.FreeSectors),
-       Grouped(static_cast<double>(length - freeBytes)),
-       std::to_string((length + 255) / 256 - plan.FreeSectors)});
+  const std::string text =
+      FillTemplate(WriterMessage(s, kMsgWillNotFit),
+                   {plan.Name.Working, s.Source.Path.string(), Grouped(static_cast<double>(length)),
+                    std::to_string(plan.NeededBytes), std::to_string(plan.NeededBytes / 256),
+                    Grouped(static_cast<double>(freeBytes)), std::to_string(plan.FreeSectors),
+                    Grouped(static_cast<double>(length - freeBytes)),
+                    std::to_string((length + 255) / 256 - plan.FreeSectors)});
   ShowWriterMessage(s, text, PromptIcon::Critical);
 }
 
@@ -94,7 +94,8 @@ void FillRecord(Session& s, const PutPlan& plan) {
   // Allocation units as the readers count them: granules on DECB, groups of
   // nine sectors on DragonDOS.
   e.AllocUnits = s.Disk.FileSystemType == kDecb ? plan.Units : (e.Sectors + 8) / 9;
-  e.LastGranuleSectors = static_cast<std::uint8_t>(length > 0 ? (sectors % 9 == 0 ? 9 : sectors % 9) : 0);
+  e.LastGranuleSectors =
+      static_cast<std::uint8_t>(length > 0 ? (sectors % 9 == 0 ? 9 : sectors % 9) : 0);
   e.LastSectorBytes = length > 0 ? (length % 256 == 0 ? 256 : length % 256) : 0;
   if (plan.Index >= s.Disk.EntryCount) s.Disk.EntryCount = plan.Index + 1;
 }
@@ -106,7 +107,9 @@ struct Snapshot {
   std::string CurrentFileType;
 
   explicit Snapshot(const Session& s)
-      : Disk(s.Disk), DirEntries(s.DirEntries), CurrentEntryIndex(s.CurrentEntryIndex),
+      : Disk(s.Disk),
+        DirEntries(s.DirEntries),
+        CurrentEntryIndex(s.CurrentEntryIndex),
         CurrentFileType(s.CurrentFileType) {}
   void restore(Session& s) {
     s.Disk = std::move(Disk);
@@ -136,7 +139,8 @@ std::optional<std::string> PutRefusal(const Session& s) {
 PutName MakePutName(std::string_view pathOrName, int fileSystem) {
   PutName n;
   std::string working;
-  for (char c : FilePart(pathOrName)) working += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+  for (char c : FilePart(pathOrName))
+    working += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
   const std::size_t first = working.find_first_not_of(' ');
   working = first == std::string::npos
                 ? std::string()
@@ -200,7 +204,8 @@ PutResult PutFileIntoImage(Session& s, std::string_view pathOrName, bool overwri
     if (++asked > kMaxClashQuestions) return PutResult::Cancelled;
     const std::string question =
         FillTemplate(WriterMessage(s, kMsgFileExists), {std::string(pathOrName)});
-    std::optional<std::string> answer = s.prompter().inputText(question, s.AppTitle, plan.Name.Working);
+    std::optional<std::string> answer =
+        s.prompter().inputText(question, s.AppTitle, plan.Name.Working);
     if (!answer || answer->empty()) return PutResult::Cancelled;
     filePart = *answer;
   }

@@ -17,11 +17,11 @@ struct PutPlan {
   int Index = -1;         // the record that receives the file
   int ReplaceIndex = -1;  // the live record being replaced, or -1
   // Filled by the space checks.
-  std::int64_t FreeSectors = 0;   // in the real free table, the replaced file's space included
-  std::int64_t NeededBytes = 0;   // in whole allocation units
-  std::int64_t Units = 0;         // granules (DECB) or sectors (DragonDOS)
-  std::vector<int> Continuations; // DragonDOS continuation records, in chain order
-  Bytes Bitmap;                   // DragonDOS bitmap with the replaced file's sectors freed
+  std::int64_t FreeSectors = 0;    // in the real free table, the replaced file's space included
+  std::int64_t NeededBytes = 0;    // in whole allocation units
+  std::int64_t Units = 0;          // granules (DECB) or sectors (DragonDOS)
+  std::vector<int> Continuations;  // DragonDOS continuation records, in chain order
+  Bytes Bitmap;                    // DragonDOS bitmap with the replaced file's sectors freed
 };
 
 // Space: fills FreeSectors, NeededBytes and Units; true when the file fits.

@@ -11,7 +11,8 @@ namespace {
 const char* EnglishDefault(int entry) {
   switch (entry) {
     case kMsgFileExists:
-      return "The file: []\xAC" "Already exist, overwrite? or rename";
+      return "The file: []\xAC"
+             "Already exist, overwrite? or rename";
     case kMsgNoFreeEntry:
       return "Error!!!, No entry free in directory";
     case kMsgNoFreeGranule:

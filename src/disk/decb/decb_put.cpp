@@ -49,7 +49,8 @@ Bytes BuildDecbEntry(const DirEntry& e) {
 
 bool CheckDecbSpace(const Session& s, PutPlan& plan) {
   Bytes fat = SliceBytes(s.Disk.DiskData, kFatOffset, decb::kFatGranules);
-  for (char c : FreedGranules(s, plan.ReplaceIndex)) fat[static_cast<std::uint8_t>(c)] = ToChar(decb::kFreeGranule);
+  for (char c : FreedGranules(s, plan.ReplaceIndex))
+    fat[static_cast<std::uint8_t>(c)] = ToChar(decb::kFreeGranule);
   const auto length = static_cast<std::int64_t>(plan.Data.size());
   const std::int64_t granuleBytes = static_cast<std::int64_t>(decb::kGranuleBytes);
   // An empty file still takes one granule.

@@ -53,8 +53,8 @@ int FindFreeGranule(std::string_view fat, int start, bool first) {
 
 int AllocateGranule(Session& s, int& granule, int first, Bytes& fat, Bytes& data) {
   const int index = s.CurrentEntryIndex;
-  const int g = (index >= 0 && index < kMaxDirEntries) ? FindFreeGranule(fat, granule, first != 0)
-                                                        : -1;
+  const int g =
+      (index >= 0 && index < kMaxDirEntries) ? FindFreeGranule(fat, granule, first != 0) : -1;
   granule = g;
   if (g < 0) return -1;
 

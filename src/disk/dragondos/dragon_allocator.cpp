@@ -25,9 +25,14 @@ void PutSectorBytes(Bytes& image, std::size_t lsn, std::string_view bytes) {
 class SectorSearch {
  public:
   SectorSearch(const Session& s, Bytes bitmap)
-      : s_(s), bitmap_(std::move(bitmap)), spt_(s.Disk.SectorsPerTrack),
-        medium_(s.Disk.Tracks * s.Disk.SectorsPerTrack), limit_(DragonSectorLimit(s)),
-        start_(18 * spt_), pos_(start_), seen_(static_cast<std::size_t>(std::max(limit_, 0)), -1) {}
+      : s_(s),
+        bitmap_(std::move(bitmap)),
+        spt_(s.Disk.SectorsPerTrack),
+        medium_(s.Disk.Tracks * s.Disk.SectorsPerTrack),
+        limit_(DragonSectorLimit(s)),
+        start_(18 * spt_),
+        pos_(start_),
+        seen_(static_cast<std::size_t>(std::max(limit_, 0)), -1) {}
 
   std::optional<int> take(std::int64_t k) {
     std::optional<int> found = followOrder(k);
@@ -96,10 +101,14 @@ void LoadOrSaveDragonBitmap(Session& s, bool save) {
     return;
   }
   const std::string_view map = s.Disk.AllocMap;
-  const std::string_view low = map.substr(0, std::min<std::size_t>(map.size(), dragondos::kBitmapBytesPerSector));
+  const std::string_view low =
+      map.substr(0, std::min<std::size_t>(map.size(), dragondos::kBitmapBytesPerSector));
   const std::string_view high =
-      map.size() > dragondos::kBitmapBytesPerSector ? map.substr(dragondos::kBitmapBytesPerSector, dragondos::kBitmapBytesPerSector) : "";
-  for (std::size_t track : {std::size_t{dragondos::kDirectoryTrack}, std::size_t{dragondos::kBackupTrack}}) {
+      map.size() > dragondos::kBitmapBytesPerSector
+          ? map.substr(dragondos::kBitmapBytesPerSector, dragondos::kBitmapBytesPerSector)
+          : "";
+  for (std::size_t track :
+       {std::size_t{dragondos::kDirectoryTrack}, std::size_t{dragondos::kBackupTrack}}) {
     PutSectorBytes(s.Disk.DiskData, track * spt, low);
     PutSectorBytes(s.Disk.DiskData, track * spt + 1, high);
   }
@@ -181,7 +190,8 @@ bool AllocateDragonSectors(Session& s, int index, std::int64_t count) {
     const int lsn = (*sectors)[k];
     MarkDragonSector(s.Disk.AllocMap, lsn, false);
     if (k * kSector < data.size())
-      PutSectorBytes(s.Disk.DiskData, static_cast<std::size_t>(lsn), data.substr(k * kSector, kSector));
+      PutSectorBytes(s.Disk.DiskData, static_cast<std::size_t>(lsn),
+                     data.substr(k * kSector, kSector));
   }
   LoadOrSaveDragonBitmap(s, true);
   return true;

@@ -22,7 +22,9 @@ namespace {
 constexpr std::size_t kSector = 256;
 constexpr std::size_t kEntryArea = 250;
 
-bool IsLiveMain(const DirEntry& e) { return !e.deleted() && !(e.Flags & dragondos::kFlagContinuation); }
+bool IsLiveMain(const DirEntry& e) {
+  return !e.deleted() && !(e.Flags & dragondos::kFlagContinuation);
+}
 
 template <typename Visit>
 void ForEachExtent(std::string_view chain, Visit visit) {
@@ -51,7 +53,8 @@ Bytes BuildOwnEntry(const DirEntry& e) {
       (e.Flags & dragondos::kFlagContinued)
           ? e.NextEntry
           : static_cast<std::uint8_t>(e.LastSectorBytes == 256 ? 0 : e.LastSectorBytes & 0xFF);
-  if (e.Flags & dragondos::kFlagContinuation) return BuildDragonContinuationEntry(e.Flags, e.Chain, last);
+  if (e.Flags & dragondos::kFlagContinuation)
+    return BuildDragonContinuationEntry(e.Flags, e.Chain, last);
   return BuildDragonMainEntry(e, SliceBytes(e.Chain, 0, kDragonMainExtentBytes), last);
 }
 
@@ -99,7 +102,8 @@ CommitOutcome CommitDragonDos(Session& s) {
   }
   Bytes unused(std::size_t{dragondos::kEntrySize}, '\0');
   unused[0] = ToChar(kDragonUnusedEntry);
-  for (int i = records; i < dragondos::kMaxEntries; ++i) WriteDragonEntry(s.Disk.DiskData, i, unused);
+  for (int i = records; i < dragondos::kMaxEntries; ++i)
+    WriteDragonEntry(s.Disk.DiskData, i, unused);
 
   // The last six bytes of each directory sector are not used.
   for (std::size_t first : {dragondos::EntryOffset(0), dragondos::BackupEntryOffset(0)})

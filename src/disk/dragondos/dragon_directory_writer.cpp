@@ -44,7 +44,8 @@ bool DragonDirectoryInImage(std::string_view image) {
 
 void WriteDragonEntry(Bytes& image, int index, std::string_view entry) {
   if (index < 0 || index >= dragondos::kMaxEntries) return;
-  const std::string_view bytes = entry.substr(0, std::min(entry.size(), std::size_t{dragondos::kEntrySize}));
+  const std::string_view bytes =
+      entry.substr(0, std::min(entry.size(), std::size_t{dragondos::kEntrySize}));
   PutBytes(image, dragondos::EntryOffset(index), bytes);
   PutBytes(image, dragondos::BackupEntryOffset(index), bytes);
 }
@@ -107,9 +108,9 @@ bool WriteDragonFileEntries(Session& s, int index) {
 
   const std::uint8_t last = LastSectorByte(main);
   const std::uint8_t mainLast = continuations->empty() ? last : main.NextEntry;
-  WriteDragonEntry(s.Disk.DiskData, index,
-                   BuildDragonMainEntry(main, SliceBytes(extents, 0, kDragonMainExtentBytes),
-                                        mainLast));
+  WriteDragonEntry(
+      s.Disk.DiskData, index,
+      BuildDragonMainEntry(main, SliceBytes(extents, 0, kDragonMainExtentBytes), mainLast));
   std::size_t from = kDragonMainExtentBytes;
   for (std::size_t k = 0; k < continuations->size(); ++k) {
     DirEntry& c = s.DirEntries[static_cast<std::size_t>((*continuations)[k])];

@@ -34,8 +34,7 @@ void WriteDragonFlags(Bytes& image, int index, std::uint8_t flags);
 // extents) or of a continuation entry (the first seven extents of extents);
 // last is byte 24.
 Bytes BuildDragonMainEntry(const DirEntry& e, std::string_view extents, std::uint8_t last);
-Bytes BuildDragonContinuationEntry(std::uint8_t flags, std::string_view extents,
-                                   std::uint8_t last);
+Bytes BuildDragonContinuationEntry(std::uint8_t flags, std::string_view extents, std::uint8_t last);
 
 // The continuation records of the live main record index, in chain order,
 // found through NextEntry while the continued flag is set. Each must be a

@@ -16,7 +16,8 @@ namespace {
 constexpr std::size_t kSector = 256;
 
 Bytes BitmapOnDisk(const Session& s) {
-  const std::size_t lsn = dragondos::kDirectoryTrack * static_cast<std::size_t>(s.Disk.SectorsPerTrack);
+  const std::size_t lsn =
+      dragondos::kDirectoryTrack * static_cast<std::size_t>(s.Disk.SectorsPerTrack);
   return SliceBytes(s.Disk.DiskData, lsn * kSector, dragondos::kBitmapBytesPerSector) +
          SliceBytes(s.Disk.DiskData, (lsn + 1) * kSector, dragondos::kBitmapBytesPerSector);
 }
@@ -87,7 +88,8 @@ bool PlanDragonContinuations(const Session& s, PutPlan& plan) {
   if (plan.ReplaceIndex >= 0)
     for (int j : ContinuationsOf(s, plan.ReplaceIndex)) candidates.insert(j);
   for (int j = 0; j < s.Disk.EntryCount && j < dragondos::kMaxEntries; ++j)
-    if (j != plan.Index && s.DirEntries[static_cast<std::size_t>(j)].deleted()) candidates.insert(j);
+    if (j != plan.Index && s.DirEntries[static_cast<std::size_t>(j)].deleted())
+      candidates.insert(j);
   for (int j = s.Disk.EntryCount; j < dragondos::kMaxEntries; ++j)
     if (j != plan.Index) candidates.insert(j);
   // Free records inside the directory come first, new ones after it, in order.
@@ -114,7 +116,8 @@ bool WriteDragonFile(Session& s, const PutPlan& plan) {
     if (j < s.Disk.EntryCount && c.deleted()) s.Disk.DeletedCount -= 1;
     const bool more = k + 1 < links.size();
     c = DirEntry{};
-    c.Flags = static_cast<std::uint8_t>(dragondos::kFlagContinuation | (more ? dragondos::kFlagContinued : 0));
+    c.Flags = static_cast<std::uint8_t>(dragondos::kFlagContinuation |
+                                        (more ? dragondos::kFlagContinued : 0));
     c.NextEntry = static_cast<std::uint8_t>(more ? links[k + 1] : 0);
     c.Name = main.Name;
     c.Ext = main.Ext;

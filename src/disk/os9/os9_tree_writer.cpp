@@ -58,7 +58,8 @@ std::string TreeDamage(const Session& s, int root) {
   for (int j = root + 1; j < s.Disk.EntryCount; ++j) {
     const DirEntry& e = r[static_cast<std::size_t>(j)];
     const DirEntry& before = r[static_cast<std::size_t>(j - 1)];
-    if (e.Depth < 1 || e.Depth > before.Depth + 1) return "the record of " + e.FullName + " is out of place";
+    if (e.Depth < 1 || e.Depth > before.Depth + 1)
+      return "the record of " + e.FullName + " is out of place";
     if (e.Depth == before.Depth + 1 && (!IsDirectory(before) || KeptAsItIs(before)))
       return "the record of " + e.FullName + " is out of place";
   }
@@ -67,7 +68,8 @@ std::string TreeDamage(const Session& s, int root) {
     if (!IsDirectory(e) || e.deleted() || e.Descriptor.empty() || KeptAsItIs(e)) continue;
     int children = 0;
     ForEachChild(s, i, [&](int) { ++children; });
-    if (children != UsedEntries(e.Data)) return "the directory " + e.FullName + " was not read whole";
+    if (children != UsedEntries(e.Data))
+      return "the directory " + e.FullName + " was not read whole";
   }
   return {};
 }
@@ -83,7 +85,8 @@ void PutBytes(Bytes& image, std::size_t at, std::string_view bytes) {
 void WriteSegments(Bytes& image, const Os9WriteBounds& b, std::string_view chain,
                    std::string_view data) {
   std::size_t from = 0;
-  for (std::size_t k = 0; k + kSegmentBytes <= chain.size() && from < data.size(); k += kSegmentBytes) {
+  for (std::size_t k = 0; k + kSegmentBytes <= chain.size() && from < data.size();
+       k += kSegmentBytes) {
     const std::int64_t lsn = BigEndian24(chain, k);
     const std::int64_t count = BigEndian16(chain, k + 3);
     if (lsn >= b.EndLsn) return;
@@ -102,7 +105,8 @@ void WriteSegments(Bytes& image, const Os9WriteBounds& b, std::string_view chain
 void PatchDate(Bytes& fd, std::size_t at, int length, DateTime value) {
   DateTime stored = 0;
   OS9DateDecode(std::string_view(fd).substr(at, static_cast<std::size_t>(length)), stored);
-  if (stored != value) fd.replace(at, static_cast<std::size_t>(length), OS9DateEncode(value, length));
+  if (stored != value)
+    fd.replace(at, static_cast<std::size_t>(length), OS9DateEncode(value, length));
 }
 
 Bytes PatchedDescriptor(const DirEntry& e) {
@@ -121,11 +125,12 @@ Bytes PatchedDescriptor(const DirEntry& e) {
 
 Os9WriteBounds Os9CommitBounds(const Session& s) {
   const std::string_view image = s.Disk.DiskData;
-  const std::int64_t mapBytes =
-      std::max<std::int64_t>(BigEndian16(image, 4), static_cast<std::int64_t>(s.Disk.AllocMap.size()));
+  const std::int64_t mapBytes = std::max<std::int64_t>(
+      BigEndian16(image, 4), static_cast<std::int64_t>(s.Disk.AllocMap.size()));
   Os9WriteBounds b;
   b.FirstLsn = 1 + (mapBytes + 255) / 256;
-  b.EndLsn = std::min<std::int64_t>(BigEndian24(image, 0), static_cast<std::int64_t>(image.size() / kSector));
+  b.EndLsn = std::min<std::int64_t>(BigEndian24(image, 0),
+                                    static_cast<std::int64_t>(image.size() / kSector));
   return b;
 }
 
@@ -141,7 +146,9 @@ Bytes Os9DirectoryEntry(const DirEntry& e) {
 
 Bytes Os9DirectoryContent(const Session& s, int index) {
   Bytes content;
-  ForEachChild(s, index, [&](int j) { content += Os9DirectoryEntry(s.DirEntries[static_cast<std::size_t>(j)]); });
+  ForEachChild(s, index, [&](int j) {
+    content += Os9DirectoryEntry(s.DirEntries[static_cast<std::size_t>(j)]);
+  });
   return content;
 }
 
@@ -167,8 +174,7 @@ CommitOutcome CommitOs9(Session& s) {
   // when the disk has one, then the root.
   const int root = s.Disk.EntryCount > 1 && s.DirEntries[1].Name == "BOOTDECB" ? 2 : 1;
   const std::string damage = TreeDamage(s, root);
-  if (!damage.empty())
-    return {false, "The OS-9 directory tree was not rewritten: " + damage + "."};
+  if (!damage.empty()) return {false, "The OS-9 directory tree was not rewritten: " + damage + "."};
   if (bounds.EndLsn <= bounds.FirstLsn)
     return {false, "The OS-9 directory tree was not rewritten: the volume holds no sector for it."};
   WriteOS9Tree(s, bounds, root);

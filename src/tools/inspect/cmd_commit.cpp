@@ -31,7 +31,8 @@ int RunCommit(const std::vector<std::string>& given) {
   return saved.Written ? 0 : 1;
 }
 
-InspectCommandRegistrar registrar({"commit", "IMAGE --out NEWIMAGE [--answers a,b,...]", RunCommit});
+InspectCommandRegistrar registrar({"commit", "IMAGE --out NEWIMAGE [--answers a,b,...]",
+                                   RunCommit});
 
 }  // namespace
 }  // namespace brindle::inspect

@@ -43,8 +43,8 @@ int RunDelete(const std::vector<std::string>& given) {
   return saved.Written ? 0 : 1;
 }
 
-InspectCommandRegistrar registrar(
-    {"delete", "IMAGE FULLNAME --out NEWIMAGE [--answers a,b,...]", RunDelete});
+InspectCommandRegistrar registrar({"delete", "IMAGE FULLNAME --out NEWIMAGE [--answers a,b,...]",
+                                   RunDelete});
 
 }  // namespace
 }  // namespace brindle::inspect

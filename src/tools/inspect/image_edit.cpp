@@ -42,12 +42,13 @@ bool OpenImageFile(Session& s, std::string path) {
 SaveOutcome CommitAndWrite(Session& s, const std::string& out) {
   SaveOutcome o;
   o.Commit = CommitFileSystem(s);
-  const Bytes file = s.Container == ImageContainer::Dmk ? s.Disk.DiskData
-                                                        : s.Disk.ImageHeader + s.Disk.DiskData;
+  const Bytes file =
+      s.Container == ImageContainer::Dmk ? s.Disk.DiskData : s.Disk.ImageHeader + s.Disk.DiskData;
   FileResult w = WriteFileAtomically(out, file);
   o.Written = w.Ok;
   o.Error = w.Error;
-  if (!w.Ok) std::fprintf(stderr, "image-inspect: cannot write %s: %s\n", out.c_str(), w.Error.c_str());
+  if (!w.Ok)
+    std::fprintf(stderr, "image-inspect: cannot write %s: %s\n", out.c_str(), w.Error.c_str());
   return o;
 }
 

@@ -6,15 +6,15 @@
 
 #include "disk/decb/granule_allocator.h"
 #include "disk/dragondos/dragon_allocator.h"
-#include "support/scripted_prompter.h"
 #include "disk/writers/blank_images.h"
+#include "support/scripted_prompter.h"
 
 namespace brindle {
 namespace {
 
+using test::Noise;
 using test::OpenBlankDecb;
 using test::OpenBlankDragon;
-using test::Noise;
 using test::ScriptedPrompter;
 using test::SetDragonBit;
 
@@ -32,10 +32,9 @@ std::vector<int> SearchOrder(int start, bool first) {
 
 TEST(GranuleSearch, FirstGranuleOrderVisitsEveryGranuleInPairsAroundTheDirectory) {
   const std::vector<int> expected = {
-      32, 33, 34, 35, 30, 31, 36, 37, 28, 29, 38, 39, 26, 27, 40, 41, 24, 25, 42, 43, 22, 23,
-      44, 45, 20, 21, 46, 47, 18, 19, 48, 49, 16, 17, 50, 51, 14, 15, 52, 53, 12, 13, 54, 55,
-      10, 11, 56, 57, 8,  9,  58, 59, 6,  7,  60, 61, 4,  5,  62, 63, 2,  3,  64, 65, 0,  1,
-      66, 67};
+      32, 33, 34, 35, 30, 31, 36, 37, 28, 29, 38, 39, 26, 27, 40, 41, 24, 25, 42, 43, 22, 23, 44,
+      45, 20, 21, 46, 47, 18, 19, 48, 49, 16, 17, 50, 51, 14, 15, 52, 53, 12, 13, 54, 55, 10, 11,
+      56, 57, 8,  9,  58, 59, 6,  7,  60, 61, 4,  5,  62, 63, 2,  3,  64, 65, 0,  1,  66, 67};
   EXPECT_EQ(SearchOrder(32, true), expected);
 }
 
@@ -61,7 +60,8 @@ TEST(GranuleSearch, FallsBackToAnyFreeGranuleWhenTheOrderEnds) {
   EXPECT_EQ(FindFreeGranule(fat, 1, false), 66);
   fat[66] = 0x01;
   EXPECT_EQ(FindFreeGranule(fat, 32, true), -1);
-  EXPECT_EQ(FindFreeGranule(Bytes(10, '\xFF'), 32, true), 8) << "a short table holds granules 0 to 9 only";
+  EXPECT_EQ(FindFreeGranule(Bytes(10, '\xFF'), 32, true), 8)
+      << "a short table holds granules 0 to 9 only";
 }
 
 TEST(AllocateGranule, LinksTheChainMarksTheLastAndFillsTheGranule) {
@@ -112,7 +112,8 @@ TEST(AllocateGranule, NoFreeGranuleChangesNothing) {
 }
 
 Bytes Extent(int lsn, int count) {
-  return Bytes{static_cast<char>(lsn >> 8), static_cast<char>(lsn & 0xFF), static_cast<char>(count)};
+  return Bytes{static_cast<char>(lsn >> 8), static_cast<char>(lsn & 0xFF),
+               static_cast<char>(count)};
 }
 
 TEST(DragonBitmap, LoadsTrack20AndStoresBothCopiesLeavingTheGeometryBytes) {

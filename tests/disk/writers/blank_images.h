@@ -62,7 +62,8 @@ inline void OpenBlankDragon(Session& s, int tracks = 40) {
     image[geometry + 2] = static_cast<char>(255 - tracks);
     image[geometry + 3] = static_cast<char>(255 - 18);
     for (int e = 0; e < 160; ++e) {
-      const std::size_t at = (static_cast<std::size_t>(track) * 18 + 2 + e / 10) * 256 + 25 * (e % 10);
+      const std::size_t at =
+          (static_cast<std::size_t>(track) * 18 + 2 + e / 10) * 256 + 25 * (e % 10);
       image[at] = static_cast<char>(0x89);
     }
   }

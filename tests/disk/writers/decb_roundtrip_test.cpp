@@ -44,8 +44,8 @@ void CheckRoundTrip(const std::vector<Sample>& files, int tracks = 35) {
     const PutName n = MakePutName(f.Name, kDecb);
     const DirEntry* e = test::FindLive(again, n.FullName);
     ASSERT_NE(e, nullptr) << n.FullName;
-    EXPECT_TRUE(e->Data == f.Data) << n.FullName << ": " << e->Data.size() << " bytes read back, "
-                                   << f.Data.size() << " put";
+    EXPECT_TRUE(e->Data == f.Data)
+        << n.FullName << ": " << e->Data.size() << " bytes read back, " << f.Data.size() << " put";
     EXPECT_EQ(e->FileType, n.FileType);
     used += e->Sectors;
   }
@@ -68,7 +68,8 @@ void CheckRoundTrip(const std::vector<Sample>& files, int tracks = 35) {
 TEST(DecbRoundTrip, FilesAroundSectorAndGranuleBoundaries) {
   std::vector<Sample> files;
   for (std::size_t size : {0u, 1u, 255u, 256u, 2304u, 2305u, 5000u})
-    files.push_back({"f" + std::to_string(size) + ".bin", Noise(size, static_cast<unsigned>(size))});
+    files.push_back(
+        {"f" + std::to_string(size) + ".bin", Noise(size, static_cast<unsigned>(size))});
   files.push_back({"prog.bas", Bytes("\xFF\x00\x10\x26\x0a\x00\x0a\x87\x00\x00\x00", 11)});
   files.push_back({"notes.txt", "HELLO\rWORLD\r"});
   CheckRoundTrip(files);
@@ -139,7 +140,8 @@ TEST(DecbCommit, WritesRecordsBackAndKeepsTheRestOfTheTableSector) {
   EXPECT_EQ(d[test::kDecbDir + 32], '\0');
   EXPECT_EQ(d[test::kDecbFat + 3], 4);
   EXPECT_EQ(static_cast<unsigned char>(d[test::kDecbFat + 4]), 0xC1);
-  EXPECT_EQ(static_cast<unsigned char>(d[test::kDecbFat + 10]), 0xFF) << "a deleted record claims nothing";
+  EXPECT_EQ(static_cast<unsigned char>(d[test::kDecbFat + 10]), 0xFF)
+      << "a deleted record claims nothing";
   EXPECT_EQ(static_cast<unsigned char>(d[test::kDecbFat + 70]), 0xC3);
   EXPECT_EQ(d[test::kDecbFat + 200], 0x5A);
   const std::size_t g4 = 4 * 2304;
@@ -153,7 +155,10 @@ TEST(DecbCommit, RefusedForDamagedDirectories) {
   test::DecbImageBuilder builder(35);
   builder.addFile({"LOOP", "BIN", Noise(5000, 4), 2, false, {3, 4, 5}});
   builder.setFat(5, 3);  // 3 -> 4 -> 5 -> 3
-  p.expectOk("da\xF1" "adas").expectOk("En FAT");
+  p.expectOk(
+       "da\xF1"
+       "adas")
+      .expectOk("En FAT");
   test::OpenImageBytes(s, builder.image());
   const Bytes before = s.Disk.DiskData;
   const CommitOutcome c = CommitFileSystem(s);

@@ -21,7 +21,8 @@ Bytes Entry(const Session& s, int i, bool backup = false) {
 }
 
 Bytes Extent(int lsn, int count) {
-  return Bytes{static_cast<char>(lsn >> 8), static_cast<char>(lsn & 0xFF), static_cast<char>(count)};
+  return Bytes{static_cast<char>(lsn >> 8), static_cast<char>(lsn & 0xFF),
+               static_cast<char>(count)};
 }
 
 DirEntry& Record(Session& s, int i, std::string name, std::uint8_t flags = 0) {
@@ -56,7 +57,8 @@ TEST(DragonCommit, AfterPutsTheEntriesStandAsThePutWroteThem) {
   }
   for (std::size_t lsn = 362; lsn < 378; ++lsn)
     EXPECT_EQ(s.Disk.DiskData.substr(lsn * 256 + 250, 6), Bytes(6, '\0'));
-  EXPECT_EQ(s.Disk.DiskData.substr(362 * 256, 16 * 256), s.Disk.DiskData.substr(290 * 256, 16 * 256));
+  EXPECT_EQ(s.Disk.DiskData.substr(362 * 256, 16 * 256),
+            s.Disk.DiskData.substr(290 * 256, 16 * 256));
 }
 
 TEST(DragonCommit, ContinuationBeforeItsMainEntryGetsTheExtents) {

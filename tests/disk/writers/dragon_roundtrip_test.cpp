@@ -33,7 +33,8 @@ Bytes BlankImage(int tracks = 40, bool fragmented = false) {
     // placed there has an extent per sector. No file claims those sectors,
     // so the reader offers its bitmap report on every open.
     for (int lsn = 0; lsn < 16 * 18; lsn += 2) test::SetDragonBit(s.Disk.AllocMap, lsn, false);
-    for (int lsn = 18 * 18; lsn < tracks * 18; ++lsn) test::SetDragonBit(s.Disk.AllocMap, lsn, false);
+    for (int lsn = 18 * 18; lsn < tracks * 18; ++lsn)
+      test::SetDragonBit(s.Disk.AllocMap, lsn, false);
     test::StoreDragonBitmap(s.Disk.DiskData, s.Disk.AllocMap);
   }
   return s.Disk.DiskData;
@@ -67,8 +68,8 @@ void CheckRoundTrip(const Bytes& blank, const std::vector<Sample>& files, bool f
     const std::string name = MakePutName(f.Name, kDragonDos).FullName;
     const DirEntry* e = test::FindLive(again, name);
     ASSERT_NE(e, nullptr) << name;
-    EXPECT_TRUE(e->Data == f.Data) << name << ": " << e->Data.size() << " bytes back, "
-                                   << f.Data.size() << " put";
+    EXPECT_TRUE(e->Data == f.Data)
+        << name << ": " << e->Data.size() << " bytes back, " << f.Data.size() << " put";
   }
   EXPECT_EQ(again.Disk.UsedSectors, s.Disk.UsedSectors);
   EXPECT_EQ(again.Disk.ContinuationCount, s.Disk.ContinuationCount);
@@ -90,7 +91,8 @@ void CheckRoundTrip(const Bytes& blank, const std::vector<Sample>& files, bool f
 TEST(DragonRoundTrip, FilesAroundSectorBoundaries) {
   std::vector<Sample> files;
   for (std::size_t size : {0u, 1u, 255u, 256u, 2304u, 2305u, 70000u})
-    files.push_back({"f" + std::to_string(size) + ".bin", Noise(size, static_cast<unsigned>(size))});
+    files.push_back(
+        {"f" + std::to_string(size) + ".bin", Noise(size, static_cast<unsigned>(size))});
   files.push_back({"prog.bas", Bytes("\x55\x01\x24\x01\x00\x05\x8B\x8D\xAA\x00\x00", 11)});
   CheckRoundTrip(BlankImage(), files);
 }
@@ -102,9 +104,8 @@ TEST(DragonRoundTrip, OneFileThatFillsTheDisk) {
 TEST(DragonRoundTrip, FragmentedFilesWithContinuationEntries) {
   // 20 sectors in single-sector extents: four in the main entry, sixteen in
   // three continuation entries; a second file after it.
-  CheckRoundTrip(BlankImage(40, true), {{"frag.bin", Noise(20 * 256 - 17, 1)},
-                                        {"more.bin", Noise(9 * 256, 2)}},
-                 true);
+  CheckRoundTrip(BlankImage(40, true),
+                 {{"frag.bin", Noise(20 * 256 - 17, 1)}, {"more.bin", Noise(9 * 256, 2)}}, true);
 }
 
 TEST(DragonRoundTrip, StartingFromAnImgtoolImage) {

@@ -60,19 +60,22 @@ TEST(InspectWriters, PutDeleteAndCommitWriteNewImages) {
                                " --as MY-PROG.BIN --answers other.bin --out " + Q(dir / "two.dsk"));
   ASSERT_EQ(renamed.Exit, 0) << renamed.Out;
   EXPECT_NE(renamed.Out.find("\"fullName\":\"OTHER.BIN\""), std::string::npos);
-  InspectRun cancelled = Inspect("put " + Q(dir / "one.dsk") + " " + Q(dir / "data.bin") +
-                                 " --as MY-PROG.BIN --answers '<cancel>' --out " + Q(dir / "no.dsk"));
+  InspectRun cancelled =
+      Inspect("put " + Q(dir / "one.dsk") + " " + Q(dir / "data.bin") +
+              " --as MY-PROG.BIN --answers '<cancel>' --out " + Q(dir / "no.dsk"));
   EXPECT_EQ(cancelled.Exit, 1);
   EXPECT_NE(cancelled.Out.find("\"result\":\"cancelled\""), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(dir / "no.dsk"));
 
-  InspectRun del = Inspect("delete " + Q(dir / "two.dsk") + " MY-PROG.BIN --out " + Q(dir / "three.dsk"));
+  InspectRun del =
+      Inspect("delete " + Q(dir / "two.dsk") + " MY-PROG.BIN --out " + Q(dir / "three.dsk"));
   ASSERT_EQ(del.Exit, 0) << del.Out;
   EXPECT_NE(del.Out.find("\"result\":\"deleted\""), std::string::npos);
   test::OpenImageBytes(s, test::ReadAll(dir / "three.dsk"));
   EXPECT_EQ(test::FindLive(s, "MY-PROG.BIN"), nullptr);
   ASSERT_NE(test::FindLive(s, "OTHER.BIN"), nullptr);
-  EXPECT_EQ(Inspect("delete " + Q(dir / "two.dsk") + " NOPE.BIN --out " + Q(dir / "x.dsk")).Exit, 1);
+  EXPECT_EQ(Inspect("delete " + Q(dir / "two.dsk") + " NOPE.BIN --out " + Q(dir / "x.dsk")).Exit,
+            1);
 
   InspectRun commit = Inspect("commit " + Q(dir / "three.dsk") + " --out " + Q(dir / "four.dsk"));
   ASSERT_EQ(commit.Exit, 0) << commit.Out;

@@ -14,9 +14,9 @@
 namespace brindle {
 namespace {
 
+using test::Noise;
 using test::OpenBlankDecb;
 using test::OpenBlankDragon;
-using test::Noise;
 using test::ScriptedPrompter;
 
 int FreeGranules(const Session& s) {
@@ -75,8 +75,8 @@ struct SizeCase {
 };
 
 TEST(PutDecb, RecordSizesAndFormat) {
-  const SizeCase cases[] = {{0, 1, 0, 0},     {1, 1, 1, 1},     {255, 1, 1, 255}, {256, 1, 1, 256},
-                            {512, 1, 2, 256}, {600, 1, 3, 88},  {2304, 1, 9, 256}, {2305, 2, 1, 1}};
+  const SizeCase cases[] = {{0, 1, 0, 0},     {1, 1, 1, 1},    {255, 1, 1, 255},  {256, 1, 1, 256},
+                            {512, 1, 2, 256}, {600, 1, 3, 88}, {2304, 1, 9, 256}, {2305, 2, 1, 1}};
   for (const SizeCase& c : cases) {
     ScriptedPrompter p;
     Session s(p);
@@ -114,8 +114,7 @@ TEST(PutDecb, WritesEntryGranulesAndTableAtOnce) {
   const Bytes data = Noise(5000);
   ASSERT_EQ(PutFileIntoImage(s, "prog.bin", false, &data), PutResult::Stored);
   const Bytes& d = s.Disk.DiskData;
-  EXPECT_EQ(DecbEntry(s, 0).substr(0, 16),
-            Bytes("PROG    BIN\x02\x00\x20\x00\x88", 16));
+  EXPECT_EQ(DecbEntry(s, 0).substr(0, 16), Bytes("PROG    BIN\x02\x00\x20\x00\x88", 16));
   EXPECT_EQ(static_cast<unsigned char>(DecbEntry(s, 1)[0]), 0xFF) << "end of directory";
   EXPECT_EQ(d.substr(test::kDecbFat + 32, 3), Bytes("\x21\x22\xC2"));
   EXPECT_EQ(d.substr(73728, 2304) + d.substr(76032, 2304) + d.substr(82944, 392), data);
@@ -430,7 +429,8 @@ TEST(PutDragon, ReplaceReusesRecordsAndLeaksNoSector) {
   EXPECT_EQ(FreeDragonSectors(s), freeAtStart - 2);
   EXPECT_EQ(s.Disk.DeletedCount, 3) << "the old continuation entries are free now";
   int live = 0;
-  for (int i = 0; i < s.Disk.EntryCount; ++i) live += s.DirEntries[static_cast<std::size_t>(i)].deleted() ? 0 : 1;
+  for (int i = 0; i < s.Disk.EntryCount; ++i)
+    live += s.DirEntries[static_cast<std::size_t>(i)].deleted() ? 0 : 1;
   EXPECT_EQ(live, 1);
 
   // A file needing continuations reuses the freed entries (1 to 3) first.

@@ -42,7 +42,8 @@ inline Bytes CommitAndSave(Session& s, const std::filesystem::path& path) {
 inline const DirEntry* FindLive(const Session& s, const std::string& fullName) {
   for (int i = 0; i < s.Disk.EntryCount; ++i) {
     const DirEntry& e = s.DirEntries[static_cast<std::size_t>(i)];
-    if (!e.deleted() && e.FullName == fullName && !(s.Disk.FileSystemType == kDragonDos && (e.Flags & 1)))
+    if (!e.deleted() && e.FullName == fullName &&
+        !(s.Disk.FileSystemType == kDragonDos && (e.Flags & 1)))
       return &e;
   }
   return nullptr;
@@ -90,7 +91,8 @@ inline std::map<std::string, std::int64_t> ImgtoolDir(const TempDir& dir, const 
 inline std::optional<Bytes> ImgtoolGet(const TempDir& dir, const std::string& format,
                                        const std::string& image, const std::string& name) {
   const std::string out = "got_" + name;
-  if (!RunIn(dir, "imgtool get " + format + " " + image + " " + name + " " + out)) return std::nullopt;
+  if (!RunIn(dir, "imgtool get " + format + " " + image + " " + name + " " + out))
+    return std::nullopt;
   return ReadAll(dir / out);
 }
 
