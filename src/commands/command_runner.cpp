@@ -9,6 +9,7 @@
 #include "convert/basic/convert_basic.h"
 #include "core/text.h"
 #include "disk/file_io.h"
+#include "disk/writer_messages.h"
 
 namespace brindle {
 
@@ -323,8 +324,8 @@ bool CommandRunner::imageAcceptsChanges() {
     s_.prompter().ok("No disk image is open.", s_.AppTitle, PromptIcon::Exclamation);
     return false;
   }
-  if (!s_.WriteRefusal.empty()) {
-    s_.prompter().ok(s_.WriteRefusal, s_.AppTitle, PromptIcon::Exclamation);
+  if (std::string refusal = WriteRefusalReason(s_); !refusal.empty()) {
+    s_.prompter().ok(refusal, s_.AppTitle, PromptIcon::Exclamation);
     return false;
   }
   return true;

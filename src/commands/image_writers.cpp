@@ -2,6 +2,7 @@
 
 #include "disk/delete_entry.h"
 #include "disk/put_file.h"
+#include "disk/writer_messages.h"
 
 namespace brindle {
 
@@ -16,8 +17,7 @@ PutOutcome OutcomeOf(const Session& s, PutResult result) {
     case PutResult::Refused:
       // An image that takes no files refuses every later file as well; a PC
       // file that could not be read only skips itself.
-      return !s.WriteRefusal.empty() || s.Disk.DiskData.empty() || s.Disk.FileSystemType == kOs9 ||
-                     s.Disk.FileSystemType == kFlex
+      return !WriteRefusalReason(s).empty() || s.Disk.FileSystemType == kOs9
                  ? PutOutcome::ImageLocked
                  : PutOutcome::NotStored;
     case PutResult::DirectoryFull:

@@ -110,6 +110,7 @@ class CommandTest : public ::testing::Test {
   void openImage(const std::vector<std::pair<std::string, Bytes>>& files, int fileSystem = kDecb) {
     session.Disk.DiskData.assign(161280, '\xFF');
     session.Disk.FileSystemType = fileSystem;
+    session.Disk.SectorsPerTrack = 18;
     session.Disk.PcFolder = (dir.path() / "image-folder").string();
     std::filesystem::create_directories(session.Disk.PcFolder);
     session.Disk.EntryCount = 0;

@@ -179,5 +179,24 @@ TEST_F(ImageCommandTest, ANameClashAsksForAnotherNameAndCancelEndsTheRun) {
   EXPECT_EQ(reread().count("D.BIN"), 0u);
 }
 
+TEST_F(ImageCommandTest, AnImageThatTakesNoFilesSaysSoOnceForTheWholeSelection) {
+  session.Disk.DiskData.assign(161280, '\0');
+  session.Disk.FileSystemType = kOs9;
+  session.Disk.PcFolder = dir.path().string();
+  CommandRunner runner(session, host, launcher, DiskImageWriters());
+  for (const char* name : {"a.bin", "b.bin", "c.bin"}) {
+    writePcFile(name, name);
+    host.SelectedFiles.push_back(name);
+  }
+  prompter.expectOk("OS-9");
+  runner.dropPcFilesOnGrid();
+  EXPECT_EQ(session.Disk.EntryCount, 0);
+
+  session.Disk.FileSystemType = kFlex;
+  prompter.expectOk("read-only");
+  runner.dropPcFilesOnGrid();
+  EXPECT_EQ(host.GridRefills, 0);
+}
+
 }  // namespace
 }  // namespace brindle::test
