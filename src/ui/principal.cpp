@@ -20,9 +20,12 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "commands/command_runner.h"
+#include "commands/image_writers.h"
 #include "core/text.h"
 #include "core/version.h"
 #include "platform/dir_grid.h"
+#include "platform/program_launcher.h"
 #include "platform/qt_prompter.h"
 #include "ui/column_settings.h"
 #include "ui/pc_browser.h"
@@ -95,14 +98,25 @@ QPixmap DragPicture(bool canDrop) {
 }  // namespace
 
 Principal::Principal(Prompter& prompter, QWidget* parent)
+    : Principal(prompter, PrincipalExternals{}, parent) {}
+
+Principal::Principal(Prompter& prompter, PrincipalExternals externals, QWidget* parent)
     : QMainWindow(parent), session_(prompter) {
   setObjectName("Principal");
+  ProgramLauncher* launcher = externals.Launcher;
+  if (launcher == nullptr) {
+    ownLauncher_ = std::make_unique<DesktopProgramLauncher>();
+    launcher = ownLauncher_.get();
+  }
+  runner_ = std::make_unique<CommandRunner>(session_, static_cast<CommandHost&>(*this), *launcher,
+                                            DiskImageWriters());
   setWindowTitle(QString("Brindlemark Version: ") + kVersionText);
   buildMenus();
   buildLayout();
   dragPicture_ = DragPicture(true);
   noDropPicture_ = DragPicture(false);
   listDirec_->setDragPicture(noDropPicture_);
+  connectGridCommands();
   resize(1100, 760);
   RefreshDirtyState();
 }

@@ -12,9 +12,12 @@
 #include <QStringList>
 #include <array>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "commands/command_host.h"
+#include "core/program_launcher.h"
 #include "core/session.h"
 #include "settings/language_loader.h"
 #include "ui/grid_rows.h"
@@ -32,12 +35,20 @@ class QScrollBar;
 
 namespace brindle {
 
+class CommandRunner;
 class DirGrid;
 
-class Principal : public QMainWindow, public LanguageSink {
+// What the window reaches outside the program through; each one left null is
+// the desktop's own. Tests pass fakes, so that no program starts.
+struct PrincipalExternals {
+  ProgramLauncher* Launcher = nullptr;
+};
+
+class Principal : public QMainWindow, public LanguageSink, private CommandHost {
   Q_OBJECT
  public:
   explicit Principal(Prompter& prompter, QWidget* parent = nullptr);
+  Principal(Prompter& prompter, PrincipalExternals externals, QWidget* parent = nullptr);
   ~Principal() override;
 
   // The start-up sequence; false when the program must end (the user
@@ -70,6 +81,16 @@ class Principal : public QMainWindow, public LanguageSink {
   // (0 the PC file list, 100 the grid); the commands live in their own file.
   void PopMenu_Click(int index);
   int popupOrigin() const { return popupOrigin_; }
+  // Gets the context menu ready for the list of origin (0 the PC file list,
+  // 100 the grid): sets PopupOrigin, writes the captions for that list's
+  // selection and enables the conversion entries that run from it. False
+  // when the list has nothing selected to work on (no menu opens).
+  bool preparePopMenu(int origin);
+
+  // The grid's own entry points to the same commands.
+  void ListDirec_MouseDown(int button, QPoint at);
+  void ListDirec_KeyUp(int key);
+  void ListDirec_DragDrop(const QString& source);
 
   // --- Menus and option lists ---------------------------------------------
   void LanguageMenu_Click(int index);
@@ -116,6 +137,17 @@ class Principal : public QMainWindow, public LanguageSink {
   void suspendGridRedraw() override;
   void setColumnHeader(int column, std::string_view text) override;
 
+  // --- CommandHost: what the context commands see of the window -----------
+ private:
+  std::string pcFolder() override;
+  std::vector<std::string> selectedPcFiles() override;
+  std::string currentPcFile() override;
+  std::vector<int> selectedRecords() override;
+  void refreshPcList() override;
+  void refillGrid() override;
+  void viewFile(const std::string& path) override;
+
+ public:
   // --- Reading controls by name (Windows-1252 texts) ------------------------
   std::string caption(std::string_view control) const;
   std::string baseText(std::string_view control) const;
@@ -164,8 +196,8 @@ class Principal : public QMainWindow, public LanguageSink {
   void addMenu(const QString& name, QMenu* menu);
   void onMenuTriggered(const QString& menu, int entry);
   void fillFileList();
-  void buildPopMenuCaptions();
   void startFileDrag();
+  void connectGridCommands();
   bool file1ViewportEvent(QEvent* event);
   void refreshDrives();
   void storeSetting(const std::string& key, const std::string& value);
@@ -176,6 +208,9 @@ class Principal : public QMainWindow, public LanguageSink {
   QColor colorOf(RgbValue v) const;
 
   Session session_;
+  std::unique_ptr<ProgramLauncher> ownLauncher_;  // when none was given
+  std::unique_ptr<CommandRunner> runner_;
+  QPoint gridPressAt_;
   std::array<std::string, 3> totalsLines_;
   std::map<std::string, Caption> captions_;  // keys lower-cased
   std::map<std::string, Menu> menus_;        // keys lower-cased

@@ -1,9 +1,140 @@
 // The context-menu commands of the main window (view, edit, convert, copy,
-// delete). Until they are built, choosing one does nothing.
+// delete): the menu's captions as it opens, the entry points of both lists
+// (right button, Delete key, drag and drop), and what the command runner sees
+// of the window.
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QMenu>
+
+#include "commands/command_runner.h"
+#include "commands/command_table.h"
+#include "commands/menu_captions.h"
+#include "platform/dir_grid.h"
+#include "ui/pc_browser.h"
 #include "ui/principal.h"
 
 namespace brindle {
 
-void Principal::PopMenu_Click(int /*index*/) {}
+void Principal::PopMenu_Click(int index) {
+  runner_->PopupOrigin = popupOrigin_;
+  runner_->popMenuClick(index);
+}
+
+bool Principal::preparePopMenu(int origin) {
+  popupOrigin_ = origin;
+  std::vector<std::string> bases;
+  for (int i = 0; i < menuEntryCount("PopMenu"); ++i) bases.push_back(menuEntryBase("PopMenu", i));
+  std::vector<std::string> captions;
+  if (origin == kGridOrigin) {
+    const std::vector<int> records = selectedRecords();
+    captions = GridMenuCaptions(session_, bases, records);
+    // The last selected row's record stays current.
+    if (!records.empty()) session_.CurrentEntryIndex = records.back();
+  } else {
+    captions = PcListMenuCaptions(session_, bases, selectedPcFiles());
+  }
+  if (captions.empty()) return false;
+  for (std::size_t i = 0; i < captions.size() && i < bases.size(); ++i)
+    setMenuEntry("PopMenu", static_cast<int>(i), captions[i], bases[i]);
+  if (const Menu* conv = findMenu("ConvMenu")) {
+    for (std::size_t i = 0; i < conv->Entries.size(); ++i)
+      conv->Entries[i].Action->setEnabled(ConversionEntryRuns(static_cast<int>(i), origin));
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// The grid's entry points
+
+void Principal::connectGridCommands() {
+  connect(listDirec_, &DirGrid::mouseDown, this, [this](int button, int, int x, int y) {
+    gridPressAt_ = QPoint(x, y);
+    ListDirec_MouseDown(button, gridPressAt_);
+  });
+  connect(listDirec_, &DirGrid::mouseMove, this, [this](int buttons, int, int x, int y) {
+    // Rows are dragged from a selected row, so that sweeping over unselected
+    // rows still selects them.
+    if (!(buttons & Qt::LeftButton) || listDirec_->selectedCount() == 0) return;
+    if ((QPoint(x, y) - gridPressAt_).manhattanLength() < QApplication::startDragDistance()) return;
+    const int pressedRow = listDirec_->cellAt(gridPressAt_).first;
+    bool onSelection = false;
+    for (int n = 1; n <= listDirec_->selectedCount(); ++n)
+      onSelection = onSelection || listDirec_->selectedRow(n) == pressedRow;
+    if (!onSelection) return;
+    gridPressAt_ = QPoint(-10000, -10000);  // one drag per press
+    listDirec_->setDragPicture(noDropPicture_);
+    listDirec_->startRowDrag();
+  });
+  connect(listDirec_, &DirGrid::keyUp, this, [this](int key, int) { ListDirec_KeyUp(key); });
+  connect(listDirec_, &DirGrid::dragDropGrid, this,
+          [this](const QString& source, int, int) { ListDirec_DragDrop(source); });
+}
+
+void Principal::ListDirec_MouseDown(int button, QPoint at) {
+  if (button != Qt::RightButton) return;
+  if (!preparePopMenu(kGridOrigin)) return;
+  menuPop_->exec(listDirec_->viewport()->mapToGlobal(at));  // each entry runs PopMenu_Click
+}
+
+void Principal::ListDirec_KeyUp(int key) {
+  if (key != Qt::Key_Delete) return;
+  popupOrigin_ = kGridOrigin;
+  PopMenu_Click(kDeleteMenuIndex);
+}
+
+// PC files dropped on the grid are copied into the image.
+void Principal::ListDirec_DragDrop(const QString& source) {
+  if (source != "File1") return;
+  popupOrigin_ = kPcListOrigin;
+  PopMenu_Click(kCopyMenuIndex);
+}
+
+// ---------------------------------------------------------------------------
+// CommandHost
+
+std::string Principal::pcFolder() { return folder_.toStdString(); }
+
+std::vector<std::string> Principal::selectedPcFiles() {
+  std::vector<std::string> names;
+  for (int i = 0; i < file1_->count(); ++i) {
+    if (file1_->item(i)->isSelected()) names.push_back(file1_->item(i)->text().toStdString());
+  }
+  return names;
+}
+
+std::string Principal::currentPcFile() {
+  QListWidgetItem* item = file1_->currentItem();
+  return item ? item->text().toStdString() : std::string();
+}
+
+std::vector<int> Principal::selectedRecords() {
+  std::vector<int> records;
+  for (int n = 1; n <= listDirec_->selectedCount(); ++n)
+    records.push_back(static_cast<int>(listDirec_->rowData(listDirec_->selectedRow(n))));
+  return records;
+}
+
+void Principal::refreshPcList() { fillFileList(); }
+
+// Called once a command has put a file into the image or deleted one. Some
+// of these change only the records until the commit before saving (a delete
+// on OS-9), so the change is noted on the records as well as in the bytes.
+// The grid's filling steps the current record past the table; the record
+// the command left current stays current.
+void Principal::refillGrid() {
+  session_.Disk.RecordsChanged = true;
+  const int current = session_.CurrentEntryIndex;
+  FillDirectoryGrid();
+  session_.CurrentEntryIndex = current;
+}
+
+void Principal::viewFile(const std::string& path) {
+  int fileType = IsBasicName(QString::fromStdString(path)) ? 0 : 2;
+  if (popupOrigin_ == kGridOrigin) {
+    if (const DirEntry* e = session_.entry(session_.CurrentEntryIndex)) fileType = e->FileType;
+  }
+  ShowPreview(true, fileType);
+}
 
 }  // namespace brindle

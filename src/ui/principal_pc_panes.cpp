@@ -17,7 +17,6 @@
 #include "platform/dir_grid.h"
 #include "platform/qt_prompter.h"
 #include "ui/pc_browser.h"
-#include "ui/popup_captions.h"
 #include "ui/principal.h"
 
 namespace brindle {
@@ -163,37 +162,21 @@ void Principal::File1_Click() {
 // ---------------------------------------------------------------------------
 // Context menu, drag and drop and the Delete key of the file list
 
-void Principal::buildPopMenuCaptions() {
-  std::vector<std::string> bases, selected;
-  for (int i = 0; i < menuEntryCount("PopMenu"); ++i) bases.push_back(menuEntryBase("PopMenu", i));
-  for (QListWidgetItem* item : file1_->selectedItems())
-    selected.push_back(FromQString(item->text()));
-  const std::vector<std::string> captions =
-      PcListPopupCaptions(bases, selected, session_.Messages[5], session_.Messages[40]);
-  for (std::size_t i = 0; i < captions.size(); ++i) {
-    setMenuEntry("PopMenu", static_cast<int>(i), captions[i], bases[i]);
-  }
-}
-
 void Principal::File1_MouseDown(int button, QPoint at) {
   if (button != Qt::RightButton || file1_->count() == 0) return;
-  if (file1_->selectedItems().isEmpty()) return;
-  popupOrigin_ = 0;
-  buildPopMenuCaptions();
-  QAction* chosen = menuPop_->exec(file1_->viewport()->mapToGlobal(at));
-  (void)chosen;  // each entry runs PopMenu_Click itself
+  if (!preparePopMenu(0)) return;
+  menuPop_->exec(file1_->viewport()->mapToGlobal(at));  // each entry runs PopMenu_Click
 }
 
 void Principal::File1_KeyUp(int key) {
   if (key != Qt::Key_Delete) return;
-  setMenuEntry("PopMenu", 7, menuEntryCaption("PopMenu", 7), "Borrar PC");
   popupOrigin_ = 0;
   PopMenu_Click(7);
 }
 
+// Rows of the grid dropped on the file list are copied to the PC.
 void Principal::File1_DragDrop(const QString& source) {
   if (source != "ListDirec") return;
-  setMenuEntry("PopMenu", 6, menuEntryCaption("PopMenu", 6), "Copiar DSK");
   popupOrigin_ = 100;
   PopMenu_Click(6);
 }

@@ -4,11 +4,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QFontMetrics>
-#include <QHeaderView>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTest>
@@ -22,6 +22,7 @@
 #include "support/os9_builder.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
+#include "ui/principal_fixture.h"
 
 namespace brindle {
 namespace {
@@ -32,37 +33,7 @@ using test::ScriptedPrompter;
 using test::TempDir;
 using test::WriteAll;
 
-// A fresh settings folder for one test: XDG_CONFIG_HOME points into a
-// temporary folder and APPDATA is unset; both come back afterwards.
-class FreshConfig {
- public:
-  FreshConfig() {
-    save("APPDATA", appData_);
-    save("XDG_CONFIG_HOME", xdg_);
-    unsetenv("APPDATA");
-    setenv("XDG_CONFIG_HOME", dir_.path().c_str(), 1);
-  }
-  ~FreshConfig() {
-    restore("APPDATA", appData_);
-    restore("XDG_CONFIG_HOME", xdg_);
-  }
-  std::filesystem::path ini() const { return dir_.path() / "Brindlemark" / "Brindlemark.INI"; }
-  std::filesystem::path bak() const { return dir_.path() / "Brindlemark" / "Brindlemark.BAK"; }
-
- private:
-  static void save(const char* name, std::optional<std::string>& out) {
-    if (const char* v = std::getenv(name)) out = v;
-  }
-  static void restore(const char* name, const std::optional<std::string>& v) {
-    if (v) {
-      setenv(name, v->c_str(), 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  TempDir dir_;
-  std::optional<std::string> appData_, xdg_;
-};
+using test::FreshConfig;
 
 std::string Text(const QString& s) { return s.toStdString(); }
 
@@ -516,20 +487,6 @@ TEST_F(PrincipalTest, AnImageIsOpenedWithTheBytesAsRead) {
   ASSERT_TRUE(w->selectFile("EF.DSK"));
   EXPECT_EQ(w->session().Disk.SavedFile, image);
   EXPECT_EQ(w->session().Disk.DiskData, image);
-}
-
-TEST_F(PrincipalTest, DeleteKeyAndDropsFromTheGridSetTheMenuOrigin) {
-  WriteAll(files / "a.bas", "10 PRINT");
-  auto w = started();
-  ASSERT_TRUE(w->selectFile("a.bas"));
-  w->File1_DragDrop("ListDirec");
-  EXPECT_EQ(w->popupOrigin(), 100);
-  EXPECT_EQ(w->menuEntryBase("PopMenu", 6), "Copiar DSK");
-  w->File1_DragDrop("Elsewhere");  // other sources do nothing
-  EXPECT_EQ(w->popupOrigin(), 100);
-  w->File1_KeyUp(Qt::Key_Delete);
-  EXPECT_EQ(w->popupOrigin(), 0);
-  EXPECT_EQ(w->menuEntryBase("PopMenu", 7), "Borrar PC");
 }
 
 }  // namespace
