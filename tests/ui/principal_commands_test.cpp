@@ -54,6 +54,8 @@ TEST_F(PrincipalCommandsTest, APcFileGoesIntoTheImageByTheMenuAndTheDeleteKeyRem
   EXPECT_EQ(w->menuEntryCaption("PopMenu", 6), "Save  NEW.TXT To Virtual");
   EXPECT_TRUE(w->menuEntryEnabled("ConvMenu", 0));   // BASIC conversion
   EXPECT_FALSE(w->menuEntryEnabled("ConvMenu", 8));  // runs nothing
+  w->PopMenu_Click(1);  // the text editor, started through the window's launcher
+  EXPECT_EQ(launcher.Opened, std::vector<std::string>{(files / "NEW.TXT").string()});
   w->PopMenu_Click(6);
   EXPECT_TRUE(prompter.done());
 
@@ -102,6 +104,23 @@ TEST_F(PrincipalCommandsTest, RowsDroppedOnThePcListAreCopiedToThePc) {
   EXPECT_FALSE(std::filesystem::exists(files / "GAME.BIN"));
   EXPECT_FALSE(w->session().Disk.Dirty);  // the image did not change
   EXPECT_EQ(w->menuEntryBase("PopMenu", 6), "Save");
+}
+
+TEST_F(PrincipalCommandsTest, TheDeleteKeyOfThePcListDeletesItsSelectedFiles) {
+  for (const char* name : {"A.TXT", "B.TXT", "C.TXT"}) WriteAll(files / name, "x");
+  auto w = started();
+  QListWidget* list = FileList(*w);
+  list->clearSelection();
+  for (const char* name : {"A.TXT", "C.TXT"})
+    list->findItems(name, Qt::MatchExactly).front()->setSelected(true);
+  prompter.expectOkCancel("Are you sure you want to delete this files: 2", true);
+  QTest::keyClick(list, Qt::Key_Delete);
+  EXPECT_TRUE(prompter.done());
+  EXPECT_FALSE(std::filesystem::exists(files / "A.TXT"));
+  EXPECT_TRUE(std::filesystem::exists(files / "B.TXT"));
+  EXPECT_FALSE(std::filesystem::exists(files / "C.TXT"));
+  EXPECT_EQ(list->count(), 1);
+  EXPECT_EQ(w->menuEntryBase("PopMenu", 7), "Delete");
 }
 
 TEST_F(PrincipalCommandsTest, ACancelEndsARunOverThreeDroppedFiles) {
