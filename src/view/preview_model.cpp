@@ -13,7 +13,7 @@ int PreviewFileType(int code) { return code >= 0 && code <= 3 ? code : kMachineL
 std::string PreviewCaption(std::string_view data) {
   switch (ByteAt(data, 0)) {
     case 0xFF:
-      return data.empty() ? "" : "COCO BAS (Compress-Tokenized)";
+      return "COCO BAS (Compress-Tokenized)";
     case 0x0D:
       return "COCO-DRAGON BAS (ASCII)";
     case 0x55:
@@ -24,7 +24,7 @@ std::string PreviewCaption(std::string_view data) {
         if (kind == 2) return "DRAGON BIN";
       }
       return "";
-    case 0x00:
+    case 0x00:  // also what an empty file reads as
       return data.empty() ? "" : "COCO BIN";
     default:
       return "";
