@@ -33,11 +33,37 @@ QString Displayable(std::string_view bytes) {
 
 }  // namespace
 
-QtTextPainter::QtTextPainter() : base_(QStringLiteral("Courier New")) {
-  base_.setStyleHint(QFont::TypeWriter);
-  base_.setFixedPitch(true);
-  if (!QFontInfo(base_).fixedPitch()) base_ = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+namespace {
+
+QFont FixedPitchFont(const QString& family) {
+  QFont f(family);
+  f.setStyleHint(QFont::TypeWriter);
+  f.setFixedPitch(true);
+  return f;
 }
+
+// The nearest fixed-pitch font the system has: Courier New where installed,
+// else a common monospace family, else any family the font database calls
+// fixed-pitch. Font matching may hand back a family whose glyphs are not of
+// one width (some distributions alias Courier New to a proportional font),
+// so each candidate is checked by what is really used.
+QFont NearestFixedPitchFont() {
+  const QStringList preferred = {QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"),
+                                 QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Nimbus Mono PS"),
+                                 QStringLiteral("Noto Mono"), QStringLiteral("Monospace")};
+  QStringList candidates = preferred;
+  for (const QString& family : QFontDatabase::families())
+    if (QFontDatabase::isFixedPitch(family)) candidates << family;
+  for (const QString& family : candidates) {
+    QFont f = FixedPitchFont(family);
+    if (QFontInfo(f).fixedPitch()) return f;
+  }
+  return QFontDatabase::systemFont(QFontDatabase::FixedFont);
+}
+
+}  // namespace
+
+QtTextPainter::QtTextPainter() : base_(NearestFixedPitchFont()) {}
 
 QFont QtTextPainter::fontFor(double pointSize) const {
   QFont f = base_;
