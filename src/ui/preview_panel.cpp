@@ -71,8 +71,8 @@ PreviewPanel::PreviewPanel(Session& session, QWidget* parent) : QWidget(parent),
                     {"Auto", "Comprimido", "ASC CoCo"}, false, frame);
   QStringList rowModes;
   for (std::string_view m : kRowModeNames) rowModes << ToQString(m);
-  opcionChar_ =
-      AddList(grid, 1, Label("Label8", "Characters:", frame), "Opci\xF3nChar", rowModes, false, frame);
+  opcionChar_ = AddList(grid, 1, Label("Label8", "Characters:", frame), "Opci\xF3nChar", rowModes,
+                        false, frame);
   zoom_ = AddList(grid, 2, Label("Label9", "Zoom:", frame), "Zoom",
                   {" 10%", "  50%", "  75%", "100%", "150%", "200%", "500%", "1000%", "2600%"},
                   true, frame);
@@ -173,9 +173,9 @@ void PreviewPanel::ShowPreview(bool reset, std::optional<int> fileType) {
     rows = &*rows_;
   }
 
-  const PreviewGeometry g = ComputePreviewGeometry(rows->count(), rows->width(), canvas.width(),
-                                                   canvas.height(), plan.CellWidth,
-                                                   plan.CellHeight);
+  const PreviewGeometry g =
+      ComputePreviewGeometry(rows->count(), rows->width(), canvas.width(), canvas.height(),
+                             plan.CellWidth, plan.CellHeight);
   {
     // New ranges may move a position; the rows below are drawn from the
     // moved positions, so the moves need no redraw of their own.

@@ -86,8 +86,6 @@ class PreviewPanel : public QWidget {
   QScrollBar* horizontalScroll() const { return hScrollA_; }
   // What the rows are cut from (the converted copy of the current file).
   const Bytes& previewText() const { return previewText_; }
-  // The file type in force.
-  int previewMode() const { return previewMode_; }
 
  private:
   void ShowPreview(bool reset, std::optional<int> fileType);

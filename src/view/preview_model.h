@@ -123,8 +123,8 @@ struct PreviewPlan {
   RowCutting Cutting;
   bool Picture = false;  // rows come from the picture bytes
   double Zoom = 100;
-  double CellWidth = 8;   // pixels a byte takes across
-  double CellHeight = 12; // pixels a row takes down
+  double CellWidth = 8;    // pixels a byte takes across
+  double CellHeight = 12;  // pixels a row takes down
 };
 
 // textLineHeight: in the text mode rows stack by the font's line height,
@@ -146,9 +146,9 @@ struct ByteRange {
 // that starts with the separator starts with an empty row; an empty piece
 // after a final separator is no row), and the width is that of the longest
 // piece. With a width the rows are consecutive runs of that many bytes:
-// length div width + 1 of them, the last shorter or empty. Either way at most kMaxPreviewRows rows and
-// kMaxPreviewWidth bytes of width count; only the rows that can be reached
-// are kept, so memory stays small whatever the text.
+// length div width + 1 of them, the last shorter or empty. Either way at most kMaxPreviewRows rows
+// and kMaxPreviewWidth bytes of width count; only the rows that can be reached are kept, so memory
+// stays small whatever the text.
 class PreviewRows {
  public:
   PreviewRows() = default;

@@ -37,7 +37,8 @@ TEST(PreviewCaption, NamesTheTypeFromTheFirstBytes) {
       {Bytes("HELLO"), ""},
       {Bytes(), ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(PreviewCaption(c.data), c.caption) << testing::PrintToString(c.data);
+  for (const Case& c : cases)
+    EXPECT_EQ(PreviewCaption(c.data), c.caption) << testing::PrintToString(c.data);
 }
 
 TEST(PreviewFileType, CountsUnknownCodesAsMachineLanguage) {
