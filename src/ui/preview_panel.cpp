@@ -240,8 +240,10 @@ void PreviewPanel::selectListEntry(std::string_view name, int position) {
   if (!c || position < 0 || position >= c->count()) return;
   if (c->isEditable()) {
     // The change of text runs the handler; choosing the entry already shown
-    // changes nothing.
+    // changes nothing. An edited text gives way to the entry even when the
+    // entry was the one selected before the edit.
     c->setCurrentIndex(position);
+    if (c->currentText() != c->itemText(position)) c->setEditText(c->itemText(position));
     return;
   }
   {

@@ -308,6 +308,13 @@ TEST_F(PreviewPanelTest, ListsAreReachedByNameForTheLanguageLoader) {
   EXPECT_EQ(panel.list("Anchos")->currentText(), "40");
   EXPECT_EQ(panel.list("Anchos")->itemText(0), "Automatic");
   EXPECT_EQ(panel.list("VerAsc")->currentIndex(), 2);
+
+  // Choosing an entry replaces a typed width, even the entry chosen before.
+  session.CurrentFileData = Bytes(100, 'A');
+  panel.showPreview(2);
+  panel.selectListEntry("Anchos", 0);
+  EXPECT_EQ(panel.list("Anchos")->currentText(), "Automatic");
+  EXPECT_NE(settingsText().find("AnchoActual=Automatic"), std::string::npos);
 }
 
 }  // namespace
