@@ -27,6 +27,7 @@
 #pragma once
 
 #include <QWidget>
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,6 +64,13 @@ class PreviewPanel : public QWidget {
 
   void setBusy(bool busy) { busy_ = busy; }
   bool busy() const { return busy_; }
+
+  // The names of the panel's lists and of the labels that carry the
+  // language's captions (Windows-1252), for the window that embeds it.
+  static constexpr std::array<std::string_view, 4> kListNames = {"VerAsc", "Opci\xF3nChar", "Zoom",
+                                                                 "Anchos"};
+  static constexpr std::array<std::string_view, 5> kCaptionNames = {"Label5", "Label7", "Label8",
+                                                                    "Label9", "Label10"};
 
   // The lists and labels by control name, matched without regard to case of
   // a-z; nullptr when the panel has no such control. Names are Windows-1252.

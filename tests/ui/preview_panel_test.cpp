@@ -293,8 +293,11 @@ TEST_F(PreviewPanelTest, ListsAreReachedByNameForTheLanguageLoader) {
   EXPECT_EQ(panel.list("anchos"), panel.findChild<QComboBox*>("Anchos"));
   EXPECT_EQ(panel.list("OPCI\xF3NCHAR"), panel.list("Opci\xF3nChar"));
   EXPECT_EQ(panel.list("DirPattern"), nullptr);
-  for (const char* name : {"Label5", "Label7", "Label8", "Label9", "Label10", "Propiedades"})
+  for (std::string_view name : PreviewPanel::kCaptionNames)
     EXPECT_NE(panel.label(name), nullptr) << name;
+  for (std::string_view name : PreviewPanel::kListNames)
+    EXPECT_NE(panel.list(name), nullptr) << name;
+  EXPECT_NE(panel.label("Propiedades"), nullptr);
   for (const char* name : {"Archivo", "VScrollA", "HScrollA", "Caracteres"})
     EXPECT_NE(panel.findChild<QWidget*>(name), nullptr) << name;
 
