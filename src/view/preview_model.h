@@ -112,7 +112,6 @@ std::optional<std::string> CappedZoomText(std::string_view text);
 // The preview's font size in points at zoom z.
 inline constexpr double PreviewFontSize(double zoom) { return 8.25 * zoom / 100.0; }
 
-// A picture file's bytes skipped before the rows start, and the rows' width.
 // The preview shows a picture when the character set asks for one and the
 // file has bytes beyond the preamble; a shorter file keeps the width list's
 // cutting and the zoomed cells.
@@ -146,9 +145,11 @@ struct ByteRange {
 // that starts with the separator starts with an empty row; an empty piece
 // after a final separator is no row), and the width is that of the longest
 // piece. With a width the rows are consecutive runs of that many bytes:
-// length div width + 1 of them, the last shorter or empty. Either way at most kMaxPreviewRows rows
-// and kMaxPreviewWidth bytes of width count; only the rows that can be reached are kept, so memory
-// stays small whatever the text.
+// length div width + 1 of them, the last shorter or empty. Either way at
+// most kMaxPreviewRows rows and kMaxPreviewWidth bytes of width count; a
+// wider fixed width cuts rows of kMaxPreviewWidth, so that every byte stays
+// within reach of the scroll bars. Only the rows that can be reached are
+// kept, so memory stays small whatever the text.
 class PreviewRows {
  public:
   PreviewRows() = default;
