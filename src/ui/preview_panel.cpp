@@ -30,7 +30,12 @@ QComboBox* AddList(QGridLayout* grid, int row, QLabel* caption, const char* name
   list->setObjectName(ToQString(name));
   list->addItems(items);
   list->setEditable(editable);
-  if (editable) list->setInsertPolicy(QComboBox::NoInsert);
+  if (editable) {
+    // A typed width or zoom is taken as typed: no entry is added, and no
+    // entry completes the text while it is typed ("2" is not "256").
+    list->setInsertPolicy(QComboBox::NoInsert);
+    list->setCompleter(nullptr);
+  }
   grid->addWidget(caption, row, 0);
   grid->addWidget(list, row, 1);
   return list;

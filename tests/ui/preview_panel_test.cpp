@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <string>
 
@@ -186,6 +188,25 @@ TEST_F(PreviewPanelTest, ScrollRangesFollowTheRowsZoomAndWidth) {
   panel.showPreview(1);
   EXPECT_EQ(h->minimum(), 0);
   EXPECT_EQ(h->maximum(), 0);
+}
+
+TEST_F(PreviewPanelTest, AWidthTypedKeyByKeyCutsAsTyped) {
+  panel.selectListEntry("Opci\xF3nChar", static_cast<int>(RowMode::Coco));
+  session.CurrentFileData = Bytes(3200, 'A');
+  panel.showPreview(2);
+  QLineEdit* edit = panel.list("Anchos")->lineEdit();
+  edit->selectAll();
+  for (char key : {'2', '5'}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(QChar(key)));
+    QApplication::sendEvent(edit, &press);
+    if (key == '2') {
+      // Each key cuts afresh; "2" is a width of its own.
+      EXPECT_EQ(panel.list("Anchos")->currentText(), "2");
+      EXPECT_EQ(panel.verticalScroll()->maximum(), 3200 / 2 + 1 - 10);
+    }
+  }
+  EXPECT_EQ(panel.verticalScroll()->maximum(), 3200 / 25 + 1 - 10);
+  EXPECT_NE(settingsText().find("AnchoActual=25\r\n"), std::string::npos);
 }
 
 TEST_F(PreviewPanelTest, ZoomIsCappedAndFloored) {
