@@ -85,11 +85,12 @@ PreviewPanel::PreviewPanel(Session& session, QWidget* parent) : QWidget(parent),
   anchos_ = AddList(grid, 3, Label("Label10", "Width:", frame), "Anchos",
                     {"Auto", "Lineas (13)", "Lineas (13+10)", "Lineas (0)", "Todo", "32", "256"},
                     true, frame);
-  grid->addWidget(Label("Label5", "Type:", frame), 4, 0);
+  // The type caption is long ("DRAGON BAS (Compress-Tokenized)"): it takes
+  // a line of its own under its label.
+  grid->addWidget(Label("Label5", "Type:", frame), 4, 0, 1, 2);
   propiedades_ = Label("Propiedades", "", frame);
-  propiedades_->setWordWrap(true);
-  grid->addWidget(propiedades_, 4, 1);
-  grid->setRowStretch(5, 1);
+  grid->addWidget(propiedades_, 5, 0, 1, 2);
+  grid->setRowStretch(6, 1);
   outer->addWidget(frame);
 
   connect(archivo_, &DrawingArea::resized, this, [this] { redraw(); });
