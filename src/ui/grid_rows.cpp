@@ -154,8 +154,8 @@ GridRow BuildRow(const Session& s, int record, const GridOptions& o, bool& count
   if (e.Flags & kContinuationFlag) cell[1].Back = o.ContinueEntryColor;
   if (e.Flags & kProtectedFlag) cell[0].Fore = kGreyNameColor;
   if (fs == kDragonDos && (e.Flags & kProtectedFlag)) {
-    cell[10].Back = Rgb(0, 0, 0);
-    cell[10].Fore = Rgb(255, 255, 255);
+    cell[10].Back = PackRgb(0, 0, 0);
+    cell[10].Fore = PackRgb(255, 255, 255);
   }
   cell[0].Bold = directory;
   return row;

@@ -18,15 +18,15 @@ inline constexpr int kGridColumns = 18;
 
 // Colours as the settings file stores them: red + 256 x green + 65536 x blue.
 using RgbValue = std::uint32_t;
-constexpr RgbValue Rgb(int r, int g, int b) {
+constexpr RgbValue PackRgb(int r, int g, int b) {
   return static_cast<RgbValue>(r) | (static_cast<RgbValue>(g) << 8) |
          (static_cast<RgbValue>(b) << 16);
 }
 
-inline constexpr RgbValue kDeletedNameColor = Rgb(255, 128, 128);
-inline constexpr RgbValue kGreyNameColor = Rgb(100, 100, 100);
-inline constexpr RgbValue kDirtyBackground = Rgb(255, 255, 0);
-inline constexpr RgbValue kCleanBackground = Rgb(255, 255, 255);
+inline constexpr RgbValue kDeletedNameColor = PackRgb(255, 128, 128);
+inline constexpr RgbValue kGreyNameColor = PackRgb(100, 100, 100);
+inline constexpr RgbValue kDirtyBackground = PackRgb(255, 255, 0);
+inline constexpr RgbValue kCleanBackground = PackRgb(255, 255, 255);
 
 enum class CellKind { Text, Number, Real, Date };
 enum class CellAlign { Default, Left, Right };

@@ -29,6 +29,7 @@
 #include "platform/qt_prompter.h"
 #include "ui/column_settings.h"
 #include "ui/pc_browser.h"
+#include "ui/preview_panel.h"
 
 namespace brindle {
 
@@ -282,62 +283,17 @@ QWidget* Principal::buildPcPanes() {
   return box;
 }
 
+// The preview panel brings its own controls; the language loader reaches
+// its captions and lists through the window, by name, like every other.
 QWidget* Principal::buildPreview() {
-  auto* box = new QWidget(this);
-  auto* h = new QHBoxLayout(box);
-  h->setContentsMargins(0, 0, 0, 0);
-
-  auto* area = new QWidget(box);
-  auto* g = new QGridLayout(area);
-  g->setContentsMargins(0, 0, 0, 0);
-  g->setSpacing(0);
-  archivo_ = Panel("Archivo", area);
-  archivo_->setMinimumSize(200, 120);
-  vScrollA_ = new QScrollBar(Qt::Vertical, area);
-  vScrollA_->setObjectName("VScrollA");
-  hScrollA_ = new QScrollBar(Qt::Horizontal, area);
-  hScrollA_->setObjectName("HScrollA");
-  g->addWidget(archivo_, 0, 0);
-  g->addWidget(vScrollA_, 0, 1);
-  g->addWidget(hScrollA_, 1, 0);
-  h->addWidget(area, 1);
-
-  auto* caracteres = new QGroupBox(box);
-  caracteres->setObjectName("Caracteres");
-  caracteres->setFixedWidth(190);
-  auto* f = new QGridLayout(caracteres);
-  auto addList = [&](const QString& label, const QString& labelText, const QString& name,
-                     const QStringList& items, bool editable, int row) {
-    f->addWidget(addLabel(label, labelText), row, 0);
-    auto* c = new QComboBox(caracteres);
-    c->setObjectName(name);
-    c->addItems(items);
-    c->setEditable(editable);
-    if (editable) c->setInsertPolicy(QComboBox::NoInsert);
-    f->addWidget(c, row, 1);
-    lists_[Lower(FromQString(name))] = c;
-    return c;
-  };
-  verAsc_ = addList("Label7", "Basic:", "VerAsc", {"Auto", "Compressed", "ASC CoCo"}, false, 0);
-  opcionChar_ = addList("Label8", "Characters:", ToQString("Opci\xF3nChar"),
-                        {"Windows", "CoCo", "CoCo Bas", "CoCo MAX"}, false, 1);
-  zoom_ = addList("Label9", "Zoom:", "Zoom",
-                  {" 10%", "  50%", "  75%", "100%", "150%", "200%", "500%", "1000%", "2600%"},
-                  true, 2);
-  zoom_->setCurrentText("100%");
-  anchos_ =
-      addList("Label10", "Width:", "Anchos",
-              {"Auto", "lines (13)", "lines (13 + 10)", "lines (0)", "All", "32", "256"}, true, 3);
-  f->addWidget(addLabel("Label5", "Type:"), 4, 0);
-  propiedades_ = addLabel("Propiedades", "");
-  f->addWidget(propiedades_, 4, 1);
-  f->setRowStretch(5, 1);
-  h->addWidget(caracteres);
-
-  connect(verAsc_, &QComboBox::activated, this, [this](int i) { VerAsc_Click(i); });
-  connect(opcionChar_, &QComboBox::activated, this, [this](int i) { OpcionChar_Click(i); });
-  connect(anchos_, &QComboBox::activated, this, [this](int i) { Anchos_Click(i); });
-  return box;
+  preview_ = new PreviewPanel(session_, this);
+  for (std::string_view name : PreviewPanel::kCaptionNames) {
+    if (QLabel* l = preview_->label(name)) registerCaption(l);
+  }
+  for (std::string_view name : PreviewPanel::kListNames) {
+    if (QComboBox* c = preview_->list(name)) lists_[Lower(name)] = c;
+  }
+  return preview_;
 }
 
 QWidget* Principal::buildSectorFrame() {
@@ -599,21 +555,21 @@ int Principal::listIndex(std::string_view list) const {
 void Principal::selectListEntry(std::string_view list, int position) {
   QComboBox* c = findList(list);
   if (!c || position < 0 || position >= c->count()) return;
-  c->setCurrentIndex(position);
-  if (c == dirPattern_) {
-    DirPattern_Click(position);
-  } else if (c == opcionChar_) {
-    OpcionChar_Click(position);
-  } else if (c == verAsc_) {
-    VerAsc_Click(position);
-  } else if (c == anchos_) {
-    Anchos_Click(position);
+  if (preview_->list(list) == c) {
+    preview_->selectListEntry(list, position);  // runs the list's handler
+    return;
   }
+  c->setCurrentIndex(position);
+  if (c == dirPattern_) DirPattern_Click(position);
 }
 
 void Principal::setListText(std::string_view list, std::string_view text) {
   QComboBox* c = findList(list);
   if (!c) return;
+  if (c->isEditable() && preview_->list(list) == c) {
+    preview_->setListText(list, text);
+    return;
+  }
   const QString t = ToQString(text);
   if (c->isEditable()) {
     c->setEditText(t);
@@ -625,6 +581,10 @@ void Principal::setListText(std::string_view list, std::string_view text) {
 void Principal::replaceListEntry(std::string_view list, int index, std::string_view text) {
   QComboBox* c = findList(list);
   if (!c || index < 0 || index >= c->count()) return;
+  if (preview_->list(list) == c) {
+    preview_->replaceListEntry(list, index, text);
+    return;
+  }
   const QString edit = c->currentText();
   const int selected = c->currentIndex();
   c->setItemText(index, ToQString(text));
@@ -638,6 +598,16 @@ void Principal::addListEntry(std::string_view list, std::string_view text) {
   const QString edit = c->currentText();
   c->addItem(ToQString(text));
   if (c->isEditable()) c->setEditText(edit);
+}
+
+void Principal::beginLoad() {
+  busy_ = true;
+  preview_->setBusy(true);
+}
+
+void Principal::endLoad() {
+  busy_ = false;
+  preview_->setBusy(false);
 }
 
 void Principal::setAlternateRowColor(long color) {

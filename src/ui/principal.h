@@ -37,6 +37,7 @@ namespace brindle {
 
 class CommandRunner;
 class DirGrid;
+class PreviewPanel;
 
 // What the window reaches outside the program through; each one left null is
 // the desktop's own. Tests pass fakes, so that no program starts.
@@ -111,15 +112,19 @@ class Principal : public QMainWindow, public LanguageSink, private CommandHost {
   const std::array<std::string, 3>& totalsLines() const { return totalsLines_; }
 
   // --- Views of other parts of the window (hooks) --------------------------
-  // Each lives in its own source file; until the preview, the disk map and
-  // the sector view are built their panels stay empty.
+  // Each lives in its own source file; until the disk map and the sector
+  // view are built their panels stay empty.
+  // Shows the current file in the preview: afresh (reset) as a file of
+  // fileType (0 BASIC, 1 data, 2 machine language, 3 text; below 0 keeps
+  // the type last given), or drawn again from the copy already held.
   void ShowPreview(bool reset, int fileType);
+  PreviewPanel* preview() const { return preview_; }
   void DrawDiskMap(bool reset);
   void ShowSector(bool reset);
 
   // --- LanguageSink: the language loader reaches controls by name ---------
-  void beginLoad() override { busy_ = true; }
-  void endLoad() override { busy_ = false; }
+  void beginLoad() override;
+  void endLoad() override;
   void setCaption(std::string_view control, std::string_view text) override;
   int menuEntryCount(std::string_view menu) override;
   void addMenuEntry(std::string_view menu) override;
@@ -241,14 +246,7 @@ class Principal : public QMainWindow, public LanguageSink, private CommandHost {
   QCheckBox* verContinuaciones_ = nullptr;
   QPushButton* saveBtn_ = nullptr;
   QPushButton* undoBtn_ = nullptr;
-  QFrame* archivo_ = nullptr;
-  QScrollBar* vScrollA_ = nullptr;
-  QScrollBar* hScrollA_ = nullptr;
-  QComboBox* verAsc_ = nullptr;
-  QComboBox* anchos_ = nullptr;
-  QComboBox* zoom_ = nullptr;
-  QComboBox* opcionChar_ = nullptr;
-  QLabel* propiedades_ = nullptr;
+  PreviewPanel* preview_ = nullptr;  // Archivo with its lists and type caption
   QFrame* sectores_ = nullptr;
   QFrame* trackBlock_ = nullptr;
   QLineEdit* track_ = nullptr;

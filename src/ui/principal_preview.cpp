@@ -1,11 +1,19 @@
-// The preview panel of the main window (Archivo). Until the preview is built
-// the panel stays empty.
-#include <QFrame>
-
+// The preview of the main window: the current file in the panel Archivo.
+// The panel works on its own copy of the file; the current file and the
+// image are never changed by showing them.
+#include "ui/preview_panel.h"
 #include "ui/principal.h"
 
 namespace brindle {
 
-void Principal::ShowPreview(bool /*reset*/, int /*fileType*/) { archivo_->update(); }
+void Principal::ShowPreview(bool reset, int fileType) {
+  if (!reset) {
+    preview_->redraw();
+  } else if (fileType < 0) {
+    preview_->refresh();
+  } else {
+    preview_->showPreview(fileType);
+  }
+}
 
 }  // namespace brindle

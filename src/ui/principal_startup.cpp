@@ -14,6 +14,7 @@
 #include "settings/settings_path.h"
 #include "ui/column_settings.h"
 #include "ui/pc_browser.h"
+#include "ui/preview_panel.h"
 #include "ui/principal.h"
 
 namespace brindle {
@@ -85,24 +86,12 @@ void Principal::LanguageMenu_Click(int index) {
   FillDirectoryGrid();
 }
 
-// The preview's option lists keep their last choice in the settings file;
-// while the language loader fills them they do nothing.
-void Principal::OpcionChar_Click(int index) {
-  if (busy_) return;
-  storeSetting(std::string(kOpcionCharActualKey), std::to_string(index));
-  ShowPreview(false, session_.CurrentFileType == "0" ? 0 : 2);
-}
+// The preview's lists, chosen as a user would: the panel stores the choice
+// and redraws (and does nothing while the language loader fills them).
+void Principal::OpcionChar_Click(int index) { preview_->selectListEntry(kCharSetList, index); }
 
-void Principal::VerAsc_Click(int index) {
-  if (busy_) return;
-  storeSetting(std::string(kVerAscActualKey), std::to_string(index));
-  ShowPreview(false, session_.CurrentFileType == "0" ? 0 : 2);
-}
+void Principal::VerAsc_Click(int index) { preview_->selectListEntry(kBasicViewList, index); }
 
-void Principal::Anchos_Click(int index) {
-  if (busy_) return;
-  storeSetting(std::string(kAnchoActualKey), FromQString(anchos_->itemText(index)));
-  ShowPreview(false, session_.CurrentFileType == "0" ? 0 : 2);
-}
+void Principal::Anchos_Click(int index) { preview_->selectListEntry(kWidthList, index); }
 
 }  // namespace brindle

@@ -107,8 +107,8 @@ TEST_F(GridRowsTest, DragonDosExtentsProtectionAndContinuations) {
   const GridRow& r = g.Rows[0];
   EXPECT_EQ(Cell(r, 8).Number, 512);
   EXPECT_EQ(Cell(r, 11).Text, "P ");
-  EXPECT_EQ(Cell(r, 11).Back, Rgb(0, 0, 0));
-  EXPECT_EQ(Cell(r, 11).Fore, Rgb(255, 255, 255));
+  EXPECT_EQ(Cell(r, 11).Back, PackRgb(0, 0, 0));
+  EXPECT_EQ(Cell(r, 11).Fore, PackRgb(255, 255, 255));
   EXPECT_EQ(Cell(r, 1).Fore, kGreyNameColor);
   EXPECT_EQ(Cell(r, 17).Text, "6");
   EXPECT_EQ(Cell(r, 18).Text,

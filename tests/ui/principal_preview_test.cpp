@@ -1,0 +1,115 @@
+// The preview of the main window: a PC file clicked in the file list, or a
+// record viewed from the grid, shows in the panel; the current file and the
+// image keep their bytes whatever the preview makes of them.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+
+#include "platform/dir_grid.h"
+#include "platform/drawing_area.h"
+#include "platform/qt_prompter.h"
+#include "ui/preview_panel.h"
+#include "ui/principal_fixture.h"
+
+namespace brindle {
+namespace {
+
+using test::DecbImageBuilder;
+using test::WriteAll;
+
+Bytes B(std::initializer_list<int> bytes) {
+  Bytes b;
+  for (int v : bytes) b.push_back(static_cast<char>(v));
+  return b;
+}
+
+// 10 PRINT, tokenised for the CoCo.
+const Bytes kTokenisedPrint = B({0xFF, 0x00, 0x08, 0x26, 0x07, 0x00, 0x0A, 0x87, 0x00, 0x00, 0x00});
+
+class PrincipalPreviewTest : public test::WindowTest {
+ protected:
+  std::unique_ptr<Principal> shown() {
+    auto w = started();
+    w->resize(1100, 760);
+    w->show();
+    QApplication::processEvents();
+    return w;
+  }
+  static std::string TypeCaption(Principal& w) {
+    return FromQString(w.findChild<QLabel*>("Propiedades")->text());
+  }
+  static int InkedPixels(Principal& w) {
+    const PixelCanvas& c = w.preview()->area()->canvas();
+    int n = 0;
+    for (int y = 0; y < c.height(); ++y)
+      for (int x = 0; x < c.width(); ++x) n += c.pixel(x, y) != c.background();
+    return n;
+  }
+};
+
+TEST_F(PrincipalPreviewTest, AClickedPcFileShowsItsRowsAndItsType) {
+  WriteAll(files / "NOTES.TXT", "FIRST LINE\rSECOND LINE\r");
+  WriteAll(files / "HELLO.BAS", kTokenisedPrint);
+  auto w = shown();
+  ASSERT_EQ(w->findChildren<QWidget*>("Archivo").size(), 1);  // one set of controls
+
+  ASSERT_TRUE(w->selectFile("NOTES.TXT"));
+  EXPECT_EQ(w->preview()->previewText(), "FIRST LINE\rSECOND LINE\r");
+  EXPECT_EQ(TypeCaption(*w), "");
+  EXPECT_GT(InkedPixels(*w), 0);
+
+  ASSERT_TRUE(w->selectFile("HELLO.BAS"));
+  EXPECT_EQ(TypeCaption(*w), "COCO BAS (Compress-Tokenized)");
+  EXPECT_EQ(w->preview()->previewText(), "\r10 PRINT\r");  // listed
+  EXPECT_EQ(w->session().CurrentFileData, kTokenisedPrint);
+  EXPECT_GT(InkedPixels(*w), 0);
+
+  // The language reaches the panel's captions and lists by their names.
+  w->LanguageMenu_Click(1);
+  EXPECT_EQ(FromQString(w->findChild<QLabel*>("Label8")->text()), "Caracteres:");
+  EXPECT_EQ(FromQString(w->preview()->list("Anchos")->itemText(1)), "lineas (13)");
+  EXPECT_EQ(w->preview()->previewText(), "\r10 PRINT\r");
+}
+
+TEST_F(PrincipalPreviewTest, BitSevenTextIsConvertedForThePreviewOnly) {
+  const Bytes text = B({0xEF, 'A', 'B', 0xC3, 'D'});
+  WriteAll(files / "HIGH.TXT", text);
+  Bytes image = DecbImageBuilder().image();
+  image[0] = '\xEF';
+  WriteAll(files / "EF.DSK", image);
+  auto w = shown();
+  ASSERT_TRUE(w->selectFile("HIGH.TXT"));
+  EXPECT_EQ(w->session().CurrentFileData, text);
+  EXPECT_NE(w->preview()->previewText(), text);
+  ASSERT_TRUE(w->selectFile("EF.DSK"));
+  EXPECT_EQ(w->session().CurrentFileData, image);
+  EXPECT_EQ(w->session().Disk.DiskData, image);
+  EXPECT_EQ(w->session().Disk.SavedFile, image);
+  EXPECT_FALSE(w->session().Disk.Dirty);
+}
+
+TEST_F(PrincipalPreviewTest, ViewFromTheGridShowsTheRecord) {
+  DecbImageBuilder b;
+  b.addFile({"HELLO", "BAS", kTokenisedPrint, 0, false, {}});
+  b.addFile({"DATA", "BIN", Bytes(40, '\x41'), 2, false, {}});
+  WriteAll(files / "DISK.DSK", b.image());
+  auto w = shown();
+  ASSERT_TRUE(w->selectFile("DISK.DSK"));
+  w->grid()->setCurrentRow(1);
+  ASSERT_TRUE(w->preparePopMenu(100));
+  w->PopMenu_Click(0);
+  EXPECT_EQ(TypeCaption(*w), "COCO BAS (Compress-Tokenized)");
+  EXPECT_EQ(w->preview()->previewText(), "\r10 PRINT\r");
+  EXPECT_EQ(w->session().CurrentFileData, kTokenisedPrint);
+
+  w->grid()->setCurrentRow(2);
+  ASSERT_TRUE(w->preparePopMenu(100));
+  w->PopMenu_Click(0);
+  EXPECT_EQ(w->preview()->previewText(), Bytes(40, '\x41'));
+  EXPECT_FALSE(w->session().Disk.Dirty);
+}
+
+}  // namespace
+}  // namespace brindle
