@@ -1,0 +1,214 @@
+#include "ui/file_menu_actions.h"
+
+#include <system_error>
+
+#include "core/atomic_file.h"
+#include "core/text.h"
+#include "disk/analysis.h"
+#include "disk/blank_image.h"
+
+namespace brindle {
+namespace {
+
+constexpr const char* kCrLf = "\r\n";
+constexpr const char* kNewFileTitle = "Crear archivo nuevo";
+constexpr const char* kOpenTitle = "Seleccione el Archivo";
+constexpr const char* kOpenExtension = "DSK";
+
+// Pattern-list positions that New leaves out of its filter.
+constexpr std::size_t kNotImagePatterns[] = {3, 4};
+
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::error_code ec;
+  return !a.empty() && !b.empty() && std::filesystem::equivalent(a, b, ec);
+}
+
+std::string PathText(const std::filesystem::path& p) { return p.string(); }
+
+void ReportDmkRefusal(Session& s) {
+  s.prompter().ok(
+      "Esta imagen se ley\xF3 de un archivo DMK (" + PathText(s.Source.Path) +
+          "), que este programa no sabe escribir: no se graba sobre \xE9l." + kCrLf +
+          "Use \"Guardar como...\" para grabar sus sectores en un archivo nuevo.",
+      s.AppTitle, PromptIcon::Exclamation);
+}
+
+void ReportWriteFailure(Session& s, const std::string& error) {
+  s.prompter().ok(std::string("Error!!! No se pudo grabar el disco.") + kCrLf + error + kCrLf +
+                      "El archivo queda como estaba y los cambios siguen sin grabar.",
+                  s.AppTitle, PromptIcon::Critical);
+}
+
+// The image is now its own saved copy.
+void MarkSaved(Session& s, Bytes written) {
+  s.Disk.SavedFile = std::move(written);
+  s.Disk.Dirty = false;
+}
+
+// Writes the image back where it came from: in place inside a hard-disk
+// file, else over the whole file.
+FileResult WriteToSource(Session& s, const Bytes& image) {
+  if (s.Source.IsPartOfHardDisk) {
+    if (s.Source.Length != 0 && image.size() != s.Source.Length)
+      return {false, "El disco le\xED""do del disco duro " + PathText(s.Source.Path) +
+                         " cambi\xF3 de tama\xF1o (" + std::to_string(s.Source.Length) + " a " +
+                         std::to_string(image.size()) +
+                         " bytes): no se graba, para no da\xF1""ar el resto del archivo."};
+    return PatchFileAtomically(s.Source.Path, s.Source.Offset, image);
+  }
+  return WriteFileAtomically(s.Source.Path, image);
+}
+
+}  // namespace
+
+std::string PatternOf(std::string_view item) {
+  const std::size_t colon = item.find(':');
+  if (colon == std::string_view::npos || colon + 2 > item.size()) return {};
+  return std::string(item.substr(colon + 2));
+}
+
+std::string NewFileFilter(const std::vector<std::string>& patternItems) {
+  std::string filter;
+  for (std::size_t i = 0; i < patternItems.size(); ++i) {
+    if (i == kNotImagePatterns[0] || i == kNotImagePatterns[1]) continue;
+    if (!filter.empty()) filter += "|";
+    filter += patternItems[i] + "|" + PatternOf(patternItems[i]);
+  }
+  return filter;
+}
+
+std::string CurrentPatternFilter(std::string_view patternText) {
+  return std::string(patternText) + "|" + PatternOf(patternText);
+}
+
+bool HasUnsavedChanges(const Session& s) {
+  const Bytes& saved = s.Disk.SavedFile;
+  const Bytes& header = s.Disk.ImageHeader;
+  const Bytes& data = s.Disk.DiskData;
+  const bool sameBytes = saved.size() == header.size() + data.size() &&
+                         saved.compare(0, header.size(), header) == 0 &&
+                         saved.compare(header.size(), data.size(), data) == 0;
+  return s.Disk.Dirty || !sameBytes;
+}
+
+bool IsDmkImage(const Session& s) {
+  // The analysis leaves either a VDK header ("dk" in any case) or the
+  // 16-byte header of a DMK file in ImageHeader.
+  const Bytes& h = s.Disk.ImageHeader;
+  if (h.empty()) return false;
+  return UpperAscii(SliceBytes(h, 0, 2)) != "DK";
+}
+
+std::optional<std::filesystem::path> NewImageFile(Session& s, FileDialogs& dialogs,
+                                                  const NewDiskChoices& choices,
+                                                  const PcBrowserPlace& place) {
+  // Refuse before asking for a file, so that nothing is written.
+  if (std::string refusal = NewDiskRefusal(choices); !refusal.empty()) {
+    s.prompter().ok(refusal, s.AppTitle, PromptIcon::Exclamation);
+    return std::nullopt;
+  }
+
+  FileDialogRequest request;
+  request.Folder = place.Folder;
+  request.DefaultExtension = DefaultExtension(choices.Format);
+  request.Title = kNewFileTitle;
+  request.Filter = NewFileFilter(place.PatternItems);
+  request.FilterIndex = static_cast<int>(choices.Format) + 2;
+  std::optional<std::filesystem::path> target = dialogs.save(request);
+  if (!target) return std::nullopt;
+
+  const BlankImage blank = BuildBlankImage(choices);
+  if (!blank) {
+    s.prompter().ok(blank.Refusal, s.AppTitle, PromptIcon::Exclamation);
+    return std::nullopt;
+  }
+  if (FileResult r = WriteFileAtomically(*target, blank.Image); !r) {
+    s.prompter().ok(std::string("Error!!! No se pudo crear el disco nuevo.") + kCrLf + r.Error,
+                    s.AppTitle, PromptIcon::Critical);
+    return std::nullopt;
+  }
+  return target;
+}
+
+std::optional<std::filesystem::path> ChooseImageToOpen(FileDialogs& dialogs,
+                                                       const PcBrowserPlace& place) {
+  FileDialogRequest request;
+  request.Folder = place.Folder;
+  request.DefaultExtension = kOpenExtension;
+  request.Title = kOpenTitle;
+  request.Filter = CurrentPatternFilter(place.PatternText);
+  return dialogs.open(request);
+}
+
+bool SaveImage(Session& s, const CommitStep& commit) {
+  if (s.Source.Path.empty()) return false;
+  if (IsDmkImage(s)) {
+    ReportDmkRefusal(s);
+    return false;
+  }
+  if (commit) commit(s);
+  Bytes image = s.Disk.ImageHeader + s.Disk.DiskData;
+  if (FileResult r = WriteToSource(s, image); !r) {
+    ReportWriteFailure(s, r.Error);
+    return false;
+  }
+  MarkSaved(s, std::move(image));
+  return true;
+}
+
+std::optional<std::filesystem::path> SaveImageAs(Session& s, FileDialogs& dialogs,
+                                                 const CommitStep& commit,
+                                                 const PcBrowserPlace& place) {
+  FileDialogRequest request;
+  request.Folder = place.Folder;
+  request.DefaultExtension = kOpenExtension;
+  request.Title = kOpenTitle;
+  request.Filter = CurrentPatternFilter(place.PatternText);
+  std::optional<std::filesystem::path> target = dialogs.save(request);
+  if (!target) return std::nullopt;
+
+  const bool dmk = IsDmkImage(s);
+  if (SameFile(*target, s.Source.Path)) {
+    // Saving as the file the image came from: a DMK file is never written
+    // over, and a hard-disk file only gets its own part back in place.
+    if (dmk) {
+      ReportDmkRefusal(s);
+      return std::nullopt;
+    }
+    if (s.Source.IsPartOfHardDisk) {
+      if (!SaveImage(s, commit)) return std::nullopt;
+      return target;
+    }
+  }
+
+  if (commit) commit(s);
+  // A DMK image is written as the plain sectors it was read into.
+  Bytes image = dmk ? s.Disk.DiskData : s.Disk.ImageHeader + s.Disk.DiskData;
+  if (FileResult r = WriteFileAtomically(*target, image); !r) {
+    ReportWriteFailure(s, r.Error);
+    return std::nullopt;
+  }
+  if (dmk) s.Disk.ImageHeader.clear();
+  s.Source = ImageSource{*target, 0, image.size(), false};
+  s.Disk.PcFolder = PathText(target->parent_path());
+  MarkSaved(s, std::move(image));
+  return target;
+}
+
+bool ReOpenImage(Session& s) {
+  if (s.Source.Path.empty() && s.Disk.SavedFile.empty()) return false;
+  s.Disk.DiskData = s.Disk.SavedFile;
+  s.Disk.ImageHeader.clear();
+  AnalyseImage(s);
+  return true;
+}
+
+bool ConfirmExit(Session& s) {
+  if (!HasUnsavedChanges(s)) return true;
+  const std::string question =
+      s.Messages[4].empty() ? "The open image has unsaved changes; close and lose them?"
+                            : s.Messages[4];
+  return s.prompter().okCancel(question, s.AppTitle, PromptIcon::Question);
+}
+
+}  // namespace brindle
