@@ -16,6 +16,13 @@ std::string ErrnoText(const std::string& what, const std::filesystem::path& p) {
   return what + " " + p.string() + ": " + std::strerror(errno);
 }
 
+// A failed result carrying errno as it is now.
+FileResult Failure(const std::string& what, const std::filesystem::path& p) {
+  int err = errno;
+  FileResult r{false, ErrnoText(what, p), err};
+  return r;
+}
+
 class Fd {
  public:
   explicit Fd(int fd) : fd_(fd) {}
@@ -59,24 +66,27 @@ FileResult ReplaceThroughTemp(const std::filesystem::path& target, Fill fill) {
   if (dir.empty()) dir = ".";
   std::filesystem::path temp = TempNameBeside(dir / target.filename());
   Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
-  if (fd.get() < 0) return {false, ErrnoText("Cannot create", temp)};
+  if (fd.get() < 0) return Failure("Cannot create", temp);
   struct stat st {};
   if (::stat(target.c_str(), &st) == 0) ::fchmod(fd.get(), st.st_mode & 07777);
   std::string error;
   if (!fill(fd.get(), error) || ::fsync(fd.get()) != 0) {
+    int err = errno;
     if (error.empty()) error = ErrnoText("Cannot write", target);
     ::unlink(temp.c_str());
-    return {false, error};
+    return {false, error, err};
   }
   if (::close(fd.release()) != 0) {
+    int err = errno;
     error = ErrnoText("Cannot write", target);
     ::unlink(temp.c_str());
-    return {false, error};
+    return {false, error, err};
   }
   if (::rename(temp.c_str(), target.c_str()) != 0) {
+    int err = errno;
     error = ErrnoText("Cannot replace", target);
     ::unlink(temp.c_str());
-    return {false, error};
+    return {false, error, err};
   }
   Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dirFd.get() >= 0) ::fsync(dirFd.get());
@@ -94,7 +104,7 @@ FileResult WriteFileAtomically(const std::filesystem::path& path, std::string_vi
 FileResult PatchFileAtomically(const std::filesystem::path& path, std::uint64_t offset,
                                std::string_view bytes) {
   Fd in(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (in.get() < 0) return {false, ErrnoText("Cannot open", path)};
+  if (in.get() < 0) return Failure("Cannot open", path);
   return ReplaceThroughTemp(path, [&](int out, std::string& error) {
     std::string buffer(1 << 20, '\0');
     std::uint64_t pos = 0;
@@ -132,7 +142,7 @@ FileResult PatchFileAtomically(const std::filesystem::path& path, std::uint64_t 
 FileResult ReadWholeFile(const std::filesystem::path& path, std::string& out) {
   out.clear();
   Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) return {false, ErrnoText("Cannot open", path)};
+  if (fd.get() < 0) return Failure("Cannot open", path);
   struct stat st {};
   if (::fstat(fd.get(), &st) == 0 && st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
   char buffer[1 << 16];
@@ -141,7 +151,7 @@ FileResult ReadWholeFile(const std::filesystem::path& path, std::string& out) {
     if (n < 0) {
       if (errno == EINTR) continue;
       out.clear();
-      return {false, ErrnoText("Cannot read", path)};
+      return Failure("Cannot read", path);
     }
     if (n == 0) break;
     out.append(buffer, static_cast<std::size_t>(n));

@@ -13,6 +13,7 @@ namespace brindle {
 struct FileResult {
   bool Ok = false;
   std::string Error;  // what went wrong, for the message box
+  int ErrorNumber = 0;  // the system's error number (errno) when it failed
   explicit operator bool() const { return Ok; }
 };
 

@@ -27,6 +27,10 @@ struct ImageSource {
   bool IsPartOfHardDisk = false;
 };
 
+// The container the open image was read from. A DMK file is converted to
+// plain sectors when it is read, so it can never be saved back over itself.
+enum class ImageContainer { Plain, Vdk, Dmk };
+
 // What the analysis asks of the sector editor and the granule box once it
 // is done (the window applies it; the engine never touches a control).
 struct SectorEditorRequest {
@@ -55,6 +59,7 @@ class Session {
   Bytes CurrentFileData;
   std::string CurrentFileType;
   ImageSource Source;
+  ImageContainer Container = ImageContainer::Plain;
   SectorEditorRequest SectorEditor;
 
   // Why the open image may be read and viewed but not changed (a directory

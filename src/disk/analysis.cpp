@@ -1,13 +1,90 @@
 #include "disk/analysis.h"
 
+#include <algorithm>
+
+#include "disk/detect.h"
+#include "disk/dmk_container.h"
 #include "disk/readers.h"
+#include "disk/vdk_container.h"
 
 namespace brindle {
 
-// Placeholder until the container and detection code arrives.
+namespace {
+
+// Forgets everything the previous image left behind. Only the bytes to be
+// analysed, the saved copy, the PC folder and the values that are no part of
+// an image (the side count shown for plain images, the grid's byte total)
+// survive: a table or count that a later write could rely on must never come
+// from another image.
+void ClearImageState(Session& s) {
+  DiskInfo fresh;
+  fresh.DiskData = std::move(s.Disk.DiskData);
+  fresh.SavedFile = std::move(s.Disk.SavedFile);
+  fresh.PcFolder = std::move(s.Disk.PcFolder);
+  fresh.Sides = s.Disk.Sides;
+  fresh.TotalBytes = s.Disk.TotalBytes;
+  s.Disk = std::move(fresh);
+  for (DirEntry& e : s.DirEntries) e = DirEntry{};
+  s.DirEntries.resize(kMaxDirEntries);
+  s.CurrentEntryIndex = 0;
+  s.Container = ImageContainer::Plain;
+  s.WriteRefusal.clear();
+  s.SectorEditor = SectorEditorRequest{};
+}
+
+void TakeVdkApart(Session& s) {
+  VdkSplit vdk = SplitVdk(s.Disk.DiskData);
+  s.Disk.ImageHeader = std::move(vdk.Header);
+  s.Disk.DiskData = std::move(vdk.Data);
+  s.Disk.Sides = vdk.Sides;
+  s.Disk.DiskName = std::move(vdk.DiskName);
+  s.Container = ImageContainer::Vdk;
+  if (vdk.Compression != 0)
+    s.WriteRefusal = "The VDK image is compressed; it can be viewed but not changed.";
+}
+
+void ConvertDmkTracks(Session& s) {
+  DmkConversion dmk = ConvertDmk(s.Disk.DiskData);
+  s.Disk.ImageHeader = std::move(dmk.Header);
+  s.Disk.DiskData = std::move(dmk.Data);
+  s.Disk.Sides = dmk.Sides;
+  s.Container = ImageContainer::Dmk;
+  std::string report = DmkReport(dmk);
+  if (!report.empty()) s.prompter().ok(report, s.AppTitle, PromptIcon::Exclamation);
+}
+
+int RunReader(Session& s, int fileSystem) {
+  switch (fileSystem) {
+    case kDragonDos:
+      return ReadDragonDos(s);
+    case kOs9:
+      return AnalyseOs9Volume(s);
+    case kFlex:
+      return ReadFlex(s);
+    default:
+      return ReadDecb(s);
+  }
+}
+
+}  // namespace
+
 void AnalyseImage(Session& s) {
-  s.Disk.EntryCount = ReadDecb(s);
-  s.CurrentEntryIndex = s.Disk.EntryCount;
+  ClearImageState(s);
+  if (s.Disk.DiskData.empty()) return;
+
+  if (IsVdk(s.Disk.DiskData)) TakeVdkApart(s);
+  if (IsDmk(s.Disk.DiskData)) ConvertDmkTracks(s);
+
+  s.Disk.FileSystemType = -1;
+  int fileSystem = DetectFileSystem(s.Disk.DiskData);
+  s.Disk.FileSystemType = fileSystem;
+  s.SectorEditor.GranuleBoxEnabled = false;  // the DECB reader enables it
+
+  int count = std::clamp(RunReader(s, fileSystem), 0, kMaxDirEntries);
+  s.Disk.EntryCount = count;
+  // The readers leave the running index one past their last record; the
+  // OS-9 tree reader stops on its last record.
+  s.CurrentEntryIndex = fileSystem == kOs9 ? count - 1 : count;
 }
 
 }  // namespace brindle

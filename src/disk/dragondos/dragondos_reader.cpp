@@ -1,16 +1,73 @@
-#include "core/bytes.h"
+// The DragonDOS branch of the image analysis: geometry, bitmap and its copy
+// on track 16, the directory with its continuation entries, every file's
+// extents and bytes, and the bitmap rebuilt from the directory.
+#include <string>
+
+#include "disk/dragondos/dragondos_bitmap_check.h"
+#include "disk/dragondos/dragondos_directory.h"
+#include "disk/dragondos/dragondos_geometry.h"
+#include "disk/dragondos/dragondos_layout.h"
 #include "disk/readers.h"
 
 namespace brindle {
+namespace {
 
-// Until the directory reader arrives: the geometry from the sector at LSN 360.
+using namespace dragondos;
+
+constexpr std::size_t kMaxListedChains = 20;
+constexpr const char* kDamagedRefusal =
+    "The directory of this image is damaged; it can be viewed but not changed.";
+
+void RefuseWrites(Session& s, const char* why) {
+  if (s.WriteRefusal.empty()) s.WriteRefusal = why;
+}
+
+// Damage found by the directory walk, each kind reported once.
+void ReportWalk(Session& s, const DirectoryWalk& walk) {
+  if (walk.Truncated) {
+    s.prompter().ok("ERROR, la imagen termina antes del final del directorio (TRACK 20).",
+                    s.AppTitle);
+    RefuseWrites(s, kDamagedRefusal);
+  }
+  if (!walk.BrokenChains.empty()) {
+    std::string text =
+        "ERROR en el directorio, cadenas de entradas de continuaci\xF3"
+        "n rotas:";
+    for (std::size_t k = 0; k < walk.BrokenChains.size() && k < kMaxListedChains; ++k)
+      text += "\r\n" + walk.BrokenChains[k];
+    if (walk.BrokenChains.size() > kMaxListedChains)
+      text += "\r\n(" + std::to_string(walk.BrokenChains.size() - kMaxListedChains) + " m\xE1s)";
+    s.prompter().ok(text, s.AppTitle);
+    RefuseWrites(s, kDamagedRefusal);
+  }
+  if (walk.DataCut)
+    s.prompter().ok(
+        "ERROR, demasiados archivos comparten los mismos sectores: no se leyeron todos sus datos.",
+        s.AppTitle);
+}
+
+}  // namespace
+
 int ReadDragonDos(Session& s) {
-  const Bytes& d = s.Disk.DiskData;
   s.Disk.FileSystemType = kDragonDos;
-  s.Disk.Tracks = ByteAt(d, 360 * 256 + 252);
-  s.Disk.SectorsPerTrack = ByteAt(d, 360 * 256 + 253);
-  s.SectorEditor = {20, 3, false};
-  return 0;
+  ReadGeometry(s);
+
+  s.Disk.AllocMap = ReadBitmap(s.Disk.DiskData, kBitmapLsn);
+  CompareBackupTrack(s);
+
+  s.Disk.ComputedAllocMap = FreshBitmapWithSystemTracks();
+  const DirectoryWalk walk = ReadDirectory(s, s.Disk.ComputedAllocMap);
+  ReportWalk(s, walk);
+
+  s.Disk.EntryCount = walk.EntryCount;
+  s.CurrentEntryIndex = walk.EntryCount;
+  const std::int64_t dataTracks = s.Disk.Tracks - 2;
+  s.Disk.DataSectors = dataTracks > 0 ? dataTracks * kSectorsPerTrack : 0;
+  s.Disk.MaxEntries = kMaxEntries;
+  s.SectorEditor = {kDirectoryTrack, 3, false};
+
+  CheckBitmap(s);
+  return walk.EntryCount;
 }
 
 }  // namespace brindle

@@ -1,17 +1,144 @@
+#include "disk/os9/os9_volume.h"
+
+#include <string>
+
 #include "core/bytes.h"
+#include "core/text.h"
+#include "disk/os9/os9_names.h"
+#include "disk/os9/os9_tree_walk.h"
 #include "disk/readers.h"
+#include "settings/codecs.h"
 
 namespace brindle {
 
-// Until the volume reader arrives: the geometry from LSN0.
+namespace {
+
+constexpr std::int64_t kSectorSize = 256;
+constexpr std::int64_t kBootTrackSectors = 18;
+
+// A number with thousands grouped and no leading padding; 0 gives "".
+std::string Grouped(std::int64_t v) {
+  std::string s = FormatRight(static_cast<double>(v), "######,###");
+  const std::size_t first = s.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : s.substr(first);
+}
+
+// Asks which size to use when LSN0 and the image disagree.
+std::int64_t ChooseTotalSectors(Session& s, std::int64_t ddTot) {
+  const std::int64_t imageBytes = static_cast<std::int64_t>(s.Disk.DiskData.size());
+  const std::int64_t n = imageBytes / kSectorSize;
+  if (n == ddTot) return ddTot;
+  const std::string text = "Seg\xFAn Archivo Virtual  : " + Grouped(n) + " sectores = " +
+                           Grouped(imageBytes) + " Bytes\r\n" + "Seg\xFAn Cabecera Disco: " +
+                           Grouped(ddTot) + " sectores = " + Grouped(ddTot * kSectorSize) +
+                           " Bytes\r\n" + "Desea usar la 1ra cifra";
+  return s.prompter().yesNo(text, "Tama\xF1o incorrecto", PromptIcon::Question) ? n : ddTot;
+}
+
+void ReadLsn0(Session& s) {
+  DiskInfo& d = s.Disk;
+  const Bytes& lsn0 = d.DiskData;
+  d.SectorsPerTrack = ByteAt(lsn0, 3);
+  d.AllocMap = SliceBytes(lsn0, kSectorSize, BigEndian16(lsn0, 4));
+  d.SectorsPerCluster = static_cast<int>(BigEndian16(lsn0, 6));
+  d.OS9RootLsn = BigEndian24(lsn0, 8);
+  d.OS9Owner = BigEndian16(lsn0, 0x0B);
+  d.OS9Attributes = ByteAt(lsn0, 0x0D);
+  d.OS9DiskId = static_cast<std::int16_t>(BigEndian16(lsn0, 0x0E));
+  d.OS9Format = ByteAt(lsn0, 0x10);
+  d.OS9Spt = static_cast<std::int16_t>(BigEndian16(lsn0, 0x11));
+  d.OS9Reserved = SliceBytes(lsn0, 0x13, 2);
+  d.OS9BootLsn = BigEndian24(lsn0, 0x15);
+  d.OS9BootSize = static_cast<std::int16_t>(BigEndian16(lsn0, 0x18));
+  OS9DateDecode(SliceBytes(lsn0, 0x1A, 5), d.DiskDate);
+  d.DiskName = OS9Name(SliceBytes(lsn0, 0x1F, kOs9VolumeNameWidth));
+  d.OS9Lsn0Rest = SliceBytes(lsn0, 0x3F, 192);
+}
+
+void FillIdentRecord(Session& s) {
+  const DiskInfo& d = s.Disk;
+  const std::int64_t length = kSectorSize + BigEndian16(d.DiskData, 4);
+  DirEntry& e = s.DirEntries[0];
+  e = DirEntry{};
+  e.Name = kOs9IdentRecordName;
+  e.FullName = kOs9IdentRecordName;
+  e.Data = SliceBytes(d.DiskData, 0, static_cast<std::size_t>(length));
+  e.Size = length;
+  e.AllocUnits = (length + kSectorSize - 1) / kSectorSize;
+  e.Chain = Bytes(3, '\0') + Bytes(2, '\0');
+  PutBigEndian(e.Chain, 3, static_cast<std::uint32_t>(e.AllocUnits), 2);
+}
+
+// LSN of a DECB boot track ("OS" at its start), or 0 when there is none.
+std::int64_t FindBootTrack(const Bytes& image) {
+  std::int64_t p = 0;
+  for (std::int64_t lsn : {612, 1224})
+    if (HasBytes(image, static_cast<std::size_t>(lsn * kSectorSize), 2) &&
+        image.compare(static_cast<std::size_t>(lsn * kSectorSize), 2, "OS") == 0)
+      p = lsn;
+  return p;
+}
+
+void FillBootRecord(Session& s, int index, std::int64_t p) {
+  DirEntry& e = s.DirEntries[static_cast<std::size_t>(index)];
+  e = DirEntry{};
+  e.Name = kOs9BootRecordName;
+  e.FullName = kOs9BootRecordName;
+  e.Start = p + 1;
+  e.Data = SliceBytes(s.Disk.DiskData, static_cast<std::size_t>(p * kSectorSize),
+                      kBootTrackSectors * kSectorSize);
+  e.Size = kBootTrackSectors * kSectorSize;
+  e.AllocUnits = 2;
+  e.Sectors = kBootTrackSectors;
+  e.Chain = Bytes(5, '\0');
+  PutBigEndian(e.Chain, 0, static_cast<std::uint32_t>(p + 1), 3);
+  PutBigEndian(e.Chain, 3, 16, 2);
+}
+
+}  // namespace
+
 int AnalyseOs9Volume(Session& s) {
-  const Bytes& d = s.Disk.DiskData;
-  s.Disk.FileSystemType = kOs9;
-  s.Disk.SectorsPerTrack = ByteAt(d, 3);
-  s.Disk.TotalSectors = BigEndian24(d, 0);
-  if (s.Disk.SectorsPerTrack > 0)
-    s.Disk.Tracks = static_cast<int>((s.Disk.TotalSectors + s.Disk.SectorsPerTrack / 2) / s.Disk.SectorsPerTrack);
-  return 0;
+  DiskInfo& d = s.Disk;
+  d.FileSystemType = kOs9;
+  const std::int64_t ddTot = BigEndian24(d.DiskData, 0);
+  d.TotalSectors = ChooseTotalSectors(s, ddTot);
+  ReadLsn0(s);
+
+  Os9TreeWalk walk(s);
+  const int tks = d.SectorsPerTrack;
+  if (tks > 0) {
+    d.Tracks = static_cast<int>(RoundHalfEven(static_cast<double>(d.TotalSectors) / tks));
+    const std::int64_t track = d.OS9RootLsn / tks;
+    s.SectorEditor = {static_cast<int>(track), static_cast<int>(d.OS9RootLsn - track * tks + 1),
+                      false};
+  } else {
+    walk.damage.note(Os9Damage::kNoSectorsPerTrack, {});
+    d.Tracks = 0;
+    s.SectorEditor = {0, 1, false};
+  }
+
+  s.CurrentEntryIndex = 0;
+  FillIdentRecord(s);
+  s.CurrentEntryIndex = 1;
+  if (const std::int64_t p = FindBootTrack(d.DiskData); p > 0) {
+    FillBootRecord(s, s.CurrentEntryIndex, p);
+    ++s.CurrentEntryIndex;
+  }
+
+  DirEntry& root = s.DirEntries[static_cast<std::size_t>(s.CurrentEntryIndex)];
+  root = DirEntry{};
+  root.Name = kOs9RootRecordName;
+  root.Ext = "DIR";
+  root.FullName = "ROOT.DIR";
+  root.Attributes = 0x80;
+  root.Start = d.OS9RootLsn;
+  ReadOs9Record(walk, root.Name, d.OS9RootLsn * kSectorSize + 1, s.CurrentEntryIndex, 0);
+
+  d.MaxEntries = d.TotalSectors / 2;
+  d.DataSectors = d.TotalSectors - 2;
+  d.EntryCount = s.CurrentEntryIndex + 1;
+  walk.damage.report(s);
+  return d.EntryCount;
 }
 
 }  // namespace brindle

@@ -1,0 +1,40 @@
+// Feeds arbitrary bytes to the image analysis as the contents of an opened
+// file: containers, detection and whichever reader the bytes select must
+// survive them, ask only questions a silent user can answer with the first
+// choice, and leave the disk record consistent.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "core/prompter.h"
+#include "core/session.h"
+#include "disk/analysis.h"
+
+namespace {
+// Larger inputs only repeat what smaller ones reach, slower.
+constexpr std::size_t kMaxInput = 4u << 20;
+
+void Require(bool ok) {
+  if (!ok) std::abort();
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size > kMaxInput) return 0;
+  using namespace brindle;
+  FirstChoicePrompter prompter;
+  Session s(prompter);
+  Bytes file(reinterpret_cast<const char*>(data), size);
+  s.Disk.DiskData = file;
+  s.Disk.SavedFile = file;
+  AnalyseImage(s);
+
+  Require(s.Disk.EntryCount >= 0 && s.Disk.EntryCount <= kMaxDirEntries);
+  Require(s.DirEntries.size() == static_cast<std::size_t>(kMaxDirEntries));
+  Require(s.Disk.FileSystemType >= kDecb && s.Disk.FileSystemType <= kFlex);
+  Require(s.Disk.SavedFile == file);
+  // Opening never changes the bytes: header and sectors are the file again,
+  // except for a DMK track image, which is converted.
+  if (s.Container != ImageContainer::Dmk) Require(s.Disk.ImageHeader + s.Disk.DiskData == file);
+  return 0;
+}

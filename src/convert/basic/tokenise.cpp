@@ -1,0 +1,168 @@
+// Program text to a tokenised program. Each text line is one program line:
+// its number is taken from the text before the first space of that line
+// only, so a line without a number can never take the next line's number.
+// Such lines are left out and reported once.
+#include <cmath>
+#include <string>
+
+#include "convert/basic/basic_steps.h"
+#include "core/text.h"
+
+namespace brindle {
+
+namespace {
+
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+// The line number at the start of `field`, read as the controls read a
+// number (tabs among the digits ignored, a fraction rounded); nullopt when
+// there are no digits or the number does not fit in 16 bits.
+std::optional<unsigned> LineNumberOf(std::string_view field) {
+  std::string cleaned;
+  for (char c : field)
+    if (c != '\t') cleaned += c;
+  if (cleaned.empty() || !(cleaned[0] >= '0' && cleaned[0] <= '9')) return std::nullopt;
+  double v = LeadingNumber(cleaned);
+  if (!(v < 65535.5)) return std::nullopt;
+  long long n = RoundHalfEven(v);
+  if (n < 0 || n > 0xFFFF) return std::nullopt;
+  return static_cast<unsigned>(n);
+}
+
+class Tokeniser {
+ public:
+  explicit Tokeniser(BasicDialect dialect)
+      : dialect_(dialect), commands_(CommandsOf(dialect)), functions_(FunctionsOf(dialect)) {}
+
+  Bytes run(std::string_view text) {
+    if (dialect_ == BasicDialect::Coco)
+      out_.assign("\xFF\x00\x00", kCocoHeaderSize);
+    else
+      out_.assign("\x55\x01\x24\x01\x00\x00\x8B\x8D\xAA", kDragonHeaderSize);
+    std::size_t p = 0;
+    while (p < text.size()) {
+      std::size_t end = p;
+      while (end < text.size() && !IsLineEnd(text[end])) ++end;
+      line(text.substr(p, end - p));
+      p = end + 1;
+    }
+    out_ += std::string(2, '\0');  // end mark
+    if (dialect_ == BasicDialect::Coco)
+      PutBigEndian(out_, 1, static_cast<std::uint32_t>(out_.size() - kCocoHeaderSize), 2);
+    else
+      PutBigEndian(out_, 4, static_cast<std::uint32_t>(out_.size() - kDragonHeaderSize), 2);
+    return out_;
+  }
+
+  int skippedLines() const { return skipped_; }
+  const std::string& firstSkipped() const { return firstSkipped_; }
+
+ private:
+  void line(std::string_view text) {
+    std::size_t p = text.find_first_not_of(' ');
+    if (p == std::string_view::npos) return;  // blank line
+    std::size_t space = text.find(' ', p);
+    std::string_view field = text.substr(p, space == std::string_view::npos ? space : space - p);
+    auto number = LineNumberOf(field);
+    if (!number) {
+      if (skipped_++ == 0) firstSkipped_ = std::string(text.substr(0, 80));
+      return;
+    }
+    std::size_t lineStart = out_.size();
+    out_ += std::string(2, '\0');  // link, filled in below
+    out_ += static_cast<char>(*number >> 8);
+    out_ += static_cast<char>(*number & 0xFF);
+    if (space != std::string_view::npos) {
+      p = text.find_first_not_of(' ', space + 1);
+      if (p != std::string_view::npos) body(text.substr(p));
+    }
+    out_ += '\0';
+    // The link is where the next line will start once the program is loaded.
+    unsigned link =
+        dialect_ == BasicDialect::Coco
+            ? kCocoLoadAddress - kCocoHeaderSize + static_cast<unsigned>(out_.size())
+            : kDragonLoadAddress - kDragonHeaderSize + static_cast<unsigned>(out_.size());
+    PutBigEndian(out_, lineStart, link & 0xFFFF, 2);
+  }
+
+  void body(std::string_view text) {
+    bool inQuotes = false, inRemark = false, inData = false;
+    std::size_t p = 0;
+    while (p < text.size()) {
+      char ch = text[p];
+      if (!inQuotes && !inRemark && !inData) {
+        if (ch == '?') {
+          out_ += static_cast<char>(0x80 + kPrintIndex);
+          ++p;
+          continue;
+        }
+        if (int k = match(commands_, text, p); k >= 0) {
+          if (k == kApostropheIndex || k == kElseIndex) out_ += ':';
+          out_ += static_cast<char>(0x80 + k);
+          p += commands_[k].size();
+          if (k == kRemIndex || k == kApostropheIndex) inRemark = true;
+          if (k == kDataIndex) inData = true;
+          continue;
+        }
+        if (int k = match(functions_, text, p); k >= 0) {
+          out_ += '\xFF';
+          out_ += static_cast<char>(0x80 + k);
+          p += functions_[k].size();
+          continue;
+        }
+      }
+      if (ch == '"') inQuotes = !inQuotes;
+      if (ch == ':' && !inQuotes) inData = false;
+      // A zero byte would end the line inside the program; it cannot be kept.
+      if (ch != '\0') out_ += ch;
+      ++p;
+    }
+  }
+
+  // The first keyword of the list (in token order) that the text at p
+  // begins with, or -1.
+  static int match(const std::vector<std::string_view>& list, std::string_view text,
+                   std::size_t p) {
+    std::string_view rest = text.substr(p);
+    for (std::size_t k = 0; k < list.size(); ++k) {
+      std::string_view kw = list[k];
+      if (!kw.empty() && rest.size() >= kw.size() && rest[0] == kw[0] &&
+          rest.compare(0, kw.size(), kw) == 0)
+        return static_cast<int>(k);
+    }
+    return -1;
+  }
+
+  BasicDialect dialect_;
+  const std::vector<std::string_view>& commands_;
+  const std::vector<std::string_view>& functions_;
+  Bytes out_;
+  int skipped_ = 0;
+  std::string firstSkipped_;
+};
+
+}  // namespace
+
+Bytes TokeniseBasic(Bytes& data, BasicDialect dialect, Prompter& prompter,
+                    const BasicMessages& messages) {
+  while (!data.empty() && IsLineEnd(data.back())) data.pop_back();
+  Tokeniser tokeniser(dialect);
+  Bytes result = tokeniser.run(data);
+  const std::size_t header = dialect == BasicDialect::Coco ? kCocoHeaderSize : kDragonHeaderSize;
+  if (result.size() - header > 0xFFFF) {
+    // The length field and the line links cannot hold it; no machine could
+    // load it either.
+    prompter.ok("Error !!! Programa demasiado largo: " + std::to_string(result.size() - header) +
+                    " bytes (m\xE1ximo 65535)",
+                messages.Title, PromptIcon::Exclamation);
+  }
+  if (int n = tokeniser.skippedLines(); n > 0) {
+    std::string text =
+        "Error !!! L\xEDneas sin n\xFAmero de l\xEDnea v\xE1lido: " + std::to_string(n) +
+        " (no se convierten)\r\n" + tokeniser.firstSkipped();
+    prompter.ok(text, messages.Title, PromptIcon::Exclamation);
+  }
+  return result;
+}
+
+}  // namespace brindle

@@ -1,0 +1,44 @@
+#include "disk/detect.h"
+
+#include "core/bytes.h"
+#include "core/disk_record.h"
+
+namespace brindle {
+
+namespace {
+
+constexpr std::size_t kSectorBytes = 256;
+constexpr std::size_t kDragonGeometryLsn = 360;
+constexpr std::size_t kFlexFirstDirectoryLink = 4 * kSectorBytes;
+
+bool LooksDecb(std::size_t sectors) { return sectors <= 630 || sectors == 720; }
+
+bool LooksDragonDos(std::string_view d) {
+  std::size_t at = kDragonGeometryLsn * kSectorBytes;
+  if (!HasBytes(d, at, kSectorBytes)) return false;
+  return ByteAt(d, at + 254) == 255 - ByteAt(d, at + 252) &&
+         ByteAt(d, at + 255) == 255 - ByteAt(d, at + 253);
+}
+
+bool LooksOs9(std::string_view d) {
+  if (!HasBytes(d, 0, 19)) return false;
+  std::uint32_t tracksSectors = ByteAt(d, 3);
+  return tracksSectors > 0 && tracksSectors == BigEndian16(d, 17);
+}
+
+bool LooksFlex(std::string_view d) {
+  return HasBytes(d, kFlexFirstDirectoryLink, 2) && BigEndian16(d, kFlexFirstDirectoryLink) == 6;
+}
+
+}  // namespace
+
+int DetectFileSystem(std::string_view sectors) {
+  int found = -1;
+  if (LooksDecb(sectors.size() / kSectorBytes)) found = kDecb;
+  if (LooksDragonDos(sectors)) found = kDragonDos;
+  if (LooksOs9(sectors)) found = kOs9;
+  if (LooksFlex(sectors)) found = kFlex;
+  return found < 0 ? kDecb : found;
+}
+
+}  // namespace brindle

@@ -1,0 +1,18 @@
+// File-system detection on plain sectors. The tests run in a fixed order and
+// the last one that succeeds decides; a test whose bytes are missing fails.
+//   1. at most 630 sectors, or exactly 720: DECB
+//   2. LSN 360 complete, its bytes 254 and 255 the complements of the
+//      DragonDOS geometry bytes 252 and 253: DragonDOS
+//   3. LSN0 byte 3 (DD.TKS) non-zero and equal to bytes 17-18 (DD.SPT): OS-9
+//   4. bytes 1,024-1,025 (the link of FLEX's first directory sector) = 6: FLEX
+//   otherwise DECB.
+#pragma once
+
+#include <string_view>
+
+namespace brindle {
+
+// One of kDecb, kDragonDos, kOs9, kFlex.
+int DetectFileSystem(std::string_view sectors);
+
+}  // namespace brindle

@@ -1,0 +1,188 @@
+#include "disk/dmk_container.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace brindle {
+
+namespace {
+
+constexpr std::size_t kIdamTableBytes = 128;
+constexpr int kIdamEntries = 64;
+constexpr std::size_t kSectorBytes = 256;
+
+// A record shorter than this cannot hold 18 sectors of 256 bytes; longer
+// than this is no real track.
+constexpr std::size_t kMinTrackLength = kIdamTableBytes + kDmkSectorsPerTrack * kSectorBytes;
+constexpr std::size_t kMaxTrackLength = 0x4000;
+
+// The layout read when the header cannot be trusted.
+constexpr int kFallbackTracks = 35;
+constexpr std::size_t kFallbackTrackLength = 6400;
+
+constexpr std::size_t kFirstSlotData = 216;
+constexpr std::size_t kSlotSpacing = 338;
+
+// Bytes after the ID field in which the data address mark must appear.
+constexpr std::size_t kDamWindowDouble = 43;
+constexpr std::size_t kDamWindowSingle = 30;
+
+constexpr std::uint8_t kSingleSidedOption = 0x10;
+constexpr std::uint8_t kSingleBytesOptions = 0xC0;
+
+bool IsDataMark(std::uint8_t b) { return b >= 0xF8 && b <= 0xFB; }
+
+// The sectors 1..18 of one track as found.
+using SectorSet = std::array<std::optional<Bytes>, kDmkSectorsPerTrack>;
+
+// One track record (possibly cut short by the end of the file).
+class TrackRecord {
+ public:
+  TrackRecord(std::string_view record, std::size_t length, bool singleBytes)
+      : record_(record), length_(length), singleBytes_(singleBytes) {}
+
+  // Finds sectors 1..18 through the IDAM table; returns false when no ID
+  // field of the record can be read.
+  bool readById(SectorSet& sectors) const {
+    bool anyId = false;
+    for (int i = 0; i < kIdamEntries; ++i) {
+      std::uint32_t entry = LittleEndian16(record_, static_cast<std::size_t>(2 * i));
+      if (!HasBytes(record_, static_cast<std::size_t>(2 * i), 2) || entry == 0) break;
+      bool doubleDensity = (entry & 0x8000) != 0;
+      std::size_t step = (doubleDensity || singleBytes_) ? 1 : 2;
+      std::size_t mark = entry & 0x3FFF;
+      if (mark < kIdamTableBytes || mark + 7 * step > length_) continue;
+      if (!HasBytes(record_, mark, 7 * step) || ByteAt(record_, mark) != 0xFE) continue;
+      anyId = true;
+      int sector = ByteAt(record_, mark + 3 * step);
+      int sizeCode = ByteAt(record_, mark + 4 * step);
+      if (sector < 1 || sector > kDmkSectorsPerTrack || sizeCode != 1) continue;
+      auto& slot = sectors[static_cast<std::size_t>(sector - 1)];
+      if (slot) continue;  // a repeated ID: the first one stands
+      slot = dataAfterId(mark + 7 * step, step, doubleDensity);
+    }
+    return anyId;
+  }
+
+  // Sectors 1..18 at the fixed positions of a standard track.
+  void readBySlot(SectorSet& sectors) const {
+    for (int s = 0; s < kDmkSectorsPerTrack; ++s) {
+      std::size_t at =
+          kFirstSlotData +
+          kSlotSpacing * static_cast<std::size_t>(kStandardSlots[static_cast<std::size_t>(s)]);
+      if (at + kSectorBytes <= length_ && HasBytes(record_, at, kSectorBytes))
+        sectors[static_cast<std::size_t>(s)] = Bytes(record_.substr(at, kSectorBytes));
+    }
+  }
+
+ private:
+  // The 256 data bytes after the data mark that follows an ID field ending
+  // at from (single-density bytes stored twice are taken once).
+  std::optional<Bytes> dataAfterId(std::size_t from, std::size_t step, bool doubleDensity) const {
+    std::size_t window = (doubleDensity ? kDamWindowDouble : kDamWindowSingle) * step;
+    for (std::size_t q = from; q < from + window && q < length_; q += step) {
+      std::uint8_t b = ByteAt(record_, q);
+      if (!IsDataMark(b)) continue;
+      if (doubleDensity && ByteAt(record_, q - 1) != 0xA1) continue;
+      std::size_t start = q + step;
+      std::size_t span = kSectorBytes * step;
+      if (start + span > length_ || !HasBytes(record_, start, span)) return std::nullopt;
+      Bytes data(kSectorBytes, '\0');
+      for (std::size_t k = 0; k < kSectorBytes; ++k) data[k] = record_[start + k * step];
+      return data;
+    }
+    return std::nullopt;
+  }
+
+  std::string_view record_;
+  std::size_t length_;
+  bool singleBytes_;
+};
+
+}  // namespace
+
+bool IsDmk(std::string_view file) {
+  std::uint8_t first = ByteAt(file, 0);
+  if ((first != 0x00 && first != 0xFF) || !HasBytes(file, 144, 32)) return false;
+  return std::all_of(file.begin() + 144, file.begin() + 176, [](char c) { return c == 0x4E; });
+}
+
+DmkConversion ConvertDmk(std::string_view file) {
+  DmkConversion c;
+  c.Header = SliceBytes(file, 0, kDmkHeaderBytes);
+  int tracks = ByteAt(file, 1);
+  std::size_t trackLength = LittleEndian16(file, 2);
+  std::uint8_t options = ByteAt(file, 4);
+  c.Sides = (options & kSingleSidedOption) ? 1 : 2;
+  c.HeaderUsable = HasBytes(file, 0, kDmkHeaderBytes) && tracks >= 1 &&
+                   trackLength >= kMinTrackLength && trackLength <= kMaxTrackLength;
+  if (!c.HeaderUsable) {
+    tracks = kFallbackTracks;
+    trackLength = kFallbackTrackLength;
+    c.Sides = 1;
+  }
+  bool singleBytes = (options & kSingleBytesOptions) != 0;
+  c.DeclaredTracks = tracks * c.Sides;
+
+  std::string_view records =
+      file.size() > kDmkHeaderBytes ? file.substr(kDmkHeaderBytes) : std::string_view{};
+  // Only the records that the file holds at least in part; a file cut short
+  // gives a short image.
+  std::size_t present = (records.size() + trackLength - 1) / trackLength;
+  c.TracksRead =
+      static_cast<int>(std::min<std::size_t>(present, static_cast<std::size_t>(c.DeclaredTracks)));
+  c.Data.reserve(static_cast<std::size_t>(c.TracksRead) * kDmkSectorsPerTrack * kSectorBytes);
+
+  for (int r = 0; r < c.TracksRead; ++r) {
+    std::size_t base = static_cast<std::size_t>(r) * trackLength;
+    TrackRecord track(records.substr(base, trackLength), trackLength, singleBytes);
+    SectorSet sectors;
+    if (!track.readById(sectors)) {
+      track.readBySlot(sectors);
+      ++c.SlotLayoutTracks;
+    }
+    for (int s = 0; s < kDmkSectorsPerTrack; ++s) {
+      const auto& data = sectors[static_cast<std::size_t>(s)];
+      if (data) {
+        c.Data.append(*data);
+        continue;
+      }
+      c.Data.append(kSectorBytes, '\0');
+      if (c.MissingSectors++ == 0) {
+        c.FirstMissingTrack = r;
+        c.FirstMissingSector = s + 1;
+      }
+    }
+  }
+  return c;
+}
+
+std::string DmkReport(const DmkConversion& c) {
+  std::string lines;
+  auto add = [&](const std::string& line) {
+    if (!lines.empty()) lines += "\r\n";
+    lines += line;
+  };
+  auto trackName = [&](int record) {
+    std::string name = "track " + std::to_string(record / c.Sides);
+    if (c.Sides == 2) name += ", side " + std::to_string(record % c.Sides);
+    return name;
+  };
+  if (!c.HeaderUsable)
+    add("Its header does not describe a usable track layout; it was read as 35 tracks of 6,400 "
+        "bytes.");
+  if (c.TracksRead < c.DeclaredTracks)
+    add("The file ends after " + std::to_string(c.TracksRead) + " of its " +
+        std::to_string(c.DeclaredTracks) + " track records.");
+  if (c.SlotLayoutTracks > 0)
+    add(std::to_string(c.SlotLayoutTracks) +
+        " track(s) had no readable sector IDs and were read by the standard sector positions.");
+  if (c.MissingSectors > 0)
+    add(std::to_string(c.MissingSectors) +
+        " sector(s) could not be found (the first: " + trackName(c.FirstMissingTrack) +
+        ", sector " + std::to_string(c.FirstMissingSector) + "); they read as zeros.");
+  if (lines.empty()) return {};
+  return "DMK image:\r\n" + lines;
+}
+
+}  // namespace brindle

@@ -1,0 +1,26 @@
+// The DragonDOS allocation checks: the copy of the directory track on track
+// 16, and the bitmap rebuilt from the directory against the disk's own.
+#pragma once
+
+#include "core/session.h"
+
+namespace brindle::dragondos {
+
+// The 360 bitmap bytes stored from LSN `firstLsn` on (180 bytes of each of
+// two sectors); bytes missing from the image read as 0 (used).
+Bytes ReadBitmap(const Bytes& image, int firstLsn);
+
+// Reports differences between track 20 and its copy on track 16: first the
+// bitmap, then the whole track.
+void CompareBackupTrack(Session& s);
+
+// A bitmap with every sector free except the two system tracks.
+Bytes FreshBitmapWithSystemTracks();
+
+// Compares the rebuilt bitmap with the disk's over the sectors that exist on
+// the medium; bits of sectors beyond it take the disk's values, so that the
+// rebuilt map can replace the disk's without inventing sectors. Lists the
+// differing bytes and asks whether to edit the bitmap.
+void CheckBitmap(Session& s);
+
+}  // namespace brindle::dragondos

@@ -1,0 +1,171 @@
+#include "disk/dragondos/dragondos_directory.h"
+
+#include <array>
+
+#include "core/text.h"
+#include "disk/bitmap_op.h"
+#include "disk/dragondos/dragondos_layout.h"
+
+namespace brindle::dragondos {
+namespace {
+
+std::uint8_t EntryByte(const Bytes& d, int entry, int field) {
+  return ByteAt(d, EntryOffset(entry) + static_cast<std::size_t>(field));
+}
+
+// Marks `count` sectors from `lsn` used (bit clear) in the rebuilt bitmap;
+// sectors beyond the bitmap are left out.
+void MarkUsed(Bytes& map, std::int64_t lsn, int count) {
+  std::int64_t first = lsn + 1;
+  std::int64_t last = 0;
+  std::string op = "R";
+  BitmapOp(map, first, last, op, count);
+}
+
+// Reads a file's bytes without letting damaged directories (many files
+// listing the same sectors) hold more than a small multiple of the image.
+class DataBudget {
+ public:
+  explicit DataBudget(std::size_t imageSize) : left_(8 * imageSize + (4u << 20)) {}
+  void append(Bytes& data, const Bytes& image, std::size_t pos, std::size_t len) {
+    Bytes piece = SliceBytes(image, pos, len);
+    if (piece.size() > left_) {
+      piece.resize(left_);
+      exhausted_ = true;
+    }
+    left_ -= piece.size();
+    data += piece;
+  }
+  bool exhausted() const { return exhausted_; }
+
+ private:
+  std::size_t left_;
+  bool exhausted_ = false;
+};
+
+// Why the continuation link of a file cannot be followed, or nullptr when
+// entry `next` is the file's next continuation entry.
+const char* LinkFault(const Bytes& d, int next, int end, std::uint8_t mainFlags,
+                      const std::array<bool, kMaxEntries>& claimed) {
+  if (next >= end) return "fuera del directorio";
+  const std::uint8_t f = EntryByte(d, next, kFlagsByte);
+  if (claimed[static_cast<std::size_t>(next)]) return "entrada ya usada";
+  if (!(f & kFlagContinuation))
+    return "no es de continuaci\xF3"
+           "n";
+  if ((f & kFlagDeleted) != (mainFlags & kFlagDeleted)) return "borrado distinto";
+  return nullptr;
+}
+
+// The name, extension and display fields of a main entry.
+void ReadName(const Bytes& d, int i, DirEntry& rec) {
+  std::string n;
+  for (int k = 0; k < kNameLength + kExtLength; ++k) {
+    char c = static_cast<char>(EntryByte(d, i, kNameByte + k));
+    n += c == '\0' ? ' ' : c;
+  }
+  n = UpperAscii(n);
+  rec.Name = n.substr(0, kNameLength);
+  rec.Ext = n.substr(kNameLength);
+  rec.FullName = TrimRight(rec.Name) + "." + TrimRight(rec.Ext);
+  rec.FileType = rec.Ext == "BAS" ? 0 : 2;
+  rec.Format = 'B';
+}
+
+}  // namespace
+
+DirectoryWalk ReadDirectory(Session& s, Bytes& usedMap) {
+  const Bytes& d = s.Disk.DiskData;
+  DirectoryWalk walk;
+
+  // The directory ends at the first entry with the end flag, or where the
+  // image ends.
+  int end = 0;
+  while (end < kMaxEntries && HasBytes(d, EntryOffset(end), kEntrySize) &&
+         !(EntryByte(d, end, kFlagsByte) & kFlagEndOfDirectory))
+    ++end;
+  walk.Truncated = end < kMaxEntries && !HasBytes(d, EntryOffset(end), kEntrySize);
+  walk.EntryCount = end;
+  if (end < kMaxEntries && !walk.Truncated)
+    s.DirEntries[static_cast<std::size_t>(end)].Flags = EntryByte(d, end, kFlagsByte);
+
+  std::array<bool, kMaxEntries> claimed{};
+  DataBudget budget(d.size());
+
+  for (int i = 0; i < end; ++i) {
+    s.CurrentEntryIndex = i;
+    DirEntry& rec = s.DirEntries[static_cast<std::size_t>(i)];
+    const std::uint8_t f = EntryByte(d, i, kFlagsByte);
+    rec.Flags = f;
+    const bool deleted = (f & kFlagDeleted) != 0;
+    if (deleted) ++s.Disk.DeletedCount;
+
+    if (f & kFlagContinuation) {
+      if (!deleted) ++s.Disk.ContinuationCount;
+    } else {
+      ReadName(d, i, rec);
+      std::vector<Extent> extents;
+      for (int k = 0; k < kMainExtents; ++k)
+        extents.push_back(ExtentAt(d, EntryOffset(i) + kMainExtentsByte + kExtentSize * k));
+
+      // Follow the continuation entries. Each entry can belong to one file
+      // only, so the walk ends after at most 160 steps.
+      int current = i;
+      bool broken = false;
+      while (EntryByte(d, current, kFlagsByte) & kFlagContinued) {
+        const int next = EntryByte(d, current, kLinkOrLastBytesByte);
+        if (const char* fault = LinkFault(d, next, end, f, claimed)) {
+          walk.BrokenChains.push_back(rec.FullName + "  [" + std::to_string(current) + " -> " +
+                                      std::to_string(next) + "] " + fault);
+          broken = true;
+          break;
+        }
+        claimed[static_cast<std::size_t>(next)] = true;
+        s.DirEntries[static_cast<std::size_t>(current)].NextEntry = static_cast<std::uint8_t>(next);
+        current = next;
+        DirEntry& cont = s.DirEntries[static_cast<std::size_t>(next)];
+        cont.Flags = EntryByte(d, next, kFlagsByte);
+        cont.Name = rec.Name;
+        cont.Ext = rec.Ext;
+        cont.FullName = rec.FullName;
+        cont.FileType = rec.FileType;
+        cont.Format = rec.Format;
+        cont.Data.clear();
+        cont.Chain.clear();
+        cont.Size = 0;
+        for (int k = 0; k < kContinuationExtents; ++k)
+          extents.push_back(
+              ExtentAt(d, EntryOffset(next) + kContinuationExtentsByte + kExtentSize * k));
+      }
+
+      // A broken chain has no trustworthy last-sector count: its last link
+      // byte is a link. Keep the whole last sector.
+      const int lastByte = broken ? 0 : EntryByte(d, current, kLinkOrLastBytesByte);
+      const int lastBytes = lastByte == 0 ? kSectorSize : lastByte;
+      rec.LastSectorBytes = lastBytes;
+
+      for (const Extent& e : extents) {
+        if (e.Count == 0) break;
+        if (e.Lsn >= kInvalidExtentLsn) continue;
+        if (!deleted) MarkUsed(usedMap, e.Lsn, e.Count);
+        rec.Chain += ToChar(e.Lsn >> 8);
+        rec.Chain += ToChar(e.Lsn);
+        rec.Chain += ToChar(static_cast<unsigned>(e.Count));
+        budget.append(rec.Data, d, SectorOffset(e.Lsn),
+                      static_cast<std::size_t>(e.Count) * kSectorSize);
+      }
+      const std::int64_t cut = static_cast<std::int64_t>(rec.Data.size()) - kSectorSize + lastBytes;
+      rec.Data.resize(static_cast<std::size_t>(cut < 0 ? 0 : cut));
+      rec.Size = static_cast<std::int64_t>(rec.Data.size());
+    }
+
+    rec.Sectors = (rec.Size + kSectorSize - 1) / kSectorSize;
+    rec.AllocUnits = (rec.Sectors + 8) / 9;
+    if (!deleted) s.Disk.UsedSectors += rec.Sectors;
+  }
+  walk.DataCut = budget.exhausted();
+  s.CurrentEntryIndex = end;
+  return walk;
+}
+
+}  // namespace brindle::dragondos

@@ -1,0 +1,27 @@
+// The DragonDOS directory walk: the 160 entries of track 20, each file's
+// main entry with its chain of continuation entries, its extents and bytes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/session.h"
+
+namespace brindle::dragondos {
+
+struct DirectoryWalk {
+  int EntryCount = 0;      // index at which the directory ended
+  bool Truncated = false;  // the image ends inside the directory
+  bool DataCut = false;    // files repeat so many sectors that not all data was read
+  // One line per file whose continuation chain was broken and not followed
+  // to its end.
+  std::vector<std::string> BrokenChains;
+};
+
+// Fills DirEntries from record 0 on and the counts of Disk (DeletedCount,
+// ContinuationCount, UsedSectors); marks the sectors of every live file used
+// (bit clear) in `usedMap`. Shows nothing: the caller reports what the walk
+// returns.
+DirectoryWalk ReadDirectory(Session& s, Bytes& usedMap);
+
+}  // namespace brindle::dragondos

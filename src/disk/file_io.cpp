@@ -1,0 +1,248 @@
+#include "disk/file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+#include "core/text.h"
+#include "disk/access_retry.h"
+#include "settings/codecs.h"
+
+namespace brindle {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kDriveQuestion =
+    "Seleccione la unidad: DECB 0-255 o [ENTER] para OS9/NITROS9";
+
+// English defaults of the message-table entries used here, for a session
+// whose language has not been loaded.
+constexpr const char* kDefaultReplaceQuestion =
+    "The file: []\xAC"
+    "Already exist, overwrite? or rename";
+constexpr const char* kDefaultCreateQuestionStart = "File: ";
+constexpr const char* kDefaultCreateQuestionEnd = " not exist, create?";
+
+std::string MessageOr(const Session& s, int index, const char* fallback) {
+  const std::string& text = s.Messages[static_cast<std::size_t>(index)];
+  return text.empty() ? std::string(fallback) : text;
+}
+
+FileResult ErrnoResult(const std::string& what, const fs::path& p) {
+  int err = errno;
+  return {false, what + " " + p.string() + ": " + std::strerror(err), err};
+}
+
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// The size of a regular file that can be opened for reading.
+FileResult SizeOfReadableFile(const fs::path& p, std::uint64_t& size) {
+  Fd fd(::open(p.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) return ErrnoResult("Cannot open", p);
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) return ErrnoResult("Cannot read", p);
+  if (S_ISDIR(st.st_mode)) {
+    errno = EISDIR;
+    return ErrnoResult("Cannot read", p);
+  }
+  size = static_cast<std::uint64_t>(st.st_size);
+  return {true, {}};
+}
+
+// out = length bytes of the file from offset on; where the file ends first
+// the rest stays zero.
+FileResult ReadRange(const fs::path& p, std::uint64_t offset, std::uint64_t length, Bytes& out) {
+  out.assign(static_cast<std::size_t>(length), '\0');
+  Fd fd(::open(p.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) return ErrnoResult("Cannot open", p);
+  std::uint64_t done = 0;
+  while (done < length) {
+    ssize_t n = ::pread(fd.get(), out.data() + done, static_cast<std::size_t>(length - done),
+                        static_cast<off_t>(offset + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return ErrnoResult("Cannot read", p);
+    }
+    if (n == 0) break;  // the end of the file: the rest reads as zeros
+    done += static_cast<std::uint64_t>(n);
+  }
+  return {true, {}};
+}
+
+// Applies the name rule of the program's paths to the last component only
+// ("<" and ">" are legal in Linux folder names, so folders keep them).
+// Returns false when the path names no file.
+bool MakePathNameSafe(std::string& path) {
+  std::size_t slash = path.find_last_of('/');
+  std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  std::string name = path.substr(nameStart);
+  for (char& c : name) {
+    if (c == '<' || c == '>' || c == '\0') c = '-';
+    if (c == '*') c = 'A';
+  }
+  path = path.substr(0, nameStart) + name;
+  return !(name.empty() || name == "." || name == "..");
+}
+
+bool PathExists(const std::string& path) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(path, ec));
+}
+
+LoadSaveResult Failed(std::string error) {
+  LoadSaveResult r;
+  r.Error = std::move(error);
+  return r;
+}
+
+LoadSaveResult CancelledBy(std::string& path) {
+  path.clear();
+  LoadSaveResult r;
+  r.Cancelled = true;
+  return r;
+}
+
+// Asks which part of a hard-disk file to read until the answer names one.
+// Returns -1 for the OS-9 part, else the DECB drive.
+int AskHardDiskDrive(Session& s) {
+  for (;;) {
+    std::optional<std::string> answer =
+        s.prompter().inputText(kDriveQuestion, s.AppTitle, s.DriveAnswer);
+    s.DriveAnswer = answer.value_or("");
+    if (std::optional<int> drive = ParseDriveAnswer(answer)) return *drive;
+  }
+}
+
+LoadSaveResult Load(Session& s, std::string& path, Bytes& data) {
+  data.clear();
+  std::uint64_t size = 0;
+  FileResult sized = RunWithAccessRetry(s, [&] { return SizeOfReadableFile(path, size); });
+  if (!sized) return Failed(sized.Error);
+
+  ImageSource source{fs::path(path), 0, size, false};
+  if (size > kHardDiskThreshold) {
+    int drive = AskHardDiskDrive(s);
+    source.IsPartOfHardDisk = true;
+    if (drive < 0) {
+      source.Offset = 0;
+      source.Length = kHardDiskOs9PartBytes;
+    } else {
+      source.Offset = kHardDiskThreshold + static_cast<std::uint64_t>(drive) * kHardDiskDriveBytes;
+      source.Length = kHardDiskDriveBytes;
+    }
+  }
+  FileResult read = RunWithAccessRetry(
+      s, [&] { return ReadRange(source.Path, source.Offset, source.Length, data); });
+  if (!read) {
+    data.clear();
+    return Failed(read.Error);
+  }
+  LoadSaveResult r;
+  r.Ok = true;
+  r.Source = std::move(source);
+  return r;
+}
+
+LoadSaveResult Save(Session& s, std::string& path, const Bytes& data, int flags) {
+  if ((flags & kNoReplaceQuestion) == 0 && PathExists(path)) {
+    std::string shownPath = Utf8ToCp1252(path);
+    std::string question = FillTemplate(MessageOr(s, 0, kDefaultReplaceQuestion), {shownPath});
+    std::optional<std::string> answer = s.prompter().inputText(question, s.AppTitle, shownPath);
+    if (!answer || answer->empty()) return CancelledBy(path);
+    if (*answer != shownPath) {
+      path = Cp1252ToUtf8(*answer);
+      if (!MakePathNameSafe(path)) {
+        std::string error = "Not a file name: " + path;
+        s.prompter().ok(Utf8ToCp1252(error), s.AppTitle, PromptIcon::Critical);
+        return Failed(error);
+      }
+    }
+  }
+  if ((flags & kNoCreateQuestion) == 0 && !PathExists(path)) {
+    std::string question = MessageOr(s, 2, kDefaultCreateQuestionStart) + Utf8ToCp1252(path) +
+                           MessageOr(s, 3, kDefaultCreateQuestionEnd);
+    if (!s.prompter().okCancel(question, s.AppTitle, PromptIcon::Question))
+      return CancelledBy(path);
+  }
+  FileResult written = RunWithAccessRetry(s, [&] { return WriteFileAtomically(path, data); });
+  if (!written) return Failed(written.Error);
+  LoadSaveResult r;
+  r.Ok = true;
+  r.Source = {fs::path(path), 0, data.size(), false};
+  return r;
+}
+
+}  // namespace
+
+std::optional<int> ParseDriveAnswer(const std::optional<std::string>& answer) {
+  if (!answer || answer->empty()) return -1;
+  double value = LeadingNumber(*answer);
+  if (value < 0 || value > kHardDiskDrives - 1) return std::nullopt;
+  // A fraction would read across two drives; ask again instead.
+  if (value != std::floor(value)) return std::nullopt;
+  return static_cast<int>(value);
+}
+
+LoadSaveResult LoadOrSaveFile(Session& s, std::string_view mode, std::string& path, Bytes& data,
+                              int flags) {
+  if (mode != "A" && mode != "G") return Failed("Unknown file mode");
+  if (!MakePathNameSafe(path)) {
+    std::string error = "Not a file name: " + path;
+    s.prompter().ok(Utf8ToCp1252(error), s.AppTitle, PromptIcon::Critical);
+    if (mode == "A") data.clear();
+    return Failed(error);
+  }
+  if (mode == "A") return Load(s, path, data);
+  return Save(s, path, data, flags);
+}
+
+FileResult SaveImageToSource(Session& s, std::string_view bytes) {
+  const ImageSource& source = s.Source;
+  auto refuse = [&](const std::string& why) {
+    s.prompter().ok(why, s.AppTitle, PromptIcon::Exclamation);
+    return FileResult{false, why, 0};
+  };
+  if (source.Path.empty()) return refuse("The image has no file to be saved to.");
+  if (s.Container == ImageContainer::Dmk && !source.IsPartOfHardDisk)
+    return refuse(
+        "A DMK image cannot be saved over its file; use Save As to write its sectors to a new "
+        "file.");
+  if (source.IsPartOfHardDisk) {
+    if (bytes.size() > source.Length)
+      return refuse("The image is larger than its part of the hard-disk file and was not saved.");
+    return RunWithAccessRetry(
+        s, [&] { return PatchFileAtomically(source.Path, source.Offset, bytes); });
+  }
+  return RunWithAccessRetry(s, [&] { return WriteFileAtomically(source.Path, bytes); });
+}
+
+std::optional<std::string> SafePcFileName(std::string_view name) {
+  std::string safe(name);
+  for (char& c : safe) {
+    if (c == '/' || c == '<' || c == '>' || c == '\0') c = '-';
+    if (c == '*') c = 'A';
+  }
+  if (safe.empty() || safe == "." || safe == "..") return std::nullopt;
+  return Cp1252ToUtf8(safe);
+}
+
+}  // namespace brindle

@@ -1,0 +1,64 @@
+// Following a FLEX chain of linked sectors and gathering its bytes.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/session.h"
+
+namespace brindle::flex {
+
+// How a chain walk ended.
+enum class ChainEnd {
+  Complete,     // a link of 0, or a sector linked to itself
+  LeavesImage,  // a link to a sector the image does not hold
+  Loops,        // a link back to a sector already read
+  BadLink,      // a link to a sector number that no track has (0 or above spt)
+  DataLimit,    // the reader's data allowance ran out
+};
+
+// Remembers the sectors of the chain being walked; one instance serves many
+// walks without clearing anything between them.
+class ChainVisits {
+ public:
+  explicit ChainVisits(std::size_t sectors) : stamp_(sectors, 0) {}
+  void startChain() { ++chain_; }
+  // True when `lsn` was already seen in this chain; marks it seen.
+  bool seen(std::size_t lsn) {
+    if (stamp_[lsn] == chain_) return true;
+    stamp_[lsn] = chain_;
+    return false;
+  }
+
+ private:
+  std::vector<std::uint32_t> stamp_;
+  std::uint32_t chain_ = 0;
+};
+
+struct ChainResult {
+  int Count = 0;  // sectors whose bytes were taken
+  ChainEnd End = ChainEnd::Complete;
+};
+
+// True when track/sector name a sector: sector 1..spt, or 0/0 for none.
+inline bool LinkNamesSector(int track, int sector, int spt) {
+  return (track == 0 && sector == 0) || (sector >= 1 && sector <= spt);
+}
+
+// Walks the chain from linear sector `first` (spt > 0) and sets `data` to the
+// bytes of its sectors, from byte 16 of each for the directory and from byte
+// 4 for a file. A sector linked to itself ends the chain without its bytes.
+// `allowance`, when given, is the number of bytes that may still be taken
+// and is reduced by what is taken. Shows nothing.
+ChainResult WalkChain(const Bytes& image, int spt, std::int64_t first, bool directory, Bytes& data,
+                      ChainVisits& visits, std::size_t* allowance = nullptr);
+
+// The text that reports a chain that ended early.
+const char* ChainEndMessage(ChainEnd end);
+
+// Reads the chain from `first` with the session's image and sectors per track,
+// reports a chain that ends early in a message box, and returns the number of
+// sectors read.
+int ReadFlexChain(Session& s, std::int64_t first, Bytes& data, bool directory);
+
+}  // namespace brindle::flex

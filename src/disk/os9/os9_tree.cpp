@@ -1,0 +1,199 @@
+#include "disk/os9/os9_tree.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "core/bytes.h"
+#include "disk/os9/os9_names.h"
+#include "disk/os9/os9_tree_walk.h"
+
+namespace brindle {
+
+namespace {
+
+constexpr std::int64_t kSectorSize = 256;
+constexpr std::size_t kEntrySize = 32;
+constexpr std::size_t kSegmentSize = 5;
+constexpr std::uint8_t kDirectoryAttribute = 0x80;
+
+std::string Where(std::string_view name, std::int64_t lsn) {
+  std::string where = "\"";
+  where.append(name).append("\" at LSN ").append(std::to_string(lsn));
+  return where;
+}
+
+// The used segments of FD.SEG: those before the first segment whose sector
+// count is 0, where OS-9 itself ends the list. What follows is not looked
+// at: tools leave unused bytes there (imgtool leaves 0xFF in the last ones).
+Bytes UsedSegments(std::string_view list) {
+  std::size_t end = 0;
+  while (end + kSegmentSize <= list.size() && BigEndian16(list, end + 3) != 0) end += kSegmentSize;
+  return Bytes(list.substr(0, end));
+}
+
+// The text after the last "." of a name; empty when it has none.
+std::string ExtensionOf(std::string_view name) {
+  const std::size_t dot = name.rfind('.');
+  return dot == std::string_view::npos ? std::string() : std::string(name.substr(dot + 1));
+}
+
+// Appends the bytes of the record's segments to its Data, stopping at its
+// size, and counts the sectors. A segment outside the volume, inside the
+// system area or over an earlier one ends the list: reading on would shift
+// the rest of the file.
+void ReadSegments(Os9TreeWalk& w, DirEntry& e, std::string_view name, std::int64_t lsnOfFd) {
+  const Bytes& image = w.s.Disk.DiskData;
+  const std::int64_t size = e.Size;
+  std::vector<std::pair<std::int64_t, std::int64_t>> seen;
+  for (std::size_t at = 0; at + kSegmentSize <= e.Chain.size(); at += kSegmentSize) {
+    const std::int64_t lsn = BigEndian24(e.Chain, at);
+    std::int64_t count = BigEndian16(e.Chain, at + 3);
+    if (lsn >= w.boundSectors) {
+      w.damage.note(Os9Damage::kSegmentOutside, Where(name, lsnOfFd));
+      return;
+    }
+    if (lsn < w.systemSectors) {
+      w.damage.note(Os9Damage::kSystemArea, Where(name, lsnOfFd));
+      return;
+    }
+    bool cut = false;
+    if (lsn + count > w.boundSectors) {
+      count = w.boundSectors - lsn;
+      cut = true;
+      w.damage.note(Os9Damage::kSegmentOutside, Where(name, lsnOfFd));
+    }
+    for (const auto& [first, end] : seen) {
+      if (lsn < end && first < lsn + count) {
+        w.damage.note(Os9Damage::kSegmentOverlap, Where(name, lsnOfFd));
+        return;
+      }
+    }
+    seen.emplace_back(lsn, lsn + count);
+    e.Sectors += count;
+
+    const std::int64_t have = static_cast<std::int64_t>(e.Data.size());
+    std::int64_t want = std::min(count * kSectorSize, size - have);
+    if (want > 0) {
+      if (want > w.dataBudget) {
+        want = w.dataBudget;
+        w.damage.note(Os9Damage::kTooMuchData, Where(name, lsnOfFd));
+        cut = true;
+      }
+      const std::int64_t from = lsn * kSectorSize;
+      const std::int64_t there =
+          from < static_cast<std::int64_t>(image.size())
+              ? std::min<std::int64_t>(want, static_cast<std::int64_t>(image.size()) - from)
+              : 0;
+      if (there > 0)
+        e.Data.append(image, static_cast<std::size_t>(from), static_cast<std::size_t>(there));
+      w.dataBudget -= there;
+      if (there < want) {
+        if (!cut) w.damage.note(Os9Damage::kDataBeyondImage, Where(name, lsnOfFd));
+        return;
+      }
+    }
+    if (cut) return;
+  }
+  if (static_cast<std::int64_t>(e.Data.size()) < size)
+    w.damage.note(Os9Damage::kFileShorterThanSize, Where(name, lsnOfFd));
+}
+
+void ReadDirectory(Os9TreeWalk& w, int dirIndex, std::string_view dirName, int& index,
+                   int level) {
+  Session& s = w.s;
+  // The table never changes size, so this reference stays valid while the
+  // entries are read into later records.
+  const Bytes& content = s.DirEntries[static_cast<std::size_t>(dirIndex)].Data;
+  for (std::size_t at = 0; at + kEntrySize <= content.size(); at += kEntrySize) {
+    if (w.tableFull) return;
+    if (ByteAt(content, at) == 0) continue;  // deleted or unused
+    if (index + 1 >= kMaxDirEntries) {
+      w.tableFull = true;
+      w.damage.note(Os9Damage::kTableFull, "in \"" + std::string(dirName) + "\"");
+      return;
+    }
+    const std::string childName = OS9Name(std::string_view(content).substr(at, kOs9EntryNameWidth));
+    ++index;
+    DirEntry& child = s.DirEntries[static_cast<std::size_t>(index)];
+    child = DirEntry{};
+    child.Name = childName;
+    child.Ext = ExtensionOf(childName);
+    child.FullName = child.Name + "." + child.Ext;
+    child.Start = BigEndian24(content, at + kOs9EntryNameWidth);
+    ReadOs9Record(w, childName, child.Start * kSectorSize + 1, index, level + 1);
+    if (!childName.empty() && childName[0] == '.') ++s.Disk.ContinuationCount;
+  }
+}
+
+}  // namespace
+
+Os9TreeWalk::Os9TreeWalk(Session& session) : s(session) {
+  const Bytes& image = s.Disk.DiskData;
+  const std::int64_t imageBytes = static_cast<std::int64_t>(image.size());
+  const std::int64_t imageSectors = (imageBytes + kSectorSize - 1) / kSectorSize;
+  boundSectors = std::min<std::int64_t>(s.Disk.TotalSectors, imageSectors);
+  systemSectors = 1 + (static_cast<std::int64_t>(BigEndian16(image, 4)) + kSectorSize - 1) / kSectorSize;
+  dataBudget = 2 * imageBytes + (1 << 20);
+}
+
+void ReadOs9Record(Os9TreeWalk& w, std::string_view name, std::int64_t descriptorPosition,
+                   int& index, int level) {
+  Session& s = w.s;
+  if (index < 0 || index >= kMaxDirEntries) return;
+  const int self = index;
+  DirEntry& e = s.DirEntries[static_cast<std::size_t>(self)];
+  e.Depth = level;
+
+  const Bytes& image = s.Disk.DiskData;
+  const std::int64_t offset = descriptorPosition - 1;
+  const std::int64_t lsn = offset >= 0 ? offset / kSectorSize : -1;
+  if (offset < 0 || offset >= static_cast<std::int64_t>(image.size())) {
+    w.damage.note(Os9Damage::kDescriptorOutside, Where(name, lsn));
+    return;
+  }
+  if (lsn < w.systemSectors) {
+    w.damage.note(Os9Damage::kSystemArea, Where(name, lsn));
+    return;
+  }
+  e.Descriptor = SliceBytes(image, static_cast<std::size_t>(offset), kSectorSize);
+  if (e.Descriptor.size() < static_cast<std::size_t>(kSectorSize))
+    w.damage.note(Os9Damage::kDescriptorCut, Where(name, lsn));
+  const std::string_view fd = e.Descriptor;
+
+  e.Attributes = ByteAt(fd, 0);
+  e.Owner = BigEndian16(fd, 1);
+  OS9DateDecode(SliceBytes(fd, 3, 5), e.Modified);
+  e.Links = ByteAt(fd, 8);
+  e.Size = static_cast<std::int32_t>(BigEndian32(fd, 9));
+  if (e.Size < 0) {
+    // Nothing sound can be read from it; it adds no sectors to the total.
+    w.damage.note(Os9Damage::kNegativeSize, Where(name, lsn));
+    return;
+  }
+  e.Sectors = (e.Size + kSectorSize - 1) / kSectorSize;
+  s.Disk.UsedSectors += e.Sectors;
+
+  OS9DateDecode(SliceBytes(fd, 13, 3), e.Created);
+  e.Sectors = 1;
+  e.Chain = UsedSegments(SliceBytes(fd, 16, 240));
+  ReadSegments(w, e, name, lsn);
+
+  if ((e.Attributes & kDirectoryAttribute) == 0) return;
+  e.Ext = "DIR";
+  if (!name.empty() && name[0] == '.') return;  // ".", ".." and hidden directories
+  if (!w.entered.insert(lsn).second) {
+    w.damage.note(Os9Damage::kDirectoryLoop, Where(name, lsn));
+    return;
+  }
+  ReadDirectory(w, self, name, index, level);
+}
+
+void ReadOS9Tree(Session& s, std::string_view name, std::int64_t descriptorPosition, int& index,
+                 int level) {
+  Os9TreeWalk w(s);
+  ReadOs9Record(w, name, descriptorPosition, index, level);
+  w.damage.report(s);
+}
+
+}  // namespace brindle

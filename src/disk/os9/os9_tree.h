@@ -1,0 +1,51 @@
+// The OS-9 / NitrOS-9 directory tree reader.
+//
+// Every file and directory has a file descriptor sector (big-endian):
+//   0     FD.ATT  attributes, bit 0..7: read, write, execute, public read,
+//                 public write, public execute, shareable, directory
+//   1-2   FD.OWN  owner (unsigned)
+//   3-7   FD.DAT  date of last change (year - 1900, month, day, hour, minute)
+//   8     FD.LNK  link count
+//   9-12  FD.SIZ  size in bytes (signed 32-bit)
+//   13-15 FD.DCR  date of creation (year - 1900, month, day)
+//   16-   FD.SEG  48 segments: 3 bytes first LSN, 2 bytes sector count
+// A directory's contents are 32-byte entries: 29 bytes of name (bit 7 on the
+// last character, first byte 0 for a deleted entry) and the 3-byte LSN of the
+// child's descriptor. Real directories begin with ".." and ".".
+//
+// What the reader leaves in the records is what the tree writer relies on:
+//  - records come depth first: a directory's record, then its entries in the
+//    order of the directory file, each subdirectory followed at once by its
+//    own subtree; "." and ".." get records (at their directory's level) that
+//    hold a copy of the descriptor and data of the directory they name, but
+//    they and any other directory whose name begins with "." are not entered;
+//  - Depth is set on every record, also one whose descriptor could not be
+//    read, so a depth scan never stops early;
+//  - Descriptor is the sector as read (shorter only at the image's end) and
+//    stays empty when the descriptor was not read; Chain is the used
+//    segments of FD.SEG, 5 bytes each, up to the first one whose count is 0
+//    (where OS-9 ends the list); Data is the segments' bytes cut to FD.SIZ;
+//    Sectors is 1 (the descriptor) plus the segments' counts; Start is the
+//    descriptor's LSN from the directory entry;
+//  - deleted directory entries get no record.
+// Damage (loops, descriptors or segments outside the volume, sizes the
+// segments do not hold, the table's limit) is bounded, told once, and makes
+// the image read-only (Session::WriteRefusal).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "core/session.h"
+
+namespace brindle {
+
+// Reads the record at `index`, whose Name, Ext, FullName and Start the caller
+// has set, from the descriptor at the 1-based byte position
+// `descriptorPosition` (LSN x 256 + 1), and when it is a directory appends
+// its whole subtree. On return `index` is the last record filled. Adds to
+// Disk.UsedSectors and Disk.ContinuationCount. Never writes to the image.
+void ReadOS9Tree(Session& s, std::string_view name, std::int64_t descriptorPosition, int& index,
+                 int level);
+
+}  // namespace brindle

@@ -1,0 +1,37 @@
+// Internals of the OS-9 tree reader shared with the volume analysis, so that
+// one analysis tells all the damage it found in a single message.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <unordered_set>
+
+#include "core/session.h"
+#include "disk/os9/os9_damage.h"
+
+namespace brindle {
+
+struct Os9TreeWalk {
+  explicit Os9TreeWalk(Session& session);
+
+  Session& s;
+  Os9DamageLog damage;
+  // Sectors that can hold files: the volume size in use, but never past the
+  // image's last (possibly partial) sector.
+  std::int64_t boundSectors = 0;
+  // LSN0 and the allocation map: no descriptor or segment may lie there.
+  std::int64_t systemSectors = 1;
+  // Bytes that file data copied into records may still take: a small
+  // multiple of the image, so that files linked many times cannot exhaust
+  // memory.
+  std::int64_t dataBudget = 0;
+  // Descriptor LSNs of the directories entered, so that no directory is
+  // entered twice (a loop in a damaged tree).
+  std::unordered_set<std::int64_t> entered;
+  bool tableFull = false;
+};
+
+void ReadOs9Record(Os9TreeWalk& w, std::string_view name, std::int64_t descriptorPosition,
+                   int& index, int level);
+
+}  // namespace brindle

@@ -1,0 +1,66 @@
+// image-inspect basic PCFILE [--dialect coco|dragon]
+//
+// Converts a BASIC program as the conversion command does: a tokenised
+// program (first byte 0xFF for CoCo, 0x55 for Dragon) becomes its listing,
+// anything else is tokenised for the dialect given (CoCo by default). The
+// result's bytes go to stdout; messages go to stderr, questions answered
+// with their first choice.
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "convert/basic/convert_basic.h"
+#include "core/prompter.h"
+#include "core/text.h"
+#include "tools/inspect/command.h"
+
+namespace brindle::inspect {
+namespace {
+
+int RunBasic(const std::vector<std::string>& args) {
+  std::string path;
+  BasicDialect dialect = BasicDialect::Coco;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--dialect" && i + 1 < args.size()) {
+      const std::string& d = args[++i];
+      if (d == "coco") {
+        dialect = BasicDialect::Coco;
+      } else if (d == "dragon") {
+        dialect = BasicDialect::Dragon;
+      } else {
+        std::fprintf(stderr, "image-inspect basic: unknown dialect '%s'\n", d.c_str());
+        return 2;
+      }
+    } else if (path.empty() && args[i].rfind("--", 0) != 0) {
+      path = args[i];
+    } else {
+      std::fprintf(stderr, "image-inspect basic: unexpected argument '%s'\n", args[i].c_str());
+      return 2;
+    }
+  }
+  if (path.empty()) {
+    std::fprintf(stderr, "usage: image-inspect basic PCFILE [--dialect coco|dragon]\n");
+    return 2;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "image-inspect basic: cannot read '%s'\n", path.c_str());
+    return 1;
+  }
+  Bytes data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+
+  FirstChoicePrompter prompter;
+  Bytes result = ConvertBasicAuto(data, dialect, prompter);
+  for (const std::string& shown : prompter.shown())
+    std::fprintf(stderr, "%s\n", Cp1252ToUtf8(shown).c_str());
+  std::fwrite(result.data(), 1, result.size(), stdout);
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+const InspectCommandRegistrar kRegistrar(
+    {"basic", "PCFILE [--dialect coco|dragon]  (tokenised BASIC to text, text to tokens)",
+     &RunBasic});
+
+}  // namespace
+}  // namespace brindle::inspect

@@ -1,0 +1,43 @@
+// image-inspect basic converts a PC file as the conversion command does.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "convert/basic/basic_test_util.h"
+#include "support/temp_dir.h"
+
+namespace brindle::test {
+namespace {
+
+Bytes Inspect(const std::string& args, const TempDir& dir) {
+  const std::string out = (dir / "out.bin").string();
+  const std::string command = std::string(BRINDLE_IMAGE_INSPECT) + " basic " + args + " >" + out +
+                              " 2>" + (dir / "err.txt").string();
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  return ReadAll(out);
+}
+
+TEST(InspectBasic, TokenisesTextForTheDialectAndListsTokensInTheirOwn) {
+  TempDir dir;
+  const std::string text = "10 PRINT \"HI\":GOTO 10\r\n";
+  WriteAll(dir / "p.txt", text);
+  const std::string file = (dir / "p.txt").string();
+  const Bytes coco = Inspect(file, dir);
+  EXPECT_EQ(coco, Tokenise(text, BasicDialect::Coco));
+  const Bytes dragon = Inspect(file + " --dialect dragon", dir);
+  EXPECT_EQ(dragon, Tokenise(text, BasicDialect::Dragon));
+
+  WriteAll(dir / "p.bin", dragon);
+  EXPECT_EQ(Inspect((dir / "p.bin").string() + " --dialect coco", dir),
+            "\r10 PRINT \"HI\":GOTO 10\r");
+}
+
+TEST(InspectBasic, ReportsProblemsOnStderrAndKeepsGoing) {
+  TempDir dir;
+  WriteAll(dir / "cut.bin", Hex({0xFF, 0x00, 0x40, 0x26, 0x07, 0x00, 0x0A, 0x87}));
+  EXPECT_EQ(Inspect((dir / "cut.bin").string(), dir), "\r10 PRINT");
+  EXPECT_NE(ReadAll(dir / "err.txt").find("Final de archivo inesperado"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace brindle::test

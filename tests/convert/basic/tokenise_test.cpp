@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "convert/basic/basic_test_util.h"
+#include "support/scripted_prompter.h"
+
+namespace brindle::test {
+
+Bytes Tokenise(std::string text, BasicDialect dialect) {
+  ScriptedPrompter prompter;
+  return ConvertBasic(text, BasicDirection::ToTokens, dialect, prompter);
+}
+
+Bytes Detokenise(Bytes program, BasicDialect dialect) {
+  ScriptedPrompter prompter;
+  return ConvertBasic(program, BasicDirection::ToText, dialect, prompter);
+}
+
+std::string HexText(std::string_view b) {
+  std::string s;
+  char buf[4];
+  for (unsigned char c : b) {
+    std::snprintf(buf, sizeof buf, "%02X ", c);
+    s += buf;
+  }
+  return s;
+}
+
+namespace {
+
+// The bytes of one tokenised CoCo line "10 <body>" as the only line of a
+// program: the link and length follow from the body's size.
+Bytes CocoProgramOf(unsigned number, const Bytes& body) {
+  Bytes p = Hex({0xFF, 0, 0, 0, 0, static_cast<int>(number >> 8), static_cast<int>(number & 0xFF)});
+  p += body;
+  unsigned link = 0x25FF + static_cast<unsigned>(p.size());
+  p[3] = static_cast<char>(link >> 8);
+  p[4] = static_cast<char>(link & 0xFF);
+  p += Hex({0, 0, 0});
+  unsigned length = static_cast<unsigned>(p.size() - 3);
+  p[1] = static_cast<char>(length >> 8);
+  p[2] = static_cast<char>(length & 0xFF);
+  return p;
+}
+
+TEST(TokeniseBasic, ShortestProgramsGiveTheirExactBytes) {
+  EXPECT_EQ(HexText(Tokenise("10 PRINT", BasicDialect::Coco)),
+            HexText(Hex({0xFF, 0x00, 0x08, 0x26, 0x07, 0x00, 0x0A, 0x87, 0x00, 0x00, 0x00})));
+  EXPECT_EQ(HexText(Tokenise("10 PRINT", BasicDialect::Dragon)),
+            HexText(Hex({0x55, 0x01, 0x24, 0x01, 0x00, 0x08, 0x8B, 0x8D, 0xAA, 0x24, 0x07, 0x00,
+                         0x0A, 0x87, 0x00, 0x00, 0x00})));
+}
+
+TEST(TokeniseBasic, LinksAreTheAddressesOfTheNextLine) {
+  // Lines of 9 and 6 bytes from 0x2601: the second starts at 0x260A, the
+  // end mark at 0x2610.
+  Bytes coco = Tokenise("10 PRINT\"A\"\r20 END\r", BasicDialect::Coco);
+  EXPECT_EQ(HexText(coco),
+            HexText(Hex({0xFF, 0x00, 0x11, 0x26, 0x0A, 0x00, 0x0A, 0x87, '"',  'A',
+                         '"',  0x00, 0x26, 0x10, 0x00, 0x14, 0x8A, 0x00, 0x00, 0x00})));
+  Bytes dragon = Tokenise("10 PRINT\"A\"\r20 END\r", BasicDialect::Dragon);
+  EXPECT_EQ(BigEndian16(dragon, 9), 0x240Au);
+  EXPECT_EQ(BigEndian16(dragon, 18), 0x2410u);
+  EXPECT_EQ(BigEndian16(dragon, 4), dragon.size() - 9);
+}
+
+struct BodyCase {
+  const char* text;  // one line of program text
+  Bytes body;        // the tokenised body of line 10
+};
+
+class TokeniseBody : public ::testing::TestWithParam<BodyCase> {};
+
+TEST_P(TokeniseBody, CocoLine) {
+  const BodyCase& c = GetParam();
+  EXPECT_EQ(HexText(Tokenise(c.text, BasicDialect::Coco)), HexText(CocoProgramOf(10, c.body)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TokeniseBody,
+    ::testing::Values(
+        // "?" is PRINT outside quotes, a question mark inside them.
+        BodyCase{"10 ?\"?\"", Hex({0x87, '"', '?', '"'})},
+        // The apostrophe and ELSE are stored behind a colon.
+        BodyCase{"10 'HI", Hex({':', 0x83, 'H', 'I'})},
+        BodyCase{"10 IF A THEN 5 ELSE 7",
+                 Hex({0x85, ' ', 'A', ' ', 0xA7, ' ', '5', ' ', ':', 0x84, ' ', '7'})},
+        // Nothing after REM is tokenised, quotes or not.
+        BodyCase{"10 REM PRINT \"TO",
+                 Hex({0x82, ' ', 'P', 'R', 'I', 'N', 'T', ' ', '"', 'T', 'O'})},
+        // DATA keeps its text up to a colon outside quotes.
+        BodyCase{"10 DATA TO,\"A:TO\":TO",
+                 Hex({0x86, ' ', 'T', 'O', ',', '"', 'A', ':', 'T', 'O', '"', ':', 0xA5})},
+        // A keyword inside quotes stays text; lower case is never tokenised.
+        BodyCase{"10 A$=\"PRINT\":print", Hex({'A', '$', 0xB3, '"', 'P', 'R', 'I', 'N', 'T', '"',
+                                               ':', 'p', 'r', 'i', 'n', 't'})},
+        // Keywords are found inside names, the first in list order winning.
+        BodyCase{"10 ATOB:GOSUB9", Hex({'A', 0xA5, 'B', ':', 0x81, 0xA6, '9'})},
+        // Functions are 0xFF and their number; the CoCo 3 ones start at A8.
+        BodyCase{"10 X=LPEEK(1)+ERLIN",
+                 Hex({'X', 0xB3, 0xFF, 0xA8, '(', '1', ')', 0xAB, 0xFF, 0xAC})},
+        BodyCase{"10 X=AS+BUTTON(0)",
+                 Hex({'X', 0xB3, 0xFF, 0xA7, 0xAB, 0xFF, 0xA9, '(', '0', ')'})},
+        // The number is the text before the first space of the line.
+        BodyCase{"10PRINT X", Hex({'X'})}, BodyCase{"   10    PRINT", Hex({0x87})}));
+
+TEST(TokeniseBasic, DragonUsesItsOwnTokens) {
+  Bytes p = Tokenise("10 LET A=HIMEM:SWAP\r", BasicDialect::Dragon);
+  EXPECT_EQ(HexText(p.substr(13, p.size() - 13 - 3)),
+            HexText(Hex({0x8E, ' ', 'A', 0xCB, 0xFF, 0xA6, ':', 0xE7})));
+}
+
+TEST(TokeniseBasic, LineNumbersAreUnsigned) {
+  Bytes p = Tokenise("65535 END", BasicDialect::Coco);
+  EXPECT_EQ(BigEndian16(p, 5), 65535u);
+  EXPECT_EQ(Detokenise(p, BasicDialect::Coco), "\r65535 END\r");
+}
+
+TEST(TokeniseBasic, EveryLineEndingGivesTheSameProgram) {
+  const Bytes expected = Tokenise("10 CLS\r20 END", BasicDialect::Coco);
+  for (const char* text : {"10 CLS\n20 END\n", "10 CLS\r\n20 END\r\n", "\r10 CLS\r20 END\r",
+                           "10 CLS\r\n\r\n\r\n20 END\r\n\r\n", "10 CLS\n   \n\n20 END"}) {
+    EXPECT_EQ(HexText(Tokenise(text, BasicDialect::Coco)), HexText(expected)) << text;
+  }
+}
+
+TEST(TokeniseBasic, StripsTrailingLineEndsFromTheCallersText) {
+  ScriptedPrompter prompter;
+  Bytes text = "10 END\r\n\r\n";
+  ConvertBasic(text, BasicDirection::ToTokens, BasicDialect::Coco, prompter);
+  EXPECT_EQ(text, "10 END");
+}
+
+TEST(TokeniseBasic, LineWithoutNumberIsReportedAndNotMergedWithTheNext) {
+  ScriptedPrompter prompter;
+  prompter.expectOk("PRINT X");
+  Bytes text = "10 CLS\rPRINT X\r20 END\r99999 STOP\r";
+  Bytes p = ConvertBasic(text, BasicDirection::ToTokens, BasicDialect::Coco, prompter);
+  ASSERT_EQ(prompter.shown().size(), 1u);
+  EXPECT_NE(prompter.shown()[0].find(": 2 "), std::string::npos) << prompter.shown()[0];
+  EXPECT_EQ(Detokenise(p, BasicDialect::Coco), "\r10 CLS\r20 END\r");
+}
+
+TEST(TokeniseBasic, ReportsAProgramTooLongForTheLengthField) {
+  std::string text;
+  for (int line = 1; line <= 700; ++line)
+    text += std::to_string(line) + " " + std::string(100, 'A') + "\r";
+  ScriptedPrompter prompter;
+  prompter.expectOk("demasiado largo");
+  ConvertBasic(text, BasicDirection::ToTokens, BasicDialect::Coco, prompter);
+}
+
+TEST(TokeniseBasic, TextOfLineEndsOnlyIsAnEmptyProgram) {
+  EXPECT_EQ(HexText(Tokenise("\r\n\r\n", BasicDialect::Coco)), HexText(Hex({0xFF, 0, 2, 0, 0})));
+}
+
+}  // namespace
+}  // namespace brindle::test

@@ -1,0 +1,211 @@
+#include "disk/analysis.h"
+
+#include <gtest/gtest.h>
+
+#include "disk/detect.h"
+#include "disk/vdk_container.h"
+
+namespace brindle {
+namespace {
+
+Bytes Sectors(std::size_t n, char fill = '\0') { return Bytes(n * 256, fill); }
+
+void PutDragonGeometry(Bytes& d, int tracks, int sectorsPerTrack) {
+  std::size_t at = 360 * 256;
+  d[at + 252] = static_cast<char>(tracks);
+  d[at + 253] = static_cast<char>(sectorsPerTrack);
+  d[at + 254] = static_cast<char>(255 - tracks);
+  d[at + 255] = static_cast<char>(255 - sectorsPerTrack);
+}
+
+void PutOs9Signature(Bytes& d) {
+  d[3] = 18;  // DD.TKS
+  d[17] = 0;  // DD.SPT
+  d[18] = 18;
+}
+
+void PutFlexLink(Bytes& d) {
+  d[1024] = 0;
+  d[1025] = 6;
+}
+
+// The readers may report on these made-up images; only the analysis's own
+// results are checked here.
+int Detected(Bytes data) {
+  FirstChoicePrompter p;
+  Session s(p);
+  s.Disk.DiskData = std::move(data);
+  AnalyseImage(s);
+  return s.Disk.FileSystemType;
+}
+
+TEST(Detection, LastMatchingTestDecides) {
+  struct Case {
+    const char* what;
+    std::size_t sectors;
+    bool dragon, os9, flex;
+    int expected;
+  };
+  const Case cases[] = {
+      {"630 sectors, nothing", 630, false, false, false, kDecb},
+      {"630 sectors, FLEX link", 630, false, false, true, kFlex},
+      {"630 sectors, DragonDOS geometry and FLEX link", 630, true, false, true, kFlex},
+      {"720 sectors, DragonDOS geometry", 720, true, false, false, kDragonDos},
+      {"720 sectors, nothing", 720, false, false, false, kDecb},
+      {"1,440 sectors, nothing", 1440, false, false, false, kDecb},
+      {"1,440 sectors, OS-9", 1440, false, true, false, kOs9},
+      {"1,440 sectors, DragonDOS and OS-9", 1440, true, true, false, kOs9},
+      {"1,440 sectors, OS-9 and FLEX", 1440, false, true, true, kFlex},
+  };
+  for (const Case& c : cases) {
+    Bytes d = Sectors(c.sectors);
+    if (c.dragon) PutDragonGeometry(d, 40, 18);
+    if (c.os9) PutOs9Signature(d);
+    if (c.flex) PutFlexLink(d);
+    EXPECT_EQ(Detected(d), c.expected) << c.what;
+    EXPECT_EQ(DetectFileSystem(d), c.expected) << c.what;
+  }
+}
+
+TEST(Detection, ShortDataFailsTestsWhoseBytesAreMissing) {
+  // LSN 360 one byte short: byte 255 would read as 0, which is the
+  // complement of the 255 in byte 253, yet the test must fail.
+  Bytes d = Sectors(361);
+  PutDragonGeometry(d, 40, 255);
+  d.pop_back();
+  EXPECT_EQ(DetectFileSystem(d), kDecb);
+  for (std::size_t n : {0u, 1u, 3u, 10u, 18u, 19u, 1000u, 1025u})
+    EXPECT_EQ(DetectFileSystem(Bytes(n, '\x12')), kDecb) << n;
+}
+
+TEST(Analysis, VdkHeaderIsTakenApartInAnyCase) {
+  for (const char* signature : {"dk", "DK", "Dk"}) {
+    FirstChoicePrompter p;
+    Session s(p);
+    Bytes header = Bytes(signature) + Bytes("\x11\x00\x10\x10\x00\x00\x28\x02\x00", 9);
+    header += static_cast<char>(5 << 3);  // name of 5 bytes, no compression
+    header += "DISK1";
+    Bytes file = header + Sectors(630, '\xE5');
+    s.Disk.DiskData = file;
+    AnalyseImage(s);
+    SCOPED_TRACE(signature);
+    EXPECT_EQ(s.Container, ImageContainer::Vdk);
+    EXPECT_EQ(s.Disk.ImageHeader, header);
+    EXPECT_EQ(s.Disk.ImageHeader + s.Disk.DiskData, file);
+    EXPECT_EQ(s.Disk.Sides, 2);
+    EXPECT_EQ(SplitVdk(file).DiskName, "DISK1");
+  }
+}
+
+TEST(Analysis, VdkHeaderFieldsOutOfRange) {
+  struct Case {
+    const char* what;
+    Bytes lengthField;
+    std::uint8_t sides;
+    std::uint8_t nameByte;
+    std::size_t fileLength;
+    std::size_t headerLength;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"length 5 counts as 12", Bytes("\x05\x00", 2), 3, 0, 12 + 256, 12, ""},
+      {"length 0x8000 counts as 12", Bytes("\x00\x80", 2), 0, 0, 12 + 256, 12, ""},
+      {"name longer than the header is cut", Bytes("\x0E\x00", 2), 1, 31 << 3, 14 + 256, 14, "AB"},
+      {"header past the end takes the whole file", Bytes("\x00\x10", 2), 1, 0, 300, 300, ""},
+      {"file shorter than a header", Bytes("\x20", 1), 1, 0, 3, 3, ""},
+  };
+  for (const Case& c : cases) {
+    FirstChoicePrompter p;
+    Session s(p);
+    Bytes file = "dK" + c.lengthField;
+    file.resize(12, '\0');
+    file[9] = static_cast<char>(c.sides);
+    file[11] = static_cast<char>(c.nameByte);
+    file += "AB";
+    file.resize(c.fileLength, '\x33');
+    s.Disk.DiskData = file;
+    AnalyseImage(s);
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(s.Disk.ImageHeader.size(), c.headerLength);
+    EXPECT_EQ(s.Disk.ImageHeader + s.Disk.DiskData, file);
+    EXPECT_EQ(SplitVdk(file).DiskName, c.name);
+    if (c.sides != 1) {
+      EXPECT_EQ(s.Disk.Sides, 1);
+    }
+  }
+}
+
+TEST(Analysis, CompressedVdkIsOpenedReadOnly) {
+  FirstChoicePrompter p;
+  Session s(p);
+  Bytes file("dk\x0C\x00\x10\x10\x00\x00\x28\x01\x00\x01", 12);
+  s.Disk.DiskData = file + Sectors(630);
+  AnalyseImage(s);
+  EXPECT_FALSE(s.WriteRefusal.empty());
+}
+
+TEST(Analysis, ClearsEveryFieldOfThePreviousImage) {
+  FirstChoicePrompter p;
+  Session s(p);
+  // What a previous image and its reader left behind.
+  s.Disk.ImageHeader = "old header";
+  s.Disk.AllocMap = Bytes(68, '\x01');
+  s.Disk.ComputedAllocMap = Bytes(360, '\x02');
+  s.Disk.FlexDirData = "flex";
+  s.Disk.OS9Lsn0Rest = "lsn0";
+  s.Disk.OS9RootLsn = 9;
+  s.Disk.DiskName = "OLD";
+  s.Disk.DiskDate = 12345;
+  s.Disk.DataSectors = 612;
+  s.Disk.EntryCount = 3;
+  s.Disk.DeletedCount = 2;
+  s.Disk.Dirty = true;
+  s.Disk.PcFolder = "/home/user/disks";
+  s.DirEntries[2].Name = "OLD";
+  s.DirEntries[2].Data = "old data";
+  s.DirEntries[1700].Chain = "x";
+  s.WriteRefusal = "damaged";
+  s.Container = ImageContainer::Dmk;
+  s.SectorEditor = {20, 3, true};
+
+  for (Bytes next : {Bytes(), Sectors(10)}) {
+    s.Disk.DiskData = next;
+    AnalyseImage(s);
+    EXPECT_TRUE(s.Disk.ImageHeader.empty());
+    EXPECT_TRUE(s.Disk.AllocMap.empty());
+    EXPECT_TRUE(s.Disk.ComputedAllocMap.empty());
+    EXPECT_TRUE(s.Disk.FlexDirData.empty());
+    EXPECT_TRUE(s.Disk.OS9Lsn0Rest.empty());
+    EXPECT_EQ(s.Disk.OS9RootLsn, 0);
+    EXPECT_TRUE(s.Disk.DiskName.empty());
+    EXPECT_EQ(s.Disk.DiskDate, 0);
+    EXPECT_EQ(s.Disk.DeletedCount, 0);
+    EXPECT_FALSE(s.Disk.Dirty);
+    EXPECT_EQ(s.Disk.EntryCount, 0);
+    EXPECT_EQ(s.Disk.PcFolder, "/home/user/disks");
+    EXPECT_EQ(s.Disk.DiskData, next);
+    EXPECT_TRUE(s.DirEntries[2].Name.empty());
+    EXPECT_TRUE(s.DirEntries[2].Data.empty());
+    EXPECT_TRUE(s.DirEntries[1700].Chain.empty());
+    EXPECT_EQ(s.DirEntries.size(), static_cast<std::size_t>(kMaxDirEntries));
+    EXPECT_NE(s.WriteRefusal, "damaged");  // a reader may give its own reason
+    EXPECT_EQ(s.Container, ImageContainer::Plain);
+  }
+}
+
+TEST(Analysis, RunningIndexAfterTheReaders) {
+  Bytes decb = Sectors(630);
+  Bytes os9 = Sectors(1440);
+  PutOs9Signature(os9);
+  for (const Bytes& image : {decb, os9}) {
+    FirstChoicePrompter p;
+    Session s(p);
+    s.Disk.DiskData = image;
+    AnalyseImage(s);
+    int expected = s.Disk.FileSystemType == kOs9 ? s.Disk.EntryCount - 1 : s.Disk.EntryCount;
+    EXPECT_EQ(s.CurrentEntryIndex, expected) << s.Disk.FileSystemType;
+  }
+}
+
+}  // namespace
+}  // namespace brindle

@@ -1,0 +1,223 @@
+#include "disk/dmk_container.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "core/session.h"
+#include "disk/analysis.h"
+#include "support/dmk_builder.h"
+#include "support/temp_dir.h"
+
+namespace brindle {
+namespace {
+
+using test::DmkBuilder;
+
+Bytes Lsn(const Bytes& data, std::size_t lsn) { return SliceBytes(data, lsn * 256, 256); }
+
+// Every sector of the converted image must be the one its ID names.
+void ExpectEveryLsnInPlace(const DmkConversion& c, int records) {
+  ASSERT_EQ(c.Data.size(), static_cast<std::size_t>(records) * 18 * 256);
+  for (int r = 0; r < records; ++r)
+    for (int s = 1; s <= 18; ++s)
+      ASSERT_EQ(Lsn(c.Data, static_cast<std::size_t>(r * 18 + s - 1)), DmkBuilder::Marker(r, s))
+          << "record " << r << " sector " << s;
+}
+
+TEST(Dmk, StandardTrackReadsEverySectorInPlace) {
+  DmkBuilder b;
+  Bytes file = b.build();
+  DmkConversion c = ConvertDmk(file);
+  ExpectEveryLsnInPlace(c, 35);
+  EXPECT_EQ(c.Header, file.substr(0, 16));
+  EXPECT_TRUE(DmkReport(c).empty());
+  // Sector 2 of track 0 lies in slot 7, 2,598 bytes into the file.
+  EXPECT_EQ(Lsn(c.Data, 1), file.substr(2598, 256));
+}
+
+TEST(Dmk, SectorsAreFoundByTheirIdWhateverTheInterleave) {
+  const std::array<int, 18> identity = {0, 1,  2,  3,  4,  5,  6,  7,  8,
+                                        9, 10, 11, 12, 13, 14, 15, 16, 17};
+  const std::array<int, 18> decbFour = {0, 5,  10, 15, 2,  7,  12, 17, 4,
+                                        9, 14, 1,  6,  11, 16, 3,  8,  13};
+  for (const auto& order : {identity, decbFour}) {
+    DmkBuilder b(3);
+    b.interleave(order);
+    Bytes file = b.build();
+    DmkConversion c = ConvertDmk(file);
+    ExpectEveryLsnInPlace(c, 3);
+    EXPECT_EQ(Lsn(c.Data, 1), file.substr(b.dataOffset(0, 2), 256));
+    EXPECT_EQ(c.SlotLayoutTracks, 0);
+  }
+}
+
+TEST(Dmk, TrackWithoutReadableIdsFallsBackToTheStandardSlots) {
+  DmkBuilder b(3);
+  b.withoutIdamTable(1);
+  DmkConversion c = ConvertDmk(b.build());
+  ExpectEveryLsnInPlace(c, 3);
+  EXPECT_EQ(c.SlotLayoutTracks, 1);
+  EXPECT_EQ(c.MissingSectors, 0);
+}
+
+TEST(Dmk, MissingSectorIsZeroFilledAndLaterSectorsKeepTheirPlace) {
+  DmkBuilder b(3);
+  b.withoutIdField(1, 2);
+  DmkConversion c = ConvertDmk(b.build());
+  ASSERT_EQ(c.Data.size(), 3u * 18 * 256);
+  EXPECT_EQ(Lsn(c.Data, 18 + 1), Bytes(256, '\0'));
+  EXPECT_EQ(Lsn(c.Data, 18 + 2), DmkBuilder::Marker(1, 3));
+  EXPECT_EQ(Lsn(c.Data, 2 * 18 + 17), DmkBuilder::Marker(2, 18));
+  EXPECT_EQ(c.MissingSectors, 1);
+  EXPECT_NE(DmkReport(c).find("track 1, sector 2"), std::string::npos) << DmkReport(c);
+}
+
+TEST(Dmk, TruncatedFileKeepsEveryPresentSectorInPlace) {
+  DmkBuilder b(3);
+  Bytes file = b.build();
+  // Cut track 2 after its slot 4: sector 4 (slot 3) survives, sector 2
+  // (slot 7) is lost.
+  file.resize(b.dataOffset(2, 4) + 256 + 10);
+  DmkConversion c = ConvertDmk(file);
+  ASSERT_EQ(c.Data.size(), 3u * 18 * 256);
+  EXPECT_EQ(Lsn(c.Data, 36 + 3), DmkBuilder::Marker(2, 4));
+  EXPECT_EQ(Lsn(c.Data, 36 + 1), Bytes(256, '\0'));
+  EXPECT_EQ(Lsn(c.Data, 17), DmkBuilder::Marker(0, 18));
+  EXPECT_GT(c.MissingSectors, 0);
+}
+
+TEST(Dmk, FileEndingBeforeItsTracksGivesAShortImageAndSaysSo) {
+  DmkBuilder b(35);
+  Bytes file = b.build();
+  file.resize(16 + 2 * 6400);
+  DmkConversion c = ConvertDmk(file);
+  ExpectEveryLsnInPlace(c, 2);
+  EXPECT_EQ(c.TracksRead, 2);
+  EXPECT_NE(DmkReport(c).find("2 of its 35"), std::string::npos);
+}
+
+TEST(Dmk, HeaderGeometryIsReadNotAssumed) {
+  // 40 tracks, two sides, a longer track record.
+  DmkBuilder b(40, 2, 6656);
+  DmkConversion c = ConvertDmk(b.build());
+  EXPECT_EQ(c.Sides, 2);
+  ExpectEveryLsnInPlace(c, 80);
+}
+
+TEST(Dmk, UnusableHeaderFallsBackToTheFixedLayoutAndSaysSo) {
+  DmkBuilder b(35);
+  Bytes file = b.build();
+  file[2] = 0;  // track length 0
+  file[3] = 0;
+  DmkConversion c = ConvertDmk(file);
+  EXPECT_FALSE(c.HeaderUsable);
+  ExpectEveryLsnInPlace(c, 35);
+  EXPECT_NE(DmkReport(c).find("35 tracks of 6,400"), std::string::npos);
+}
+
+TEST(Dmk, SingleDensityBytesStoredTwiceAreTakenOnce) {
+  // Track 0 double density; track 1 holds one single-density sector whose
+  // bytes the file stores twice each, as DMK does unless told otherwise.
+  DmkBuilder b(2);
+  Bytes file = b.build();
+  std::size_t track1 = 16 + 6400;
+  Bytes record(6400, '\xFF');
+  std::fill(record.begin(), record.begin() + 128, '\0');
+  std::size_t at = 200;
+  record[0] = static_cast<char>(at & 0xFF);  // bit 15 clear: single density
+  record[1] = static_cast<char>(at >> 8);
+  auto put = [&](std::uint8_t v) {
+    record[at++] = static_cast<char>(v);
+    record[at++] = static_cast<char>(v);
+  };
+  for (std::uint8_t v : {0xFE, 1, 0, 1, 1, 0xAA, 0xBB}) put(v);  // ID: track 1, sector 1
+  for (int i = 0; i < 11; ++i) put(0xFF);
+  for (int i = 0; i < 6; ++i) put(0x00);
+  put(0xFB);
+  Bytes data = DmkBuilder::Marker(7, 9);
+  for (char c : data) put(static_cast<std::uint8_t>(c));
+  file.replace(track1, 6400, record);
+
+  DmkConversion c = ConvertDmk(file);
+  ASSERT_EQ(c.Data.size(), 2u * 18 * 256);
+  EXPECT_EQ(Lsn(c.Data, 18), data);
+  EXPECT_EQ(c.MissingSectors, 17);
+  EXPECT_EQ(c.FirstMissingTrack, 1);
+  EXPECT_EQ(c.FirstMissingSector, 2);
+}
+
+TEST(Dmk, DamagedBytesNeverReadOutOfBounds) {
+  DmkBuilder b(2);
+  Bytes file = b.build();
+  // IDAM pointers aimed at the end of the record and past it.
+  for (std::size_t i = 0; i < 128; i += 2) {
+    file[16 + i] = '\xFE';
+    file[16 + i + 1] = '\xBF';
+  }
+  for (std::size_t cut : {17u, 144u, 200u, 6416u, 6417u, 9000u}) {
+    DmkConversion c = ConvertDmk(std::string_view(file).substr(0, cut));
+    EXPECT_LE(c.Data.size(), 2u * 18 * 256);
+  }
+}
+
+TEST(Dmk, AnalysisConvertsOnlyTheDmkSignature) {
+  struct Case {
+    std::uint8_t first;
+    bool converted;
+  };
+  for (Case k : {Case{0x00, true}, Case{0xFF, true}, Case{0x01, false}}) {
+    FirstChoicePrompter p;  // the reader may report on the marker bytes
+    Session s(p);
+    Bytes file = DmkBuilder(35).firstByte(k.first).build();
+    s.Disk.DiskData = file;
+    AnalyseImage(s);
+    SCOPED_TRACE(static_cast<int>(k.first));
+    if (k.converted) {
+      EXPECT_EQ(s.Container, ImageContainer::Dmk);
+      EXPECT_EQ(s.Disk.ImageHeader, file.substr(0, 16));
+      EXPECT_EQ(s.Disk.DiskData.size(), 161280u);
+      EXPECT_EQ(Lsn(s.Disk.DiskData, 1), file.substr(2598, 256));
+    } else {
+      EXPECT_EQ(s.Container, ImageContainer::Plain);
+      EXPECT_EQ(s.Disk.DiskData, file);
+    }
+  }
+}
+
+TEST(Dmk, AnalysisReportsDamageInOneMessage) {
+  FirstChoicePrompter p;
+  Session s(p);
+  s.Disk.DiskData = DmkBuilder(35).withoutIdField(3, 7).withoutIdField(9, 1).build();
+  AnalyseImage(s);
+  EXPECT_EQ(s.Disk.DiskData.size(), 161280u);
+  auto isDmkReport = [](const std::string& t) { return t.rfind("DMK image", 0) == 0; };
+  ASSERT_EQ(std::count_if(p.shown().begin(), p.shown().end(), isDmkReport), 1);
+  EXPECT_NE(std::find_if(p.shown().begin(), p.shown().end(), isDmkReport)->find("2 sector(s)"),
+            std::string::npos);
+}
+
+// An image written by another tool, read against the same disk as plain
+// sectors from that tool.
+TEST(Dmk, MatchesImgtoolsOwnPlainImage) {
+  if (std::system("command -v imgtool >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "imgtool not installed";
+  test::TempDir dir;
+  auto run = [&](const std::string& cmd) {
+    return std::system(("cd '" + dir.path().string() + "' && " + cmd + " >/dev/null 2>&1").c_str());
+  };
+  test::WriteAll(dir / "prog.bas", std::string(3000, 'Q') + "END\r");
+  ASSERT_EQ(run("imgtool create coco_dmk_rsdos a.dmk && imgtool put coco_dmk_rsdos a.dmk prog.bas "
+                "PROG.BAS"),
+            0);
+  ASSERT_EQ(run("imgtool create coco_jvc_rsdos a.dsk && imgtool put coco_jvc_rsdos a.dsk prog.bas "
+                "PROG.BAS"),
+            0);
+  DmkConversion c = ConvertDmk(test::ReadAll(dir / "a.dmk"));
+  EXPECT_TRUE(DmkReport(c).empty()) << DmkReport(c);
+  EXPECT_EQ(c.Data, test::ReadAll(dir / "a.dsk"));
+}
+
+}  // namespace
+}  // namespace brindle

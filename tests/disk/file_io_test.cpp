@@ -1,0 +1,429 @@
+#include "disk/file_io.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "disk/access_retry.h"
+#include "support/scripted_prompter.h"
+#include "support/temp_dir.h"
+
+namespace brindle {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadAll;
+using test::ScriptedPrompter;
+using test::TempDir;
+using test::WriteAll;
+
+constexpr const char* kDriveQuestion = "Seleccione la unidad";
+
+// A sparse hard-disk file: length bytes, with marker bytes written at the
+// given offsets (nothing else is stored on the disk).
+void MakeSparseFile(const fs::path& p, std::uint64_t length,
+                    const std::vector<std::pair<std::uint64_t, std::string>>& markers) {
+  WriteAll(p, "");
+  fs::resize_file(p, length);
+  int fd = ::open(p.c_str(), O_WRONLY);
+  ASSERT_GE(fd, 0);
+  for (const auto& [offset, bytes] : markers)
+    ASSERT_EQ(::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset)),
+              static_cast<ssize_t>(bytes.size()));
+  ::close(fd);
+}
+
+void SetEnglishMessages(Session& s) {
+  s.Messages[0] =
+      "The file: []\xAC"
+      "Already exist, overwrite? or rename";
+  s.Messages[2] = "File: ";
+  s.Messages[3] = " not exist, create?";
+}
+
+std::uint64_t DriveOffset(int n) {
+  return kHardDiskThreshold + static_cast<std::uint64_t>(n) * kHardDiskDriveBytes;
+}
+
+TEST(HardDisk, DriveQuestionIsAskedUntilTheAnswerNamesAPart) {
+  TempDir dir;
+  auto hd = dir / "hd.vhd";
+  // Ten drives; each marked at its first byte, the OS-9 part at byte 0.
+  std::vector<std::pair<std::uint64_t, std::string>> markers = {{0, "OS9PART"}};
+  for (int n = 0; n < 10; ++n) markers.push_back({DriveOffset(n), "DRIVE" + std::to_string(n)});
+  MakeSparseFile(hd, DriveOffset(10), markers);
+
+  struct Case {
+    std::vector<std::optional<std::string>> answers;  // nullopt: Cancel
+    std::uint64_t offset;
+    std::uint64_t length;
+    std::string marker;
+  };
+  const Case cases[] = {
+      {{"300", "-1", "7"}, 95'500'800, kHardDiskDriveBytes, "DRIVE7"},
+      {{"abc"}, DriveOffset(0), kHardDiskDriveBytes, "DRIVE0"},
+      {{"3 "}, DriveOffset(3), kHardDiskDriveBytes, "DRIVE3"},
+      {{"1.5", "2"}, DriveOffset(2), kHardDiskDriveBytes, "DRIVE2"},
+      {{""}, 0, kHardDiskOs9PartBytes, "OS9PART"},
+      {{std::nullopt}, 0, kHardDiskOs9PartBytes, "OS9PART"},
+      {{"255"}, DriveOffset(255), kHardDiskDriveBytes, ""},  // past the end: zeros
+  };
+  for (const Case& c : cases) {
+    ScriptedPrompter p;
+    for (const auto& a : c.answers) {
+      if (a)
+        p.expectInput(kDriveQuestion, *a);
+      else
+        p.expectInputCancel(kDriveQuestion);
+    }
+    Session s(p);
+    s.DriveAnswer = "9";
+    std::string path = hd.string();
+    Bytes data = "stale";
+    LoadSaveResult r = LoadOrSaveFile(s, "A", path, data);
+    SCOPED_TRACE(c.marker + " after " + std::to_string(c.answers.size()) + " answer(s)");
+    ASSERT_TRUE(r.Ok);
+    EXPECT_EQ(path, hd.string());
+    EXPECT_EQ(r.Source.Offset, c.offset);
+    EXPECT_EQ(r.Source.Length, c.length);
+    EXPECT_TRUE(r.Source.IsPartOfHardDisk);
+    ASSERT_EQ(data.size(), c.length);
+    EXPECT_EQ(data.substr(0, c.marker.size()), c.marker);
+    EXPECT_EQ(data.find_first_not_of('\0', c.marker.size()), std::string::npos);
+    // Each question offers the answer given before it.
+    ASSERT_EQ(p.defaults().size(), c.answers.size());
+    EXPECT_EQ(p.defaults()[0], "9");
+    for (std::size_t i = 1; i < c.answers.size(); ++i)
+      EXPECT_EQ(p.defaults()[i], c.answers[i - 1].value_or(""));
+    EXPECT_EQ(s.DriveAnswer, c.answers.back().value_or(""));
+  }
+}
+
+TEST(HardDisk, OnlyFilesLargerThanTheThresholdAreHardDisks) {
+  TempDir dir;
+  auto exact = dir / "exact.img";
+  MakeSparseFile(exact, kHardDiskThreshold, {{kHardDiskThreshold - 3, "END"}});
+  {
+    ScriptedPrompter p;  // no question
+    Session s(p);
+    std::string path = exact.string();
+    Bytes data;
+    LoadSaveResult r = LoadOrSaveFile(s, "A", path, data);
+    ASSERT_TRUE(r.Ok);
+    EXPECT_EQ(data.size(), kHardDiskThreshold);
+    EXPECT_EQ(data.substr(data.size() - 3), "END");
+    EXPECT_FALSE(r.Source.IsPartOfHardDisk);
+  }
+  auto larger = dir / "larger.img";
+  MakeSparseFile(larger, kHardDiskThreshold + 1, {});
+  ScriptedPrompter p;
+  p.expectInput(kDriveQuestion, "0");
+  Session s(p);
+  std::string path = larger.string();
+  Bytes data;
+  ASSERT_TRUE(LoadOrSaveFile(s, "A", path, data).Ok);
+  EXPECT_EQ(data, Bytes(kHardDiskDriveBytes, '\0'));  // one byte of the drive, the rest zeros
+}
+
+TEST(ReadFile, FailedReadReportsAndLeavesNoStaleBytes) {
+  TempDir dir;
+  for (const fs::path& missing : {dir / "gone.dsk", dir / "no" / "such" / "folder.dsk"}) {
+    ScriptedPrompter p;
+    p.expectOk("Error!!!");
+    Session s(p);
+    std::string path = missing.string();
+    Bytes data = "bytes of the previous file";
+    LoadSaveResult r = LoadOrSaveFile(s, "A", path, data);
+    EXPECT_FALSE(r.Ok);
+    EXPECT_TRUE(data.empty());
+    EXPECT_FALSE(fs::exists(missing)) << "reading must not create the file";
+  }
+  ScriptedPrompter p;
+  p.expectOk("Error!!!");
+  Session s(p);
+  std::string path = dir.path().string();  // a folder
+  Bytes data = "stale";
+  EXPECT_FALSE(LoadOrSaveFile(s, "A", path, data).Ok);
+  EXPECT_TRUE(data.empty());
+}
+
+TEST(ReadFile, NameRulesApplyToTheFileNameOnly) {
+  TempDir dir;
+  fs::create_directory(dir / "x<y>*");
+  WriteAll(dir / "x<y>*" / "AAB-1-.TXT", "contents");
+  ScriptedPrompter p;
+  Session s(p);
+  std::string path = (dir / "x<y>*" / "A*B<1>.TXT").string();
+  Bytes data;
+  ASSERT_TRUE(LoadOrSaveFile(s, "A", path, data).Ok);
+  EXPECT_EQ(path, (dir / "x<y>*" / "AAB-1-.TXT").string());
+  EXPECT_EQ(data, "contents");
+  EXPECT_EQ(LoadOrSaveFile(s, "A", path, data).Source.Length, 8u);
+}
+
+TEST(ReadFile, PathWithoutAFileNameIsRefused) {
+  TempDir dir;
+  for (std::string name : {"..", ".", ""}) {
+    ScriptedPrompter p;
+    p.expectOk("Not a file name");
+    Session s(p);
+    std::string path = dir.path().string() + "/" + name;
+    Bytes data = "stale";
+    EXPECT_FALSE(LoadOrSaveFile(s, "A", path, data).Ok) << name;
+    EXPECT_TRUE(data.empty());
+  }
+}
+
+// Writing: which questions are asked, what ends up where.
+TEST(WriteFile, QuestionsFollowTheFlags) {
+  enum class Reply { None, Same, OtherExisting, New, Cancel, Empty };
+  struct Case {
+    const char* what;
+    int flags;
+    bool exists;
+    Reply replace;        // answer to the replace question (None: not asked)
+    int create;           // create question: -1 not asked, 0 Cancel, 1 OK
+    const char* written;  // file that must hold the new bytes ("" nothing written)
+  };
+  const Case cases[] = {
+      {"flags 0, existing, same name", 0, true, Reply::Same, -1, "target"},
+      {"flags 0, existing, another existing name", 0, true, Reply::OtherExisting, -1, "other"},
+      {"flags 0, existing, a new name", 0, true, Reply::New, 1, "new"},
+      {"flags 0, existing, a new name, create cancelled", 0, true, Reply::New, 0, ""},
+      {"flags 0, existing, cancelled", 0, true, Reply::Cancel, -1, ""},
+      {"flags 0, existing, empty answer", 0, true, Reply::Empty, -1, ""},
+      {"flags 0, missing, create", 0, false, Reply::None, 1, "target"},
+      {"flags 0, missing, create cancelled", 0, false, Reply::None, 0, ""},
+      {"flags 1, existing", 1, true, Reply::Same, -1, "target"},
+      {"flags 1, missing", 1, false, Reply::None, -1, "target"},
+      {"flags 2, existing", 2, true, Reply::None, -1, "target"},
+      {"flags 2, missing", 2, false, Reply::None, 1, "target"},
+      {"flags 3, existing", 3, true, Reply::None, -1, "target"},
+      {"flags 3, missing", 3, false, Reply::None, -1, "target"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string target = (dir / "target").string();
+    const std::string other = (dir / "other").string();
+    const std::string fresh = (dir / "new").string();
+    const Bytes oldBytes(5000, 'o');
+    if (c.exists) WriteAll(target, oldBytes);
+    WriteAll(other, oldBytes);
+
+    ScriptedPrompter p;
+    std::string answerPath;
+    switch (c.replace) {
+      case Reply::None:
+        break;
+      case Reply::Same:
+        answerPath = target;
+        break;
+      case Reply::OtherExisting:
+        answerPath = other;
+        break;
+      case Reply::New:
+        answerPath = fresh;
+        break;
+      case Reply::Cancel:
+        p.expectInputCancel("Already exist");
+        break;
+      case Reply::Empty:
+        p.expectInput("Already exist", "");
+        break;
+    }
+    if (!answerPath.empty()) p.expectInput("The file: " + target + "\r\nAlready exist", answerPath);
+    std::string createdPath = c.replace == Reply::New ? fresh : target;
+    if (c.create >= 0)
+      p.expectOkCancel("File: " + createdPath + " not exist, create?", c.create == 1);
+
+    Session s(p);
+    SetEnglishMessages(s);
+    std::string path = target;
+    Bytes data = "new";
+    LoadSaveResult r = LoadOrSaveFile(s, "G", path, data, c.flags);
+
+    std::string written = c.written;
+    EXPECT_EQ(r.Ok, !written.empty());
+    if (written.empty()) {
+      EXPECT_TRUE(r.Cancelled);
+      EXPECT_EQ(path, "");
+    } else {
+      EXPECT_EQ(path, (dir / written).string());
+      EXPECT_EQ(ReadAll(dir / written), "new");  // no byte of the old file left
+    }
+    if (c.exists && written != "target") {
+      EXPECT_EQ(ReadAll(target), oldBytes);
+    }
+    if (written != "other") {
+      EXPECT_EQ(ReadAll(other), oldBytes);
+    }
+    if (written != "new") {
+      EXPECT_FALSE(fs::exists(fresh));
+    }
+    if (!c.exists && written != "target") {
+      EXPECT_FALSE(fs::exists(target));
+    }
+  }
+}
+
+TEST(WriteFile, NewNameTypedAtTheReplaceQuestionIsMadeSafe) {
+  TempDir dir;
+  WriteAll(dir / "a.txt", "old");
+  ScriptedPrompter p;
+  p.expectInput("", (dir / "b<1>.txt").string());
+  Session s(p);
+  std::string path = (dir / "a.txt").string();
+  Bytes data = "new";
+  ASSERT_TRUE(LoadOrSaveFile(s, "G", path, data, kNoCreateQuestion).Ok);
+  EXPECT_EQ(path, (dir / "b-1-.txt").string());
+  EXPECT_EQ(ReadAll(dir / "b-1-.txt"), "new");
+  EXPECT_EQ(ReadAll(dir / "a.txt"), "old");
+}
+
+TEST(WriteFile, FailedWriteIsReportedAndKeepsTheOldFile) {
+  TempDir dir;
+  // A path under a plain file, and a target that is a folder holding a file:
+  // neither can be written, even by root.
+  WriteAll(dir / "plain", "old");
+  fs::create_directory(dir / "folder.dsk");
+  WriteAll(dir / "folder.dsk" / "inside", "kept");
+  for (const fs::path& target : {dir / "plain" / "x.dsk", dir / "folder.dsk"}) {
+    ScriptedPrompter p;
+    p.expectOk("Error!!!");
+    Session s(p);
+    std::string path = target.string();
+    Bytes data = "new";
+    LoadSaveResult r = LoadOrSaveFile(s, "G", path, data, kNoCreateQuestion | kNoReplaceQuestion);
+    EXPECT_FALSE(r.Ok) << target;
+    EXPECT_FALSE(r.Error.empty());
+  }
+  EXPECT_EQ(ReadAll(dir / "plain"), "old");
+  EXPECT_EQ(ReadAll(dir / "folder.dsk" / "inside"), "kept");
+  int files = 0;
+  for ([[maybe_unused]] auto& e : fs::directory_iterator(dir.path())) ++files;
+  EXPECT_EQ(files, 2) << "no temporary file may be left behind";
+}
+
+TEST(WriteFile, ReadOnlyFolderKeepsTheOldFile) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  TempDir dir;
+  WriteAll(dir / "a.dsk", "old");
+  fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+  ScriptedPrompter p;
+  p.expectOkCancel("Error!!!", false);  // a denied access may be tried again
+  Session s(p);
+  std::string path = (dir / "a.dsk").string();
+  Bytes data = "new";
+  EXPECT_FALSE(LoadOrSaveFile(s, "G", path, data, kNoReplaceQuestion).Ok);
+  fs::permissions(dir.path(), fs::perms::owner_all);
+  EXPECT_EQ(ReadAll(dir / "a.dsk"), "old");
+}
+
+TEST(AccessRetry, DeniedAccessIsRetriedUntilItWorksOrTheUserCancels) {
+  auto failing = [](int times, int err) {
+    return [times, err]() mutable {
+      if (times-- > 0) return FileResult{false, "Cannot open x: denied", err};
+      return FileResult{true, {}, 0};
+    };
+  };
+  {
+    ScriptedPrompter p;
+    p.expectOkCancel("Error!!! 13 Cannot open x", true).expectOkCancel("Error!!!", true);
+    Session s(p);
+    EXPECT_TRUE(RunWithAccessRetry(s, failing(2, EACCES)).Ok);
+  }
+  {
+    ScriptedPrompter p;
+    p.expectOkCancel("Error!!!", false);
+    Session s(p);
+    EXPECT_FALSE(RunWithAccessRetry(s, failing(5, EBUSY)).Ok);
+  }
+  {
+    ScriptedPrompter p;
+    p.expectOk("Error!!! 2 ");  // not an access error: reported once, no retry
+    Session s(p);
+    EXPECT_FALSE(RunWithAccessRetry(s, failing(5, ENOENT)).Ok);
+  }
+}
+
+TEST(SaveImage, PartOfAHardDiskIsWrittenInPlace) {
+  TempDir dir;
+  auto hd = dir / "small.vhd";
+  Bytes original(5000, '\0');
+  for (std::size_t i = 0; i < original.size(); ++i) original[i] = static_cast<char>(i * 7);
+  WriteAll(hd, original);
+  ScriptedPrompter p;
+  Session s(p);
+  s.Source = {hd, 1000, 500, true};
+  ASSERT_TRUE(SaveImageToSource(s, Bytes(500, 'Z')).Ok);
+  Bytes expected = original;
+  expected.replace(1000, 500, Bytes(500, 'Z'));
+  EXPECT_EQ(ReadAll(hd), expected);
+}
+
+TEST(SaveImage, RefusesWhatWouldDamageTheFile) {
+  TempDir dir;
+  auto file = dir / "image";
+  WriteAll(file, "original");
+  struct Case {
+    const char* what;
+    ImageSource source;
+    ImageContainer container;
+    Bytes bytes;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"larger than its part",
+       {file, 2, 3, true},
+       ImageContainer::Plain,
+       "abcd",
+       "larger than its part"},
+      {"a converted DMK file", {file, 0, 8, false}, ImageContainer::Dmk, "plain", "DMK"},
+      {"no file", {}, ImageContainer::Plain, "x", "no file"},
+  };
+  for (const Case& c : cases) {
+    ScriptedPrompter p;
+    p.expectOk(c.message);
+    Session s(p);
+    s.Source = c.source;
+    s.Container = c.container;
+    EXPECT_FALSE(SaveImageToSource(s, c.bytes).Ok) << c.what;
+    EXPECT_EQ(ReadAll(file), "original") << c.what;
+  }
+}
+
+TEST(SaveImage, WholeFileIsReplaced) {
+  TempDir dir;
+  auto file = dir / "a.vdk";
+  WriteAll(file, Bytes(1000, 'o'));
+  ScriptedPrompter p;
+  Session s(p);
+  s.Source = {file, 0, 1000, false};
+  ASSERT_TRUE(SaveImageToSource(s, "header+data").Ok);
+  EXPECT_EQ(ReadAll(file), "header+data");
+}
+
+TEST(SafeName, NamesFromImagesStayInTheirFolder) {
+  struct Case {
+    std::string in;
+    std::optional<std::string> out;
+  };
+  const Case cases[] = {
+      {"HELLO.BAS", "HELLO.BAS"},
+      {"A*B<1>.TXT", "AAB-1-.TXT"},
+      {"../ETC", "..-ETC"},
+      {"X/Y.BAS", "X-Y.BAS"},
+      {std::string("\0NAME.BAS", 9), "-NAME.BAS"},
+      {"\xC9T\xC9", "\xC3\x89T\xC3\x89"},
+      {".", std::nullopt},
+      {"..", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SafePcFileName(c.in), c.out) << c.in;
+}
+
+}  // namespace
+}  // namespace brindle

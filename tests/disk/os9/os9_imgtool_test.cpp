@@ -1,0 +1,177 @@
+// Conformance against MAME's imgtool, an independent OS-9 implementation:
+// volumes it creates and fills are read back here with the same names,
+// sizes and bytes that its own "dir" and "get" give.
+//
+// Where imgtool's images differ from disks made by OS-9 itself:
+//  - it writes no date of last change (FD.DAT is zero) for files it puts;
+//  - it writes FD.DCR as the year modulo 100 with a month counted from 0, so
+//    the creation date read here is a month early (or no date in January);
+//  - a new volume has an empty name (0x80 then NUL bytes) and no date;
+//  - mkdir takes no path: "A/B" becomes one directory named so in the root,
+//    so nested directories are covered by the builder-made images instead;
+//  - a put reuses the first deleted entry, so the deleted entry is made last.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "disk/os9/os9_names.h"
+#include "os9_test_support.h"
+#include "support/temp_dir.h"
+
+namespace brindle::test {
+namespace {
+
+bool HaveImgtool() { return std::system("command -v imgtool >/dev/null 2>&1") == 0; }
+
+class Imgtool {
+ public:
+  Imgtool(const TempDir& dir, std::string format, std::string image)
+      : dir_(dir), format_(std::move(format)), image_((dir / image).string()) {}
+
+  void run(const std::string& args) {
+    const std::string cmd = "cd '" + dir_.path().string() + "' && imgtool " + args +
+                            " >>imgtool.log 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  }
+  void create() { run("create " + format_ + " '" + image_ + "'"); }
+  void mkdir(const std::string& d) { run("mkdir " + format_ + " '" + image_ + "' " + d); }
+  void put(const std::string& name, const Bytes& data) {
+    WriteAll(dir_ / "put.bin", data);
+    run("put " + format_ + " '" + image_ + "' put.bin " + name);
+  }
+  void del(const std::string& name) { run("del " + format_ + " '" + image_ + "' " + name); }
+  Bytes get(const std::string& name) {
+    run("get " + format_ + " '" + image_ + "' " + name + " got.bin");
+    return ReadAll(dir_ / "got.bin");
+  }
+  // Name -> size ("<DIR>" for a directory) as imgtool's dir lists them.
+  std::map<std::string, std::string> dir(const std::string& path = {}) {
+    const std::string cmd = "cd '" + dir_.path().string() + "' && imgtool dir " + format_ +
+                            " '" + image_ + "' " + path + " >dir.txt 2>>imgtool.log";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::istringstream in(ReadAll(dir_ / "dir.txt"));
+    std::map<std::string, std::string> listing;
+    std::string line;
+    int rules = 0;
+    while (std::getline(in, line)) {
+      if (line.rfind("-----", 0) == 0) {
+        ++rules;
+        continue;
+      }
+      if (rules != 1) continue;
+      std::istringstream words(line);
+      std::string name, size;
+      words >> name >> size;
+      listing[name] = size;
+    }
+    return listing;
+  }
+  Bytes bytes() { return ReadAll(image_); }
+
+ private:
+  const TempDir& dir_;
+  std::string format_;
+  std::string image_;
+};
+
+struct Container {
+  const char* Format;
+  const char* File;
+};
+
+void PrintTo(const Container& c, std::ostream* os) { *os << c.Format; }
+
+class Os9Imgtool : public ::testing::TestWithParam<Container> {};
+
+TEST_P(Os9Imgtool, ReadsWhatImgtoolWrote) {
+  if (!HaveImgtool()) GTEST_SKIP() << "imgtool (Debian mame-tools) is not installed";
+  TempDir dir;
+  Imgtool t(dir, GetParam().Format, GetParam().File);
+  t.create();
+  t.mkdir("CMDS");
+  t.mkdir("DEFS");
+  // Fragment the free space so that BIG needs several segments.
+  for (const char* n : {"A", "B", "C", "D", "E"}) t.put(n, Pattern(200, n[0]));
+  t.del("B");
+  t.del("D");
+  t.put("BIG", Pattern(1500, 42));
+  t.put("ZERO", "");
+  t.put("CMDS/rnd.bin", Pattern(3000, 7));
+  t.put("DEFS/long_name_of_twenty_nine", Pattern(513, 8));
+  t.put("GONE", "gone\n");
+  t.del("GONE");
+
+  Bytes file = t.bytes();
+  const std::string container = GetParam().Format;
+  std::size_t header = 0;
+  if (container == "coco_vdk_os9") header = LittleEndian16(file, 2);
+  if (container == "coco_jvc_os9") header = file.size() % 256;
+  Os9Run r;
+  r.analyse(file.substr(header));
+  EXPECT_TRUE(r.s.WriteRefusal.empty());
+
+  EXPECT_EQ(r.s.Disk.TotalSectors, 630);
+  EXPECT_EQ(r.s.Disk.SectorsPerTrack, 18);
+  EXPECT_EQ(r.s.Disk.Tracks, 35);
+  EXPECT_EQ(r.s.Disk.OS9RootLsn, 2);
+  EXPECT_EQ(r.s.Disk.AllocMap.size(), 79u);
+  // imgtool's empty name is one 0x80: bit 7 flipped off leaves one NUL, which
+  // the identification dialog writes back as the same 0x80.
+  EXPECT_EQ(r.s.Disk.DiskName, Bytes(1, '\0'));
+  EXPECT_EQ(r.s.DirEntries[1].FullName, "ROOT.DIR");
+  // The root's creation date as imgtool stores it: the year modulo 100 and
+  // the month counted from 0, so it reads a month early (or as no date).
+  const DateParts changed = SplitDateTime(r.s.DirEntries[1].Modified);
+  const Bytes imgtoolCreated{static_cast<char>(changed.Year % 100),
+                             static_cast<char>(changed.Month - 1), static_cast<char>(changed.Day)};
+  DateTime expectedCreated = 0;
+  OS9DateDecode(imgtoolCreated, expectedCreated);
+  EXPECT_EQ(r.s.DirEntries[1].Created, expectedCreated);
+
+  // Every name and size that imgtool lists, and the bytes it gets.
+  struct Where {
+    std::string Path, Prefix;
+  };
+  for (const Where& w : {Where{"", ""}, Where{"CMDS", "CMDS/"}, Where{"DEFS", "DEFS/"}}) {
+    const auto listing = t.dir(w.Path);
+    ASSERT_FALSE(listing.empty()) << w.Path;
+    for (const auto& [name, size] : listing) {
+      const DirEntry* e = r.find(name);
+      ASSERT_NE(e, nullptr) << name;
+      if (size == "<DIR>") {
+        EXPECT_EQ(e->Ext, "DIR") << name;
+        EXPECT_EQ(e->FullName, name + ".") << name;
+        continue;
+      }
+      EXPECT_EQ(std::to_string(e->Size), size) << name;
+      EXPECT_EQ(e->Data, t.get(w.Prefix + name)) << name;
+      EXPECT_EQ(e->Modified, 0) << name;  // imgtool writes no FD.DAT
+    }
+  }
+  EXPECT_EQ(r.find("BIG")->Data, Pattern(1500, 42));
+  EXPECT_GE(r.find("BIG")->Chain.size(), 10u);  // at least two segments
+  EXPECT_EQ(r.find("BIG")->Sectors, 1 + 6);
+  EXPECT_EQ(r.find("ZERO")->Size, 0);
+  EXPECT_TRUE(r.find("ZERO")->Data.empty());
+  EXPECT_EQ(r.find("long_name_of_twenty_nine")->Data, Pattern(513, 8));
+  EXPECT_EQ(r.find("GONE"), nullptr);
+  EXPECT_EQ(r.find("ONE"), nullptr);
+  EXPECT_EQ(r.find("CMDS")->Depth, 1);
+  EXPECT_EQ(r.find("rnd.bin")->Depth, 2);
+  EXPECT_EQ(r.find("rnd.bin")->FullName, "rnd.bin.bin");
+  // ROOT, "..", ".", CMDS (+ "..", ".", rnd.bin), DEFS (+ 3), A, BIG, C, ZERO, E.
+  EXPECT_EQ(r.s.Disk.EntryCount, 1 + 1 + 2 + 4 + 4 + 5);
+  EXPECT_EQ(r.s.Disk.ContinuationCount, 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Containers, Os9Imgtool,
+                         ::testing::Values(Container{"coco_os9_os9", "x.os9"},
+                                           Container{"coco_jvc_os9", "x.dsk"},
+                                           Container{"coco_vdk_os9", "x.vdk"}),
+                         [](const auto& info) { return std::string(info.param.Format); });
+
+}  // namespace
+}  // namespace brindle::test
