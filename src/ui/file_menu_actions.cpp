@@ -4,13 +4,14 @@
 
 #include "core/atomic_file.h"
 #include "core/text.h"
+#include "disk/access_retry.h"
 #include "disk/analysis.h"
 #include "disk/blank_image.h"
+#include "disk/file_io.h"
 
 namespace brindle {
 namespace {
 
-constexpr const char* kCrLf = "\r\n";
 constexpr const char* kNewFileTitle = "Crear archivo nuevo";
 constexpr const char* kOpenTitle = "Seleccione el Archivo";
 constexpr const char* kOpenExtension = "DSK";
@@ -27,16 +28,9 @@ std::string PathText(const std::filesystem::path& p) { return p.string(); }
 
 void ReportDmkRefusal(Session& s) {
   s.prompter().ok(
-      "Esta imagen se ley\xF3 de un archivo DMK (" + PathText(s.Source.Path) +
-          "), que este programa no sabe escribir: no se graba sobre \xE9l." + kCrLf +
-          "Use \"Guardar como...\" para grabar sus sectores en un archivo nuevo.",
+      "A DMK image cannot be saved over its file; use Save As to write its sectors to a new "
+      "file.",
       s.AppTitle, PromptIcon::Exclamation);
-}
-
-void ReportWriteFailure(Session& s, const std::string& error) {
-  s.prompter().ok(std::string("Error!!! No se pudo grabar el disco.") + kCrLf + error + kCrLf +
-                      "El archivo queda como estaba y los cambios siguen sin grabar.",
-                  s.AppTitle, PromptIcon::Critical);
 }
 
 // The image is now its own saved copy.
@@ -45,18 +39,10 @@ void MarkSaved(Session& s, Bytes written) {
   s.Disk.Dirty = false;
 }
 
-// Writes the image back where it came from: in place inside a hard-disk
-// file, else over the whole file.
-FileResult WriteToSource(Session& s, const Bytes& image) {
-  if (s.Source.IsPartOfHardDisk) {
-    if (s.Source.Length != 0 && image.size() != s.Source.Length)
-      return {false, "El disco le\xED""do del disco duro " + PathText(s.Source.Path) +
-                         " cambi\xF3 de tama\xF1o (" + std::to_string(s.Source.Length) + " a " +
-                         std::to_string(image.size()) +
-                         " bytes): no se graba, para no da\xF1""ar el resto del archivo."};
-    return PatchFileAtomically(s.Source.Path, s.Source.Offset, image);
-  }
-  return WriteFileAtomically(s.Source.Path, image);
+// Writes a whole file, offering to try again when access is denied; every
+// failure is reported.
+FileResult WriteWholeFile(Session& s, const std::filesystem::path& path, const Bytes& bytes) {
+  return RunWithAccessRetry(s, [&] { return WriteFileAtomically(path, bytes); });
 }
 
 }  // namespace
@@ -91,13 +77,7 @@ bool HasUnsavedChanges(const Session& s) {
   return s.Disk.Dirty || !sameBytes;
 }
 
-bool IsDmkImage(const Session& s) {
-  // The analysis leaves either a VDK header ("dk" in any case) or the
-  // 16-byte header of a DMK file in ImageHeader.
-  const Bytes& h = s.Disk.ImageHeader;
-  if (h.empty()) return false;
-  return UpperAscii(SliceBytes(h, 0, 2)) != "DK";
-}
+bool IsDmkImage(const Session& s) { return s.Container == ImageContainer::Dmk; }
 
 std::optional<std::filesystem::path> NewImageFile(Session& s, FileDialogs& dialogs,
                                                   const NewDiskChoices& choices,
@@ -122,11 +102,7 @@ std::optional<std::filesystem::path> NewImageFile(Session& s, FileDialogs& dialo
     s.prompter().ok(blank.Refusal, s.AppTitle, PromptIcon::Exclamation);
     return std::nullopt;
   }
-  if (FileResult r = WriteFileAtomically(*target, blank.Image); !r) {
-    s.prompter().ok(std::string("Error!!! No se pudo crear el disco nuevo.") + kCrLf + r.Error,
-                    s.AppTitle, PromptIcon::Critical);
-    return std::nullopt;
-  }
+  if (!WriteWholeFile(s, *target, blank.Image)) return std::nullopt;
   return target;
 }
 
@@ -142,16 +118,14 @@ std::optional<std::filesystem::path> ChooseImageToOpen(FileDialogs& dialogs,
 
 bool SaveImage(Session& s, const CommitStep& commit) {
   if (s.Source.Path.empty()) return false;
-  if (IsDmkImage(s)) {
+  // Refused before the commit, so that a refused save changes nothing.
+  if (IsDmkImage(s) && !s.Source.IsPartOfHardDisk) {
     ReportDmkRefusal(s);
     return false;
   }
   if (commit) commit(s);
   Bytes image = s.Disk.ImageHeader + s.Disk.DiskData;
-  if (FileResult r = WriteToSource(s, image); !r) {
-    ReportWriteFailure(s, r.Error);
-    return false;
-  }
+  if (!SaveImageToSource(s, image)) return false;
   MarkSaved(s, std::move(image));
   return true;
 }
@@ -184,11 +158,11 @@ std::optional<std::filesystem::path> SaveImageAs(Session& s, FileDialogs& dialog
   if (commit) commit(s);
   // A DMK image is written as the plain sectors it was read into.
   Bytes image = dmk ? s.Disk.DiskData : s.Disk.ImageHeader + s.Disk.DiskData;
-  if (FileResult r = WriteFileAtomically(*target, image); !r) {
-    ReportWriteFailure(s, r.Error);
-    return std::nullopt;
+  if (!WriteWholeFile(s, *target, image)) return std::nullopt;
+  if (dmk) {
+    s.Disk.ImageHeader.clear();
+    s.Container = ImageContainer::Plain;
   }
-  if (dmk) s.Disk.ImageHeader.clear();
   s.Source = ImageSource{*target, 0, image.size(), false};
   s.Disk.PcFolder = PathText(target->parent_path());
   MarkSaved(s, std::move(image));

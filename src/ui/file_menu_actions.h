@@ -48,8 +48,8 @@ std::string CurrentPatternFilter(std::string_view patternText);
 
 // The working image differs from the file as last loaded or saved.
 bool HasUnsavedChanges(const Session& s);
-// The open image was read from a DMK track file (its header stays in
-// ImageHeader while the sectors are plain): this program does not write DMK.
+// The open image was read from a DMK track file and converted to plain
+// sectors: this program does not write DMK files.
 bool IsDmkImage(const Session& s);
 
 // New, after the New disk dialog returned these choices: asks where to save
