@@ -22,7 +22,8 @@ Bytes DragonSystemSector(int tracks, int sectorsPerTrack) {
     for (int lsn = first; lsn < first + sectorsPerTrack; ++lsn) {
       const std::size_t byte = static_cast<std::size_t>(lsn) / 8;
       if (byte < kBitmapBytesInSector)
-        sector[byte] = static_cast<char>(static_cast<std::uint8_t>(sector[byte]) & ~(1u << (lsn % 8)));
+        sector[byte] =
+            static_cast<char>(static_cast<std::uint8_t>(sector[byte]) & ~(1u << (lsn % 8)));
     }
   };
   markUsed(kDirectoryTrack);

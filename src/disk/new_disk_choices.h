@@ -19,8 +19,8 @@ enum class ImageFormat { DskJvc = 0, Vdk = 1, Mdk = 2, VhdHardDisk = 3 };
 // The file system laid out on it (the dialog's "DOS File System").
 enum class NewDiskFileSystem { Decb = 0, DragonDos = 1, Os9 = 2, Flex = 3 };
 
-inline constexpr std::array<std::string_view, 4> kImageFormatCaptions = {
-    "DSK-JVC", "VDK", "MDK", "VHD HardDisk"};
+inline constexpr std::array<std::string_view, 4> kImageFormatCaptions = {"DSK-JVC", "VDK", "MDK",
+                                                                         "VHD HardDisk"};
 inline constexpr std::array<std::string_view, 4> kFileSystemCaptions = {
     "DECB Coco", "DragonDos 1.0", "OS9/NITROS9", "FLEX"};
 
@@ -33,8 +33,8 @@ struct NewDiskChoices {
   int SectorBytes = 256;
   int Interleave = 6;
   int FirstSector = 1;
-  bool Header = false;     // write the container's header
-  bool Formatted = true;   // lay out the file system (the "Format" box)
+  bool Header = false;    // write the container's header
+  bool Formatted = true;  // lay out the file system (the "Format" box)
 };
 
 // A numeric box of the dialog: the range it accepts and the value it puts

@@ -14,9 +14,9 @@ namespace brindle {
 struct FileDialogRequest {
   std::filesystem::path Folder;    // the folder the dialog starts in
   std::filesystem::path FileName;  // the name proposed
-  std::string DefaultExtension;  // its first three characters are added to a
-                                 // name typed without extension
-  std::string Title;             // empty: kDefaultFileDialogTitle
+  std::string DefaultExtension;    // its first three characters are added to a
+                                   // name typed without extension
+  std::string Title;               // empty: kDefaultFileDialogTitle
   // Pairs of description and pattern, all separated by "|"; a pattern may
   // list several, separated by ";" ("Disks: *.DSK;*.VDK|*.DSK;*.VDK").
   // Empty: kDefaultFileDialogFilter.

@@ -1,9 +1,8 @@
 #include "platform/qt_file_dialogs.h"
 
-#include <algorithm>
-
 #include <QFile>
 #include <QFileDialog>
+#include <algorithm>
 
 #include "platform/qt_prompter.h"
 

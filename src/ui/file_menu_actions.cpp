@@ -179,9 +179,9 @@ bool ReOpenImage(Session& s) {
 
 bool ConfirmExit(Session& s) {
   if (!HasUnsavedChanges(s)) return true;
-  const std::string question =
-      s.Messages[4].empty() ? "The open image has unsaved changes; close and lose them?"
-                            : s.Messages[4];
+  const std::string question = s.Messages[4].empty()
+                                   ? "The open image has unsaved changes; close and lose them?"
+                                   : s.Messages[4];
   return s.prompter().okCancel(question, s.AppTitle, PromptIcon::Question);
 }
 

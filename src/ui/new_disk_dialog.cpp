@@ -208,8 +208,8 @@ void NewDiskDialog::RangedBox_Finished(QComboBox* box) {
   if (!range) return;
   const std::string text = FromQString(box->currentText());
   const std::string checked = CheckedBoxText(text, *range);
+  // A sides box put back to its default runs its rule through its change.
   if (checked != text) box->setCurrentText(ToQString(checked));
-  if (box == sides_ && text.empty()) Sides_Change();
 }
 
 void NewDiskDialog::Aceptar_Click() {

@@ -114,25 +114,36 @@ TEST(BlankImage, ChoicesWithoutALayoutAreRefused) {
       {"OS-9", with([](auto& c) { ChooseFileSystem(c, NewDiskFileSystem::Os9); }), "OS9"},
       {"FLEX", with([](auto& c) { ChooseFileSystem(c, NewDiskFileSystem::Flex); }), "FLEX"},
       {"512-byte sectors", with([](auto& c) { c.SectorBytes = 512; }), "256"},
-      {"unformatted 128", with([](auto& c) { c.SectorBytes = 128; c.Formatted = false; }), "256"},
+      {"unformatted 128", with([](auto& c) {
+         c.SectorBytes = 128;
+         c.Formatted = false;
+       }),
+       "256"},
       {"DECB two sides", with([](auto& c) { ChooseSides(c, 2); }), "DECB"},
       {"DragonDOS two sides", with([](auto& c) {
          ChooseImageFormat(c, ImageFormat::Vdk);
          ChooseSides(c, 2);
-       }), "DragonDOS"},
+       }),
+       "DragonDOS"},
       {"DragonDOS 200 tracks", with([](auto& c) {
          ChooseImageFormat(c, ImageFormat::Vdk);
          c.Tracks = 200;
-       }), "160"},
+       }),
+       "160"},
       {"DSK with a header", with([](auto& c) { c.Header = true; }), "DSK-JVC"},
       {"VDK header, 20 sectors", with([](auto& c) {
          ChooseImageFormat(c, ImageFormat::Vdk);
          c.Formatted = false;
          c.Sectors = 20;
-       }), "VDK"},
+       }),
+       "VDK"},
       {"tracks 300", with([](auto& c) { c.Tracks = 300; }), "Tracks"},
       {"tracks 34", with([](auto& c) { c.Tracks = 34; }), "Tracks"},
-      {"sectors 0", with([](auto& c) { c.Sectors = 0; c.Formatted = false; }), "Sectores"},
+      {"sectors 0", with([](auto& c) {
+         c.Sectors = 0;
+         c.Formatted = false;
+       }),
+       "Sectores"},
   };
   for (const Case& k : cases) {
     BlankImage b = BuildBlankImage(k.Choice);
@@ -253,14 +264,16 @@ TEST(BlankImageImgtool, ImgtoolListsAnEmptyDiskWithAllItsSpaceFree) {
     WriteAll(dir / "blank.img", Built(c));
     std::string listing;
     ASSERT_TRUE(Shell(dir, std::string("imgtool dir ") + k.Driver + " blank.img", &listing))
-        << k.Driver << "\n" << listing;
+        << k.Driver << "\n"
+        << listing;
     EXPECT_EQ(FilesAndFree(listing), std::make_pair(0L, k.FreeBytes)) << k.Driver << "\n"
-                                                                       << listing;
+                                                                      << listing;
     // And it takes a file.
     WriteAll(dir / "hello.bin", "HELLO");
-    EXPECT_TRUE(Shell(dir, std::string("imgtool put ") + k.Driver + " blank.img hello.bin HELLO.BIN",
-                    &listing))
-        << k.Driver << "\n" << listing;
+    EXPECT_TRUE(Shell(
+        dir, std::string("imgtool put ") + k.Driver + " blank.img hello.bin HELLO.BIN", &listing))
+        << k.Driver << "\n"
+        << listing;
   }
 }
 

@@ -45,8 +45,8 @@ TEST(InspectNew, OptionsActLikeTheDialogsControls) {
 TEST(InspectNew, RefusedOrMalformedChoicesWriteNothing) {
   TempDir dir;
   const std::string out = (dir / "x.img").string();
-  for (const char* args : {"--dos os9", "--image mdk", "--bytes 512", "--tracks 300",
-                           "--sides 3", "--image floppy", "--tracks", "--bogus 1"}) {
+  for (const char* args : {"--dos os9", "--image mdk", "--bytes 512", "--tracks 300", "--sides 3",
+                           "--image floppy", "--tracks", "--bogus 1"}) {
     EXPECT_NE(InspectNew("--out " + out + " " + args), 0) << args;
     EXPECT_FALSE(std::filesystem::exists(out)) << args;
   }

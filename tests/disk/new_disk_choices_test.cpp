@@ -28,12 +28,12 @@ TEST(NewDiskChoices, BoxesPutBackTheirDefaultOutsideTheirRange) {
     const char* Shown;
   };
   const Case cases[] = {
-      {"4", kTracksBox, "35"},      {"40", kTracksBox, "40"},   {"255", kTracksBox, "255"},
-      {"256", kTracksBox, "35"},    {"99999", kTracksBox, "35"}, {"abc", kTracksBox, "35"},
-      {"80x", kTracksBox, "80x"},   {"300", kSectorsBox, "18"}, {"1", kSectorsBox, "1"},
-      {"0", kSectorsBox, "18"},     {"", kSectorsBox, "18"},    {"3", kSidesBox, "1"},
-      {"2", kSidesBox, "2"},        {"17", kInterleaveBox, "17"}, {"18", kInterleaveBox, "6"},
-      {"99999", kInterleaveBox, "6"}, {"0", kFirstSectorBox, "0"}, {"2", kFirstSectorBox, "1"},
+      {"4", kTracksBox, "35"},        {"40", kTracksBox, "40"},     {"255", kTracksBox, "255"},
+      {"256", kTracksBox, "35"},      {"99999", kTracksBox, "35"},  {"abc", kTracksBox, "35"},
+      {"80x", kTracksBox, "80x"},     {"300", kSectorsBox, "18"},   {"1", kSectorsBox, "1"},
+      {"0", kSectorsBox, "18"},       {"", kSectorsBox, "18"},      {"3", kSidesBox, "1"},
+      {"2", kSidesBox, "2"},          {"17", kInterleaveBox, "17"}, {"18", kInterleaveBox, "6"},
+      {"99999", kInterleaveBox, "6"}, {"0", kFirstSectorBox, "0"},  {"2", kFirstSectorBox, "1"},
   };
   for (const Case& k : cases) {
     EXPECT_EQ(CheckedBoxText(k.Text, k.Box), k.Shown) << "'" << k.Text << "'";

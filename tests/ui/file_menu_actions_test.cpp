@@ -74,10 +74,10 @@ TEST(FileMenuFilters, PatternListEntriesBecomeDialogFilters) {
   EXPECT_EQ(PatternOf("Disks CoCo: *.DSK;*.OS9"), "*.DSK;*.OS9");
   EXPECT_EQ(PatternOf("no colon"), "");
   EXPECT_EQ(PatternOf("ends:"), "");
-  EXPECT_EQ(NewFileFilter(kPatterns),
-            kPatterns[0] + "|*.DSK;*.VDK;*.OS9;*.VHD;*.CAS;*.WAV|" + kPatterns[1] +
-                "|*.DSK;*.OS9;*.VHD;*.CAS;*.WAV|" + kPatterns[2] +
-                "|*.VDK;*.OS9;*.VHD;*.CAS;*.WAV|All files: *.*|*.*");
+  EXPECT_EQ(NewFileFilter(kPatterns), kPatterns[0] + "|*.DSK;*.VDK;*.OS9;*.VHD;*.CAS;*.WAV|" +
+                                          kPatterns[1] + "|*.DSK;*.OS9;*.VHD;*.CAS;*.WAV|" +
+                                          kPatterns[2] +
+                                          "|*.VDK;*.OS9;*.VHD;*.CAS;*.WAV|All files: *.*|*.*");
   EXPECT_EQ(CurrentPatternFilter("All files: *.*"), "All files: *.*|*.*");
 }
 
@@ -449,7 +449,8 @@ TEST(FileMenuExit, AsksOnlyWhenThereAreUnsavedChanges) {
   WriteAll(dir / "disk.dsk", DecbWithOneFile());
   ScriptedPrompter prompter;
   Session s(prompter);
-  s.Messages[4] = "If you select another file without saving first, you lose any changes, continue?";
+  s.Messages[4] =
+      "If you select another file without saving first, you lose any changes, continue?";
   EXPECT_TRUE(ConfirmExit(s));  // nothing open
   Open(s, dir / "disk.dsk");
   EXPECT_TRUE(ConfirmExit(s));  // nothing changed

@@ -18,14 +18,22 @@
 namespace brindle::inspect {
 namespace {
 
-const std::map<std::string, ImageFormat> kFormats = {
-    {"dsk", ImageFormat::DskJvc}, {"vdk", ImageFormat::Vdk},
-    {"mdk", ImageFormat::Mdk},    {"vhd", ImageFormat::VhdHardDisk}};
+const std::map<std::string, ImageFormat> kFormats = {{"dsk", ImageFormat::DskJvc},
+                                                     {"vdk", ImageFormat::Vdk},
+                                                     {"mdk", ImageFormat::Mdk},
+                                                     {"vhd", ImageFormat::VhdHardDisk}};
 const std::map<std::string, NewDiskFileSystem> kFileSystems = {
     {"decb", NewDiskFileSystem::Decb},
     {"dragondos", NewDiskFileSystem::DragonDos},
     {"os9", NewDiskFileSystem::Os9},
     {"flex", NewDiskFileSystem::Flex}};
+
+// The two check boxes, set or cleared.
+const std::map<std::string, std::pair<bool NewDiskChoices::*, bool>> kSwitches = {
+    {"--header", {&NewDiskChoices::Header, true}},
+    {"--no-header", {&NewDiskChoices::Header, false}},
+    {"--format", {&NewDiskChoices::Formatted, true}},
+    {"--no-format", {&NewDiskChoices::Formatted, false}}};
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "image-inspect new: %s\n", Cp1252ToUtf8(message).c_str());
@@ -47,10 +55,10 @@ int Run(const std::vector<std::string>& args) {
   std::string out;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& opt = args[i];
-    if (opt == "--header") { c.Header = true; continue; }
-    if (opt == "--no-header") { c.Header = false; continue; }
-    if (opt == "--format") { c.Formatted = true; continue; }
-    if (opt == "--no-format") { c.Formatted = false; continue; }
+    if (auto sw = kSwitches.find(opt); sw != kSwitches.end()) {
+      c.*(sw->second.first) = sw->second.second;
+      continue;
+    }
     if (i + 1 >= args.size()) return Fail("missing value after " + opt);
     const std::string& v = args[++i];
     const auto ranged = [&](const RangedBox& box, int& field) {
@@ -103,14 +111,20 @@ int Run(const std::vector<std::string>& args) {
 
   JsonWriter json;
   json.beginObject()
-      .key("path").value(out)
-      .key("size").value(static_cast<std::int64_t>(blank.Image.size()))
-      .key("format").value(kImageFormatCaptions[static_cast<int>(c.Format)])
+      .key("path")
+      .value(out)
+      .key("size")
+      .value(static_cast<std::int64_t>(blank.Image.size()))
+      .key("format")
+      .value(kImageFormatCaptions[static_cast<int>(c.Format)])
       .key("fileSystem")
       .value(c.Formatted ? kFileSystemCaptions[static_cast<int>(c.FileSystem)] : "")
-      .key("tracks").value(c.Tracks)
-      .key("sectors").value(c.Sectors)
-      .key("header").value(c.Header)
+      .key("tracks")
+      .value(c.Tracks)
+      .key("sectors")
+      .value(c.Sectors)
+      .key("header")
+      .value(c.Header)
       .endObject();
   std::printf("%s\n", json.str().c_str());
   return 0;
