@@ -68,13 +68,17 @@ std::string CurrentPatternFilter(std::string_view patternText) {
 }
 
 bool HasUnsavedChanges(const Session& s) {
+  if (s.Disk.Dirty) return true;
+  // The sectors read from a DMK file never equal the track file itself; the
+  // window keeps such an image's change state in Disk.Dirty.
+  if (IsDmkImage(s)) return false;
   const Bytes& saved = s.Disk.SavedFile;
   const Bytes& header = s.Disk.ImageHeader;
   const Bytes& data = s.Disk.DiskData;
   const bool sameBytes = saved.size() == header.size() + data.size() &&
                          saved.compare(0, header.size(), header) == 0 &&
                          saved.compare(header.size(), data.size(), data) == 0;
-  return s.Disk.Dirty || !sameBytes;
+  return !sameBytes;
 }
 
 bool IsDmkImage(const Session& s) { return s.Container == ImageContainer::Dmk; }

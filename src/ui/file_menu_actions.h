@@ -46,7 +46,9 @@ std::string NewFileFilter(const std::vector<std::string>& patternItems);
 // Open's and Save As's filter: the one pair of the pattern list's text.
 std::string CurrentPatternFilter(std::string_view patternText);
 
-// The working image differs from the file as last loaded or saved.
+// The working image differs from the file as last loaded or saved, or the
+// window has marked it changed (Disk.Dirty, the only test for an image read
+// from a DMK file).
 bool HasUnsavedChanges(const Session& s);
 // The open image was read from a DMK track file and converted to plain
 // sectors: this program does not write DMK files.

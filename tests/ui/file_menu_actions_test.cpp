@@ -462,5 +462,16 @@ TEST(FileMenuExit, AsksOnlyWhenThereAreUnsavedChanges) {
   EXPECT_TRUE(ConfirmExit(s));
 }
 
+TEST(FileMenuExit, DmkImageAsksOnlyWhenMarkedChanged) {
+  TempDir dir;
+  ScriptedPrompter prompter;
+  Session s(prompter);
+  OpenAsDmk(s, dir / "disk.dmk");
+  EXPECT_TRUE(ConfirmExit(s));
+  s.Disk.Dirty = true;
+  prompter.expectOkCancel("", false);
+  EXPECT_FALSE(ConfirmExit(s));
+}
+
 }  // namespace
 }  // namespace brindle
