@@ -57,6 +57,10 @@ struct DiskInfo {
   std::string DiskName;
   std::int64_t OS9RootLsn = 0;  // DD.DIR (3 bytes)
   Bytes FlexDirData;        // FLEX directory entry areas, 24 bytes per entry
+  // Set by a change that touches only records (a rename or delete that
+  // reaches the image with the commit before saving), so that it counts as
+  // an unsaved change; cleared when an image is opened, reverted or saved.
+  bool RecordsChanged = false;
 };
 
 struct DirEntry {

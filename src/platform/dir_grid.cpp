@@ -1,0 +1,856 @@
+#include "platform/dir_grid.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMetaProperty>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTimeZone>
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace brindle {
+
+namespace {
+
+constexpr int kDefaultRowHeight = 17;
+constexpr int kDefaultColumnWidth = 60;
+constexpr int kRawValueRole = Qt::UserRole + 1;
+constexpr int kIndentRole = Qt::UserRole + 2;
+constexpr int kRowDataRole = Qt::UserRole;
+constexpr int kElideRole = Qt::UserRole + 3;
+
+Qt::Alignment QtAlign(GridAlign a) {
+  switch (a) {
+    case GridAlign::Left:
+      return Qt::AlignLeft | Qt::AlignVCenter;
+    case GridAlign::Centre:
+      return Qt::AlignHCenter | Qt::AlignVCenter;
+    case GridAlign::Right:
+      return Qt::AlignRight | Qt::AlignVCenter;
+    case GridAlign::Default:
+      break;
+  }
+  return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+bool IsNumber(const QVariant& v) {
+  switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A cell's value as the grid shows it under the column's number format.
+QString FormatValue(const QVariant& v, const QString& format) {
+  if (!v.isValid()) return {};
+  if (v.typeId() == QMetaType::QDateTime) {
+    QDateTime d = v.toDateTime();
+    return d.isValid() ? d.toString("dd/MM/yyyy HH:mm") : QString();
+  }
+  if (!IsNumber(v)) return v.toString();
+  QLocale locale;
+  if (format == kFormatThousands) {
+    double rounded = std::nearbyint(v.toDouble());
+    if (rounded == 0) return {};
+    return locale.toString(static_cast<qlonglong>(rounded));
+  }
+  if (format == kFormatPercent) {
+    QString s = QString::number(v.toDouble(), 'f', 2);
+    s.replace('.', locale.decimalPoint());
+    return s + "%";
+  }
+  if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble());
+  return QString::number(v.toLongLong());
+}
+
+int QtShift(Qt::KeyboardModifiers m) {
+  int s = 0;
+  if (m & Qt::ShiftModifier) s |= 1;
+  if (m & Qt::ControlModifier) s |= 2;
+  if (m & Qt::AltModifier) s |= 4;
+  return s;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The model: columns, rows and cells as the grid's operations left them.
+class DirGridModel : public QAbstractTableModel {
+ public:
+  struct Row {
+    qint64 Data = 0;
+    bool Visible = true;
+    int Height = kDefaultRowHeight;
+    std::vector<GridCell> Cells;
+  };
+
+  explicit DirGridModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+  }
+  int columnCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : static_cast<int>(columns_.size());
+  }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid()) return {};
+    const Row& row = rows_[static_cast<size_t>(index.row())];
+    if (role == kRowDataRole) return row.Data;
+    const GridCell* cell = cellAt(index.row(), index.column());
+    if (!cell) return {};
+    switch (role) {
+      case Qt::DisplayRole:
+      case Qt::EditRole:
+        return FormatValue(cell->Value, columns_[static_cast<size_t>(index.column())].NumberFormat);
+      case kRawValueRole:
+        return cell->Value;
+      case kIndentRole:
+        return cell->Indent;
+      case kElideRole:
+        return cell->ElideWords;
+      case Qt::BackgroundRole:
+        return cell->Back.isValid() ? QVariant(cell->Back) : QVariant();
+      case Qt::ForegroundRole:
+        return cell->Fore.isValid() ? QVariant(cell->Fore) : QVariant();
+      case Qt::FontRole:
+        if (cell->Bold) {
+          QFont f;
+          f.setBold(true);
+          return f;
+        }
+        return {};
+      case Qt::TextAlignmentRole:
+        return static_cast<int>(QtAlign(cell->Align));
+      default:
+        return {};
+    }
+  }
+
+  QVariant headerData(int section, Qt::Orientation o, int role) const override {
+    if (o != Qt::Horizontal || section < 0 || section >= columnCount()) {
+      return QAbstractTableModel::headerData(section, o, role);
+    }
+    const GridColumnSpec& c = columns_[static_cast<size_t>(section)];
+    if (role == Qt::DisplayRole) return c.Header;
+    if (role == Qt::TextAlignmentRole) return static_cast<int>(QtAlign(c.HeaderAlign));
+    if (role == Qt::DecorationRole && !icons_[static_cast<size_t>(section)].isNull()) {
+      return icons_[static_cast<size_t>(section)];
+    }
+    return {};
+  }
+
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+  }
+
+  const GridCell* cellAt(int r, int c) const {
+    if (r < 0 || r >= rowCount() || c < 0 || c >= columnCount()) return nullptr;
+    const Row& row = rows_[static_cast<size_t>(r)];
+    return static_cast<size_t>(c) < row.Cells.size() ? &row.Cells[static_cast<size_t>(c)] : nullptr;
+  }
+
+  int addColumn(const GridColumnSpec& spec) {
+    int n = columnCount();
+    beginInsertColumns({}, n, n);
+    columns_.push_back(spec);
+    icons_.emplace_back();
+    for (Row& r : rows_) r.Cells.resize(columns_.size());
+    endInsertColumns();
+    return n + 1;
+  }
+
+  int addRow(qint64 data) {
+    int n = rowCount();
+    beginInsertRows({}, n, n);
+    Row r;
+    r.Data = data;
+    r.Cells.resize(columns_.size());
+    rows_.push_back(std::move(r));
+    endInsertRows();
+    return n + 1;
+  }
+
+  void clearRows() {
+    if (rows_.empty()) return;
+    beginResetModel();
+    rows_.clear();
+    endResetModel();
+  }
+
+  void setCell(int r, int c, const GridCell& cell) {
+    rows_[static_cast<size_t>(r)].Cells[static_cast<size_t>(c)] = cell;
+    QModelIndex i = index(r, c);
+    emit dataChanged(i, i);
+  }
+
+  void setCellValue(int r, int c, const QVariant& v) {
+    rows_[static_cast<size_t>(r)].Cells[static_cast<size_t>(c)].Value = v;
+    QModelIndex i = index(r, c);
+    emit dataChanged(i, i);
+  }
+
+  void setHeader(int c, const QString& text) {
+    columns_[static_cast<size_t>(c)].Header = text;
+    emit headerDataChanged(Qt::Horizontal, c, c);
+  }
+  void setIcon(int c, const QIcon& icon) {
+    icons_[static_cast<size_t>(c)] = icon;
+    emit headerDataChanged(Qt::Horizontal, c, c);
+  }
+
+  // Reorders the rows: order[k] is the old position of the new row k.
+  void reorder(const std::vector<int>& order) {
+    emit layoutAboutToBeChanged();
+    std::vector<Row> next;
+    next.reserve(rows_.size());
+    for (int k : order) next.push_back(std::move(rows_[static_cast<size_t>(k)]));
+    rows_ = std::move(next);
+    emit layoutChanged();
+  }
+
+  std::vector<GridColumnSpec> columns_;
+  std::vector<QIcon> icons_;
+  std::vector<Row> rows_;
+};
+
+// ---------------------------------------------------------------------------
+// The delegate: row backgrounds, indents, and the in-place editor.
+class DirGridDelegate : public QStyledItemDelegate {
+ public:
+  explicit DirGridDelegate(DirGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    QStyleOptionViewItem opt(option);
+    QVariant back = index.data(Qt::BackgroundRole);
+    QColor fill = back.isValid()                                     ? back.value<QColor>()
+                  : (opt.features & QStyleOptionViewItem::Alternate) ? grid_->alternateRowColor()
+                                                                     : QColor(Qt::white);
+    painter->fillRect(opt.rect, fill);
+    opt.features &= ~QStyleOptionViewItem::Alternate;
+    int indent = index.data(kIndentRole).toInt();
+    if (indent > 0) opt.rect.setLeft(opt.rect.left() + indent);
+    opt.textElideMode = index.data(kElideRole).toBool() ? Qt::ElideRight : Qt::ElideNone;
+    QStyledItemDelegate::paint(painter, opt, index);
+  }
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                        const QModelIndex& index) const override {
+    QWidget* editor = nullptr;
+    if (grid_->editorFactory_)
+      editor = grid_->editorFactory_(parent, index.row() + 1, index.column() + 1);
+    if (!editor) {
+      auto* line = new QLineEdit(parent);
+      line->setFrame(false);
+      editor = line;
+    }
+    editor->setPalette(QApplication::palette());
+    editor->setAutoFillBackground(true);
+    current_ = editor;
+    return editor;
+  }
+
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+      line->setText(index.data(Qt::EditRole).toString());
+    } else {
+      QStyledItemDelegate::setEditorData(editor, index);
+    }
+  }
+
+  // The value reaches the model through DirGrid::tryCommit, after the
+  // window's commit handler has accepted it.
+  void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
+
+  void destroyEditor(QWidget* editor, const QModelIndex& index) const override {
+    if (editor == current_) current_ = nullptr;
+    QStyledItemDelegate::destroyEditor(editor, index);
+  }
+
+  QWidget* currentEditor() const { return current_; }
+
+  void finish(QWidget* editor, bool keep) {
+    if (keep) emit commitData(editor);
+    emit closeEditor(
+        editor, keep ? QAbstractItemDelegate::NoHint : QAbstractItemDelegate::RevertModelCache);
+  }
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    auto* editor = qobject_cast<QWidget*>(object);
+    if (!editor) return false;
+    if (event->type() == QEvent::KeyPress) {
+      auto* key = static_cast<QKeyEvent*>(event);
+      switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+          if (grid_->tryCommit(editor)) finish(editor, true);
+          return true;
+        case Qt::Key_Escape:
+          finish(editor, false);
+          return true;
+        default:
+          return false;
+      }
+    }
+    if (event->type() == QEvent::FocusOut) {
+      // Leaving the editor keeps an accepted value; a refused one is dropped
+      // rather than trapping the focus.
+      if (editor->isAncestorOf(QApplication::focusWidget())) return false;
+      finish(editor, grid_->tryCommit(editor));
+      return false;
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+  }
+
+ private:
+  DirGrid* grid_;
+  mutable QWidget* current_ = nullptr;
+};
+
+// ---------------------------------------------------------------------------
+
+namespace {
+QString EditorText(QWidget* editor) {
+  if (auto* line = qobject_cast<QLineEdit*>(editor)) return line->text();
+  QByteArray prop = editor->metaObject()->userProperty().name();
+  return prop.isEmpty() ? QString() : editor->property(prop).toString();
+}
+}  // namespace
+
+DirGrid::DirGrid(QWidget* parent) : QTableView(parent) {
+  model_ = new DirGridModel(this);
+  delegate_ = new DirGridDelegate(this);
+  setModel(model_);
+  setItemDelegate(delegate_);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
+  setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                  QAbstractItemView::AnyKeyPressed);
+  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  setAlternatingRowColors(true);
+  setSortingEnabled(false);
+  setWordWrap(false);
+  setAcceptDrops(true);
+  setDragEnabled(false);
+  setDropIndicatorShown(false);
+  verticalHeader()->hide();
+  verticalHeader()->setDefaultSectionSize(kDefaultRowHeight);
+  verticalHeader()->setMinimumSectionSize(1);
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+
+  QHeaderView* header = horizontalHeader();
+  header->setSectionsMovable(true);
+  header->setSectionsClickable(true);
+  header->setHighlightSections(false);
+  header->setStretchLastSection(false);
+  header->setDefaultSectionSize(kDefaultColumnWidth);
+  header->setMinimumSectionSize(1);
+  header->setContextMenuPolicy(Qt::CustomContextMenu);
+  header->setMouseTracking(true);
+  header->viewport()->installEventFilter(this);
+
+  connect(header, &QHeaderView::sectionClicked, this, [this](int logical) {
+    if (quiet_ == 0) emit columnClick(logical + 1);
+  });
+  connect(header, &QHeaderView::sectionMoved, this, [this](int, int, int) {
+    if (quiet_ == 0) emit columnMoved();
+  });
+  connect(header, &QHeaderView::sectionResized, this,
+          [this](int logical, int oldSize, int newSize) {
+            if (quiet_ > 0 || logical < 0 || logical >= columnCount()) return;
+            if (horizontalHeader()->isSectionHidden(logical)) return;
+            // The new width is in place while the handlers run, so that what
+            // they lay out under the columns sees it; a refusal restores it.
+            widths_[static_cast<size_t>(logical)] = newSize;
+            bool cancel = false;
+            emit columnWidthChanged(logical + 1, newSize, cancel);
+            if (cancel) {
+              widths_[static_cast<size_t>(logical)] = oldSize;
+              ++quiet_;
+              horizontalHeader()->resizeSection(logical, oldSize);
+              --quiet_;
+            }
+          });
+  connect(header, &QHeaderView::customContextMenuRequested, this,
+          [this](const QPoint& p) { emit headerRightClick(p.x(), p.y()); });
+  connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int) {
+    if (scrollPosition() != lastScroll_) {
+      lastScroll_ = scrollPosition();
+      emit scrollChange();
+    }
+  });
+  connect(
+      delegate_, &QAbstractItemDelegate::closeEditor, this, [this] { onEditorClosed(); },
+      Qt::QueuedConnection);
+}
+
+DirGrid::~DirGrid() = default;
+
+bool DirGrid::validColumn(int column) const { return column >= 1 && column <= columnCount(); }
+bool DirGrid::validRow(int row) const { return row >= 1 && row <= rowCount(); }
+
+void DirGrid::clearRows() {
+  ++quiet_;
+  if (editing()) cancelEdit();
+  model_->clearRows();
+  --quiet_;
+}
+
+void DirGrid::setRedraw(bool on) {
+  setUpdatesEnabled(on);
+  if (on) viewport()->update();
+}
+
+int DirGrid::columnCount() const { return model_->columnCount(); }
+int DirGrid::rowCount() const { return model_->rowCount(); }
+
+int DirGrid::addColumn(const GridColumnSpec& spec) {
+  ++quiet_;
+  int n = model_->addColumn(spec);
+  int width = spec.Width >= 0 ? spec.Width : kDefaultColumnWidth;
+  widths_.push_back(width);
+  pictures_.push_back(-1);
+  pictureRight_.push_back(false);
+  horizontalHeader()->resizeSection(n - 1, width);
+  if (spec.FixedWidth) horizontalHeader()->setSectionResizeMode(n - 1, QHeaderView::Fixed);
+  setColumnHidden(n - 1, !spec.Visible);
+  --quiet_;
+  return n;
+}
+
+int DirGrid::addRow(qint64 rowData) {
+  ++quiet_;
+  int r = model_->addRow(rowData);
+  --quiet_;
+  return r;
+}
+
+void DirGrid::setCell(int row, int column, const GridCell& cell) {
+  if (!validRow(row) || !validColumn(column)) return;
+  model_->setCell(row - 1, column - 1, cell);
+}
+
+QVariant DirGrid::cellValue(int row, int column) const {
+  const GridCell* c = model_->cellAt(row - 1, column - 1);
+  return c ? c->Value : QVariant();
+}
+
+QString DirGrid::cellText(int row, int column) const {
+  if (!validRow(row) || !validColumn(column)) return {};
+  return model_->index(row - 1, column - 1).data(Qt::DisplayRole).toString();
+}
+
+qint64 DirGrid::cellBackColor(int row, int column) const {
+  const GridCell* c = model_->cellAt(row - 1, column - 1);
+  if (!c || !c->Back.isValid()) return -1;
+  return c->Back.red() + 256 * c->Back.green() + 65536 * c->Back.blue();
+}
+
+qint64 DirGrid::cellForeColor(int row, int column) const {
+  const GridCell* c = model_->cellAt(row - 1, column - 1);
+  if (!c || !c->Fore.isValid()) return -1;
+  return c->Fore.red() + 256 * c->Fore.green() + 65536 * c->Fore.blue();
+}
+
+bool DirGrid::cellBold(int row, int column) const {
+  const GridCell* c = model_->cellAt(row - 1, column - 1);
+  return c && c->Bold;
+}
+
+int DirGrid::cellIndent(int row, int column) const {
+  const GridCell* c = model_->cellAt(row - 1, column - 1);
+  return c ? c->Indent : 0;
+}
+
+GridAlign DirGrid::cellAlign(int row, int column) const {
+  const GridCell* c = model_->cellAt(row - 1, column - 1);
+  return c ? c->Align : GridAlign::Default;
+}
+
+QRect DirGrid::cellRect(int row, int column) const {
+  if (!validRow(row) || !validColumn(column)) return {};
+  return visualRect(model_->index(row - 1, column - 1));
+}
+
+void DirGrid::setColumnVisible(int column, bool visible) {
+  if (!validColumn(column)) return;
+  ++quiet_;
+  setColumnHidden(column - 1, !visible);
+  if (visible)
+    horizontalHeader()->resizeSection(column - 1, widths_[static_cast<size_t>(column - 1)]);
+  --quiet_;
+}
+
+bool DirGrid::columnVisible(int column) const {
+  return validColumn(column) && !isColumnHidden(column - 1);
+}
+
+void DirGrid::setColumnPosition(int column, int position) {
+  if (!validColumn(column)) return;
+  position = std::clamp(position, 1, columnCount());
+  ++quiet_;
+  QHeaderView* h = horizontalHeader();
+  h->moveSection(h->visualIndex(column - 1), position - 1);
+  --quiet_;
+}
+
+int DirGrid::columnPosition(int column) const {
+  return validColumn(column) ? horizontalHeader()->visualIndex(column - 1) + 1 : 0;
+}
+
+void DirGrid::setColumnWidthPx(int column, int width) {
+  if (!validColumn(column)) return;
+  width = std::max(width, 0);
+  widths_[static_cast<size_t>(column - 1)] = width;
+  if (isColumnHidden(column - 1)) return;
+  ++quiet_;
+  horizontalHeader()->resizeSection(column - 1, width);
+  --quiet_;
+}
+
+int DirGrid::columnWidthPx(int column) const {
+  return validColumn(column) ? widths_[static_cast<size_t>(column - 1)] : 0;
+}
+
+void DirGrid::setHeaderText(int column, const QString& text) {
+  if (validColumn(column)) model_->setHeader(column - 1, text);
+}
+
+QString DirGrid::headerText(int column) const {
+  return validColumn(column) ? model_->columns_[static_cast<size_t>(column - 1)].Header : QString();
+}
+
+void DirGrid::applyHeaderPicture(int column) {
+  int p = pictures_[static_cast<size_t>(column - 1)];
+  bool has = p >= 0 && static_cast<size_t>(p) < headerPictures_.size();
+  model_->setIcon(column - 1, has ? headerPictures_[static_cast<size_t>(p)] : QIcon());
+}
+
+void DirGrid::setHeaderPicture(int column, int picture) {
+  if (!validColumn(column)) return;
+  pictures_[static_cast<size_t>(column - 1)] = picture;
+  applyHeaderPicture(column);
+}
+
+int DirGrid::headerPicture(int column) const {
+  return validColumn(column) ? pictures_[static_cast<size_t>(column - 1)] : -1;
+}
+
+void DirGrid::setHeaderPictureOnRight(int column, bool right) {
+  if (validColumn(column)) pictureRight_[static_cast<size_t>(column - 1)] = right;
+}
+
+bool DirGrid::headerPictureOnRight(int column) const {
+  return validColumn(column) && pictureRight_[static_cast<size_t>(column - 1)];
+}
+
+GridSortMode DirGrid::columnSortMode(int column) const {
+  return validColumn(column) ? model_->columns_[static_cast<size_t>(column - 1)].SortMode
+                             : GridSortMode::TextNoCase;
+}
+
+QString DirGrid::columnNumberFormat(int column) const {
+  return validColumn(column) ? model_->columns_[static_cast<size_t>(column - 1)].NumberFormat
+                             : QString();
+}
+
+void DirGrid::setRowVisible(int row, bool visible) {
+  if (!validRow(row)) return;
+  model_->rows_[static_cast<size_t>(row - 1)].Visible = visible;
+  setRowHidden(row - 1, !visible);
+}
+
+bool DirGrid::rowVisible(int row) const {
+  return validRow(row) && model_->rows_[static_cast<size_t>(row - 1)].Visible;
+}
+
+void DirGrid::setRowHeightPx(int row, int height) {
+  if (!validRow(row)) return;
+  model_->rows_[static_cast<size_t>(row - 1)].Height = height;
+  setRowHeight(row - 1, height);
+}
+
+int DirGrid::rowHeightPx(int row) const {
+  return validRow(row) ? model_->rows_[static_cast<size_t>(row - 1)].Height : 0;
+}
+
+qint64 DirGrid::rowData(int row) const {
+  return validRow(row) ? model_->rows_[static_cast<size_t>(row - 1)].Data : -1;
+}
+
+void DirGrid::setBackgroundColor(const QColor& c) {
+  background_ = c;
+  QPalette p = palette();
+  p.setColor(QPalette::Base, c);
+  setPalette(p);
+  viewport()->update();
+}
+
+void DirGrid::setAlternateRowColor(const QColor& c) {
+  alternate_ = c;
+  QPalette p = palette();
+  p.setColor(QPalette::AlternateBase, c);
+  setPalette(p);
+  viewport()->update();
+}
+
+void DirGrid::setHeaderPictures(const std::vector<QIcon>& pictures) {
+  headerPictures_ = pictures;
+  for (int c = 1; c <= columnCount(); ++c) applyHeaderPicture(c);
+}
+
+int DirGrid::scrollPosition() const { return -horizontalScrollBar()->value(); }
+
+void DirGrid::setTipText(const QString& text) { setToolTip(text); }
+
+void DirGrid::startRowDrag() {
+  auto* drag = new QDrag(this);
+  auto* mime = new QMimeData;
+  mime->setData(kDragSourceMime, QByteArray("ListDirec"));
+  drag->setMimeData(mime);
+  if (!dragPicture_.isNull()) drag->setPixmap(dragPicture_);
+  drag->exec(Qt::CopyAction);
+}
+
+int DirGrid::currentRow() const {
+  QModelIndex i = currentIndex();
+  return i.isValid() ? i.row() + 1 : 0;
+}
+
+void DirGrid::setCurrentRow(int row) {
+  if (!validRow(row)) return;
+  QModelIndex i = model_->index(row - 1, std::max(0, currentIndex().column()));
+  selectionModel()->setCurrentIndex(
+      i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+int DirGrid::selectedCount() const {
+  return static_cast<int>(selectionModel()->selectedRows().size());
+}
+
+int DirGrid::selectedRow(int n) const {
+  QModelIndexList rows = selectionModel()->selectedRows();
+  std::vector<int> sorted;
+  for (const QModelIndex& i : rows) sorted.push_back(i.row() + 1);
+  std::sort(sorted.begin(), sorted.end());
+  return n >= 1 && n <= static_cast<int>(sorted.size()) ? sorted[static_cast<size_t>(n - 1)] : 0;
+}
+
+std::pair<int, int> DirGrid::cellAt(QPoint p) const {
+  QModelIndex i = indexAt(p);
+  if (!i.isValid()) return {0, 0};
+  return {i.row() + 1, i.column() + 1};
+}
+
+bool DirGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+  if (!index.isValid() || state() == QAbstractItemView::EditingState ||
+      !(trigger & editTriggers()) || trigger == QAbstractItemView::SelectedClicked ||
+      trigger == QAbstractItemView::CurrentChanged) {
+    return QTableView::edit(index, trigger, event);
+  }
+  int key = 0;
+  if (event && event->type() == QEvent::KeyPress) key = static_cast<QKeyEvent*>(event)->key();
+  bool cancel = false;
+  emit editRequest(index.row() + 1, index.column() + 1, key, cancel);
+  if (cancel) return false;
+  editRow_ = index.row() + 1;
+  editColumn_ = index.column() + 1;
+  if (!QTableView::edit(index, trigger, event)) {
+    editRow_ = editColumn_ = 0;
+    return false;
+  }
+  return true;
+}
+
+bool DirGrid::beginEdit(int row, int column) {
+  if (!validRow(row) || !validColumn(column)) return false;
+  QModelIndex i = model_->index(row - 1, column - 1);
+  setCurrentIndex(i);
+  return edit(i, QAbstractItemView::EditKeyPressed, nullptr);
+}
+
+bool DirGrid::tryCommit(QWidget* editor) {
+  if (editRow_ == 0 || !validRow(editRow_) || !validColumn(editColumn_)) return true;
+  QString value = EditorText(editor);
+  bool cancel = false;
+  emit commitEdit(editRow_, editColumn_, value, cancel);
+  if (cancel) return false;
+  if (validRow(editRow_)) model_->setCellValue(editRow_ - 1, editColumn_ - 1, value);
+  return true;
+}
+
+void DirGrid::onEditorClosed() {
+  if (editRow_ == 0 && editColumn_ == 0) return;
+  editRow_ = editColumn_ = 0;
+  emit editEnded();
+}
+
+void DirGrid::endEdit() {
+  QWidget* editor = delegate_->currentEditor();
+  if (!editor || !editing()) return;
+  if (tryCommit(editor)) delegate_->finish(editor, true);
+}
+
+void DirGrid::cancelEdit() {
+  QWidget* editor = delegate_->currentEditor();
+  if (!editor || !editing()) return;
+  delegate_->finish(editor, false);
+}
+
+QString DirGrid::editText() const {
+  QWidget* editor = delegate_->currentEditor();
+  return editor ? EditorText(editor) : QString();
+}
+
+void DirGrid::setEditText(const QString& text) {
+  if (auto* line = qobject_cast<QLineEdit*>(delegate_->currentEditor())) line->setText(text);
+}
+
+int DirGrid::findSortKey(int column) const {
+  for (size_t k = 0; k < sortKeys_.size(); ++k) {
+    if (sortKeys_[k].Column == column) return static_cast<int>(k);
+  }
+  return -1;
+}
+
+void DirGrid::sortRows() {
+  std::vector<int> order(static_cast<size_t>(rowCount()));
+  std::iota(order.begin(), order.end(), 0);
+  auto compare = [this](int a, int b) {
+    for (const GridSortKey& key : sortKeys_) {
+      if (key.Order == 0 || !validColumn(key.Column)) continue;
+      int c = key.Column - 1;
+      int cmp = 0;
+      const GridCell* ca = model_->cellAt(a, c);
+      const GridCell* cb = model_->cellAt(b, c);
+      if (key.Mode == GridSortMode::Numeric) {
+        double va = ca ? ca->Value.toDouble() : 0;
+        double vb = cb ? cb->Value.toDouble() : 0;
+        cmp = va < vb ? -1 : (va > vb ? 1 : 0);
+      } else {
+        QString ta = ca ? FormatValue(ca->Value, {}) : QString();
+        QString tb = cb ? FormatValue(cb->Value, {}) : QString();
+        cmp = QString::compare(ta, tb, Qt::CaseInsensitive);
+      }
+      if (cmp != 0) return key.Order == 2 ? cmp > 0 : cmp < 0;
+    }
+    return false;
+  };
+  std::stable_sort(order.begin(), order.end(), compare);
+  ++quiet_;
+  model_->reorder(order);
+  for (int r = 0; r < rowCount(); ++r) {
+    const auto& row = model_->rows_[static_cast<size_t>(r)];
+    setRowHidden(r, !row.Visible);
+    setRowHeight(r, row.Height);
+  }
+  --quiet_;
+}
+
+void DirGrid::keyPressEvent(QKeyEvent* e) {
+  if (!editing()) emit keyPress(e->key());
+  QTableView::keyPressEvent(e);
+}
+
+void DirGrid::keyReleaseEvent(QKeyEvent* e) {
+  if (!editing()) emit keyUp(e->key(), QtShift(e->modifiers()));
+  QTableView::keyReleaseEvent(e);
+}
+
+void DirGrid::mousePressEvent(QMouseEvent* e) {
+  QTableView::mousePressEvent(e);
+  QPoint p = e->position().toPoint();
+  emit mouseDown(static_cast<int>(e->button()), QtShift(e->modifiers()), p.x(), p.y());
+}
+
+void DirGrid::mouseMoveEvent(QMouseEvent* e) {
+  QTableView::mouseMoveEvent(e);
+  QPoint p = e->position().toPoint();
+  emit mouseMove(static_cast<int>(e->buttons()), QtShift(e->modifiers()), p.x(), p.y());
+}
+
+void DirGrid::mouseReleaseEvent(QMouseEvent* e) {
+  QTableView::mouseReleaseEvent(e);
+  QPoint p = e->position().toPoint();
+  emit mouseUp(static_cast<int>(e->button()), QtShift(e->modifiers()), p.x(), p.y());
+}
+
+namespace {
+QString DragSourceName(const QDropEvent* e) {
+  if (e->mimeData() && e->mimeData()->hasFormat(kDragSourceMime)) {
+    return QString::fromUtf8(e->mimeData()->data(kDragSourceMime));
+  }
+  if (auto* w = qobject_cast<QWidget*>(e->source())) return w->objectName();
+  return {};
+}
+}  // namespace
+
+void DirGrid::dragEnterEvent(QDragEnterEvent* e) {
+  QPoint p = e->position().toPoint();
+  dragInside_ = true;
+  emit dragOverGrid(DragSourceName(e), p.x(), p.y(), 0);
+  e->setAccepted(e->mimeData() && e->mimeData()->hasFormat(kDragSourceMime));
+}
+
+void DirGrid::dragMoveEvent(QDragMoveEvent* e) {
+  QPoint p = e->position().toPoint();
+  emit dragOverGrid(DragSourceName(e), p.x(), p.y(), 2);
+  e->setAccepted(e->mimeData() && e->mimeData()->hasFormat(kDragSourceMime));
+}
+
+void DirGrid::dragLeaveEvent(QDragLeaveEvent* e) {
+  dragInside_ = false;
+  emit dragOverGrid(QString(), 0, 0, 1);
+  e->accept();
+}
+
+void DirGrid::dropEvent(QDropEvent* e) {
+  dragInside_ = false;
+  QPoint p = e->position().toPoint();
+  emit dragDropGrid(DragSourceName(e), p.x(), p.y());
+  e->acceptProposedAction();
+}
+
+void DirGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  QTableView::currentChanged(current, previous);
+  if (quiet_ > 0 || !current.isValid()) return;
+  if (previous.isValid() && previous.row() == current.row()) return;
+  emit selectionChange(current.row() + 1, current.column() + 1);
+}
+
+bool DirGrid::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == horizontalHeader()->viewport() && e->type() == QEvent::MouseMove) {
+    int logical =
+        horizontalHeader()->logicalIndexAt(static_cast<QMouseEvent*>(e)->position().toPoint());
+    int column = logical >= 0 ? logical + 1 : 0;
+    if (column != hoverColumn_) {
+      hoverColumn_ = column;
+      if (column > 0) emit headerHover(column);
+    }
+  }
+  return QTableView::eventFilter(watched, e);
+}
+
+}  // namespace brindle

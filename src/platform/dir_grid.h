@@ -1,0 +1,232 @@
+// The directory grid: a table of cells with numbered columns (1 to N in the
+// order they were created, whatever their display position), rows that carry
+// a data value (the index of the directory record they show), reorderable,
+// resizable and sortable columns with header pictures, per-cell colours,
+// fonts and indents, in-place editing and drag and drop.
+//
+// Every change made through this interface is silent: only the user's own
+// gestures (moving or resizing a column, clicking a header, editing a cell,
+// dragging) raise the signals that the window stores settings from.
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QPixmap>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QTableView>
+#include <QVariant>
+#include <functional>
+#include <vector>
+
+namespace brindle {
+
+class DirGridModel;
+class DirGridDelegate;
+
+enum class GridAlign { Default, Left, Centre, Right };
+
+// How a column compares its cells when the rows are sorted.
+enum class GridSortMode { TextNoCase, Numeric };
+
+// Number formats applied to numeric cell values.
+inline constexpr const char* kFormatThousands = "###,###";
+inline constexpr const char* kFormatPercent = "##0.00\\%";
+
+struct GridColumnSpec {
+  QString Key;
+  QString Header;
+  GridAlign HeaderAlign = GridAlign::Left;
+  int Width = -1;  // -1: the grid's default width
+  bool Visible = true;
+  bool FixedWidth = false;
+  bool IncludeInSelection = true;
+  QString NumberFormat;  // "", kFormatThousands or kFormatPercent
+  bool RowText = false;
+  GridSortMode SortMode = GridSortMode::TextNoCase;
+};
+
+// One cell as set in a single operation. An invalid colour, an unset font
+// flag or GridAlign::Default keep the grid's default.
+struct GridCell {
+  QVariant Value;  // QString, qint64, double or QDateTime (an invalid date shows empty)
+  GridAlign Align = GridAlign::Default;
+  QColor Back;
+  QColor Fore;
+  bool Bold = false;
+  int Indent = 0;           // pixels
+  bool ElideWords = false;  // one line, cut with an ellipsis when too long
+};
+
+struct GridSortKey {
+  int Column = 0;  // 1-based column number
+  int Order = 0;   // 0 none, 1 ascending, 2 descending
+  GridSortMode Mode = GridSortMode::TextNoCase;
+};
+
+// Drag-and-drop MIME type naming the control a drag started from.
+inline constexpr const char* kDragSourceMime = "application/x-brindlemark-drag-source";
+
+class DirGrid : public QTableView {
+  Q_OBJECT
+ public:
+  explicit DirGrid(QWidget* parent = nullptr);
+  ~DirGrid() override;
+
+  // --- Contents -----------------------------------------------------------
+  void clearRows();  // keeps the columns
+  void setRedraw(bool on);
+  int columnCount() const;
+  int rowCount() const;
+  // Returns the new column's number.
+  int addColumn(const GridColumnSpec& spec);
+  // Appends a row carrying rowData; returns its number (from 1).
+  int addRow(qint64 rowData);
+  void setCell(int row, int column, const GridCell& cell);
+  QVariant cellValue(int row, int column) const;
+  QString cellText(int row, int column) const;
+  // -1 when the cell uses the grid's default.
+  qint64 cellBackColor(int row, int column) const;
+  qint64 cellForeColor(int row, int column) const;
+  bool cellBold(int row, int column) const;
+  int cellIndent(int row, int column) const;
+  GridAlign cellAlign(int row, int column) const;
+  QRect cellRect(int row, int column) const;
+
+  // --- Columns (1-based numbers) ------------------------------------------
+  void setColumnVisible(int column, bool visible);
+  bool columnVisible(int column) const;
+  // Display position, 1-based.
+  void setColumnPosition(int column, int position);
+  int columnPosition(int column) const;
+  // The column's width in pixels; a hidden column keeps its width.
+  void setColumnWidthPx(int column, int width);
+  int columnWidthPx(int column) const;
+  void setHeaderText(int column, const QString& text);
+  QString headerText(int column) const;
+  // Index into the header pictures, -1 for none.
+  void setHeaderPicture(int column, int picture);
+  int headerPicture(int column) const;
+  void setHeaderPictureOnRight(int column, bool right);
+  bool headerPictureOnRight(int column) const;
+  GridSortMode columnSortMode(int column) const;
+  QString columnNumberFormat(int column) const;
+
+  // --- Rows ---------------------------------------------------------------
+  void setRowVisible(int row, bool visible);
+  bool rowVisible(int row) const;
+  void setRowHeightPx(int row, int height);
+  int rowHeightPx(int row) const;
+  qint64 rowData(int row) const;
+
+  // --- Whole grid ---------------------------------------------------------
+  void setBackgroundColor(const QColor& c);
+  QColor backgroundColor() const { return background_; }
+  void setAlternateRowColor(const QColor& c);
+  QColor alternateRowColor() const { return alternate_; }
+  void setHeaderPictures(const std::vector<QIcon>& pictures);
+  // 0 when not scrolled, negative pixels when scrolled to the right.
+  int scrollPosition() const;
+  void setTipText(const QString& text);
+  QString tipText() const { return toolTip(); }
+  void setDragPicture(const QPixmap& picture) { dragPicture_ = picture; }
+  QPixmap dragPicture() const { return dragPicture_; }
+  // Starts dragging the selected rows (blocks until the drop ends).
+  void startRowDrag();
+
+  // --- Selection ----------------------------------------------------------
+  int currentRow() const;  // 0 when none
+  void setCurrentRow(int row);
+  int selectedCount() const;
+  int selectedRow(int n) const;  // n from 1; rows in ascending order
+  // The cell under a point of the viewport, {row, column}; 0s when none.
+  std::pair<int, int> cellAt(QPoint p) const;
+
+  // --- Editing ------------------------------------------------------------
+  int editColumn() const { return editColumn_; }
+  int editRow() const { return editRow_; }
+  bool editing() const { return state() == QAbstractItemView::EditingState; }
+  // Opens the editor on a cell as a user's edit request would.
+  bool beginEdit(int row, int column);
+  void endEdit();     // keeps the typed value (runs the commit)
+  void cancelEdit();  // drops it
+  // The editor's current text, for tests and the commit handler.
+  QString editText() const;
+  void setEditText(const QString& text);
+  // Makes the editor for a cell (a line edit when unset or when it returns
+  // nullptr); the editor's text is its "value".
+  using EditorFactory = std::function<QWidget*(QWidget* parent, int row, int column)>;
+  void setEditorFactory(EditorFactory f) { editorFactory_ = std::move(f); }
+
+  // --- Sorting ------------------------------------------------------------
+  std::vector<GridSortKey>& sortKeys() { return sortKeys_; }
+  const std::vector<GridSortKey>& sortKeys() const { return sortKeys_; }
+  int findSortKey(int column) const;  // index into sortKeys(), -1 when none
+  // Sorts the rows by the keys (stable; ties keep their order). Rows keep
+  // their data, visibility and cells.
+  void sortRows();
+
+ signals:
+  void columnClick(int column);
+  void columnMoved();
+  void columnWidthChanged(int column, int width, bool& cancel);
+  void headerRightClick(int x, int y);
+  void headerHover(int column);
+  void selectionChange(int row, int column);
+  void editRequest(int row, int column, int key, bool& cancel);
+  void commitEdit(int row, int column, QString& value, bool& cancel);
+  void editEnded();
+  void keyPress(int key);
+  void keyUp(int key, int shift);
+  void mouseDown(int button, int shift, int x, int y);
+  void mouseMove(int button, int shift, int x, int y);
+  void mouseUp(int button, int shift, int x, int y);
+  void dragOverGrid(const QString& source, int x, int y, int state);
+  void dragDropGrid(const QString& source, int x, int y);
+  void scrollChange();
+
+ protected:
+  bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void keyReleaseEvent(QKeyEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void dragEnterEvent(QDragEnterEvent* e) override;
+  void dragMoveEvent(QDragMoveEvent* e) override;
+  void dragLeaveEvent(QDragLeaveEvent* e) override;
+  void dropEvent(QDropEvent* e) override;
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  friend class DirGridDelegate;
+  bool validColumn(int column) const;
+  bool validRow(int row) const;
+  void applyHeaderPicture(int column);
+  // Called by the delegate when the user ends an edit with Enter or Tab;
+  // false keeps the editor open.
+  bool tryCommit(QWidget* editor);
+  void onEditorClosed();
+
+  DirGridModel* model_;
+  DirGridDelegate* delegate_;
+  std::vector<int> widths_;         // per column, kept while hidden
+  std::vector<int> pictures_;       // per column, -1 none
+  std::vector<bool> pictureRight_;  // per column
+  std::vector<QIcon> headerPictures_;
+  std::vector<GridSortKey> sortKeys_;
+  QColor background_ = Qt::white;
+  QColor alternate_ = Qt::white;
+  QPixmap dragPicture_;
+  EditorFactory editorFactory_;
+  int quiet_ = 0;  // > 0 while code changes columns: no user-gesture signals
+  int editRow_ = 0;
+  int editColumn_ = 0;
+  int hoverColumn_ = 0;
+  int lastScroll_ = 0;
+  bool dragInside_ = false;
+};
+
+}  // namespace brindle

@@ -1,0 +1,88 @@
+#include "ui/column_settings.h"
+
+#include <array>
+#include <cstdlib>
+
+namespace brindle {
+
+namespace {
+
+const char* const kDefaultHeaders[kGridColumns] = {
+    "NAME",   "EXT",  "T",     "F",      "SE",   "GR",
+    "SIZE",   "USED", "DIFER", "EFFIC%", "ATT",  "CREATION DATE",
+    "UPDATE", "IGR",  "SLG",   "BLS",    "NCDE", "Granules Or Sectors secuence   "};
+const int kDefaultWidths[kGridColumns] = {65, 33, 17,  17,  26, 26, 60, 60, 50,
+                                          55, 33, 110, 110, 33, 33, 33, 40, 333};
+const char* const kDefaultVisible[4] = {"111101111100011101", "111110111110000111",
+                                        "110010111111100001", "110010111111100101"};
+
+// The whole-number value of a list entry, or false when it is not one.
+bool NumberOf(const std::vector<std::string>& list, int n, long& out) {
+  if (n < 1 || static_cast<std::size_t>(n) > list.size()) return false;
+  const std::string& text = list[static_cast<std::size_t>(n - 1)];
+  if (text.empty()) return false;
+  char* end = nullptr;
+  long v = std::strtol(text.c_str(), &end, 10);
+  if (end == text.c_str()) return false;
+  out = v;
+  return true;
+}
+
+}  // namespace
+
+std::string ColumnHeaderOf(const LanguageState& ls, int n) {
+  const auto& ColumnHeaders = ls.ColumnHeaders;
+  if (n < 1 || n > kGridColumns) return {};
+  if (static_cast<std::size_t>(n) <= ColumnHeaders.size()) {
+    return ColumnHeaders[static_cast<std::size_t>(n - 1)];
+  }
+  return kDefaultHeaders[n - 1];
+}
+
+int ColumnWidthOf(const LanguageState& ls, int n) {
+  const auto& ColumnWidthList = ls.ColumnWidthList;
+  if (n < 1 || n > kGridColumns) return 0;
+  long v = 0;
+  if (NumberOf(ColumnWidthList, n, v) && v >= 0 && v < 100000) return static_cast<int>(v);
+  return kDefaultWidths[n - 1];
+}
+
+int ColumnPositionOf(const LanguageState& ls, int n) {
+  const auto& ColumnOrderList = ls.ColumnOrderList;
+  if (n < 1 || n > kGridColumns) return n;
+  // The stored order is used only when it is a whole permutation of 1..18;
+  // anything else falls back to creation order.
+  std::array<bool, kGridColumns> seen{};
+  for (int k = 1; k <= kGridColumns; ++k) {
+    long v = 0;
+    if (!NumberOf(ColumnOrderList, k, v) || v < 1 || v > kGridColumns ||
+        seen[static_cast<std::size_t>(v - 1)]) {
+      return n;
+    }
+    seen[static_cast<std::size_t>(v - 1)] = true;
+  }
+  long v = 0;
+  NumberOf(ColumnOrderList, n, v);
+  return static_cast<int>(v);
+}
+
+bool ColumnVisibleOf(const LanguageState& ls, int fileSystemType, int n) {
+  const auto& VisibleColumnsList = ls.VisibleColumnsList;
+  if (fileSystemType < 0 || fileSystemType > 3 || n < 1 || n > kGridColumns) return true;
+  const std::string flags = static_cast<std::size_t>(fileSystemType) < VisibleColumnsList.size()
+                                ? VisibleColumnsList[static_cast<std::size_t>(fileSystemType)]
+                                : kDefaultVisible[fileSystemType];
+  if (static_cast<std::size_t>(n) > flags.size()) return false;
+  char c = flags[static_cast<std::size_t>(n - 1)];
+  return c >= '1' && c <= '9';
+}
+
+RgbValue GridColorOf(const LanguageState& ls, int e) {
+  static const RgbValue kDefaults[3] = {15138044, 13158655, 13158600};
+  if (e < 0 || e > 2) return 0;
+  const ColorSetting& c = ls.Colors[static_cast<std::size_t>(e)];
+  if (c.Name.empty() || c.Value < 0 || c.Value > 0xFFFFFF) return kDefaults[e];
+  return static_cast<RgbValue>(c.Value);
+}
+
+}  // namespace brindle

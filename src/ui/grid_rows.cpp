@@ -1,0 +1,357 @@
+#include "ui/grid_rows.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "core/bytes.h"
+#include "core/text.h"
+
+namespace brindle {
+
+namespace {
+
+constexpr std::uint8_t kContinuationFlag = 0x01;
+constexpr std::uint8_t kProtectedFlag = 0x02;
+constexpr std::uint8_t kDirectoryAttribute = 0x80;
+
+CellSpec TextCell(std::string text, CellAlign align = CellAlign::Default) {
+  CellSpec c;
+  c.Text = std::move(text);
+  c.Align = align;
+  return c;
+}
+
+CellSpec NumberCell(std::int64_t v, CellAlign align = CellAlign::Right) {
+  CellSpec c;
+  c.Kind = CellKind::Number;
+  c.Number = v;
+  c.Align = align;
+  return c;
+}
+
+CellSpec DateCell(DateTime t) {
+  CellSpec c;
+  c.Kind = CellKind::Date;
+  c.Date = t;
+  return c;
+}
+
+// Used bytes of an entry, by file system.
+std::int64_t UsedBytes(const DirEntry& e, int fs) {
+  switch (fs) {
+    case kDecb:
+      return static_cast<std::int64_t>(e.Chain.size()) * 9 * 256;
+    case kDragonDos:
+      return e.Size == 0 ? 0 : (e.Size + 255) / 256 * 256;
+    default:
+      return e.AllocUnits * 256;
+  }
+}
+
+std::string SequenceText(const DirEntry& e, int fs) {
+  std::string out;
+  const std::string& chain = e.Chain;
+  switch (fs) {
+    case kDecb:
+      for (unsigned char g : chain) out += std::to_string(g) + " ";
+      break;
+    case kDragonDos:
+      for (std::size_t k = 0; k * 3 < chain.size(); ++k) {
+        if (k > 2 && (k - 4) % 6 == 0) out += "| ";
+        auto lsn = static_cast<std::int16_t>(BigEndian16(chain, k * 3));
+        out += std::to_string(lsn) + "(" + std::to_string(ByteAt(chain, k * 3 + 2)) + ") ";
+      }
+      break;
+    case kOs9:
+      for (std::size_t k = 0; k * 5 < chain.size(); ++k) {
+        out += std::to_string(BigEndian24(chain, k * 5));
+        out += k == 0 ? "(1+" : "(";
+        out += std::to_string(BigEndian16(chain, k * 5 + 3)) + ") ";
+      }
+      break;
+    default:
+      break;
+  }
+  return out;
+}
+
+std::string AttributeText(const DirEntry& e, int fs) {
+  std::string out;
+  switch (fs) {
+    case kDragonDos:
+      if (e.Flags & kProtectedFlag) out = "P ";
+      break;
+    case kOs9: {
+      static const char kLetters[] = "rweRWESD";
+      for (int j = 0; j < 8; ++j) out += (e.Attributes >> j) & 1 ? kLetters[j] : ' ';
+      break;
+    }
+    case kFlex: {
+      static const char kLetters[] = "MCRDW";
+      for (int j = 3; j <= 7; ++j) {
+        if ((e.Attributes >> j) & 1) out += kLetters[j - 3];
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return out;
+}
+
+std::string NameCellText(const std::string& name) {
+  std::string out = name.empty() ? std::string(1, '\0') : name;
+  if (out[0] == '\0') out[0] = '?';
+  return out;
+}
+
+GridRow BuildRow(const Session& s, int record, const GridOptions& o, bool& countsInSize) {
+  const DirEntry& e = s.DirEntries[static_cast<std::size_t>(record)];
+  const int fs = s.Disk.FileSystemType;
+  GridRow row;
+  row.Record = record;
+  auto& cell = row.Cells;
+
+  countsInSize = (e.Flags & kContinuationFlag) == 0;
+  if (e.Flags & kContinuationFlag) row.Visible = o.ShowContinues;
+  if (e.deleted()) row.Visible = o.ShowDeleted;
+
+  cell[0] = TextCell(NameCellText(e.Name), CellAlign::Left);
+  cell[0].Indent = e.Depth * 13;
+  cell[1] = TextCell(e.Ext);
+  cell[2] = TextCell(std::to_string(e.FileType));
+  cell[3] = TextCell(std::string(1, e.Format));
+
+  const std::int64_t used = UsedBytes(e, fs);
+  if (fs == kOs9 && !e.Name.empty() && e.Name[0] == '.') {
+    countsInSize = false;
+    row.Visible = o.ShowContinues;
+  }
+  cell[4] = NumberCell(e.Sectors);
+  cell[5] = NumberCell(e.AllocUnits);
+  cell[6] = NumberCell(e.Size);
+  cell[7] = NumberCell(used);
+  cell[8] = NumberCell(used - e.Size);
+  cell[9].Kind = CellKind::Real;
+  cell[9].Real = used == 0 ? 100.0 : static_cast<double>(e.Size) / static_cast<double>(used) * 100;
+  cell[9].Align = CellAlign::Right;
+  cell[10] = TextCell(AttributeText(e, fs), CellAlign::Right);
+  cell[11] = DateCell(e.Created);
+  cell[12] = DateCell(e.Modified);
+  cell[13] = NumberCell(e.Start);
+  cell[14] = NumberCell(e.LastGranuleSectors);
+  cell[15] = NumberCell(e.LastSectorBytes);
+  cell[16] = TextCell(e.NextEntry != 0 ? std::to_string(e.NextEntry + 1) : "", CellAlign::Right);
+  cell[17] = TextCell(SequenceText(e, fs));
+
+  // Only OS-9 has directories; on FLEX bit 7 of the attributes is the
+  // write-protect bit.
+  const bool directory = fs == kOs9 && (e.Attributes & kDirectoryAttribute) != 0;
+  if (e.deleted() && !directory) cell[0].Back = kDeletedNameColor;
+  if (!e.ErrorMark.empty()) cell[0].Back = o.SectorErrorColor;
+  if (e.Flags & kContinuationFlag) cell[1].Back = o.ContinueEntryColor;
+  if (e.Flags & kProtectedFlag) cell[0].Fore = kGreyNameColor;
+  if (fs == kDragonDos && (e.Flags & kProtectedFlag)) {
+    cell[10].Back = Rgb(0, 0, 0);
+    cell[10].Fore = Rgb(255, 255, 255);
+  }
+  cell[0].Bold = directory;
+  return row;
+}
+
+std::string Join(const std::vector<std::string>& fields) {
+  std::string out;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i) out += '|';
+    out += fields[i];
+  }
+  return out;
+}
+
+std::string Num(std::int64_t v) { return std::to_string(v); }
+
+}  // namespace
+
+std::string FormatThousands(std::int64_t v, char groupSeparator) {
+  if (v == 0) return {};
+  const bool negative = v < 0;
+  const std::uint64_t magnitude =
+      negative ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+  const std::string digits = std::to_string(magnitude);
+  std::string out;
+  int n = static_cast<int>(digits.size());
+  for (int i = 0; i < n; ++i) {
+    out += digits[static_cast<std::size_t>(i)];
+    int left = n - 1 - i;
+    if (left > 0 && left % 3 == 0) out += groupSeparator;
+  }
+  return negative ? "-" + out : out;
+}
+
+std::string FormatTwoDecimals(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.2f", v);
+  return buf;
+}
+
+std::string FormatDateTime(DateTime t) {
+  // Days since 1970-01-01 to a civil date (proleptic Gregorian).
+  std::int64_t days = t >= 0 ? t / 86400 : (t - 86399) / 86400;
+  std::int64_t secs = t - days * 86400;
+  std::int64_t z = days + 719468;
+  std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  std::int64_t doe = z - era * 146097;
+  std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  std::int64_t y = yoe + era * 400;
+  std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  std::int64_t mp = (5 * doy + 2) / 153;
+  std::int64_t d = doy - (153 * mp + 2) / 5 + 1;
+  std::int64_t m = mp < 10 ? mp + 3 : mp - 9;
+  if (m <= 2) ++y;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d", static_cast<int>(d),
+                static_cast<int>(m), static_cast<int>(y), static_cast<int>(secs / 3600),
+                static_cast<int>(secs / 60 % 60));
+  return buf;
+}
+
+GridContents BuildGridContents(const Session& s, const GridOptions& o) {
+  GridContents out;
+  const DiskInfo& disk = s.Disk;
+  const int count = std::min(disk.EntryCount, kMaxDirEntries);
+  out.Rows.reserve(static_cast<std::size_t>(std::max(count, 0)));
+  for (int i = 0; i < count; ++i) {
+    bool countsInSize = true;
+    out.Rows.push_back(BuildRow(s, i, o, countsInSize));
+    const DirEntry& e = s.DirEntries[static_cast<std::size_t>(i)];
+    if (countsInSize) out.SizeTotal += e.Size;
+    out.AllocUnitTotal += e.AllocUnits;
+    out.TotalBytes += e.Size;
+  }
+
+  const std::int64_t used = disk.UsedSectors * 256;
+  const std::int64_t divisor = used == 0 ? 1 : used;
+  std::int64_t shown = disk.EntryCount;
+  if (!o.ShowContinues) shown -= disk.ContinuationCount;
+  if (!o.ShowDeleted) shown -= disk.DeletedCount;
+  const std::int64_t granules = disk.DataSectors / 9;
+  const char g = o.GroupSeparator;
+
+  out.TotalsLines[0] = Join(
+      {s.Messages[12], Num(shown), "", "", Num(disk.UsedSectors), Num(out.AllocUnitTotal),
+       FormatThousands(out.SizeTotal, g), FormatThousands(used, g),
+       FormatThousands(used - out.SizeTotal, g),
+       FormatTwoDecimals(static_cast<double>(out.SizeTotal) / static_cast<double>(divisor) * 100) +
+           "%"});
+  out.TotalsLines[1] = Join({"Max:", Num(disk.MaxEntries), "", "", Num(disk.DataSectors),
+                             Num(granules), FormatThousands(disk.DataSectors * 256, g),
+                             FormatThousands(disk.DataSectors * 256, g), "      "});
+  out.TotalsLines[2] =
+      Join({s.Messages[14], Num(disk.MaxEntries - shown), "", "",
+            Num(disk.DataSectors - disk.UsedSectors), Num(granules - out.AllocUnitTotal),
+            FormatThousands(disk.DataSectors * 256 - out.SizeTotal, g),
+            FormatThousands((disk.DataSectors - disk.UsedSectors) * 256, g), s.Messages[15]});
+  return out;
+}
+
+std::string CountCaption(const std::string& base, int count) {
+  std::string out;
+  for (char c : base) {
+    if (c == '#') {
+      out += std::to_string(count);
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string InfoCaption(const DiskInfo& disk, char groupSeparator) {
+  std::int64_t sectors = static_cast<std::int64_t>(disk.Tracks) * disk.SectorsPerTrack;
+  return std::to_string(disk.Tracks) + " Tracks X " + std::to_string(disk.SectorsPerTrack) +
+         " SecXTracks = " + std::to_string(sectors) +
+         " Sectors = " + FormatThousands(sectors * 256, groupSeparator) + " Bytes";
+}
+
+std::string FileSystemName(int fileSystemType) {
+  switch (fileSystemType) {
+    case kDecb:
+      return "CoCo";
+    case kDragonDos:
+      return "Dragon";
+    case kOs9:
+      return "OS9/NitrOS9";
+    case kFlex:
+      return "FLEX/UniFlex";
+    default:
+      return "";
+  }
+}
+
+std::string DirectoryTitle(const std::string& base, const DiskInfo& disk) {
+  const std::string name = FileSystemName(disk.FileSystemType);
+  std::string out;
+  for (std::size_t i = 0; i < base.size();) {
+    if (base.compare(i, 4, "CoCo") == 0) {
+      out += name;
+      i += 4;
+    } else {
+      out += base[i++];
+    }
+  }
+  out += "  " + disk.DiskName;
+  if (disk.DiskDate != 0) out += " (" + FormatDateTime(disk.DiskDate) + ")";
+  return out;
+}
+
+std::string LayoutTotalsLine(const std::string& line, int lineNumber,
+                             const std::array<int, kGridColumns>& widths,
+                             const std::array<bool, kGridColumns>& visible, int scrollPx,
+                             double charWidth) {
+  std::vector<std::string> fields;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t bar = line.find('|', start);
+    fields.push_back(
+        line.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+    if (bar == std::string::npos) break;
+    start = bar + 1;
+  }
+  std::string joined;
+  for (std::size_t j = 0; j < fields.size(); ++j) {
+    const bool known = j < static_cast<std::size_t>(kGridColumns);
+    if (known && !visible[j]) continue;
+    const double w = known ? widths[j] / charWidth : 0.0;
+    std::string field = fields[j];
+    double pad = std::max(0.0, w - static_cast<double>(field.size()));
+    if (j == 0) {
+      pad = std::max(0.0, pad - 1);
+      field += std::string(static_cast<std::size_t>(RoundHalfEven(pad)), ' ');
+    } else {
+      field = std::string(static_cast<std::size_t>(RoundHalfEven(pad)), ' ') + field;
+    }
+    const bool lastOfLine2 = lineNumber == 2 && j + 1 == fields.size();
+    if (!lastOfLine2) {
+      long long keep = std::max(0LL, RoundHalfEven(w));
+      if (static_cast<std::size_t>(keep) < field.size())
+        field.resize(static_cast<std::size_t>(keep));
+    }
+    joined += field;
+  }
+  long long from = RoundHalfEven(1.0 - scrollPx / charWidth);
+  if (from < 1) from = 1;
+  if (static_cast<std::size_t>(from - 1) >= joined.size()) return {};
+  return joined.substr(static_cast<std::size_t>(from - 1));
+}
+
+bool ImageIsDirty(const DiskInfo& disk) {
+  if (disk.RecordsChanged) return true;
+  const std::size_t header = disk.ImageHeader.size();
+  if (header + disk.DiskData.size() != disk.SavedFile.size()) return true;
+  return disk.SavedFile.compare(0, header, disk.ImageHeader) != 0 ||
+         disk.SavedFile.compare(header, std::string::npos, disk.DiskData) != 0;
+}
+
+}  // namespace brindle

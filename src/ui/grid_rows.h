@@ -1,0 +1,103 @@
+// What the directory grid shows, worked out from the session without any
+// widget: the cells of each row with their colours and fonts, which rows are
+// visible, the three totals lines and the captions around the grid. The
+// window only copies the result into its controls.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/session.h"
+
+namespace brindle {
+
+inline constexpr int kGridColumns = 18;
+
+// Colours as the settings file stores them: red + 256 x green + 65536 x blue.
+using RgbValue = std::uint32_t;
+constexpr RgbValue Rgb(int r, int g, int b) {
+  return static_cast<RgbValue>(r) | (static_cast<RgbValue>(g) << 8) |
+         (static_cast<RgbValue>(b) << 16);
+}
+
+inline constexpr RgbValue kDeletedNameColor = Rgb(255, 128, 128);
+inline constexpr RgbValue kGreyNameColor = Rgb(100, 100, 100);
+inline constexpr RgbValue kDirtyBackground = Rgb(255, 255, 0);
+inline constexpr RgbValue kCleanBackground = Rgb(255, 255, 255);
+
+enum class CellKind { Text, Number, Real, Date };
+enum class CellAlign { Default, Left, Right };
+
+struct CellSpec {
+  CellKind Kind = CellKind::Text;
+  std::string Text;  // Windows-1252 bytes, for Text
+  std::int64_t Number = 0;
+  double Real = 0;
+  DateTime Date = 0;  // 0: no date
+  CellAlign Align = CellAlign::Default;
+  std::optional<RgbValue> Back;
+  std::optional<RgbValue> Fore;
+  bool Bold = false;
+  int Indent = 0;  // pixels
+};
+
+struct GridRow {
+  int Record = 0;  // index into DirEntries, carried as the row's data
+  bool Visible = true;
+  std::array<CellSpec, kGridColumns> Cells;  // column n is Cells[n - 1]
+};
+
+struct GridOptions {
+  bool ShowDeleted = false;    // VerBorrados ticked
+  bool ShowContinues = false;  // VerContinuaciones ticked
+  RgbValue SectorErrorColor = 13158655;
+  RgbValue ContinueEntryColor = 13158600;
+  char GroupSeparator = ',';
+};
+
+struct GridContents {
+  std::vector<GridRow> Rows;
+  std::array<std::string, 3> TotalsLines;
+  std::int64_t SizeTotal = 0;
+  std::int64_t AllocUnitTotal = 0;
+  std::int64_t TotalBytes = 0;  // the sum of every record's size
+};
+
+// The rows in record order, one per record 0 .. EntryCount - 1, and the
+// totals lines.
+GridContents BuildGridContents(const Session& s, const GridOptions& options);
+
+// "###,###": grouped in thousands, no leading zeros, zero gives "".
+std::string FormatThousands(std::int64_t v, char groupSeparator);
+// "##0.00": at least one integer digit and exactly two decimals.
+std::string FormatTwoDecimals(double v);
+// "dd/mm/yyyy hh:nn" of a date held as seconds since 1970 (no zone).
+std::string FormatDateTime(DateTime t);
+
+// A check box caption: every "#" of the base text replaced by the count.
+std::string CountCaption(const std::string& base, int count);
+// The geometry line under the grid.
+std::string InfoCaption(const DiskInfo& disk, char groupSeparator);
+// The directory title: "CoCo" replaced by the file system's name, then the
+// disk name and date.
+std::string DirectoryTitle(const std::string& base, const DiskInfo& disk);
+// Name of a file-system code as the directory title shows it.
+std::string FileSystemName(int fileSystemType);
+
+// One totals line fitted under the columns: field j sits under column j + 1
+// (by number, not display position), sized from the column's width at
+// charWidth pixels a character; hidden columns leave their field empty; the
+// text is shifted left by the grid's horizontal scroll (0 or negative pixels).
+std::string LayoutTotalsLine(const std::string& line, int lineNumber,
+                             const std::array<int, kGridColumns>& widths,
+                             const std::array<bool, kGridColumns>& visible, int scrollPx,
+                             double charWidth = 7.0);
+
+// True when the working image (header and data) differs from the saved file,
+// or when records were changed that reach the image only on commit.
+bool ImageIsDirty(const DiskInfo& disk);
+
+}  // namespace brindle

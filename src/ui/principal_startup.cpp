@@ -1,0 +1,108 @@
+// Start-up of the main window: the settings file, the language, the option
+// lists and the file used last; and the handlers that keep settings.
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "core/version.h"
+#include "platform/dir_grid.h"
+#include "platform/qt_prompter.h"
+#include "settings/default_settings.h"
+#include "settings/ini_store.h"
+#include "settings/language_loader.h"
+#include "settings/settings_path.h"
+#include "ui/column_settings.h"
+#include "ui/pc_browser.h"
+#include "ui/principal.h"
+
+namespace brindle {
+
+void Principal::storeSetting(const std::string& key, const std::string& value) {
+  if (session_.SettingsPath.empty()) return;  // before start-up (tests of single controls)
+  std::string v = value;
+  IniValue(session_, kGeneralSection, key, v, "G");
+}
+
+std::string Principal::readSetting(const std::string& key, const std::string& defaultValue) {
+  std::string v = defaultValue;
+  IniValue(session_, kGeneralSection, key, v, "");
+  return v;
+}
+
+bool Principal::start() {
+  // The BASIC keyword lists are built by the BASIC converter itself.
+  session_.CurrentEntryIndex = -1;
+  session_.AppTitle = "Brindlemark";
+  setWindowTitle(QString("Brindlemark Version: ") + kVersionText);
+
+  const SettingsFileCheck check = PrepareSettingsFile(session_, SettingsFilePath(), kVersionText);
+  switch (check.State) {
+    case SettingsFileState::Failed:
+      startFailed_ = true;
+      return false;
+    case SettingsFileState::OtherVersion:
+      switch (prompter().yesNoCancel(VersionQuestionText(session_.SettingsPath))) {
+        case Answer::Cancel:
+          return false;
+        case Answer::Yes:
+          ReinitialiseSettingsFile(session_, kVersionText);
+          break;
+        default:
+          break;
+      }
+      break;
+    default:
+      break;
+  }
+
+  const std::string language = readSetting(std::string(kCurrentLanguageKey), "");
+  LoadLanguage(session_, *this, language);
+  listDirec_->setAlternateRowColor(colorOf(GridColorOf(session_.Language, kAlternateRowColor)));
+  selectListEntry(kCharSetList, 2);
+  setBaseText("Label3", caption("Label3"));
+
+  if (!showFolder(QDir::homePath())) showFolder("/");
+  reopenLastFile();
+  selectListEntry(kPatternList, 5);
+  return true;
+}
+
+void Principal::reopenLastFile() {
+  const QString last = ToQString(readSetting(std::string(kArchivoActualKey), ""));
+  const QString folder = FolderOf(last);
+  if (folder.isEmpty() || !showFolder(folder)) return;
+  if (selectFile(NameOf(last))) filePath_->setText(last);
+}
+
+void Principal::LanguageMenu_Click(int index) {
+  const int count = menuEntryCount(kLanguageMenu);
+  if (index < 0 || index >= count) return;
+  for (int j = 0; j < count; ++j) setMenuEntryChecked(kLanguageMenu, j, j == index);
+  const std::string section = menuEntryBase(kLanguageMenu, index);
+  LoadLanguage(session_, *this, section);
+  storeSetting(std::string(kCurrentLanguageKey), section);
+  FillDirectoryGrid();
+}
+
+// The preview's option lists keep their last choice in the settings file;
+// while the language loader fills them they do nothing.
+void Principal::OpcionChar_Click(int index) {
+  if (busy_) return;
+  storeSetting(std::string(kOpcionCharActualKey), std::to_string(index));
+  ShowPreview(false, session_.CurrentFileType == "0" ? 0 : 2);
+}
+
+void Principal::VerAsc_Click(int index) {
+  if (busy_) return;
+  storeSetting(std::string(kVerAscActualKey), std::to_string(index));
+  ShowPreview(false, session_.CurrentFileType == "0" ? 0 : 2);
+}
+
+void Principal::Anchos_Click(int index) {
+  if (busy_) return;
+  storeSetting(std::string(kAnchoActualKey), FromQString(anchos_->itemText(index)));
+  ShowPreview(false, session_.CurrentFileType == "0" ? 0 : 2);
+}
+
+}  // namespace brindle

@@ -1,0 +1,238 @@
+#include "platform/dir_grid.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QLocale>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace brindle {
+namespace {
+
+GridCell V(const QVariant& v) {
+  GridCell c;
+  c.Value = v;
+  return c;
+}
+
+class DirGridTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    for (int n = 1; n <= 4; ++n) {
+      GridColumnSpec spec;
+      spec.Key = QString::number(n);
+      spec.Header = QString("C%1").arg(n);
+      spec.Width = 40 + n;
+      if (n == 3) {
+        spec.NumberFormat = kFormatThousands;
+        spec.SortMode = GridSortMode::Numeric;
+      }
+      if (n == 4) spec.NumberFormat = kFormatPercent;
+      grid.addColumn(spec);
+    }
+    grid.resize(400, 300);
+  }
+
+  int addRow(qint64 data, const QString& name, qint64 size) {
+    int r = grid.addRow(data);
+    grid.setCell(r, 1, V(name));
+    grid.setCell(r, 3, V(QVariant::fromValue<qint64>(size)));
+    grid.setCell(r, 4, V(12.5));
+    return r;
+  }
+
+  DirGrid grid;
+};
+
+TEST_F(DirGridTest, ModelPassesTheItemModelChecks) {
+  QAbstractItemModelTester tester(grid.model(),
+                                  QAbstractItemModelTester::FailureReportingMode::Warning);
+  addRow(0, "A", 1);
+  addRow(1, "B", 2);
+  grid.sortKeys() = {{1, 2, GridSortMode::TextNoCase}};
+  grid.sortRows();
+  grid.clearRows();
+  EXPECT_EQ(grid.rowCount(), 0);
+  EXPECT_EQ(grid.columnCount(), 4);  // clearing keeps the columns
+}
+
+TEST_F(DirGridTest, NumberFormatsShowGroupingEmptyZeroAndPercent) {
+  int r = addRow(0, "A", 1234567);
+  EXPECT_EQ(grid.cellText(r, 3), "1,234,567");
+  EXPECT_EQ(grid.cellText(r, 4), "12.50%");
+  grid.setCell(r, 3, V(QVariant::fromValue<qint64>(0)));
+  EXPECT_EQ(grid.cellText(r, 3), "");
+  grid.setCell(r, 3, V(QVariant::fromValue<qint64>(-2500)));
+  EXPECT_EQ(grid.cellText(r, 3), "-2,500");
+  EXPECT_EQ(grid.cellValue(r, 3).toLongLong(), -2500);
+}
+
+TEST_F(DirGridTest, CellColoursFontsAndIndentsReadBack) {
+  int r = addRow(0, "A", 1);
+  EXPECT_EQ(grid.cellBackColor(r, 1), -1);
+  GridCell cell = V(QString("B"));
+  cell.Back = QColor(255, 128, 128);
+  cell.Fore = QColor(100, 100, 100);
+  cell.Bold = true;
+  cell.Indent = 26;
+  cell.Align = GridAlign::Right;
+  grid.setCell(r, 1, cell);
+  EXPECT_EQ(grid.cellBackColor(r, 1), 255 + 128 * 256 + 128 * 65536);
+  EXPECT_EQ(grid.cellForeColor(r, 1), 100 + 100 * 256 + 100 * 65536);
+  EXPECT_TRUE(grid.cellBold(r, 1));
+  EXPECT_EQ(grid.cellIndent(r, 1), 26);
+  EXPECT_EQ(grid.cellAlign(r, 1), GridAlign::Right);
+  EXPECT_EQ(grid.cellText(r, 1), "B");
+}
+
+TEST_F(DirGridTest, ColumnsKeepTheirNumbersWhenMovedAndCodeMovesAreSilent) {
+  QSignalSpy moved(&grid, &DirGrid::columnMoved);
+  grid.setColumnPosition(4, 1);
+  EXPECT_EQ(moved.count(), 0);
+  EXPECT_EQ(grid.columnPosition(4), 1);
+  EXPECT_EQ(grid.columnPosition(1), 2);
+  EXPECT_EQ(grid.headerText(4), "C4");
+
+  // A user's drag of a header section.
+  grid.horizontalHeader()->moveSection(0, 3);
+  EXPECT_EQ(moved.count(), 1);
+  EXPECT_EQ(grid.columnPosition(4), 4);
+  EXPECT_EQ(grid.headerText(4), "C4");
+}
+
+TEST_F(DirGridTest, WidthsSetByCodeAreSilentAndHiddenColumnsKeepTheirWidth) {
+  int reported = 0;
+  QObject::connect(&grid, &DirGrid::columnWidthChanged, [&](int, int, bool&) { ++reported; });
+  grid.setColumnWidthPx(2, 90);
+  grid.setColumnVisible(2, false);
+  grid.setColumnWidthPx(2, 70);
+  EXPECT_EQ(reported, 0);
+  EXPECT_FALSE(grid.columnVisible(2));
+  EXPECT_EQ(grid.columnWidthPx(2), 70);
+  grid.setColumnVisible(2, true);
+  EXPECT_EQ(grid.horizontalHeader()->sectionSize(1), 70);
+  EXPECT_EQ(reported, 0);
+}
+
+TEST_F(DirGridTest, UserResizeReportsAndCanBeRefused) {
+  int column = 0, width = 0;
+  bool refuse = false;
+  QObject::connect(&grid, &DirGrid::columnWidthChanged, [&](int c, int w, bool& cancel) {
+    column = c;
+    width = w;
+    cancel = refuse;
+  });
+  grid.horizontalHeader()->resizeSection(0, 120);  // as a drag of the divider
+  EXPECT_EQ(column, 1);
+  EXPECT_EQ(width, 120);
+  EXPECT_EQ(grid.columnWidthPx(1), 120);
+  refuse = true;
+  grid.horizontalHeader()->resizeSection(0, 10);
+  EXPECT_EQ(grid.columnWidthPx(1), 120);
+  EXPECT_EQ(grid.horizontalHeader()->sectionSize(0), 120);
+}
+
+TEST_F(DirGridTest, SortingMovesRowsWithTheirDataAndVisibility) {
+  addRow(0, "beta", 1000);
+  addRow(1, "Alpha", 999);
+  addRow(2, "alpha", 5);
+  grid.setRowVisible(1, false);  // record 0 hidden
+
+  grid.sortKeys() = {{3, 1, GridSortMode::Numeric}};
+  grid.sortRows();
+  EXPECT_EQ(grid.rowData(1), 2);
+  EXPECT_EQ(grid.rowData(2), 1);  // 999 before 1,000
+  EXPECT_EQ(grid.rowData(3), 0);
+  EXPECT_FALSE(grid.rowVisible(3));
+  EXPECT_TRUE(grid.isRowHidden(2));
+
+  // Text ignoring case; ties keep their order.
+  grid.sortKeys() = {{1, 1, GridSortMode::TextNoCase}};
+  grid.sortRows();
+  EXPECT_EQ(grid.rowData(1), 2);
+  EXPECT_EQ(grid.rowData(2), 1);
+  EXPECT_EQ(grid.rowData(3), 0);
+  EXPECT_EQ(grid.findSortKey(1), 0);
+  EXPECT_EQ(grid.findSortKey(3), -1);
+
+  grid.sortKeys().front().Order = 2;
+  grid.sortRows();
+  EXPECT_EQ(grid.rowData(1), 0);
+}
+
+TEST_F(DirGridTest, EditRequestCanRefuseAndCommitCanKeepTheEditorOpen) {
+  grid.show();
+  int r = addRow(7, "NAME", 1);
+  bool refuseRequest = true;
+  QObject::connect(&grid, &DirGrid::editRequest,
+                   [&](int, int, int, bool& cancel) { cancel = refuseRequest; });
+  QString committed;
+  QObject::connect(&grid, &DirGrid::commitEdit,
+                   [&](int row, int column, QString& value, bool& cancel) {
+                     EXPECT_EQ(row, r);
+                     EXPECT_EQ(column, 1);
+                     cancel = value.isEmpty();
+                     committed = value;
+                   });
+  QSignalSpy ended(&grid, &DirGrid::editEnded);
+
+  EXPECT_FALSE(grid.beginEdit(r, 1));
+  EXPECT_FALSE(grid.editing());
+
+  refuseRequest = false;
+  ASSERT_TRUE(grid.beginEdit(r, 1));
+  EXPECT_EQ(grid.editColumn(), 1);
+  EXPECT_EQ(grid.editText(), "NAME");
+  grid.setEditText("");
+  grid.endEdit();
+  EXPECT_TRUE(grid.editing());  // refused: the editor stays open
+
+  grid.setEditText("OTHER");
+  grid.endEdit();
+  QApplication::processEvents();
+  EXPECT_FALSE(grid.editing());
+  EXPECT_EQ(committed, "OTHER");
+  EXPECT_EQ(grid.cellText(r, 1), "OTHER");
+  EXPECT_EQ(ended.count(), 1);
+
+  ASSERT_TRUE(grid.beginEdit(r, 1));
+  grid.setEditText("DROPPED");
+  grid.cancelEdit();
+  QApplication::processEvents();
+  EXPECT_EQ(grid.cellText(r, 1), "OTHER");
+  EXPECT_EQ(ended.count(), 2);
+}
+
+TEST_F(DirGridTest, SelectionReportsRowsInOrder) {
+  for (int i = 0; i < 4; ++i) addRow(i, QString("F%1").arg(i), i);
+  grid.selectRow(3);
+  grid.selectionModel()->select(grid.model()->index(0, 0),
+                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  EXPECT_EQ(grid.selectedCount(), 2);
+  EXPECT_EQ(grid.selectedRow(1), 1);
+  EXPECT_EQ(grid.selectedRow(2), 4);
+  EXPECT_EQ(grid.selectedRow(3), 0);
+  EXPECT_EQ(grid.currentRow(), 4);
+}
+
+TEST_F(DirGridTest, HeaderPicturesAndBackground) {
+  QPixmap px(8, 8);
+  px.fill(Qt::red);
+  grid.setHeaderPictures({QIcon(px)});
+  grid.setHeaderPicture(2, 0);
+  EXPECT_EQ(grid.headerPicture(2), 0);
+  EXPECT_FALSE(grid.model()->headerData(1, Qt::Horizontal, Qt::DecorationRole).isNull());
+  grid.setHeaderPicture(2, -1);
+  EXPECT_TRUE(grid.model()->headerData(1, Qt::Horizontal, Qt::DecorationRole).isNull());
+  grid.setBackgroundColor(QColor(255, 255, 0));
+  EXPECT_EQ(grid.backgroundColor(), QColor(255, 255, 0));
+  EXPECT_EQ(grid.scrollPosition(), 0);
+}
+
+}  // namespace
+}  // namespace brindle

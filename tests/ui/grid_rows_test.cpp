@@ -1,0 +1,263 @@
+#include "ui/grid_rows.h"
+
+#include <gtest/gtest.h>
+
+#include "disk/analysis.h"
+#include "support/decb_builder.h"
+#include "support/scripted_prompter.h"
+
+namespace brindle {
+namespace {
+
+using test::DecbFile;
+using test::DecbImageBuilder;
+using test::ScriptedPrompter;
+
+// Column n of a row.
+const CellSpec& Cell(const GridRow& row, int n) {
+  return row.Cells[static_cast<std::size_t>(n - 1)];
+}
+
+class GridRowsTest : public ::testing::Test {
+ protected:
+  GridRowsTest() : s(prompter) {
+    s.Messages[12] = "Files:";
+    s.Messages[14] = "Free:";
+    s.Messages[15] = " FREE BYTES";
+  }
+
+  // Records made by hand for the file systems whose readers are elsewhere.
+  DirEntry& add(const std::string& name) {
+    DirEntry& e = s.DirEntries[static_cast<std::size_t>(s.Disk.EntryCount++)];
+    e.Name = name;
+    return e;
+  }
+
+  ScriptedPrompter prompter;
+  Session s;
+  GridOptions options;
+};
+
+TEST_F(GridRowsTest, DecbImageWithADeletedEntry) {
+  DecbImageBuilder b;
+  b.addFile({"HELLO", "BAS", Bytes(300, 'x'), 0, false, {}});
+  b.addFile({"BIG", "BIN", Bytes(5000, 'y'), 2, false, {}});
+  b.addFile({"OLD", "TXT", Bytes(100, 'z'), 3, true, {}});
+  b.deleteEntry(2);
+  s.Disk.DiskData = b.image();
+  AnalyseImage(s);
+  ASSERT_EQ(s.Disk.EntryCount, 3);
+
+  GridContents g = BuildGridContents(s, options);
+  ASSERT_EQ(g.Rows.size(), 3u);
+  for (int r = 0; r < 3; ++r) EXPECT_EQ(g.Rows[static_cast<std::size_t>(r)].Record, r);
+
+  const GridRow& hello = g.Rows[0];
+  EXPECT_TRUE(hello.Visible);
+  EXPECT_EQ(Cell(hello, 1).Text, "HELLO   ");  // trailing spaces kept
+  EXPECT_EQ(Cell(hello, 2).Text, "BAS");
+  EXPECT_EQ(Cell(hello, 3).Text, "0");
+  EXPECT_EQ(Cell(hello, 4).Text, "B");
+  EXPECT_EQ(Cell(hello, 6).Number, 1);
+  EXPECT_EQ(Cell(hello, 7).Number, 300);
+  EXPECT_EQ(Cell(hello, 8).Number, 2304);
+  EXPECT_EQ(Cell(hello, 9).Number, 2004);
+  EXPECT_NEAR(Cell(hello, 10).Real, 13.0208, 1e-3);
+  EXPECT_EQ(Cell(hello, 14).Number, 0);
+  EXPECT_EQ(Cell(hello, 16).Number, 44);
+  EXPECT_EQ(Cell(hello, 17).Text, "");
+  EXPECT_EQ(Cell(hello, 18).Text, "0 ");
+  EXPECT_FALSE(Cell(hello, 1).Back.has_value());
+  EXPECT_EQ(Cell(g.Rows[1], 18).Text, "1 2 3 ");
+  EXPECT_EQ(Cell(g.Rows[1], 7).Align, CellAlign::Right);
+
+  const GridRow& old = g.Rows[2];
+  EXPECT_FALSE(old.Visible);
+  EXPECT_EQ(Cell(old, 1).Text.substr(0, 3), "?LD");
+  EXPECT_EQ(Cell(old, 1).Back, kDeletedNameColor);
+
+  EXPECT_EQ(g.TotalsLines[0], "Files:|2|||36|4|5,300|9,216|3,916|57.51%");
+  EXPECT_EQ(g.TotalsLines[1], "Max:|68|||612|68|156,672|156,672|      ");
+  EXPECT_EQ(g.TotalsLines[2], "Free:|66|||576|64|151,372|147,456| FREE BYTES");
+  EXPECT_EQ(g.TotalBytes, 5300);
+
+  options.ShowDeleted = true;
+  g = BuildGridContents(s, options);
+  EXPECT_TRUE(g.Rows[2].Visible);
+  EXPECT_EQ(g.TotalsLines[0].substr(0, 9), "Files:|3|");
+}
+
+TEST_F(GridRowsTest, DragonDosExtentsProtectionAndContinuations) {
+  s.Disk.FileSystemType = kDragonDos;
+  DirEntry& big = add("BIG     ");
+  big.Ext = "BIN";
+  big.Flags = 0x02;  // protected
+  big.Size = 300;
+  big.NextEntry = 5;
+  for (int k = 0; k < 11; ++k)
+    big.Chain += std::string{'\xFF', static_cast<char>(0xF0 + k), '\x02'};
+  DirEntry& cont = add("CONT    ");
+  cont.Flags = 0x01;
+  cont.Size = 1000;
+  DirEntry& both = add("GONE    ");
+  both.Flags = 0x81;
+
+  options.ContinueEntryColor = 4242;
+  GridContents g = BuildGridContents(s, options);
+  const GridRow& r = g.Rows[0];
+  EXPECT_EQ(Cell(r, 8).Number, 512);
+  EXPECT_EQ(Cell(r, 11).Text, "P ");
+  EXPECT_EQ(Cell(r, 11).Back, Rgb(0, 0, 0));
+  EXPECT_EQ(Cell(r, 11).Fore, Rgb(255, 255, 255));
+  EXPECT_EQ(Cell(r, 1).Fore, kGreyNameColor);
+  EXPECT_EQ(Cell(r, 17).Text, "6");
+  EXPECT_EQ(Cell(r, 18).Text,
+            "-16(2) -15(2) -14(2) -13(2) | -12(2) -11(2) -10(2) -9(2) -8(2) -7(2) | -6(2) ");
+
+  EXPECT_FALSE(g.Rows[1].Visible);
+  EXPECT_EQ(Cell(g.Rows[1], 2).Back, 4242u);
+  EXPECT_EQ(g.SizeTotal, 300);  // continuations stay out of the size total
+
+  // Continued and deleted: the deleted check box decides.
+  options.ShowContinues = true;
+  EXPECT_FALSE(BuildGridContents(s, options).Rows[2].Visible);
+  options = {};
+  options.ShowDeleted = true;
+  EXPECT_TRUE(BuildGridContents(s, options).Rows[2].Visible);
+  EXPECT_FALSE(BuildGridContents(s, options).Rows[1].Visible);
+}
+
+TEST_F(GridRowsTest, Os9AttributesSegmentsDotEntriesAndDirectories) {
+  s.Disk.FileSystemType = kOs9;
+  DirEntry& dot = add(".");
+  dot.AllocUnits = 1;
+  dot.Size = 64;
+  dot.Attributes = 0xBF;
+  DirEntry& dir = add("CMDS");
+  dir.Attributes = 0x83;
+  dir.Depth = 2;
+  dir.Flags = kDeletedFlag;
+  dir.AllocUnits = 4;
+  dir.Chain = std::string("\x00\x00\x64\x00\x03\x00\x00\xC8\x00\x04", 10);
+  dir.Created = 86400 + 3600 + 60;
+  DirEntry& file = add("startup");
+  file.AllocUnits = 2;
+  file.Size = 300;
+
+  GridContents g = BuildGridContents(s, options);
+  EXPECT_FALSE(g.Rows[0].Visible);
+  EXPECT_EQ(Cell(g.Rows[1], 11).Text, "rw     D");
+  EXPECT_EQ(Cell(g.Rows[1], 18).Text, "100(1+3) 200(4) ");
+  EXPECT_TRUE(Cell(g.Rows[1], 1).Bold);
+  EXPECT_EQ(Cell(g.Rows[1], 1).Indent, 26);
+  EXPECT_FALSE(Cell(g.Rows[1], 1).Back.has_value());  // a deleted directory keeps its colour
+  EXPECT_EQ(Cell(g.Rows[1], 12).Date, 90060);
+  EXPECT_EQ(Cell(g.Rows[2], 8).Number, 512);
+  EXPECT_EQ(g.SizeTotal, 300);     // "." left out of the size total
+  EXPECT_EQ(g.AllocUnitTotal, 7);  // but counted in the units
+  options.ShowContinues = true;
+  EXPECT_TRUE(BuildGridContents(s, options).Rows[0].Visible);
+}
+
+TEST_F(GridRowsTest, FlexAttributesAndWriteProtectIsNotADirectory) {
+  s.Disk.FileSystemType = kFlex;
+  DirEntry& e = add("ASMB");
+  e.Attributes = 0xF8;
+  e.AllocUnits = 3;
+  e.Size = 700;
+  e.ErrorMark = "x";
+  e.Flags = kDeletedFlag;
+  options.SectorErrorColor = 777;
+  const GridRow r = BuildGridContents(s, options).Rows[0];
+  EXPECT_EQ(Cell(r, 11).Text, "MCRDW");
+  EXPECT_EQ(Cell(r, 8).Number, 768);
+  EXPECT_FALSE(Cell(r, 1).Bold);
+  EXPECT_EQ(Cell(r, 1).Back, 777u);  // the sector-error colour wins
+  e.Attributes = 0x28;
+  EXPECT_EQ(Cell(BuildGridContents(s, options).Rows[0], 11).Text, "MR");
+}
+
+TEST_F(GridRowsTest, EmptyImageAndOddNames) {
+  GridContents g = BuildGridContents(s, options);
+  EXPECT_TRUE(g.Rows.empty());
+  EXPECT_EQ(g.TotalsLines[0], "Files:|0|||0|0||||0.00%");
+
+  add("");
+  add(std::string("\0BC", 3));
+  g = BuildGridContents(s, options);
+  EXPECT_EQ(Cell(g.Rows[0], 1).Text, "?");
+  EXPECT_EQ(Cell(g.Rows[1], 1).Text, "?BC");
+  EXPECT_DOUBLE_EQ(Cell(g.Rows[0], 10).Real, 100.0);
+}
+
+TEST(GridTextsTest, NumberAndDateFormats) {
+  struct Case {
+    std::int64_t v;
+    const char* text;
+  } cases[] = {{0, ""},
+               {7, "7"},
+               {999, "999"},
+               {1000, "1,000"},
+               {-1234567, "-1,234,567"},
+               {156672, "156,672"}};
+  for (const Case& c : cases) EXPECT_EQ(FormatThousands(c.v, ','), c.text) << c.v;
+  EXPECT_EQ(FormatThousands(1234, '.'), "1.234");
+  EXPECT_EQ(FormatTwoDecimals(0), "0.00");
+  EXPECT_EQ(FormatDateTime(0), "01/01/1970 00:00");
+  EXPECT_EQ(FormatDateTime(951782400 + 13 * 3600 + 5 * 60), "29/02/2000 13:05");
+}
+
+TEST(GridTextsTest, Captions) {
+  EXPECT_EQ(CountCaption("View # Deleted", 3), "View 3 Deleted");
+  DiskInfo d;
+  d.Tracks = 35;
+  d.SectorsPerTrack = 18;
+  EXPECT_EQ(InfoCaption(d, ','), "35 Tracks X 18 SecXTracks = 630 Sectors = 161,280 Bytes");
+  d.FileSystemType = kOs9;
+  d.DiskName = "SYSTEM";
+  EXPECT_EQ(DirectoryTitle("Directorio CoCo:", d), "Directorio OS9/NitrOS9:  SYSTEM");
+  d.DiskDate = 86400;
+  EXPECT_EQ(DirectoryTitle("CoCo Directory:", d),
+            "OS9/NitrOS9 Directory:  SYSTEM (02/01/1970 00:00)");
+  d.FileSystemType = kFlex;
+  EXPECT_EQ(DirectoryTitle("coco CoCo", d).substr(0, 17), "coco FLEX/UniFlex");
+}
+
+TEST(GridTextsTest, TotalsLinesFitUnderTheColumnsByNumber) {
+  std::array<int, kGridColumns> widths{};
+  std::array<bool, kGridColumns> visible{};
+  widths.fill(35);  // 5 characters each
+  visible.fill(true);
+  EXPECT_EQ(LayoutTotalsLine("Files:|12|x", 0, widths, visible, 0), "Files   12    x");
+  visible[1] = false;
+  EXPECT_EQ(LayoutTotalsLine("Files:|12|x", 0, widths, visible, 0), "Files    x");
+  visible[1] = true;
+  // Scrolled 14 pixels to the right: two characters drop off.
+  EXPECT_EQ(LayoutTotalsLine("Ab|12", 0, widths, visible, -14), "     12");
+  // Only the last field of line 2 is not cut.
+  EXPECT_EQ(LayoutTotalsLine("Free:|1| FREE BYTES", 2, widths, visible, 0),
+            "Free:    1 FREE BYTES");
+  EXPECT_EQ(LayoutTotalsLine("Free:|1| FREE BYTES", 1, widths, visible, 0), "Free:    1 FREE");
+}
+
+TEST(GridTextsTest, DirtyComparesHeaderAndDataWithTheSavedFile) {
+  DiskInfo d;
+  d.ImageHeader = "HD";
+  d.DiskData = "abc";
+  d.SavedFile = "HDabc";
+  EXPECT_FALSE(ImageIsDirty(d));
+  d.DiskData[1] = 'X';
+  EXPECT_TRUE(ImageIsDirty(d));
+  d.DiskData[1] = 'b';
+  d.ImageHeader = "HE";
+  EXPECT_TRUE(ImageIsDirty(d));
+  d.ImageHeader = "HD";
+  d.DiskData += 'd';
+  EXPECT_TRUE(ImageIsDirty(d));
+  d.DiskData.pop_back();
+  d.RecordsChanged = true;  // a rename that reaches the image only on commit
+  EXPECT_TRUE(ImageIsDirty(d));
+}
+
+}  // namespace
+}  // namespace brindle
