@@ -8,6 +8,7 @@
 #include "disk/analysis.h"
 #include "disk/blank_image.h"
 #include "disk/file_io.h"
+#include "ui/grid_rows.h"
 
 namespace brindle {
 namespace {
@@ -37,6 +38,7 @@ void ReportDmkRefusal(Session& s) {
 void MarkSaved(Session& s, Bytes written) {
   s.Disk.SavedFile = std::move(written);
   s.Disk.Dirty = false;
+  s.Disk.RecordsChanged = false;
 }
 
 // Writes a whole file, offering to try again when access is denied; every
@@ -68,17 +70,11 @@ std::string CurrentPatternFilter(std::string_view patternText) {
 }
 
 bool HasUnsavedChanges(const Session& s) {
-  if (s.Disk.Dirty) return true;
+  if (s.Disk.Dirty || s.Disk.RecordsChanged) return true;
   // The sectors read from a DMK file never equal the track file itself; the
   // window keeps such an image's change state in Disk.Dirty.
   if (IsDmkImage(s)) return false;
-  const Bytes& saved = s.Disk.SavedFile;
-  const Bytes& header = s.Disk.ImageHeader;
-  const Bytes& data = s.Disk.DiskData;
-  const bool sameBytes = saved.size() == header.size() + data.size() &&
-                         saved.compare(0, header.size(), header) == 0 &&
-                         saved.compare(header.size(), data.size(), data) == 0;
-  return !sameBytes;
+  return ImageIsDirty(s.Disk);
 }
 
 bool IsDmkImage(const Session& s) { return s.Container == ImageContainer::Dmk; }
@@ -183,10 +179,7 @@ bool ReOpenImage(Session& s) {
 
 bool ConfirmExit(Session& s) {
   if (!HasUnsavedChanges(s)) return true;
-  const std::string question = s.Messages[4].empty()
-                                   ? "The open image has unsaved changes; close and lose them?"
-                                   : s.Messages[4];
-  return s.prompter().okCancel(question, s.AppTitle, PromptIcon::Question);
+  return s.prompter().okCancel(kUnsavedChangesQuestion, s.AppTitle, PromptIcon::Question);
 }
 
 }  // namespace brindle

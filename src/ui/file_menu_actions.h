@@ -86,7 +86,11 @@ std::optional<std::filesystem::path> SaveImageAs(Session& s, FileDialogs& dialog
 bool ReOpenImage(Session& s);
 
 // Exit: true when the program may end; asks first (OK/Cancel) when the image
-// has unsaved changes.
+// has unsaved changes, with the question the window's close asks.
+inline constexpr const char* kUnsavedChangesQuestion =
+    "La imagen abierta tiene cambios sin grabar, \xBF"
+    "cerrar y perderlos?\r\n"
+    "The open image has unsaved changes; close and lose them?";
 bool ConfirmExit(Session& s);
 
 }  // namespace brindle

@@ -456,9 +456,9 @@ TEST(FileMenuExit, AsksOnlyWhenThereAreUnsavedChanges) {
   EXPECT_TRUE(ConfirmExit(s));  // nothing changed
 
   s.Disk.DiskData[kFirstNameByte] = 'J';
-  prompter.expectOkCancel("you lose any changes", false);
+  prompter.expectOkCancel("unsaved changes", false);
   EXPECT_FALSE(ConfirmExit(s));
-  prompter.expectOkCancel("you lose any changes", true);
+  prompter.expectOkCancel("unsaved changes", true);
   EXPECT_TRUE(ConfirmExit(s));
 }
 
@@ -471,6 +471,19 @@ TEST(FileMenuExit, DmkImageAsksOnlyWhenMarkedChanged) {
   s.Disk.Dirty = true;
   prompter.expectOkCancel("", false);
   EXPECT_FALSE(ConfirmExit(s));
+}
+
+TEST(FileMenuExit, RecordOnlyChangesCountAndASaveClearsThem) {
+  TempDir dir;
+  WriteAll(dir / "disk.dsk", DecbWithOneFile());
+  ScriptedPrompter prompter;
+  Session s(prompter);
+  Open(s, dir / "disk.dsk");
+  s.Disk.RecordsChanged = true;  // a rename that reaches the image at the commit
+  EXPECT_TRUE(HasUnsavedChanges(s));
+  ASSERT_TRUE(SaveImage(s, {}));
+  EXPECT_FALSE(HasUnsavedChanges(s));
+  EXPECT_TRUE(ConfirmExit(s));
 }
 
 }  // namespace
