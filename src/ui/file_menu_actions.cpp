@@ -7,6 +7,7 @@
 #include "disk/access_retry.h"
 #include "disk/analysis.h"
 #include "disk/blank_image.h"
+#include "disk/commit.h"
 #include "disk/file_io.h"
 #include "ui/grid_rows.h"
 
@@ -115,6 +116,8 @@ std::optional<std::filesystem::path> ChooseImageToOpen(FileDialogs& dialogs,
   request.Filter = CurrentPatternFilter(place.PatternText);
   return dialogs.open(request);
 }
+
+void CommitBeforeSaving(Session& s) { CommitFileSystem(s); }
 
 bool SaveImage(Session& s, const CommitStep& commit) {
   if (s.Source.Path.empty()) return false;

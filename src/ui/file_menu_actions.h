@@ -33,9 +33,13 @@ struct PcBrowserPlace {
   std::string PatternText;
 };
 
-// Writes the directory records into the image's bytes before it is saved
-// (the commit of the file-system writers).
+// Writes the directory records into the image's bytes before it is saved.
 using CommitStep = std::function<void(Session&)>;
+
+// The commit of the file-system writers, as a CommitStep: an image that
+// takes no commit (FLEX, or a directory read with damage) is saved as its
+// bytes stand, which nothing could have changed.
+void CommitBeforeSaving(Session& s);
 
 // The pattern part of a pattern-list entry: its text after the first ":" and
 // one more character ("Disks CoCo: *.DSK;*.OS9" gives "*.DSK;*.OS9").

@@ -10,6 +10,7 @@
 #include "core/session.h"
 #include "disk/analysis.h"
 #include "disk/blank_image.h"
+#include "disk/put_file.h"
 #include "support/decb_builder.h"
 #include "support/fake_file_dialogs.h"
 #include "support/scripted_prompter.h"
@@ -310,6 +311,42 @@ TEST(FileMenuSave, DmkFileIsNeverWrittenOver) {
   prompter.expectOk("DMK");
   EXPECT_FALSE(SaveImageAs(s, dialogs, commit.step(), Place(dir)));
   EXPECT_EQ(ReadAll(dir / "disk.dmk"), "the DMK file");
+}
+
+TEST(FileMenuSave, ChangesToANewDiskSurviveSaveAndReopen) {
+  // New, open, put a file, rename it, save with the writers' commit, open
+  // again: a change held only in the records reaches the file.
+  for (NewDiskFileSystem fs : {NewDiskFileSystem::Decb, NewDiskFileSystem::DragonDos}) {
+    TempDir dir;
+    ScriptedPrompter prompter;
+    Session s(prompter);
+    FakeFileDialogs dialogs;
+    dialogs.expectSave(dir / "fresh");
+    NewDiskChoices c;
+    ChooseFileSystem(c, fs);
+    c.Header = false;
+    c.Tracks = 40;
+    std::optional<fs::path> made = NewImageFile(s, dialogs, c, Place(dir));
+    ASSERT_TRUE(made);
+    Open(s, *made);
+
+    const Bytes data(5000, 'd');
+    ASSERT_EQ(PutFileIntoImage(s, "DATA.BIN", false, &data), PutResult::Stored);
+    // A rename that only changes the record, as the grid's edit does on
+    // DragonDOS.
+    DirEntry& e = s.DirEntries[0];
+    e.Name = "RENAMED ";
+    e.FullName = "RENAMED.BIN";
+    s.Disk.RecordsChanged = true;
+    ASSERT_TRUE(SaveImage(s, CommitBeforeSaving));
+    EXPECT_FALSE(HasUnsavedChanges(s));
+
+    Session again(prompter);
+    Open(again, *made);
+    ASSERT_EQ(again.Disk.EntryCount, 1) << kFileSystemCaptions[int(fs)];
+    EXPECT_EQ(again.DirEntries[0].FullName, "RENAMED.BIN");
+    EXPECT_EQ(again.DirEntries[0].Data, data);
+  }
 }
 
 // ---------------------------------------------------------------------------
