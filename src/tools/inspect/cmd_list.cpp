@@ -14,6 +14,7 @@
 #include "disk/file_io.h"
 #include "tools/inspect/cli_prompter.h"
 #include "tools/inspect/command.h"
+#include "tools/inspect/image_json.h"
 #include "tools/inspect/json.h"
 
 namespace brindle::inspect {
@@ -66,6 +67,8 @@ const char* ContainerName(ImageContainer c) {
       return "plain";
   }
 }
+
+}  // namespace
 
 // One directory record. Every field a reader fills is printed here, so that
 // readers can be checked against other tools from the command line.
@@ -135,6 +138,8 @@ void WriteImage(JsonWriter& j, const Session& s, const std::string& path, bool w
   j.endArray();
   j.endObject();
 }
+
+namespace {
 
 int RunList(const std::vector<std::string>& args) {
   CommonOptions options;

@@ -1,0 +1,80 @@
+// Writing the DECB records back before a save: the granule table rebuilt
+// from the live records' chains, the first 16 bytes of every entry, and each
+// live file's bytes with 0xFF after them. Deleted records claim no granule.
+//
+// The 68 standard granules are rebuilt from the chains; the rest of the table
+// sector keeps its bytes (40- and 80-track DOS versions keep more granules
+// there, and their chains are linked again where a live file passes them). A
+// granule claimed by two live files (a cross-linked table) keeps its bytes,
+// so neither file is padded over the other's data.
+#include <algorithm>
+#include <vector>
+
+#include "disk/commit.h"
+#include "disk/decb/decb_layout.h"
+#include "disk/put_steps.h"
+
+namespace brindle {
+
+namespace {
+
+using namespace decb;
+
+// 0xFF bytes written after a file's last byte (its granule's remainder).
+constexpr std::size_t kPadding = 2295;
+
+void PutBytes(Bytes& image, std::size_t at, std::string_view bytes) {
+  if (at >= image.size()) return;
+  const std::size_t n = std::min(bytes.size(), image.size() - at);
+  image.replace(at, n, bytes.substr(0, n));
+}
+
+}  // namespace
+
+CommitOutcome CommitDecb(Session& s) {
+  const int records = std::min(s.Disk.EntryCount, kMaxEntries);
+  const int granules = GranuleCountForTracks(s.Disk.Tracks);
+
+  // A chain that repeats a granule or leaves the table was cut short when it
+  // was read: a table rebuilt from it would lose the rest of the file.
+  std::vector<int> claims(static_cast<std::size_t>(granules), 0);
+  for (int i = 0; i < records; ++i) {
+    const DirEntry& e = s.DirEntries[static_cast<std::size_t>(i)];
+    if (e.deleted()) continue;
+    std::vector<bool> seen(static_cast<std::size_t>(granules), false);
+    for (char c : e.Chain) {
+      const int g = static_cast<std::uint8_t>(c);
+      if (g >= granules || seen[static_cast<std::size_t>(g)])
+        return {false, "The granule chain of " + e.FullName +
+                           " is damaged: the directory was not rewritten."};
+      seen[static_cast<std::size_t>(g)] = true;
+      ++claims[static_cast<std::size_t>(g)];
+    }
+  }
+
+  Bytes& image = s.Disk.DiskData;
+  Bytes fat = SliceBytes(image, kFatOffset, kSectorBytes);
+  std::fill_n(fat.begin(), std::min<std::size_t>(fat.size(), kFatGranules), ToChar(kFreeGranule));
+  for (int i = 0; i < records; ++i) {
+    const DirEntry& e = s.DirEntries[static_cast<std::size_t>(i)];
+    Bytes entry = BuildDecbEntry(e);
+    if (e.deleted()) entry[0] = ToChar(kDeletedEntry);
+    PutBytes(image, EntryOffset(i), entry);
+    if (e.deleted() || e.Chain.empty()) continue;
+
+    const Bytes bytes = e.Data + Bytes(kPadding, ToChar(0xFF));
+    std::size_t from = 0;
+    for (std::size_t k = 0; k < e.Chain.size(); ++k, from += kGranuleBytes) {
+      const auto g = static_cast<std::uint8_t>(e.Chain[k]);
+      if (claims[g] == 1 && from < bytes.size())
+        PutBytes(image, GranuleOffset(g), std::string_view(bytes).substr(from, kGranuleBytes));
+      if (g < fat.size())
+        fat[g] = k + 1 < e.Chain.size() ? e.Chain[k + 1]
+                                        : ToChar(kLastGranuleMark | (e.LastGranuleSectors & 0x1F));
+    }
+  }
+  PutBytes(image, kFatOffset, fat);
+  return {true, {}};
+}
+
+}  // namespace brindle

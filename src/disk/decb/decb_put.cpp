@@ -1,0 +1,99 @@
+// The DECB steps of a put: the space check from the granule table, and the
+// write of the granules, the directory entry and the table.
+#include <algorithm>
+#include <array>
+
+#include "disk/decb/granule_allocator.h"
+#include "disk/put_steps.h"
+
+namespace brindle {
+
+namespace {
+
+using decb::EntryOffset;
+using decb::kFatOffset;
+constexpr int kDirectoryEntries = decb::kMaxEntries;
+
+// Granules of the replaced file that no other live file claims: the ones a
+// delete frees.
+Bytes FreedGranules(const Session& s, int index) {
+  if (index < 0) return {};
+  std::array<bool, 256> claimed{};
+  for (int j = 0; j < s.Disk.EntryCount && j < kMaxDirEntries; ++j) {
+    const DirEntry& other = s.DirEntries[static_cast<std::size_t>(j)];
+    if (j == index || other.deleted()) continue;
+    for (char c : other.Chain) claimed[static_cast<std::uint8_t>(c)] = true;
+  }
+  Bytes freed;
+  for (char c : s.DirEntries[static_cast<std::size_t>(index)].Chain)
+    if (static_cast<std::uint8_t>(c) < decb::kFatGranules && !claimed[static_cast<std::uint8_t>(c)])
+      freed += c;
+  return freed;
+}
+
+}  // namespace
+
+Bytes BuildDecbEntry(const DirEntry& e) {
+  Bytes entry = e.Name.substr(0, 8);
+  entry.resize(8, ' ');
+  Bytes ext = e.Ext.substr(0, 3);
+  ext.resize(3, ' ');
+  entry += ext;
+  entry += ToChar(e.FileType);
+  entry += ToChar(e.Format == 'B' ? 0x00 : 0xFF);
+  entry += ToChar(static_cast<unsigned>(e.Start));
+  entry += ToChar(static_cast<unsigned>(e.LastSectorBytes) >> 8);
+  entry += ToChar(static_cast<unsigned>(e.LastSectorBytes));
+  return entry;
+}
+
+bool CheckDecbSpace(const Session& s, PutPlan& plan) {
+  Bytes fat = SliceBytes(s.Disk.DiskData, kFatOffset, decb::kFatGranules);
+  for (char c : FreedGranules(s, plan.ReplaceIndex))
+    fat[static_cast<std::uint8_t>(c)] = ToChar(decb::kFreeGranule);
+  const auto length = static_cast<std::int64_t>(plan.Data.size());
+  const std::int64_t granuleBytes = static_cast<std::int64_t>(decb::kGranuleBytes);
+  // An empty file still takes one granule.
+  plan.Units = std::max<std::int64_t>(1, (length + granuleBytes - 1) / granuleBytes);
+  plan.NeededBytes = plan.Units * granuleBytes;
+  const int freeGranules = CountFreeDecbGranules(fat);
+  plan.FreeSectors = std::int64_t{freeGranules} * decb::kGranuleSectors;
+  return plan.Units <= freeGranules;
+}
+
+bool WriteDecbFile(Session& s, const PutPlan& plan, const Bytes& oldChain) {
+  Bytes& image = s.Disk.DiskData;
+  Bytes fat = SliceBytes(image, kFatOffset, decb::kFatGranules);
+  Bytes data = plan.Data;
+  // A replaced file's granules are taken again in its chain order.
+  Bytes hint;
+  for (char c : oldChain)
+    if (static_cast<std::uint8_t>(c) < decb::kFatGranules) hint += c;
+  auto nextHint = [&hint](int otherwise) {
+    if (hint.empty()) return otherwise;
+    const int g = static_cast<std::uint8_t>(hint[0]);
+    hint.erase(0, 1);
+    return g;
+  };
+
+  s.CurrentEntryIndex = plan.Index;
+  int granule = nextHint(32);
+  if (AllocateGranule(s, granule, -1, fat, data) < 0) return false;
+  int last = granule;
+  while (!data.empty()) {
+    granule = nextHint(last);
+    if (AllocateGranule(s, granule, 0, fat, data) < 0) return false;
+    last = granule;
+  }
+
+  const DirEntry& e = s.DirEntries[static_cast<std::size_t>(plan.Index)];
+  image.replace(EntryOffset(plan.Index), 16, BuildDecbEntry(e));
+  image.replace(kFatOffset, decb::kFatGranules, fat);
+  // A record added after the last one: the entry after it marks the end of
+  // the directory, so that no stale bytes beyond read as files.
+  if (plan.Index + 1 == s.Disk.EntryCount && plan.Index + 1 < kDirectoryEntries)
+    image[EntryOffset(plan.Index + 1)] = ToChar(decb::kEndOfDirectory);
+  return true;
+}
+
+}  // namespace brindle

@@ -1,0 +1,84 @@
+#include "disk/decb/granule_allocator.h"
+
+#include <algorithm>
+
+namespace brindle {
+
+namespace {
+
+// The search orders end once they leave this window; the values inside it
+// but outside 0..67 are stepped over without a test.
+constexpr int kSearchLow = -6;
+constexpr int kSearchHigh = 70;
+// Every order visits each value at most once; this only guards the loop.
+constexpr int kMaxSearchSteps = 4 * (kSearchHigh - kSearchLow + 1);
+
+bool IsFree(std::string_view fat, int g) {
+  return g >= 0 && g < decb::kFatGranules && static_cast<std::size_t>(g) < fat.size() &&
+         ByteAt(fat, static_cast<std::size_t>(g)) == decb::kFreeGranule;
+}
+
+int SearchInOrder(std::string_view fat, int g, bool first) {
+  for (int steps = 0; steps < kMaxSearchSteps; ++steps) {
+    if (IsFree(fat, g)) return g;
+    g = StepGranuleSearch(g, first);
+    if (g < kSearchLow || g > kSearchHigh) return -1;
+  }
+  return -1;
+}
+
+}  // namespace
+
+int CountFreeDecbGranules(std::string_view fat) {
+  int n = 0;
+  for (int g = 0; g < decb::kFatGranules; ++g) n += IsFree(fat, g) ? 1 : 0;
+  return n;
+}
+
+int StepGranuleSearch(int g, bool first) {
+  const bool odd = (g % 2) != 0;  // -1, -3 and -5 are odd too
+  if (first) {
+    if (!odd) return g + 1;
+    return g < 34 ? 67 - g : 65 - g;
+  }
+  if (odd && g < 32) return g - 3;
+  return g + 1 > 67 ? 30 : g + 1;
+}
+
+int FindFreeGranule(std::string_view fat, int start, bool first) {
+  int g = SearchInOrder(fat, start, first);
+  if (g < 0 && CountFreeDecbGranules(fat) > 0) g = SearchInOrder(fat, 32, true);
+  return g;
+}
+
+int AllocateGranule(Session& s, int& granule, int first, Bytes& fat, Bytes& data) {
+  const int index = s.CurrentEntryIndex;
+  const int g =
+      (index >= 0 && index < kMaxDirEntries) ? FindFreeGranule(fat, granule, first != 0) : -1;
+  granule = g;
+  if (g < 0) return -1;
+
+  DirEntry& e = s.DirEntries[static_cast<std::size_t>(index)];
+  if (first == -1) {
+    e.Start = g;
+    e.Chain.assign(1, ToChar(static_cast<unsigned>(g)));
+  } else {
+    e.Chain.push_back(ToChar(static_cast<unsigned>(g)));
+  }
+
+  Bytes& image = s.Disk.DiskData;
+  const std::size_t at = decb::GranuleOffset(g);
+  if (image.size() < at + decb::kGranuleBytes) image.resize(at + decb::kGranuleBytes, '\0');
+  const std::size_t n = std::min(decb::kGranuleBytes, data.size());
+  image.replace(at, n, data, 0, n);
+  data.erase(0, n);
+
+  if (e.Chain.size() > 1) {
+    const std::size_t previous = ByteAt(e.Chain, e.Chain.size() - 2);
+    if (previous < fat.size()) fat[previous] = ToChar(static_cast<unsigned>(g));
+  }
+  fat[static_cast<std::size_t>(g)] = ToChar(decb::kLastGranuleMark + e.LastGranuleSectors);
+  return g;
+}
+
+}  // namespace brindle

@@ -1,0 +1,41 @@
+// Taking granules of a DECB disk for a file being written: the search order
+// that spreads files outwards from the directory track, and the step that
+// links a granule into the file's chain and the FAT and fills it.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "core/bytes.h"
+#include "core/session.h"
+#include "disk/decb/decb_layout.h"
+
+namespace brindle {
+
+// Granules of the standard 68-granule table whose byte reads free: the
+// space a put may take, on every track count.
+int CountFreeDecbGranules(std::string_view fat);
+
+// The next granule the search tests after g (Part order, no FAT test):
+// first-granule order when first is true, next-granule order otherwise.
+// May return values outside 0..67, which the search steps over.
+int StepGranuleSearch(int g, bool first);
+
+// The free granule the search finds from start, or -1. When the search order
+// ends without one while the FAT still holds free granules, the first free
+// granule of the first-granule order from 32 is taken, so a file never fails
+// for lack of space that the FAT shows free.
+int FindFreeGranule(std::string_view fat, int start, bool first);
+
+// Takes one granule for the current record s.DirEntries[s.CurrentEntryIndex]:
+// the search starts at granule; first = -1 begins a new chain (sets Start and
+// Chain), any other non-zero value uses the first-granule order without
+// starting a chain, 0 the next-granule order. Links the granule into fat (the
+// previous granule points to it, it is marked as the file's last with the
+// record's LastGranuleSectors), writes the next 2,304 bytes of data into it
+// (taking them off data) and returns the granule, also stored in granule.
+// Returns -1 (and changes nothing) when no granule is free or the current
+// record is not a record of the table.
+int AllocateGranule(Session& s, int& granule, int first, Bytes& fat, Bytes& data);
+
+}  // namespace brindle

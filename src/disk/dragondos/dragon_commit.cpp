@@ -1,0 +1,116 @@
+// Writing the DragonDOS records back before a save: every live file's bytes
+// into its extents, its entries (the main entry with four extents, each
+// continuation entry with seven more) and every other record's entry, then
+// unused entries up to 160, all in both directory copies. The bitmap is kept
+// up to date by the put and the delete and is not written here.
+//
+// Nothing is written when a live file's continuation chain is broken or too
+// short for its extents. Deleted records write no data, since their old
+// sectors may now belong to a live file; file bytes never go to the directory
+// tracks or to sectors that another live file also claims.
+#include <algorithm>
+#include <vector>
+
+#include "disk/commit.h"
+#include "disk/dragondos/dragon_allocator.h"
+#include "disk/dragondos/dragon_directory_writer.h"
+
+namespace brindle {
+
+namespace {
+
+constexpr std::size_t kSector = 256;
+constexpr std::size_t kEntryArea = 250;
+
+bool IsLiveMain(const DirEntry& e) {
+  return !e.deleted() && !(e.Flags & dragondos::kFlagContinuation);
+}
+
+template <typename Visit>
+void ForEachExtent(std::string_view chain, Visit visit) {
+  for (std::size_t k = 0; k + 3 <= chain.size(); k += 3) {
+    const int count = ByteAt(chain, k + 2);
+    if (count == 0) break;
+    visit(static_cast<int>(BigEndian16(chain, k)), count);
+  }
+}
+
+void WriteFileBytes(Session& s, const DirEntry& e, const std::vector<int>& claims) {
+  std::size_t from = 0;
+  ForEachExtent(e.Chain, [&](int first, int count) {
+    for (int n = 0; n < count; ++n, from += kSector) {
+      const int lsn = first + n;
+      if (from >= e.Data.size()) return;
+      if (!DragonSectorUsable(s, lsn) || claims[static_cast<std::size_t>(lsn)] != 1) continue;
+      const std::size_t len = std::min(kSector, e.Data.size() - from);
+      s.Disk.DiskData.replace(static_cast<std::size_t>(lsn) * kSector, len, e.Data, from, len);
+    }
+  });
+}
+
+Bytes BuildOwnEntry(const DirEntry& e) {
+  const std::uint8_t last =
+      (e.Flags & dragondos::kFlagContinued)
+          ? e.NextEntry
+          : static_cast<std::uint8_t>(e.LastSectorBytes == 256 ? 0 : e.LastSectorBytes & 0xFF);
+  if (e.Flags & dragondos::kFlagContinuation)
+    return BuildDragonContinuationEntry(e.Flags, e.Chain, last);
+  return BuildDragonMainEntry(e, SliceBytes(e.Chain, 0, kDragonMainExtentBytes), last);
+}
+
+}  // namespace
+
+CommitOutcome CommitDragonDos(Session& s) {
+  const int records = std::min(s.Disk.EntryCount, dragondos::kMaxEntries);
+
+  std::vector<bool> linked(dragondos::kMaxEntries, false);
+  for (int i = 0; i < records; ++i) {
+    const DirEntry& e = s.DirEntries[static_cast<std::size_t>(i)];
+    if (!IsLiveMain(e)) continue;
+    std::optional<std::vector<int>> chain = DragonContinuations(s, i);
+    if (!chain || DragonContinuationsNeeded(e.Chain.size()) > static_cast<int>(chain->size()))
+      return {false, "The directory entries of " + e.FullName +
+                         " are damaged: the directory was not rewritten."};
+    for (int j : *chain) {
+      if (linked[static_cast<std::size_t>(j)])
+        return {false, "Two files share a continuation entry: the directory was not rewritten."};
+      linked[static_cast<std::size_t>(j)] = true;
+    }
+  }
+
+  const int limit = DragonSectorLimit(s);
+  std::vector<int> claims(static_cast<std::size_t>(limit), 0);
+  for (int i = 0; i < records; ++i) {
+    const DirEntry& e = s.DirEntries[static_cast<std::size_t>(i)];
+    if (!IsLiveMain(e)) continue;
+    ForEachExtent(e.Chain, [&](int first, int count) {
+      for (int lsn = first; lsn < first + count; ++lsn)
+        if (lsn >= 0 && lsn < limit) ++claims[static_cast<std::size_t>(lsn)];
+    });
+  }
+
+  for (int i = 0; i < records; ++i) {
+    const DirEntry& e = s.DirEntries[static_cast<std::size_t>(i)];
+    if (!IsLiveMain(e)) continue;
+    WriteFileBytes(s, e, claims);
+    WriteDragonFileEntries(s, i);
+  }
+  for (int i = 0; i < records; ++i) {
+    const DirEntry& e = s.DirEntries[static_cast<std::size_t>(i)];
+    if (IsLiveMain(e) || linked[static_cast<std::size_t>(i)]) continue;
+    WriteDragonEntry(s.Disk.DiskData, i, BuildOwnEntry(e));
+  }
+  Bytes unused(std::size_t{dragondos::kEntrySize}, '\0');
+  unused[0] = ToChar(kDragonUnusedEntry);
+  for (int i = records; i < dragondos::kMaxEntries; ++i)
+    WriteDragonEntry(s.Disk.DiskData, i, unused);
+
+  // The last six bytes of each directory sector are not used.
+  for (std::size_t first : {dragondos::EntryOffset(0), dragondos::BackupEntryOffset(0)})
+    for (std::size_t k = 0; k < dragondos::kDirectorySectors; ++k)
+      s.Disk.DiskData.replace(first + k * kSector + kEntryArea, kSector - kEntryArea,
+                              kSector - kEntryArea, '\0');
+  return {true, {}};
+}
+
+}  // namespace brindle

@@ -1,0 +1,66 @@
+// Deleting a DragonDOS file: its sectors are freed in the bitmap (both copies
+// stored), and its main entry and the continuation entries it leads to are
+// flagged deleted in both directory copies. Sectors that another live file's
+// extents also claim, and sectors of the directory tracks, stay used.
+#include <vector>
+
+#include "disk/delete_entry.h"
+#include "disk/dragondos/dragon_allocator.h"
+#include "disk/dragondos/dragon_directory_writer.h"
+
+namespace brindle {
+
+namespace {
+
+template <typename Visit>
+void ForEachExtentSector(std::string_view chain, Visit visit) {
+  for (std::size_t k = 0; k + 3 <= chain.size(); k += 3) {
+    const int first = static_cast<int>(BigEndian16(chain, k));
+    const int count = ByteAt(chain, k + 2);
+    if (count == 0) break;
+    for (int n = 0; n < count; ++n) visit(first + n);
+  }
+}
+
+}  // namespace
+
+void DeleteDragonFile(Session& s, int index, std::uint8_t flagsBefore) {
+  const int limit = DragonSectorLimit(s);
+  std::vector<bool> claimed(static_cast<std::size_t>(limit), false);
+  for (int j = 0; j < s.Disk.EntryCount && j < kMaxDirEntries; ++j) {
+    const DirEntry& other = s.DirEntries[static_cast<std::size_t>(j)];
+    if (j == index || other.deleted() || (other.Flags & dragondos::kFlagContinuation)) continue;
+    ForEachExtentSector(other.Chain, [&](int lsn) {
+      if (lsn >= 0 && lsn < limit) claimed[static_cast<std::size_t>(lsn)] = true;
+    });
+  }
+  ForEachExtentSector(s.DirEntries[static_cast<std::size_t>(index)].Chain, [&](int lsn) {
+    if (DragonSectorUsable(s, lsn) && !claimed[static_cast<std::size_t>(lsn)])
+      MarkDragonSector(s.Disk.AllocMap, lsn, true);
+  });
+  LoadOrSaveDragonBitmap(s, true);
+
+  // The entry and its continuations, following the links the reader found.
+  std::vector<bool> visited(dragondos::kMaxEntries, false);
+  int j = index;
+  std::uint8_t flags = flagsBefore;
+  while (j >= 0 && j < dragondos::kMaxEntries && !visited[static_cast<std::size_t>(j)]) {
+    visited[static_cast<std::size_t>(j)] = true;
+    DirEntry& e = s.DirEntries[static_cast<std::size_t>(j)];
+    e.Flags = dragondos::kFlagDeleted;
+    WriteDragonFlags(s.Disk.DiskData, j, dragondos::kFlagDeleted);
+    if (!(flags & dragondos::kFlagContinued)) break;
+    const int next = e.NextEntry;
+    if (next >= s.Disk.EntryCount || next >= dragondos::kMaxEntries) break;
+    const DirEntry& c = s.DirEntries[static_cast<std::size_t>(next)];
+    if (!(c.Flags & dragondos::kFlagContinuation) || c.deleted()) break;
+    flags = c.Flags;
+    j = next;
+    // Counted as the reader counts them: one more deleted entry, one
+    // continuation entry less.
+    s.Disk.DeletedCount += 1;
+    s.Disk.ContinuationCount -= 1;
+  }
+}
+
+}  // namespace brindle

@@ -1,0 +1,56 @@
+// Writing DragonDOS directory entries into both directory copies (track 20,
+// LSN 362 on, and its backup on track 16, LSN 290 on), ten 25-byte entries
+// to a sector.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "core/bytes.h"
+#include "core/session.h"
+#include "disk/dragondos/dragondos_layout.h"
+
+namespace brindle {
+
+inline constexpr std::size_t kDragonMainExtentBytes =
+    dragondos::kMainExtents * dragondos::kExtentSize;  // 12
+inline constexpr std::size_t kDragonContinuationExtentBytes =
+    dragondos::kContinuationExtents * dragondos::kExtentSize;  // 21
+// An unused entry after the last record: deleted, end of directory,
+// continuation.
+inline constexpr std::uint8_t kDragonUnusedEntry = 0x89;
+
+// True when both directory copies lie inside the image.
+bool DragonDirectoryInImage(std::string_view image);
+
+// Writes a 25-byte entry, or just its flag byte, into both copies; bytes
+// outside the image are not written.
+void WriteDragonEntry(Bytes& image, int index, std::string_view entry);
+void WriteDragonFlags(Bytes& image, int index, std::uint8_t flags);
+
+// The 25 bytes of a main entry (name, extension, the first four extents of
+// extents) or of a continuation entry (the first seven extents of extents);
+// last is byte 24.
+Bytes BuildDragonMainEntry(const DirEntry& e, std::string_view extents, std::uint8_t last);
+Bytes BuildDragonContinuationEntry(std::uint8_t flags, std::string_view extents, std::uint8_t last);
+
+// The continuation records of the live main record index, in chain order,
+// found through NextEntry while the continued flag is set. Each must be a
+// live continuation record of the table that no earlier step visited; nullopt
+// when the chain breaks that rule.
+std::optional<std::vector<int>> DragonContinuations(const Session& s, int index);
+
+// How many continuation entries a file with these extents needs.
+int DragonContinuationsNeeded(std::size_t extentBytes);
+
+// Writes the entries of the live main record index and of its continuation
+// records into both directory copies: the main entry takes the first four
+// extents of its Chain, each continuation the next seven (its Chain is set to
+// them), and the last entry of the chain holds the bytes used in the last
+// sector. Returns false, writing nothing, when the continuation chain is
+// broken or too short for the extents.
+bool WriteDragonFileEntries(Session& s, int index);
+
+}  // namespace brindle

@@ -1,0 +1,144 @@
+// The DragonDOS steps of a put: the space check from the bitmap on the disk,
+// the continuation entries a file of more than four extents needs, and the
+// write of the sectors, the bitmap and the directory entries (at once, in both
+// directory copies).
+#include <algorithm>
+#include <set>
+
+#include "disk/dragondos/dragon_allocator.h"
+#include "disk/dragondos/dragon_directory_writer.h"
+#include "disk/put_steps.h"
+
+namespace brindle {
+
+namespace {
+
+constexpr std::size_t kSector = 256;
+
+Bytes BitmapOnDisk(const Session& s) {
+  const std::size_t lsn =
+      dragondos::kDirectoryTrack * static_cast<std::size_t>(s.Disk.SectorsPerTrack);
+  return SliceBytes(s.Disk.DiskData, lsn * kSector, dragondos::kBitmapBytesPerSector) +
+         SliceBytes(s.Disk.DiskData, (lsn + 1) * kSector, dragondos::kBitmapBytesPerSector);
+}
+
+// The continuation records that deleting record index marks deleted.
+std::vector<int> ContinuationsOf(const Session& s, int index) {
+  std::vector<int> found;
+  std::vector<bool> visited(dragondos::kMaxEntries, false);
+  int j = index;
+  while (j >= 0 && j < dragondos::kMaxEntries && !visited[static_cast<std::size_t>(j)]) {
+    visited[static_cast<std::size_t>(j)] = true;
+    const DirEntry& e = s.DirEntries[static_cast<std::size_t>(j)];
+    if (!(e.Flags & dragondos::kFlagContinued)) break;
+    const int next = e.NextEntry;
+    if (next >= s.Disk.EntryCount || next >= dragondos::kMaxEntries) break;
+    const DirEntry& c = s.DirEntries[static_cast<std::size_t>(next)];
+    if (!(c.Flags & dragondos::kFlagContinuation) || c.deleted()) break;
+    found.push_back(next);
+    j = next;
+  }
+  return found;
+}
+
+// Frees in bitmap the sectors that deleting record index would free.
+void FreeSectorsOf(const Session& s, int index, Bytes& bitmap) {
+  const int limit = DragonSectorLimit(s);
+  std::vector<bool> claimed(static_cast<std::size_t>(limit), false);
+  auto forEach = [](std::string_view chain, auto visit) {
+    for (std::size_t k = 0; k + 3 <= chain.size(); k += 3) {
+      const int first = static_cast<int>(BigEndian16(chain, k));
+      const int count = ByteAt(chain, k + 2);
+      if (count == 0) break;
+      for (int n = 0; n < count; ++n) visit(first + n);
+    }
+  };
+  for (int j = 0; j < s.Disk.EntryCount && j < kMaxDirEntries; ++j) {
+    const DirEntry& other = s.DirEntries[static_cast<std::size_t>(j)];
+    if (j == index || other.deleted() || (other.Flags & dragondos::kFlagContinuation)) continue;
+    forEach(other.Chain, [&](int lsn) {
+      if (lsn >= 0 && lsn < limit) claimed[static_cast<std::size_t>(lsn)] = true;
+    });
+  }
+  forEach(s.DirEntries[static_cast<std::size_t>(index)].Chain, [&](int lsn) {
+    if (DragonSectorUsable(s, lsn) && !claimed[static_cast<std::size_t>(lsn)])
+      MarkDragonSector(bitmap, lsn, true);
+  });
+}
+
+}  // namespace
+
+bool CheckDragonSpace(const Session& s, PutPlan& plan) {
+  plan.Bitmap = BitmapOnDisk(s);
+  if (plan.ReplaceIndex >= 0) FreeSectorsOf(s, plan.ReplaceIndex, plan.Bitmap);
+  const auto length = static_cast<std::int64_t>(plan.Data.size());
+  plan.Units = (length + 255) / 256;
+  plan.NeededBytes = plan.Units * 256;
+  plan.FreeSectors = CountFreeDragonSectors(s, plan.Bitmap);
+  return plan.Units <= plan.FreeSectors;
+}
+
+bool PlanDragonContinuations(const Session& s, PutPlan& plan) {
+  std::optional<std::vector<int>> sectors = PlanDragonSectors(s, plan.Bitmap, plan.Units);
+  if (!sectors) return false;
+  const int needed = DragonContinuationsNeeded(DragonExtentsFor(*sectors).size());
+  if (needed == 0) return true;
+
+  std::set<int> candidates;
+  if (plan.ReplaceIndex >= 0)
+    for (int j : ContinuationsOf(s, plan.ReplaceIndex)) candidates.insert(j);
+  for (int j = 0; j < s.Disk.EntryCount && j < dragondos::kMaxEntries; ++j)
+    if (j != plan.Index && s.DirEntries[static_cast<std::size_t>(j)].deleted())
+      candidates.insert(j);
+  for (int j = s.Disk.EntryCount; j < dragondos::kMaxEntries; ++j)
+    if (j != plan.Index) candidates.insert(j);
+  // Free records inside the directory come first, new ones after it, in order.
+  for (int j : candidates) {
+    if (static_cast<int>(plan.Continuations.size()) == needed) break;
+    plan.Continuations.push_back(j);
+  }
+  return static_cast<int>(plan.Continuations.size()) == needed;
+}
+
+bool WriteDragonFile(Session& s, const PutPlan& plan) {
+  LoadOrSaveDragonBitmap(s, false);
+  if (!AllocateDragonSectors(s, plan.Index, plan.Units)) return false;
+
+  const std::vector<int>& links = plan.Continuations;
+  DirEntry& main = s.DirEntries[static_cast<std::size_t>(plan.Index)];
+  if (!links.empty()) {
+    main.Flags |= dragondos::kFlagContinued;
+    main.NextEntry = static_cast<std::uint8_t>(links.front());
+  }
+  for (std::size_t k = 0; k < links.size(); ++k) {
+    const int j = links[k];
+    DirEntry& c = s.DirEntries[static_cast<std::size_t>(j)];
+    if (j < s.Disk.EntryCount && c.deleted()) s.Disk.DeletedCount -= 1;
+    const bool more = k + 1 < links.size();
+    c = DirEntry{};
+    c.Flags = static_cast<std::uint8_t>(dragondos::kFlagContinuation |
+                                        (more ? dragondos::kFlagContinued : 0));
+    c.NextEntry = static_cast<std::uint8_t>(more ? links[k + 1] : 0);
+    c.Name = main.Name;
+    c.Ext = main.Ext;
+    c.FullName = main.FullName;
+    c.FileType = main.FileType;
+    c.Format = main.Format;
+    s.Disk.ContinuationCount += 1;
+    if (j >= s.Disk.EntryCount) s.Disk.EntryCount = j + 1;
+  }
+  if (!WriteDragonFileEntries(s, plan.Index)) return false;
+
+  // The entry after the last record ends the directory, so that nothing
+  // beyond it reads as a file.
+  const int end = s.Disk.EntryCount;
+  if (end < dragondos::kMaxEntries &&
+      !(ByteAt(s.Disk.DiskData, dragondos::EntryOffset(end)) & dragondos::kFlagEndOfDirectory)) {
+    Bytes unused(std::size_t{dragondos::kEntrySize}, '\0');
+    unused[0] = ToChar(kDragonUnusedEntry);
+    WriteDragonEntry(s.Disk.DiskData, end, unused);
+  }
+  return true;
+}
+
+}  // namespace brindle

@@ -1,0 +1,42 @@
+// Writing the OS-9 directory tree back into the image before a save, in
+// place: every live record's file descriptor (patched with the record's
+// fields), every directory's content (rebuilt from the records of its
+// entries) and every file's bytes go back into the sectors they were read
+// from. Nothing is allocated, and nothing else of the image changes: LSN0
+// (with any edit of the identification sector), the allocation map, the boot
+// track and sectors no record covers keep their bytes.
+#pragma once
+
+#include <cstdint>
+
+#include "core/bytes.h"
+#include "core/session.h"
+#include "disk/commit.h"
+
+namespace brindle {
+
+// The sectors the tree writer may write: from the first sector after LSN0
+// and the allocation map, up to (not including) the smaller of DD.TOT and
+// the image's sector count.
+struct Os9WriteBounds {
+  std::int64_t FirstLsn = 0;
+  std::int64_t EndLsn = 0;
+};
+Os9WriteBounds Os9CommitBounds(const Session& s);
+
+// The 32-byte entry of a record in its directory: the name in media form
+// (cut to 29 characters, bit 7 on the last one, NUL padded) and the LSN of
+// its descriptor; a deleted record's entry starts with a 0 byte.
+Bytes Os9DirectoryEntry(const DirEntry& e);
+
+// The content of directory record index rebuilt from the records of its
+// entries (the following records one level deeper, up to the end of its
+// subtree), in record order.
+Bytes Os9DirectoryContent(const Session& s, int index);
+
+// Writes record index and, for a directory, its whole subtree. Deleted
+// records, records without a descriptor, the "." and ".." entries and
+// records whose descriptor lies outside the bounds write nothing.
+void WriteOS9Tree(Session& s, const Os9WriteBounds& bounds, int index);
+
+}  // namespace brindle

@@ -1,0 +1,254 @@
+#include "disk/put_file.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "disk/delete_entry.h"
+#include "disk/file_io.h"
+#include "disk/put_steps.h"
+#include "disk/writer_messages.h"
+#include "settings/codecs.h"
+
+namespace brindle {
+
+namespace {
+
+// A user who keeps answering the clash question with a clashing name is
+// asked again, but not forever.
+constexpr int kMaxClashQuestions = 20;
+
+std::string_view FilePart(std::string_view path) {
+  const std::size_t cut = path.find_last_of("\\/");
+  return cut == std::string_view::npos ? path : path.substr(cut + 1);
+}
+
+std::string TrimPadding(std::string_view text) {
+  std::size_t n = text.size();
+  while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\0')) --n;
+  return std::string(text.substr(0, n));
+}
+
+int DirectoryCapacity(const Session& s) {
+  const int fixed = s.Disk.FileSystemType == kDecb ? 68 : 160;
+  return s.Disk.MaxEntries > 0 ? static_cast<int>(std::min<std::int64_t>(fixed, s.Disk.MaxEntries))
+                               : fixed;
+}
+
+// The live record that the name as it will be stored clashes with, or -1.
+int FindClash(const Session& s, const PutName& n) {
+  const std::string name = TrimPadding(n.Name);
+  const std::string ext = TrimPadding(n.Ext);
+  for (int i = 0; i < s.Disk.EntryCount && i < kMaxDirEntries; ++i) {
+    const DirEntry& e = s.DirEntries[static_cast<std::size_t>(i)];
+    if (e.deleted()) continue;
+    if (s.Disk.FileSystemType == kDragonDos && (e.Flags & 0x01)) continue;  // continuation
+    if (TrimPadding(e.Name) == name && TrimPadding(e.Ext) == ext) return i;
+  }
+  return -1;
+}
+
+int FirstFreeRecord(const Session& s) {
+  for (int i = 0; i < s.Disk.EntryCount && i < kMaxDirEntries; ++i)
+    if (s.DirEntries[static_cast<std::size_t>(i)].deleted()) return i;
+  return s.Disk.EntryCount;
+}
+
+std::string Grouped(double v) { return FormatRight(v, "######,###"); }
+
+void ShowNoSpace(Session& s, const PutPlan& plan) {
+  const auto length = static_cast<std::int64_t>(plan.Data.size());
+  const std::int64_t freeBytes = plan.FreeSectors * 256;
+  const std::string text =
+      FillTemplate(WriterMessage(s, kMsgWillNotFit),
+                   {plan.Name.Working, s.Source.Path.string(), Grouped(static_cast<double>(length)),
+                    std::to_string(plan.NeededBytes), std::to_string(plan.NeededBytes / 256),
+                    Grouped(static_cast<double>(freeBytes)), std::to_string(plan.FreeSectors),
+                    Grouped(static_cast<double>(length - freeBytes)),
+                    std::to_string((length + 255) / 256 - plan.FreeSectors)});
+  ShowWriterMessage(s, text, PromptIcon::Critical);
+}
+
+std::uint8_t TypeOfExtension(std::string_view ext) {
+  static constexpr std::string_view kTypes[] = {"BAS", "DAT", "BIN", "TXT"};
+  for (std::uint8_t t = 0; t < 4; ++t)
+    if (ext == kTypes[t]) return t;
+  return 2;
+}
+
+void FillRecord(Session& s, const PutPlan& plan) {
+  DirEntry& e = s.DirEntries[static_cast<std::size_t>(plan.Index)];
+  const auto length = static_cast<std::int64_t>(plan.Data.size());
+  const std::int64_t sectors = (length + 255) / 256;
+  e = DirEntry{};
+  e.Name = plan.Name.Name;
+  e.Ext = plan.Name.Ext;
+  e.FullName = plan.Name.FullName;
+  e.FileType = plan.Name.FileType;
+  e.Format = (e.FileType == 2 || (e.FileType == 0 && ByteAt(plan.Data, 0) == 0xFF && length > 0))
+                 ? 'B'
+                 : 'A';
+  e.Size = length;
+  e.Data = plan.Data;
+  e.Flags = 0;
+  e.Sectors = plan.NeededBytes / 256;
+  // Allocation units as the readers count them: granules on DECB, groups of
+  // nine sectors on DragonDOS.
+  e.AllocUnits = s.Disk.FileSystemType == kDecb ? plan.Units : (e.Sectors + 8) / 9;
+  e.LastGranuleSectors =
+      static_cast<std::uint8_t>(length > 0 ? (sectors % 9 == 0 ? 9 : sectors % 9) : 0);
+  e.LastSectorBytes = length > 0 ? (length % 256 == 0 ? 256 : length % 256) : 0;
+  if (plan.Index >= s.Disk.EntryCount) s.Disk.EntryCount = plan.Index + 1;
+}
+
+struct Snapshot {
+  DiskInfo Disk;
+  std::vector<DirEntry> DirEntries;
+  int CurrentEntryIndex;
+  std::string CurrentFileType;
+
+  explicit Snapshot(const Session& s)
+      : Disk(s.Disk),
+        DirEntries(s.DirEntries),
+        CurrentEntryIndex(s.CurrentEntryIndex),
+        CurrentFileType(s.CurrentFileType) {}
+  void restore(Session& s) {
+    s.Disk = std::move(Disk);
+    s.DirEntries = std::move(DirEntries);
+    s.CurrentEntryIndex = CurrentEntryIndex;
+    s.CurrentFileType = std::move(CurrentFileType);
+  }
+};
+
+std::optional<std::string> PutRefusal(const Session& s) {
+  switch (s.Disk.FileSystemType) {
+    case kOs9:
+      return "Putting files into OS-9 images is not supported: the image was not changed.";
+    case kDecb:
+    case kDragonDos: {
+      std::string reason = WriteRefusalReason(s);
+      if (!reason.empty()) return reason;
+      return std::nullopt;
+    }
+    default:
+      return WriteRefusalReason(s);
+  }
+}
+
+}  // namespace
+
+PutName MakePutName(std::string_view pathOrName, int fileSystem) {
+  PutName n;
+  std::string working;
+  for (char c : FilePart(pathOrName))
+    working += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+  const std::size_t first = working.find_first_not_of(' ');
+  working = first == std::string::npos
+                ? std::string()
+                : working.substr(first, working.find_last_not_of(' ') - first + 1);
+  std::replace(working.begin(), working.end(), ' ', '-');
+  n.Working = working;
+
+  const char pad = fileSystem == kDragonDos ? '\0' : ' ';
+  const std::size_t dot = working.find('.');
+  std::string name = working.substr(0, dot);
+  std::string ext;
+  if (dot != std::string::npos) {
+    const std::size_t next = working.find('.', dot + 1);
+    ext = working.substr(dot + 1, next == std::string::npos ? std::string::npos : next - dot - 1);
+  }
+  name.resize(8, pad);
+  ext.resize(3, pad);
+  // A DECB entry whose first byte is 0 or 0xFF reads as deleted or as the
+  // end of the directory.
+  if (fileSystem == kDecb && (name[0] == '\0' || static_cast<unsigned char>(name[0]) == 0xFF))
+    name[0] = '-';
+  n.Name = name;
+  n.Ext = ext;
+  n.FullName = TrimPadding(name) + "." + TrimPadding(ext);
+  n.FileType = TypeOfExtension(ext);
+  return n;
+}
+
+PutResult PutFileIntoImage(Session& s, std::string_view pathOrName, bool overwrite,
+                           const Bytes* data) {
+  if (std::optional<std::string> refusal = PutRefusal(s)) {
+    ShowWriterMessage(s, *refusal);
+    return PutResult::Refused;
+  }
+
+  PutPlan plan;
+  if (data) {
+    plan.Data = *data;
+  } else {
+    // The reader reports its own failures.
+    std::string path(pathOrName);
+    if (!LoadOrSaveFile(s, "A", path, plan.Data)) return PutResult::Refused;
+  }
+
+  // Naming and the name clash.
+  const int fs = s.Disk.FileSystemType;
+  std::string filePart(FilePart(pathOrName));
+  for (int asked = 0;;) {
+    plan.Name = MakePutName(filePart, fs);
+    const int clash = FindClash(s, plan.Name);
+    if (clash < 0) break;
+    if (overwrite) {
+      const std::string reason = DeleteRefusal(s, clash);
+      if (!reason.empty()) {
+        ShowWriterMessage(s, reason);
+        return PutResult::Refused;
+      }
+      plan.ReplaceIndex = clash;
+      break;
+    }
+    if (++asked > kMaxClashQuestions) return PutResult::Cancelled;
+    const std::string question =
+        FillTemplate(WriterMessage(s, kMsgFileExists), {std::string(pathOrName)});
+    std::optional<std::string> answer =
+        s.prompter().inputText(question, s.AppTitle, plan.Name.Working);
+    if (!answer || answer->empty()) return PutResult::Cancelled;
+    filePart = *answer;
+  }
+
+  // The record: the replaced one, else the first deleted one, else a new one.
+  plan.Index = plan.ReplaceIndex >= 0 ? plan.ReplaceIndex : FirstFreeRecord(s);
+  if (plan.Index >= DirectoryCapacity(s)) {
+    ShowWriterMessage(s, WriterMessage(s, kMsgNoFreeEntry));
+    return PutResult::DirectoryFull;
+  }
+
+  const bool fits = fs == kDecb ? CheckDecbSpace(s, plan) : CheckDragonSpace(s, plan);
+  if (!fits) {
+    ShowNoSpace(s, plan);
+    return PutResult::NoSpace;
+  }
+  if (fs == kDragonDos && !PlanDragonContinuations(s, plan)) {
+    ShowWriterMessage(s, WriterMessage(s, kMsgNoFreeEntry));
+    return PutResult::DirectoryFull;
+  }
+
+  // Every check passed: write. Should anything still go wrong, the snapshot
+  // puts everything back.
+  Snapshot before(s);
+  Bytes oldChain;
+  if (plan.ReplaceIndex >= 0) {
+    oldChain = s.DirEntries[static_cast<std::size_t>(plan.ReplaceIndex)].Chain;
+    DeleteRecord(s, plan.ReplaceIndex, false);
+  }
+  const bool reused = plan.Index < s.Disk.EntryCount &&
+                      s.DirEntries[static_cast<std::size_t>(plan.Index)].deleted();
+  FillRecord(s, plan);
+  const bool written = fs == kDecb ? WriteDecbFile(s, plan, oldChain) : WriteDragonFile(s, plan);
+  if (!written) {
+    before.restore(s);
+    ShowWriterMessage(s, WriterMessage(s, kMsgNoFreeGranule));
+    return PutResult::NoSpace;
+  }
+  if (reused) s.Disk.DeletedCount -= 1;
+  s.Disk.UsedSectors += s.DirEntries[static_cast<std::size_t>(plan.Index)].Sectors;
+  s.CurrentEntryIndex = plan.Index;
+  s.CurrentFileType = std::to_string(plan.Name.FileType);
+  return PutResult::Stored;
+}
+
+}  // namespace brindle

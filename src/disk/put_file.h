@@ -1,0 +1,49 @@
+// Putting a file into the open image: naming, the name-clash question, the
+// choice of a directory record, the space check against the real free table,
+// and the write. A put is all or nothing: whatever stops it leaves the image,
+// the table and the counts exactly as they were.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/bytes.h"
+#include "core/session.h"
+
+namespace brindle {
+
+// How a PC file name becomes a directory name on DECB (pad ' ') or DragonDOS
+// (pad NUL): the text after the last "\" or "/", upper-cased (a-z only),
+// trimmed, inner spaces made "-", split at "." into an 8-character name part
+// and a 3-character extension part.
+struct PutName {
+  std::string Working;   // the upper-cased, trimmed file part
+  std::string Name;      // 8 characters, padded
+  std::string Ext;       // 3 characters, padded
+  std::string FullName;  // name and extension without padding, joined by "."
+  std::uint8_t FileType = 2;
+};
+PutName MakePutName(std::string_view pathOrName, int fileSystem);
+
+// Whether a put stored the file, and if not, why. Every outcome but Stored
+// leaves the image unchanged; the reason has been shown to the user, except
+// for Cancelled (the user's own choice).
+enum class PutResult {
+  Stored,
+  Cancelled,      // the name-clash question was answered with nothing
+  Refused,        // the image may not be changed, or the PC file is unreadable
+  DirectoryFull,  // no free directory record (also for continuation entries)
+  NoSpace,        // the file does not fit in the free space
+};
+
+// Stores data (or, when data is null, the PC file at pathOrName) in the open
+// DECB or DragonDOS image under the file part of pathOrName. A live entry of
+// the same stored name is replaced when overwrite is set (its space freed, its
+// record reused); otherwise the user is asked for another name. On success the
+// new record is current and CurrentFileType holds its type; the caller
+// refreshes the grid.
+PutResult PutFileIntoImage(Session& s, std::string_view pathOrName, bool overwrite,
+                           const Bytes* data = nullptr);
+
+}  // namespace brindle

@@ -1,0 +1,31 @@
+// Messages that the writers show: entries of the message table of the current
+// language, with the English default when the table does not hold one (a
+// session whose language has not been loaded), and the fixed texts of the
+// refusals that keep an image from being changed.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/session.h"
+
+namespace brindle {
+
+// Message table entries used by the writers.
+inline constexpr int kMsgFileExists = 0;
+inline constexpr int kMsgNoFreeEntry = 16;
+inline constexpr int kMsgNoFreeGranule = 17;
+inline constexpr int kMsgWillNotFit = 18;
+
+std::string WriterMessage(const Session& s, int entry);
+
+// Shows text in an OK box titled with the program's name.
+void ShowWriterMessage(Session& s, std::string_view text,
+                       PromptIcon icon = PromptIcon::Exclamation);
+
+// Why the open image cannot be changed by a put, a delete or a commit, or ""
+// when it can: a read that left part of the directory unread, a read-only
+// file system, or tables that lie outside the image's bytes.
+std::string WriteRefusalReason(const Session& s);
+
+}  // namespace brindle

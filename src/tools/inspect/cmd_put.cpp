@@ -1,0 +1,73 @@
+// image-inspect put IMAGE PCFILE [--as NAME.EXT] --out NEWIMAGE [--replace]
+//                  [--answers a,b,...]
+//
+// Copies a PC file into an image as the program's copy command does (the
+// name clash is asked about, answered with the first choice or --answers;
+// --replace replaces an entry of the same name as the edit and convert
+// commands do), then commits and writes the image to NEWIMAGE as the Save
+// button does. Prints the outcome and the image as JSON; exit code 0 when
+// the file was stored and saved, 1 otherwise (NEWIMAGE is then not written).
+#include <cstdio>
+
+#include "disk/file_io.h"
+#include "disk/put_file.h"
+#include "tools/inspect/command.h"
+#include "tools/inspect/image_edit.h"
+
+namespace brindle::inspect {
+namespace {
+
+const char* ResultName(PutResult r) {
+  switch (r) {
+    case PutResult::Stored:
+      return "stored";
+    case PutResult::Cancelled:
+      return "cancelled";
+    case PutResult::Refused:
+      return "refused";
+    case PutResult::DirectoryFull:
+      return "directoryFull";
+    case PutResult::NoSpace:
+      return "noSpace";
+  }
+  return "?";
+}
+
+int RunPut(const std::vector<std::string>& given) {
+  std::vector<std::string> args = given;
+  bool ok = true;
+  const std::optional<std::string> as = TakeValueOption(args, "--as", ok);
+  const std::optional<std::string> out = TakeValueOption(args, "--out", ok);
+  CommonOptions options;
+  if (!ok || !ParseCommonOptions(args, {"--replace"}, options) || options.Positional.size() != 2 ||
+      !out) {
+    std::fprintf(stderr,
+                 "usage: image-inspect put IMAGE PCFILE [--as NAME.EXT] --out NEWIMAGE "
+                 "[--replace] [--answers a,b,...]\n");
+    return 2;
+  }
+  CliPrompter prompter(options.Answers);
+  Session s(prompter);
+  if (!OpenImageFile(s, options.Positional[0])) return 1;
+
+  std::string pcPath = options.Positional[1];
+  Bytes data;
+  if (!LoadOrSaveFile(s, "A", pcPath, data)) {
+    std::fprintf(stderr, "image-inspect: cannot read %s\n", options.Positional[1].c_str());
+    return 1;
+  }
+  const PutResult r = PutFileIntoImage(s, as ? *as : pcPath, options.has("--replace"), &data);
+  if (r != PutResult::Stored) {
+    PrintOutcome(s, "put", ResultName(r), nullptr, *out, options.Positional[0], prompter.shown());
+    return 1;
+  }
+  const SaveOutcome saved = CommitAndWrite(s, *out);
+  PrintOutcome(s, "put", ResultName(r), &saved, *out, options.Positional[0], prompter.shown());
+  return saved.Written ? 0 : 1;
+}
+
+InspectCommandRegistrar registrar(
+    {"put", "IMAGE PCFILE [--as NAME.EXT] --out NEWIMAGE [--replace] [--answers a,b,...]", RunPut});
+
+}  // namespace
+}  // namespace brindle::inspect

@@ -1,0 +1,17 @@
+// The JSON form of an open image that `list` prints, shared with the
+// commands that change an image and print the result.
+#pragma once
+
+#include <string>
+
+#include "core/session.h"
+#include "tools/inspect/json.h"
+
+namespace brindle::inspect {
+
+// One directory record; withData adds its bytes as hex.
+void WriteEntry(JsonWriter& j, int index, const DirEntry& e, bool withData);
+// The disk's geometry, counts and every directory record.
+void WriteImage(JsonWriter& j, const Session& s, const std::string& path, bool withData);
+
+}  // namespace brindle::inspect

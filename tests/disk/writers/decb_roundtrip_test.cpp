@@ -1,0 +1,179 @@
+// DECB round trips: files put into an image, committed and saved, read back
+// exact by our own reader after a fresh analysis and by imgtool; a delete
+// gives every granule back.
+#include <gtest/gtest.h>
+
+#include "disk/decb/granule_allocator.h"
+#include "disk/delete_entry.h"
+#include "disk/put_file.h"
+#include "disk/writers/blank_images.h"
+#include "disk/writers/writer_roundtrip.h"
+#include "support/decb_builder.h"
+#include "support/scripted_prompter.h"
+
+namespace brindle {
+namespace {
+
+using test::Noise;
+using test::ScriptedPrompter;
+using test::TempDir;
+
+constexpr const char* kFormat = "coco_jvc_rsdos";
+
+struct Sample {
+  std::string Name;
+  Bytes Data;
+};
+
+void CheckRoundTrip(const std::vector<Sample>& files, int tracks = 35) {
+  ScriptedPrompter p;
+  Session s(p);
+  test::OpenImageBytes(s, test::DecbImageBuilder(tracks).image());
+  ASSERT_EQ(s.Disk.FileSystemType, kDecb);
+  for (const Sample& f : files)
+    ASSERT_EQ(PutFileIntoImage(s, f.Name, false, &f.Data), PutResult::Stored) << f.Name;
+
+  TempDir dir;
+  const Bytes saved = test::CommitAndSave(s, dir / "out.dsk");
+
+  Session again(p);
+  test::OpenImageBytes(again, saved);
+  ASSERT_TRUE(again.WriteRefusal.empty()) << again.WriteRefusal;
+  std::int64_t used = 0;
+  for (const Sample& f : files) {
+    const PutName n = MakePutName(f.Name, kDecb);
+    const DirEntry* e = test::FindLive(again, n.FullName);
+    ASSERT_NE(e, nullptr) << n.FullName;
+    EXPECT_TRUE(e->Data == f.Data)
+        << n.FullName << ": " << e->Data.size() << " bytes read back, " << f.Data.size() << " put";
+    EXPECT_EQ(e->FileType, n.FileType);
+    used += e->Sectors;
+  }
+  EXPECT_EQ(again.Disk.UsedSectors, s.Disk.UsedSectors);
+  EXPECT_EQ(again.Disk.UsedSectors, used);
+
+  if (!test::HaveImgtool()) GTEST_SKIP() << "imgtool (mame-tools) is not installed";
+  const auto listed = test::ImgtoolDir(dir, kFormat, "out.dsk");
+  EXPECT_EQ(listed.size(), files.size());
+  for (const Sample& f : files) {
+    const std::string name = MakePutName(f.Name, kDecb).FullName;
+    ASSERT_EQ(listed.count(name), 1u) << name;
+    EXPECT_EQ(listed.at(name), static_cast<std::int64_t>(f.Data.size())) << name;
+    const std::optional<Bytes> got = test::ImgtoolGet(dir, kFormat, "out.dsk", name);
+    ASSERT_TRUE(got) << name;
+    EXPECT_TRUE(*got == f.Data) << name;
+  }
+}
+
+TEST(DecbRoundTrip, FilesAroundSectorAndGranuleBoundaries) {
+  std::vector<Sample> files;
+  for (std::size_t size : {0u, 1u, 255u, 256u, 2304u, 2305u, 5000u})
+    files.push_back(
+        {"f" + std::to_string(size) + ".bin", Noise(size, static_cast<unsigned>(size))});
+  files.push_back({"prog.bas", Bytes("\xFF\x00\x10\x26\x0a\x00\x0a\x87\x00\x00\x00", 11)});
+  files.push_back({"notes.txt", "HELLO\rWORLD\r"});
+  CheckRoundTrip(files);
+}
+
+TEST(DecbRoundTrip, OneFileThatFillsTheDisk) {
+  CheckRoundTrip({{"full.bin", Noise(68 * 2304, 9)}});
+}
+
+TEST(DecbRoundTrip, FortyTrackDisk) {
+  CheckRoundTrip({{"a.bin", Noise(40000, 1)}, {"b.dat", Noise(3, 2)}}, 40);
+}
+
+TEST(DecbRoundTrip, ReplaceAndDeleteLeaveOneEntryAndNoLeak) {
+  ScriptedPrompter p;
+  Session s(p);
+  test::OpenImageBytes(s, test::DecbImageBuilder(35).image());
+  const Bytes freeAtStart = s.Disk.AllocMap;
+  const Bytes a = Noise(7000, 1), b = Noise(100, 2), c = Noise(3000, 3);
+  ASSERT_EQ(PutFileIntoImage(s, "a.bin", false, &a), PutResult::Stored);
+  ASSERT_EQ(PutFileIntoImage(s, "c.bin", false, &c), PutResult::Stored);
+  ASSERT_EQ(PutFileIntoImage(s, "a.bin", true, &b), PutResult::Stored);
+
+  TempDir dir;
+  Session again(p);
+  test::OpenImageBytes(again, test::CommitAndSave(s, dir / "out.dsk"));
+  int live = 0;
+  for (int i = 0; i < again.Disk.EntryCount; ++i)
+    live += again.DirEntries[static_cast<std::size_t>(i)].deleted() ? 0 : 1;
+  EXPECT_EQ(live, 2);
+  ASSERT_NE(test::FindLive(again, "A.BIN"), nullptr);
+  EXPECT_TRUE(test::FindLive(again, "A.BIN")->Data == b);
+  EXPECT_TRUE(test::FindLive(again, "C.BIN")->Data == c);
+
+  for (const char* name : {"A.BIN", "C.BIN"}) {
+    DeleteEntry(again, std::string_view(name));
+    ASSERT_TRUE(DeleteEntry(again));
+  }
+  Session last(p);
+  test::OpenImageBytes(last, test::CommitAndSave(again, dir / "out2.dsk"));
+  EXPECT_EQ(last.Disk.AllocMap, freeAtStart);
+  EXPECT_EQ(last.Disk.UsedSectors, 0);
+  EXPECT_EQ(last.Disk.DeletedCount, 2);
+}
+
+TEST(DecbCommit, WritesRecordsBackAndKeepsTheRestOfTheTableSector) {
+  ScriptedPrompter p;
+  Session s(p);
+  test::DecbImageBuilder builder(40);
+  builder.addFile({"DATA", "BIN", Noise(2310, 4), 2, false, {3, 4}});
+  builder.addFile({"GONE", "BIN", Noise(10, 5), 2, false, {10}});
+  builder.deleteEntry(1, false);  // deleted, its granule still marked
+  builder.setFat(70, 0xC3);       // a granule of the 40-track table
+  builder.image()[test::kDecbFat + 200] = 0x5A;
+  const Bytes entryTail = builder.image().substr(test::kDecbDir + 16, 16);
+  p.expectOk("En FAT");  // granule 10 is marked but claimed by no live file
+  test::OpenImageBytes(s, builder.image());
+  DirEntry& e = s.DirEntries[0];
+  e.Name = "DATA1   ";
+  e.Ext = "DAT";
+  e.FileType = 1;
+  e.Format = 'A';
+
+  ASSERT_TRUE(CommitFileSystem(s).Written);
+  const Bytes& d = s.Disk.DiskData;
+  EXPECT_EQ(d.substr(test::kDecbDir, 16), Bytes("DATA1   DAT\x01\xFF\x03\x00\x06", 16));
+  EXPECT_EQ(d.substr(test::kDecbDir + 16, 16), entryTail);
+  EXPECT_EQ(d[test::kDecbDir + 32], '\0');
+  EXPECT_EQ(d[test::kDecbFat + 3], 4);
+  EXPECT_EQ(static_cast<unsigned char>(d[test::kDecbFat + 4]), 0xC1);
+  EXPECT_EQ(static_cast<unsigned char>(d[test::kDecbFat + 10]), 0xFF)
+      << "a deleted record claims nothing";
+  EXPECT_EQ(static_cast<unsigned char>(d[test::kDecbFat + 70]), 0xC3);
+  EXPECT_EQ(d[test::kDecbFat + 200], 0x5A);
+  const std::size_t g4 = 4 * 2304;
+  EXPECT_EQ(d.substr(g4, 6), Noise(2310, 4).substr(2304));
+  EXPECT_EQ(d.substr(g4 + 6, 2295), Bytes(2295, '\xFF'));
+}
+
+TEST(DecbCommit, RefusedForDamagedDirectories) {
+  ScriptedPrompter p;
+  Session s(p);
+  test::DecbImageBuilder builder(35);
+  builder.addFile({"LOOP", "BIN", Noise(5000, 4), 2, false, {3, 4, 5}});
+  builder.setFat(5, 3);  // 3 -> 4 -> 5 -> 3
+  p.expectOk(
+       "da\xF1"
+       "adas")
+      .expectOk("En FAT");
+  test::OpenImageBytes(s, builder.image());
+  const Bytes before = s.Disk.DiskData;
+  const CommitOutcome c = CommitFileSystem(s);
+  EXPECT_FALSE(c.Written);
+  EXPECT_FALSE(c.Reason.empty());
+  EXPECT_TRUE(s.Disk.DiskData == before);
+
+  const Bytes data = "x";
+  p.expectOk("damaged");
+  EXPECT_EQ(PutFileIntoImage(s, "x.bin", false, &data), PutResult::Refused);
+  s.CurrentEntryIndex = 0;
+  p.expectOk("damaged");
+  EXPECT_FALSE(DeleteEntry(s));
+  EXPECT_TRUE(s.Disk.DiskData == before);
+}
+
+}  // namespace
+}  // namespace brindle

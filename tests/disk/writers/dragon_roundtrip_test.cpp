@@ -1,0 +1,181 @@
+// DragonDOS round trips: files put into an image, committed and saved, read
+// back exact after a fresh analysis and by imgtool, continuation entries
+// included; deletes and replaces give every sector back.
+#include <gtest/gtest.h>
+
+#include "disk/delete_entry.h"
+#include "disk/dragondos/dragon_allocator.h"
+#include "disk/put_file.h"
+#include "disk/writers/blank_images.h"
+#include "disk/writers/writer_roundtrip.h"
+#include "support/scripted_prompter.h"
+
+namespace brindle {
+namespace {
+
+using test::Noise;
+using test::ScriptedPrompter;
+using test::TempDir;
+
+constexpr const char* kFormat = "coco_jvc_dgndos";
+
+struct Sample {
+  std::string Name;
+  Bytes Data;
+};
+
+Bytes BlankImage(int tracks = 40, bool fragmented = false) {
+  ScriptedPrompter p;
+  Session s(p);
+  test::OpenBlankDragon(s, tracks);
+  if (fragmented) {
+    // Every even sector of tracks 0 to 15 is used, and tracks 18 on: a file
+    // placed there has an extent per sector. No file claims those sectors,
+    // so the reader offers its bitmap report on every open.
+    for (int lsn = 0; lsn < 16 * 18; lsn += 2) test::SetDragonBit(s.Disk.AllocMap, lsn, false);
+    for (int lsn = 18 * 18; lsn < tracks * 18; ++lsn)
+      test::SetDragonBit(s.Disk.AllocMap, lsn, false);
+    test::StoreDragonBitmap(s.Disk.DiskData, s.Disk.AllocMap);
+  }
+  return s.Disk.DiskData;
+}
+
+int FreeSectors(const Session& s) { return CountFreeDragonSectors(s, s.Disk.AllocMap); }
+
+// The reader's bitmap report for the sectors a fragmented blank marks used,
+// declined.
+void ExpectBitmapReport(ScriptedPrompter& p, bool fragmented) {
+  if (fragmented) p.expectYesNo("Bit=0->(Used)", false);
+}
+
+void CheckRoundTrip(const Bytes& blank, const std::vector<Sample>& files, bool fragmented = false) {
+  ScriptedPrompter p;
+  Session s(p);
+  ExpectBitmapReport(p, fragmented);
+  test::OpenImageBytes(s, blank);
+  ASSERT_EQ(s.Disk.FileSystemType, kDragonDos);
+  ASSERT_TRUE(s.WriteRefusal.empty()) << s.WriteRefusal;
+  for (const Sample& f : files)
+    ASSERT_EQ(PutFileIntoImage(s, f.Name, false, &f.Data), PutResult::Stored) << f.Name;
+
+  TempDir dir;
+  const Bytes saved = test::CommitAndSave(s, dir / "out.dsk");
+  Session again(p);
+  ExpectBitmapReport(p, fragmented);
+  test::OpenImageBytes(again, saved);  // any other report of the reader fails the test
+  ASSERT_TRUE(again.WriteRefusal.empty()) << again.WriteRefusal;
+  for (const Sample& f : files) {
+    const std::string name = MakePutName(f.Name, kDragonDos).FullName;
+    const DirEntry* e = test::FindLive(again, name);
+    ASSERT_NE(e, nullptr) << name;
+    EXPECT_TRUE(e->Data == f.Data)
+        << name << ": " << e->Data.size() << " bytes back, " << f.Data.size() << " put";
+  }
+  EXPECT_EQ(again.Disk.UsedSectors, s.Disk.UsedSectors);
+  EXPECT_EQ(again.Disk.ContinuationCount, s.Disk.ContinuationCount);
+  EXPECT_EQ(again.Disk.AllocMap, s.Disk.AllocMap);
+
+  if (!test::HaveImgtool()) GTEST_SKIP() << "imgtool (mame-tools) is not installed";
+  const auto listed = test::ImgtoolDir(dir, kFormat, "out.dsk");
+  EXPECT_EQ(listed.size(), files.size());
+  for (const Sample& f : files) {
+    const std::string name = MakePutName(f.Name, kDragonDos).FullName;
+    ASSERT_EQ(listed.count(name), 1u) << name;
+    EXPECT_EQ(listed.at(name), static_cast<std::int64_t>(f.Data.size())) << name;
+    const std::optional<Bytes> got = test::ImgtoolGet(dir, kFormat, "out.dsk", name);
+    ASSERT_TRUE(got) << name;
+    EXPECT_TRUE(*got == f.Data) << name;
+  }
+}
+
+TEST(DragonRoundTrip, FilesAroundSectorBoundaries) {
+  std::vector<Sample> files;
+  for (std::size_t size : {0u, 1u, 255u, 256u, 2304u, 2305u, 70000u})
+    files.push_back(
+        {"f" + std::to_string(size) + ".bin", Noise(size, static_cast<unsigned>(size))});
+  files.push_back({"prog.bas", Bytes("\x55\x01\x24\x01\x00\x05\x8B\x8D\xAA\x00\x00", 11)});
+  CheckRoundTrip(BlankImage(), files);
+}
+
+TEST(DragonRoundTrip, OneFileThatFillsTheDisk) {
+  CheckRoundTrip(BlankImage(40), {{"full.bin", Noise(38 * 18 * 256, 3)}});
+}
+
+TEST(DragonRoundTrip, FragmentedFilesWithContinuationEntries) {
+  // 20 sectors in single-sector extents: four in the main entry, sixteen in
+  // three continuation entries; a second file after it.
+  CheckRoundTrip(BlankImage(40, true),
+                 {{"frag.bin", Noise(20 * 256 - 17, 1)}, {"more.bin", Noise(9 * 256, 2)}}, true);
+}
+
+TEST(DragonRoundTrip, StartingFromAnImgtoolImage) {
+  if (!test::HaveImgtool()) GTEST_SKIP() << "imgtool (mame-tools) is not installed";
+  TempDir dir;
+  ASSERT_TRUE(test::RunIn(dir, std::string("imgtool create ") + kFormat + " blank.dsk"));
+  CheckRoundTrip(test::ReadAll(dir / "blank.dsk"), {{"a.bin", Noise(3000, 1)}, {"b.txt", "HI\r"}});
+}
+
+TEST(DragonRoundTrip, ReplaceAndDeleteLeaveOneEntryAndNoLeak) {
+  ScriptedPrompter p;
+  Session s(p);
+  ExpectBitmapReport(p, true);
+  test::OpenImageBytes(s, BlankImage(40, true));
+  const Bytes bitmapAtStart = s.Disk.AllocMap;
+  const int freeAtStart = FreeSectors(s);
+  const Bytes a = Noise(20 * 256, 1), b = Noise(300, 2), c = Noise(5 * 256, 3);
+  ASSERT_EQ(PutFileIntoImage(s, "a.bin", false, &a), PutResult::Stored);
+  ASSERT_EQ(PutFileIntoImage(s, "c.bin", false, &c), PutResult::Stored);
+  ASSERT_EQ(PutFileIntoImage(s, "a.bin", true, &b), PutResult::Stored);
+  EXPECT_EQ(FreeSectors(s), freeAtStart - 2 - 5);
+
+  TempDir dir;
+  Session again(p);
+  ExpectBitmapReport(p, true);
+  test::OpenImageBytes(again, test::CommitAndSave(s, dir / "out.dsk"));
+  int live = 0;
+  for (int i = 0; i < again.Disk.EntryCount; ++i) {
+    const DirEntry& e = again.DirEntries[static_cast<std::size_t>(i)];
+    live += (e.deleted() || (e.Flags & 1)) ? 0 : 1;
+  }
+  EXPECT_EQ(live, 2);
+  EXPECT_TRUE(test::FindLive(again, "A.BIN")->Data == b);
+  EXPECT_TRUE(test::FindLive(again, "C.BIN")->Data == c);
+
+  for (const char* name : {"A.BIN", "C.BIN"}) {
+    DeleteEntry(again, std::string_view(name));
+    ASSERT_TRUE(DeleteEntry(again));
+  }
+  Session last(p);
+  ExpectBitmapReport(p, true);
+  test::OpenImageBytes(last, test::CommitAndSave(again, dir / "out2.dsk"));
+  EXPECT_EQ(last.Disk.AllocMap, bitmapAtStart);
+  EXPECT_EQ(last.Disk.UsedSectors, 0);
+}
+
+TEST(DragonRoundTrip, RefusalsLeaveTheImageAsItWas) {
+  ScriptedPrompter p;
+  Session s(p);
+  test::OpenImageBytes(s, BlankImage(40));
+  const Bytes tooBig = Noise(38 * 18 * 256 + 1, 3);
+  const Bytes before = s.Disk.DiskData;
+  p.expectOk("will not fit");
+  EXPECT_EQ(PutFileIntoImage(s, "big.bin", false, &tooBig), PutResult::NoSpace);
+  EXPECT_TRUE(s.Disk.DiskData == before);
+
+  const Bytes tiny = "x";
+  for (int i = 0; i < 160; ++i)
+    ASSERT_EQ(PutFileIntoImage(s, "f" + std::to_string(i), false, &tiny), PutResult::Stored) << i;
+  const Bytes full = s.Disk.DiskData;
+  p.expectOk("No entry free");
+  EXPECT_EQ(PutFileIntoImage(s, "one.more", false, &tiny), PutResult::DirectoryFull);
+  EXPECT_TRUE(s.Disk.DiskData == full);
+
+  TempDir dir;
+  Session again(p);
+  test::OpenImageBytes(again, test::CommitAndSave(s, dir / "full.dsk"));
+  EXPECT_EQ(again.Disk.EntryCount, 160);
+  EXPECT_EQ(again.Disk.UsedSectors, 160);
+}
+
+}  // namespace
+}  // namespace brindle

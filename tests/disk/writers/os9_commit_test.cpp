@@ -1,0 +1,181 @@
+// The OS-9 commit writes the tree back in place: a commit with no edits
+// changes no byte; renames and deletes reach the directories and nothing
+// else; LSN0 (with its edits), the boot track and unclaimed sectors keep
+// their bytes; a tree not read whole is not written at all.
+#include <gtest/gtest.h>
+
+#include "disk/commit.h"
+#include "disk/delete_entry.h"
+#include "disk/os9/os9_names.h"
+#include "disk/put_file.h"
+#include "disk/writers/blank_images.h"
+#include "disk/writers/writer_roundtrip.h"
+#include "support/os9_builder.h"
+#include "support/scripted_prompter.h"
+
+namespace brindle {
+namespace {
+
+using test::Noise;
+using test::Os9ImageBuilder;
+using test::ScriptedPrompter;
+
+// A root with A, a directory D holding X and an empty directory E, and B.
+struct Tree {
+  Os9ImageBuilder b{630};
+  int a = b.addFile(Os9ImageBuilder::kRoot, "A", Noise(700, 6));
+  int d = b.addDir(Os9ImageBuilder::kRoot, "D");
+  int x = b.addFile(d, "X", Noise(600, 5), 2);
+  int e = b.addDir(Os9ImageBuilder::kRoot, "E");
+  int bb = b.addFile(Os9ImageBuilder::kRoot, "B", "bee");
+  Bytes image = b.build();
+  std::size_t sector(std::uint32_t lsn) const { return static_cast<std::size_t>(lsn) * 256; }
+};
+
+int IndexOf(const Session& s, const std::string& name, int depth) {
+  for (int i = 0; i < s.Disk.EntryCount; ++i) {
+    const DirEntry& e = s.DirEntries[static_cast<std::size_t>(i)];
+    if (e.Name == name && e.Depth == depth) return i;
+  }
+  return -1;
+}
+
+TEST(Os9Commit, WithoutEditsChangesNoByte) {
+  Tree t;
+  ScriptedPrompter p;
+  Session s(p);
+  test::OpenImageBytes(s, t.image);
+  ASSERT_EQ(s.Disk.FileSystemType, kOs9);
+  ASSERT_TRUE(s.WriteRefusal.empty()) << s.WriteRefusal;
+  const CommitOutcome c = CommitFileSystem(s);
+  ASSERT_TRUE(c.Written) << c.Reason;
+  EXPECT_TRUE(s.Disk.DiskData == t.image);
+}
+
+TEST(Os9Commit, RenameAndDeleteReachOnlyTheirDirectories) {
+  Tree t;
+  // Bytes no record claims, an identification-sector edit and a boot track.
+  t.image.replace(t.sector(600), 256, Bytes(256, 'U'));
+  t.image.replace(t.sector(612), 4608, "OS" + Bytes(4606, 'K'));
+  ScriptedPrompter p;
+  Session s(p);
+  test::OpenImageBytes(s, t.image);
+  ASSERT_TRUE(s.WriteRefusal.empty()) << s.WriteRefusal;
+  ASSERT_EQ(s.DirEntries[1].Name, "BOOTDECB");
+  s.Disk.DiskData.replace(0x1F, 4, "NEW\xD7");  // edited after the analysis
+  const Bytes edited = s.Disk.DiskData;
+
+  s.DirEntries[static_cast<std::size_t>(IndexOf(s, "A", 1))].Name = "NEW";
+  s.CurrentEntryIndex = IndexOf(s, "X", 2);
+  ASSERT_TRUE(DeleteEntry(s));
+  ASSERT_TRUE(CommitFileSystem(s).Written);
+
+  const Bytes& d = s.Disk.DiskData;
+  const std::size_t root = t.sector(t.b.firstDataLsn(Os9ImageBuilder::kRoot));
+  EXPECT_EQ(d.substr(root + 64, 32),
+            Bytes("NE\xD7", 3) + Bytes(26, '\0') + edited.substr(root + 64 + 29, 3));
+  const std::size_t dir = t.sector(t.b.firstDataLsn(t.d));
+  EXPECT_EQ(d[dir + 64], '\0') << "the deleted entry";
+  // Everything outside the two directory entries is as it was: LSN0 with its
+  // edit, the map, the boot track, the unclaimed sector, the deleted file's
+  // descriptor and data.
+  Bytes expected = edited;
+  expected.replace(root + 64, 32, d.substr(root + 64, 32));
+  expected.replace(dir + 64, 32, d.substr(dir + 64, 32));
+  EXPECT_TRUE(d == expected);
+
+  Session again(p);
+  test::OpenImageBytes(again, d);
+  EXPECT_TRUE(again.WriteRefusal.empty()) << again.WriteRefusal;
+  const int renamed = IndexOf(again, "NEW", 1);
+  ASSERT_GE(renamed, 0);
+  EXPECT_TRUE(again.DirEntries[static_cast<std::size_t>(renamed)].Data == Noise(700, 6));
+  EXPECT_EQ(IndexOf(again, "X", 2), -1);
+  EXPECT_GE(IndexOf(again, "B", 1), 0);
+}
+
+TEST(Os9Commit, DamagedTreeIsNotWritten) {
+  Tree t;
+  // D's entry for X leads back to the root: a loop the reader cuts.
+  const std::size_t entry = t.sector(t.b.firstDataLsn(t.d)) + 64;
+  PutBigEndian(t.image, entry + 29, t.b.descriptorLsn(Os9ImageBuilder::kRoot), 3);
+  ScriptedPrompter p;
+  Session s(p);
+  p.expectOk();
+  test::OpenImageBytes(s, t.image);
+  ASSERT_FALSE(s.WriteRefusal.empty());
+  const CommitOutcome c = CommitFileSystem(s);
+  EXPECT_FALSE(c.Written);
+  EXPECT_TRUE(s.Disk.DiskData == t.image);
+
+  // Records that do not form a whole tree are refused as well, even when
+  // the reader had nothing to report.
+  Session clean(p);
+  test::OpenImageBytes(clean, Tree().image);
+  clean.DirEntries[static_cast<std::size_t>(IndexOf(clean, "X", 2))].Depth = 0;
+  EXPECT_FALSE(CommitFileSystem(clean).Written);
+  Session cut(p);
+  test::OpenImageBytes(cut, Tree().image);
+  cut.Disk.EntryCount = IndexOf(cut, "X", 2);  // D's entry X has no record
+  const Bytes before = cut.Disk.DiskData;
+  EXPECT_FALSE(CommitFileSystem(cut).Written);
+  EXPECT_TRUE(cut.Disk.DiskData == before);
+}
+
+TEST(Os9Delete, StructureAndNonEmptyDirectoriesAreRefused) {
+  Tree t;
+  t.image.replace(t.sector(612), 2, "OS");
+  ScriptedPrompter p;
+  Session s(p);
+  test::OpenImageBytes(s, t.image);
+  for (const char* name : {"Ident+alloc. map [LSN0+1]", "BOOTDECB", "ROOT", "D", "."}) {
+    int i = -1;
+    for (int k = 0; k < s.Disk.EntryCount && i < 0; ++k)
+      if (s.DirEntries[static_cast<std::size_t>(k)].Name == name) i = k;
+    ASSERT_GE(i, 0) << name;
+    s.CurrentEntryIndex = i;
+    p.expectOk();
+    EXPECT_FALSE(DeleteEntry(s)) << name;
+  }
+  s.CurrentEntryIndex = IndexOf(s, "E", 1);
+  EXPECT_TRUE(DeleteEntry(s)) << "an empty directory";
+  const Bytes data = "x";
+  p.expectOk("not supported");
+  EXPECT_EQ(PutFileIntoImage(s, "x.bin", false, &data), PutResult::Refused);
+}
+
+TEST(Os9Commit, ImgtoolReadsTheImageAfterARenameAndADelete) {
+  if (!test::HaveImgtool()) GTEST_SKIP() << "imgtool (mame-tools) is not installed";
+  test::TempDir dir;
+  const Bytes r = Noise(3000, 1), a = Noise(1000, 2);
+  test::WriteAll(dir / "r.bin", r);
+  test::WriteAll(dir / "a.bin", a);
+  ASSERT_TRUE(test::RunIn(dir,
+                          "imgtool create coco_jvc_os9 in.dsk && "
+                          "imgtool put coco_jvc_os9 in.dsk r.bin R.BIN && "
+                          "imgtool mkdir coco_jvc_os9 in.dsk SUB && "
+                          "imgtool put coco_jvc_os9 in.dsk a.bin SUB/A.BIN && "
+                          "imgtool put coco_jvc_os9 in.dsk a.bin GONE"));
+  ScriptedPrompter p;
+  Session s(p);
+  test::OpenImageBytes(s, test::ReadAll(dir / "in.dsk"));
+  ASSERT_TRUE(s.WriteRefusal.empty()) << s.WriteRefusal;
+  s.DirEntries[static_cast<std::size_t>(IndexOf(s, "R.BIN", 1))].Name = "RENAMED.BIN";
+  s.CurrentEntryIndex = IndexOf(s, "GONE", 1);
+  ASSERT_TRUE(DeleteEntry(s));
+  test::CommitAndSave(s, dir / "out.dsk");
+
+  const auto root = test::ImgtoolDir(dir, "coco_jvc_os9", "out.dsk");
+  EXPECT_EQ(root.count("RENAMED.BIN"), 1u);
+  EXPECT_EQ(root.count("R.BIN"), 0u);
+  EXPECT_EQ(root.count("GONE"), 0u);
+  const std::optional<Bytes> got = test::ImgtoolGet(dir, "coco_jvc_os9", "out.dsk", "RENAMED.BIN");
+  ASSERT_TRUE(got);
+  EXPECT_TRUE(*got == r);
+  std::string sub;
+  ASSERT_TRUE(test::RunIn(dir, "imgtool get coco_jvc_os9 out.dsk SUB/A.BIN sub.bin"));
+  EXPECT_TRUE(test::ReadAll(dir / "sub.bin") == a);
+}
+
+}  // namespace
+}  // namespace brindle
