@@ -211,7 +211,9 @@ int ReadDecb(Session& s) {
                     std::to_string(index) + " entradas.");
   if (!chainDamage.empty()) s.prompter().ok(kChainDamageHead + chainDamage);
   if (dataCut) s.prompter().ok(kDataCutText);
-  if (directoryCut || !chainDamage.empty()) s.WriteRefusal = kDamagedRefusal;
+  // A commit writes each file's bytes back into its granules, so a file not
+  // read whole must not be committed.
+  if (directoryCut || !chainDamage.empty() || dataCut) s.WriteRefusal = kDamagedRefusal;
 
   const std::string differences = FatDifferences(d.AllocMap, rebuilt);
   if (!differences.empty())

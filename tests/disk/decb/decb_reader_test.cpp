@@ -425,8 +425,9 @@ TEST_F(DecbReader, EightyTrackFileOfMoreThanAHundredGranulesReadsWhole) {
 
 // A damaged directory whose every entry lists the same long chain must not
 // make the reader hold dozens of copies of the disk: the bytes taken stop at
-// a small multiple of the image, once reported, and the chains themselves
-// are still followed whole.
+// a small multiple of the image, reported once; the chains themselves are
+// still followed whole, and the image, whose files were not all read whole,
+// refuses changes.
 TEST_F(DecbReader, FilesSharingOneChainHoldABoundedAmountOfData) {
   DecbImageBuilder b;
   std::vector<int> all(68);
@@ -447,6 +448,8 @@ TEST_F(DecbReader, FilesSharingOneChainHoldABoundedAmountOfData) {
   EXPECT_EQ(held, allowance);
   EXPECT_EQ(rec(0).Data, whole);
   EXPECT_TRUE(rec(67).Data.empty());
+  // A commit would write the cut files back short.
+  EXPECT_FALSE(s.WriteRefusal.empty());
 }
 
 TEST_F(DecbReader, ImageEndingInsideTheDirectory) {
