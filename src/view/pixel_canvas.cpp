@@ -44,6 +44,7 @@ void PixelCanvas::fillRect(int x, int y, int w, int h, Rgb c) {
   long long x0 = std::max<long long>(x, 0), y0 = std::max<long long>(y, 0);
   long long x1 = std::min<long long>(static_cast<long long>(x) + w, width_);
   long long y1 = std::min<long long>(static_cast<long long>(y) + h, height_);
+  if (x0 >= x1 || y0 >= y1) return;  // wholly outside the area, or empty
   const std::uint32_t v = Pack(c);
   for (long long yy = y0; yy < y1; ++yy) {
     std::uint32_t* row = &pixels_[static_cast<std::size_t>(yy) * width_];

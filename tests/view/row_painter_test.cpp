@@ -115,6 +115,17 @@ TEST(PictureRows, PreviewDrawsDoubleWidthPixelsFromXOne) {
   EXPECT_EQ(area.pixel(1, 1), kWhite);  // only pixel line 0
 }
 
+TEST(PictureRows, PreviewRowWiderThanTheAreaIsCutAtItsEdge) {
+  // 128 pixels two wide need 257 pixels; rows in narrower areas stop at
+  // the edge, whatever the width.
+  for (int width : {0, 1, 2, 97, 98, 255}) {
+    PixelCanvas area(width, 2);
+    DrawPreviewRow(area, 0, std::string(33, '\xFF'), RowView{RowMode::CocoMax, 100, 0});
+    if (width > 1) EXPECT_EQ(area.pixel(width - 1, 0), kWhite) << width;
+    EXPECT_EQ(area.pixel(0, 1), kWhite) << width;
+  }
+}
+
 TEST(PictureRows, ViewerDrawsOnePixelEachInItsOwnPalette) {
   PixelCanvas area(200, 1, Rgb{1, 2, 3});
   area.clear();

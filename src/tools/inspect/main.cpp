@@ -9,6 +9,8 @@
 #include "tools/inspect/command.h"
 
 namespace brindle::inspect {
+int RunOpen(const std::vector<std::string>& args);  // cmd_open.cpp
+
 std::vector<InspectCommand>& Commands() {
   static std::vector<InspectCommand> commands;
   return commands;
@@ -22,9 +24,10 @@ int main(int argc, char** argv) {
     for (const auto& c : Commands()) {
       if (c.Name == args[0]) return c.Run(std::vector<std::string>(args.begin() + 1, args.end()));
     }
-    std::fprintf(stderr, "image-inspect: unknown command '%s'\n", args[0].c_str());
+    // Anything else names a file to open as the program opens it.
+    if (args[0].rfind("--", 0) != 0) return brindle::inspect::RunOpen(args);
   }
-  std::fprintf(stderr, "usage:\n");
+  std::fprintf(stderr, "usage:\n  image-inspect PATH [--drive N|os9]\n");
   for (const auto& c : Commands())
     std::fprintf(stderr, "  image-inspect %s %s\n", c.Name.c_str(), c.Usage.c_str());
   return 2;

@@ -1,0 +1,63 @@
+// What the context commands need of the main window, and the two image
+// writers they call. The window implements CommandHost; tests use a fake.
+//
+// The window keeps one CommandRunner and routes every entry point to it:
+// the context menu of either list sets PopupOrigin (kPcListOrigin or
+// kGridOrigin) before it opens, a menu entry runs popMenuClick(index), a
+// conversion entry convMenuClick(index); the Delete key runs deleteKey with
+// the origin of the list that has the focus; a drop of PC files on the grid
+// runs dropPcFilesOnGrid, a drop of grid rows on the PC list
+// dropRecordsOnPcList.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/bytes.h"
+#include "core/session.h"
+
+namespace brindle {
+
+class CommandHost {
+ public:
+  virtual ~CommandHost() = default;
+
+  // The PC file list: the folder it shows (UTF-8), the names of its
+  // selected files in list order, and its current file ("" for none).
+  virtual std::string pcFolder() = 0;
+  virtual std::vector<std::string> selectedPcFiles() = 0;
+  virtual std::string currentPcFile() = 0;
+
+  // The grid: the record index that each selected row carries, in row order.
+  virtual std::vector<int> selectedRecords() = 0;
+
+  // Lists the PC folder again, so that files written or deleted show.
+  virtual void refreshPcList() = 0;
+  // Fills the grid again from the directory table (this also refreshes the
+  // change state).
+  virtual void refillGrid() = 0;
+  // Shows the session's CurrentFileData for the file at path (UTF-8).
+  virtual void viewFile(const std::string& path) = 0;
+};
+
+// How a put into the image ended.
+enum class PutOutcome {
+  Stored,
+  NotStored,    // this file was not stored (reported); the run goes on
+  Cancelled,    // the user cancelled a question: the run ends
+  ImageLocked,  // the image takes no files at all (reported): the run ends
+};
+
+// The image writers the commands call. Put stores data in the open image
+// under the file part of name (Windows-1252), replacing a live entry of the
+// same name when overwrite is set, and leaves the new record current.
+// DeleteCurrent deletes the record at CurrentEntryIndex and tells whether it
+// did. Neither refreshes the grid.
+struct ImageWriters {
+  std::function<PutOutcome(Session&, std::string_view name, bool overwrite, const Bytes& data)> Put;
+  std::function<bool(Session&)> DeleteCurrent;
+};
+
+}  // namespace brindle

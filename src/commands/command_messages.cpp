@@ -1,0 +1,23 @@
+#include "commands/command_messages.h"
+
+namespace brindle {
+
+std::string CommandMessage(const Session& s, int index) {
+  if (index < 0 || index >= kMessageCount) return {};
+  const std::string& text = s.Messages[static_cast<std::size_t>(index)];
+  if (!text.empty()) return text;
+  switch (index) {
+    case kFilesCountMessage:
+      return " Files";
+    case kDeleteFileMessage:
+      return "Are you sure you want to delete the file: ";
+    case kDeleteFilesMessage:
+      return "Are you sure you want to delete this files: ";
+    case kToMessage:
+      return "To";
+    default:
+      return {};
+  }
+}
+
+}  // namespace brindle

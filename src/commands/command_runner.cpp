@@ -1,0 +1,345 @@
+#include "commands/command_runner.h"
+
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "commands/command_messages.h"
+#include "commands/line_ends.h"
+#include "convert/basic/convert_basic.h"
+#include "core/text.h"
+#include "disk/file_io.h"
+#include "disk/writer_messages.h"
+
+namespace brindle {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string JoinPath(const std::string& folder, const std::string& name) {
+  return (fs::path(folder) / name).string();
+}
+
+bool ChangesImage(CommandAction action, int origin) {
+  switch (action) {
+    case CommandAction::CopyIntoImage:
+    case CommandAction::DeleteImageFiles:
+    case CommandAction::ConvertBasicReplacing:
+      return true;
+    case CommandAction::ConvertBasic:
+    case CommandAction::ConvertLineEnds:
+      return origin == kGridOrigin;
+    default:
+      return false;
+  }
+}
+
+// Commands that work on the bytes of each PC file, read before they run.
+bool ReadsPcFile(CommandAction action) {
+  switch (action) {
+    case CommandAction::View:
+    case CommandAction::CopyIntoImage:
+    case CommandAction::ConvertBasic:
+    case CommandAction::ConvertLineEnds:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string LineEndWarning(const std::string& name) {
+  return "Peligro!!!.. La extensi\xF3n del archivo: " + name + "deberia ser BAS o TXT" +
+         kLineBreak + "este archivo no deberia ser convertido" + kLineBreak +
+         "A\xFAn asi desea convertirlo?";
+}
+
+}  // namespace
+
+// A put that was cancelled, or that the image refuses altogether, ends the
+// run; a file that did not fit or found no entry only skips itself.
+CommandRunner::Flow CommandRunner::FlowAfter(PutOutcome outcome) {
+  return outcome == PutOutcome::Cancelled || outcome == PutOutcome::ImageLocked ? Flow::End
+                                                                                : Flow::Next;
+}
+
+CommandRunner::CommandRunner(Session& session, CommandHost& host, ProgramLauncher& launcher,
+                             ImageWriters writers)
+    : s_(session), host_(host), launcher_(launcher), writers_(std::move(writers)) {}
+
+void CommandRunner::run(int origin, int menuIndex) {
+  PopupOrigin = origin;
+  popMenuClick(menuIndex);
+}
+
+void CommandRunner::convMenuClick(int index) {
+  popMenuClick(CommandNumber(index, kConversionMenuOffset));
+}
+
+void CommandRunner::popMenuClick(int index) {
+  if (index == kConvertMenuIndex) return;
+  const CommandAction action = ActionOf(CommandNumber(index, PopupOrigin));
+  if (action == CommandAction::None) return;
+  if (std::optional<std::string_view> feature = UnavailableFeature(action)) {
+    s_.prompter().ok("Not available yet: " + std::string(*feature) + ".", s_.AppTitle,
+                     PromptIcon::Information);
+    return;
+  }
+  switch (action) {
+    case CommandAction::DeletePcFiles:
+      deletePcFiles();
+      return;
+    case CommandAction::DeleteImageFiles:
+      deleteImageFiles();
+      return;
+    case CommandAction::ConvertBasicCurrentPcFile:
+      convertCurrentPcFile();
+      return;
+    default:
+      break;
+  }
+  if (PopupOrigin == kGridOrigin)
+    runOverRecords(action);
+  else
+    runOverPcFiles(action);
+}
+
+void CommandRunner::runOverPcFiles(CommandAction action) {
+  const std::vector<std::string> names = host_.selectedPcFiles();
+  if (names.empty()) return;
+  if (ChangesImage(action, kPcListOrigin) && !imageAcceptsChanges()) return;
+  const std::string folder = host_.pcFolder();
+  pcFilesChanged_ = false;
+  for (const std::string& name : names) {
+    Item item{JoinPath(folder, name), Utf8ToCp1252(name), {}};
+    if (ReadsPcFile(action)) {
+      std::string path = item.Path;
+      LoadSaveResult read = LoadOrSaveFile(s_, "A", path, s_.CurrentFileData);
+      if (read.Cancelled) break;
+      if (!read) continue;  // reported by the reader
+    }
+    if (perform(action, item) == Flow::End) break;
+  }
+  if (pcFilesChanged_) host_.refreshPcList();
+}
+
+void CommandRunner::runOverRecords(CommandAction action) {
+  // The rows' records, taken once: the puts of a run refill the grid.
+  std::vector<int> records;
+  for (int index : host_.selectedRecords()) {
+    const DirEntry* e = s_.entry(index);
+    if (e != nullptr && !e->deleted()) records.push_back(index);
+  }
+  if (records.empty()) return;
+  if (ChangesImage(action, kGridOrigin) && !imageAcceptsChanges()) return;
+  const std::string folder = imagePcFolder();
+  pcFilesChanged_ = false;
+  for (int index : records) {
+    const DirEntry* e = s_.entry(index);
+    if (e == nullptr || e->deleted()) continue;  // replaced earlier in this run
+    s_.CurrentEntryIndex = index;
+    s_.CurrentFileData = e->Data;
+    Item item;
+    item.ImageName = TrimRight(e->FullName);
+    item.ShownName = item.ImageName;
+    if (std::optional<std::string> pcName = SafePcFileName(item.ImageName))
+      item.Path = JoinPath(folder, *pcName);
+    if (perform(action, item) == Flow::End) break;
+  }
+  if (pcFilesChanged_) host_.refreshPcList();
+}
+
+CommandRunner::Flow CommandRunner::perform(CommandAction action, Item& item) {
+  switch (action) {
+    case CommandAction::View:
+      host_.viewFile(item.Path.empty() ? item.ShownName : item.Path);
+      return Flow::Next;
+    case CommandAction::TextEditor:
+      return launch(ExternalProgram::TextEditor, item);
+    case CommandAction::HexEditor:
+      return launch(ExternalProgram::HexEditor, item);
+    case CommandAction::PaintProgram:
+      return launch(ExternalProgram::Paint, item);
+    case CommandAction::CopyIntoImage:
+      return copyIntoImage(item);
+    case CommandAction::CopyToPc:
+      return copyToPc(item);
+    case CommandAction::ConvertBasic:
+      return storeResult(item, convertBasic(s_.CurrentFileData));
+    case CommandAction::ConvertLineEnds:
+      return convertLineEnds(item);
+    case CommandAction::ConvertBasicReplacing:
+      return convertBasicReplacing(item);
+    default:
+      return Flow::End;
+  }
+}
+
+CommandRunner::Flow CommandRunner::launch(ExternalProgram program, const Item& item) {
+  std::string error = launcher_.open(program, item.Path);
+  if (error.empty()) return Flow::Next;
+  s_.prompter().ok(error, s_.AppTitle, PromptIcon::Critical);
+  return Flow::End;  // the next file would fail the same way
+}
+
+CommandRunner::Flow CommandRunner::copyIntoImage(const Item& item) {
+  return FlowAfter(putIntoImage(Utf8ToCp1252(item.Path), false, s_.CurrentFileData));
+}
+
+CommandRunner::Flow CommandRunner::copyToPc(const Item& item) {
+  if (item.Path.empty()) {
+    s_.prompter().ok("The name \"" + item.ShownName + "\" cannot be the name of a PC file.",
+                     s_.AppTitle, PromptIcon::Exclamation);
+    return Flow::Next;
+  }
+  return writePcFile(item.Path, s_.CurrentFileData);
+}
+
+CommandRunner::Flow CommandRunner::convertLineEnds(Item& item) {
+  if (!IsLineEndFileName(item.ShownName)) {
+    Answer answer = s_.prompter().yesNoCancel(LineEndWarning(item.ShownName), s_.AppTitle,
+                                              PromptIcon::Exclamation);
+    if (answer == Answer::Cancel) return Flow::End;
+    if (answer != Answer::Yes) return Flow::Next;
+  }
+  return storeResult(item, ToggleLineEnds(s_.CurrentFileData));
+}
+
+CommandRunner::Flow CommandRunner::convertBasicReplacing(const Item& item) {
+  const int original = s_.CurrentEntryIndex;
+  Bytes data = s_.CurrentFileData;
+  s_.CurrentFileData = convertBasic(data);
+  if (s_.CurrentFileData.empty()) return Flow::Next;  // refused, and said so
+  // The converted file is stored first, replacing the entry of its name; the
+  // original goes only once that worked, so a put that fails loses nothing.
+  const PutOutcome outcome = putIntoImage(item.ImageName, true, s_.CurrentFileData);
+  const int stored = s_.CurrentEntryIndex;
+  const DirEntry* old = s_.entry(original);
+  if (outcome == PutOutcome::Stored && stored != original && old != nullptr && !old->deleted()) {
+    // Stored under another name (the name as stored is upper-cased).
+    s_.CurrentEntryIndex = original;
+    if (writers_.DeleteCurrent) writers_.DeleteCurrent(s_);
+    s_.CurrentEntryIndex = stored;
+    host_.refillGrid();
+  }
+  return FlowAfter(outcome);
+}
+
+CommandRunner::Flow CommandRunner::storeResult(const Item& item, const Bytes& result) {
+  if (result.empty()) return Flow::Next;  // the converter refused and said why
+  if (PopupOrigin == kGridOrigin) return FlowAfter(putIntoImage(item.ImageName, true, result));
+  return writePcFile(item.Path, result);
+}
+
+PutOutcome CommandRunner::putIntoImage(std::string_view name, bool overwrite, const Bytes& data) {
+  if (!writers_.Put) return PutOutcome::ImageLocked;
+  const PutOutcome outcome = writers_.Put(s_, name, overwrite, data);
+  if (outcome == PutOutcome::Stored) host_.refillGrid();
+  return outcome;
+}
+
+CommandRunner::Flow CommandRunner::writePcFile(const std::string& path, Bytes data) {
+  std::string target = path;
+  LoadSaveResult written = LoadOrSaveFile(s_, "G", target, data, kNoCreateQuestion);
+  if (written.Cancelled) return Flow::End;
+  if (written) pcFilesChanged_ = true;
+  return Flow::Next;
+}
+
+void CommandRunner::deletePcFiles() {
+  const std::vector<std::string> names = host_.selectedPcFiles();
+  if (names.empty()) return;
+  if (names.size() > 1 && !s_.prompter().okCancel(CommandMessage(s_, kDeleteFilesMessage) +
+                                                      std::to_string(names.size()),
+                                                  s_.AppTitle, PromptIcon::Question))
+    return;
+  const std::string folder = host_.pcFolder();
+  std::string failures;
+  bool deleted = false;
+  for (const std::string& name : names) {
+    const std::string path = JoinPath(folder, name);
+    if (names.size() == 1 && !s_.prompter().okCancel(CommandMessage(s_, kDeleteFileMessage) +
+                                                         kLineBreak + Utf8ToCp1252(path),
+                                                     s_.AppTitle, PromptIcon::Question))
+      return;
+    std::error_code ec;
+    if (fs::is_directory(fs::symlink_status(path, ec)))
+      ec = std::make_error_code(std::errc::is_a_directory);
+    else if (!fs::remove(path, ec) && !ec)
+      ec = std::make_error_code(std::errc::no_such_file_or_directory);
+    if (ec)
+      failures += kLineBreak + Utf8ToCp1252(path) + ": " + Utf8ToCp1252(ec.message());
+    else
+      deleted = true;
+  }
+  if (!failures.empty())
+    s_.prompter().ok("These files could not be deleted:" + failures, s_.AppTitle,
+                     PromptIcon::Critical);
+  if (deleted) host_.refreshPcList();
+}
+
+void CommandRunner::deleteImageFiles() {
+  std::vector<int> records;
+  for (int index : host_.selectedRecords()) {
+    const DirEntry* e = s_.entry(index);
+    if (e != nullptr && !e->deleted()) records.push_back(index);
+  }
+  if (records.empty() || !imageAcceptsChanges()) return;
+  const std::size_t n = records.size();
+  if (n > 1 && !s_.prompter().okCancel(
+                   CommandMessage(s_, kDeleteFilesMessage) + std::to_string(n) + " archivos",
+                   s_.AppTitle, PromptIcon::Question))
+    return;
+  bool deleted = false;
+  for (int index : records) {
+    const DirEntry* e = s_.entry(index);
+    if (e == nullptr || e->deleted()) continue;
+    if (n == 1 &&
+        !s_.prompter().okCancel(CommandMessage(s_, kDeleteFileMessage) + kLineBreak +
+                                    Utf8ToCp1252(host_.pcFolder()) + "/" + TrimRight(e->FullName),
+                                s_.AppTitle, PromptIcon::Question))
+      break;
+    s_.CurrentEntryIndex = index;
+    if (writers_.DeleteCurrent && writers_.DeleteCurrent(s_)) deleted = true;
+  }
+  if (deleted) host_.refillGrid();
+}
+
+void CommandRunner::convertCurrentPcFile() {
+  // The list's current file is converted once, however many files are
+  // selected: converting it again would turn it back.
+  if (host_.selectedPcFiles().empty()) return;
+  const std::string name = host_.currentPcFile();
+  if (name.empty()) return;
+  std::string path = JoinPath(host_.pcFolder(), name);
+  if (!LoadOrSaveFile(s_, "A", path, s_.CurrentFileData)) return;
+  pcFilesChanged_ = false;
+  Bytes result = convertBasic(s_.CurrentFileData);
+  if (!result.empty()) writePcFile(path, result);
+  if (pcFilesChanged_) host_.refreshPcList();
+}
+
+bool CommandRunner::imageAcceptsChanges() {
+  if (s_.Disk.DiskData.empty()) {
+    s_.prompter().ok("No disk image is open.", s_.AppTitle, PromptIcon::Exclamation);
+    return false;
+  }
+  if (std::string refusal = WriteRefusalReason(s_); !refusal.empty()) {
+    s_.prompter().ok(refusal, s_.AppTitle, PromptIcon::Exclamation);
+    return false;
+  }
+  return true;
+}
+
+Bytes CommandRunner::convertBasic(Bytes& data) {
+  const BasicDialect textDialect = s_.Disk.DiskData.empty()
+                                       ? BasicDialect::Coco
+                                       : TextDialectForFileSystem(s_.Disk.FileSystemType);
+  return ConvertBasicAuto(data, textDialect, s_.prompter(), BasicMessagesOf(s_));
+}
+
+std::string CommandRunner::imagePcFolder() {
+  return s_.Disk.PcFolder.empty() ? host_.pcFolder() : s_.Disk.PcFolder;
+}
+
+}  // namespace brindle

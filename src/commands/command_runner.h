@@ -1,0 +1,82 @@
+// Runs the context menu's commands. A run takes the selection of the list
+// the menu belongs to once, when it starts (the PC list's selected files, or
+// the record indices of the grid's selected rows), and runs the command for
+// each selected file in turn: viewing, the external programs, copying between
+// the PC and the image, deleting, and the BASIC and line-end conversions.
+// Deleted records are skipped; a Cancel in any question ends the whole run.
+#pragma once
+
+#include <string>
+
+#include "commands/command_host.h"
+#include "commands/command_table.h"
+#include "core/program_launcher.h"
+#include "core/session.h"
+
+namespace brindle {
+
+class CommandRunner {
+ public:
+  CommandRunner(Session& session, CommandHost& host, ProgramLauncher& launcher,
+                ImageWriters writers);
+
+  // The list the menu belongs to: kPcListOrigin or kGridOrigin. Every entry
+  // point sets it before it runs a command.
+  int PopupOrigin = kPcListOrigin;
+
+  // A click on entry index of the context menu: runs command index +
+  // PopupOrigin. Index 5 (the submenu's own entry) and numbers without a
+  // command do nothing.
+  void popMenuClick(int index);
+  // A click on entry index of the conversion submenu (index + 20).
+  void convMenuClick(int index);
+
+  // Entry points other than the menu, each setting the origin first.
+  void run(int origin, int menuIndex);
+  void deleteKey(int origin) { run(origin, kDeleteMenuIndex); }
+  // PC files dropped on the grid: copied into the image.
+  void dropPcFilesOnGrid() { run(kPcListOrigin, kCopyMenuIndex); }
+  // Grid rows dropped on the PC list: copied to the PC.
+  void dropRecordsOnPcList() { run(kGridOrigin, kCopyMenuIndex); }
+
+ private:
+  enum class Flow { Next, End };
+
+  // One selected file of a run.
+  struct Item {
+    std::string Path;       // the PC path (UTF-8); empty when the name cannot be one
+    std::string ShownName;  // the name as shown (Windows-1252)
+    std::string ImageName;  // grid: the entry's full name without trailing blanks
+  };
+
+  void runOverPcFiles(CommandAction action);
+  void runOverRecords(CommandAction action);
+  Flow perform(CommandAction action, Item& item);
+
+  Flow launch(ExternalProgram program, const Item& item);
+  Flow copyIntoImage(const Item& item);
+  Flow copyToPc(const Item& item);
+  Flow convertLineEnds(Item& item);
+  Flow convertBasicReplacing(const Item& item);
+  Flow storeResult(const Item& item, const Bytes& result);
+  PutOutcome putIntoImage(std::string_view name, bool overwrite, const Bytes& data);
+  Flow writePcFile(const std::string& path, Bytes data);
+  static Flow FlowAfter(PutOutcome outcome);
+
+  void deletePcFiles();
+  void deleteImageFiles();
+  void convertCurrentPcFile();
+
+  // False (having said why) when the open image takes no changes.
+  bool imageAcceptsChanges();
+  Bytes convertBasic(Bytes& data);
+  std::string imagePcFolder();
+
+  Session& s_;
+  CommandHost& host_;
+  ProgramLauncher& launcher_;
+  ImageWriters writers_;
+  bool pcFilesChanged_ = false;
+};
+
+}  // namespace brindle

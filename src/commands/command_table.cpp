@@ -1,0 +1,78 @@
+#include "commands/command_table.h"
+
+#include <array>
+#include <cstdint>
+
+namespace brindle {
+
+namespace {
+
+using Table = std::array<CommandAction, kCommandTableSize>;
+
+constexpr Table BuildTable() {
+  Table t{};
+  for (auto& a : t) a = CommandAction::None;
+  t[0] = CommandAction::View;
+  t[1] = CommandAction::TextEditor;
+  t[2] = CommandAction::HexEditor;
+  t[3] = CommandAction::PaintProgram;
+  t[6] = CommandAction::CopyIntoImage;
+  t[7] = CommandAction::DeletePcFiles;
+  t[20] = CommandAction::ConvertBasic;
+  t[21] = CommandAction::ConvertLineEnds;
+  t[23] = CommandAction::ConvertCas;
+  t[24] = CommandAction::ConvertCasWav;
+  t[25] = CommandAction::ConvertCccPak;
+  t[26] = CommandAction::ConvertBasicCurrentPcFile;
+  t[27] = CommandAction::ConvertBasicCurrentPcFile;
+  t[100] = CommandAction::View;
+  t[101] = CommandAction::EditCycleText;
+  t[102] = CommandAction::EditCycleHex;
+  t[103] = CommandAction::PaintCycle;
+  t[106] = CommandAction::CopyToPc;
+  t[107] = CommandAction::DeleteImageFiles;
+  t[120] = CommandAction::ConvertBasic;
+  t[121] = CommandAction::ConvertLineEnds;
+  t[123] = CommandAction::ConvertCasInImage;
+  t[124] = CommandAction::ConvertBasicReplacing;
+  return t;
+}
+
+constexpr Table kCommands = BuildTable();
+
+}  // namespace
+
+int CommandNumber(int menuIndex, int origin) {
+  return static_cast<std::int16_t>(static_cast<std::int16_t>(menuIndex) +
+                                   static_cast<std::int16_t>(origin));
+}
+
+int ConversionCommandNumber(int submenuIndex, int origin) {
+  return CommandNumber(CommandNumber(submenuIndex, kConversionMenuOffset), origin);
+}
+
+CommandAction ActionOf(int number) {
+  if (number < 0 || number >= kCommandTableSize) return CommandAction::None;
+  return kCommands[static_cast<std::size_t>(number)];
+}
+
+std::optional<std::string_view> UnavailableFeature(CommandAction action) {
+  switch (action) {
+    case CommandAction::ConvertCas:
+    case CommandAction::ConvertCasInImage:
+      return "the CAS cassette conversion";
+    case CommandAction::ConvertCasWav:
+      return "the CAS and WAV audio conversion";
+    case CommandAction::ConvertCccPak:
+      return "the CCC and PAK ROM image conversion";
+    case CommandAction::EditCycleText:
+    case CommandAction::EditCycleHex:
+      return "editing an image file in an external program";
+    case CommandAction::PaintCycle:
+      return "painting an image file in an external program";
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace brindle

@@ -1,0 +1,39 @@
+#include "commands/image_writers.h"
+
+#include "disk/delete_entry.h"
+#include "disk/put_file.h"
+#include "disk/writer_messages.h"
+
+namespace brindle {
+
+namespace {
+
+PutOutcome OutcomeOf(const Session& s, PutResult result) {
+  switch (result) {
+    case PutResult::Stored:
+      return PutOutcome::Stored;
+    case PutResult::Cancelled:
+      return PutOutcome::Cancelled;
+    case PutResult::Refused:
+      // An image that takes no files refuses every later file as well; a PC
+      // file that could not be read only skips itself.
+      return !WriteRefusalReason(s).empty() || s.Disk.FileSystemType == kOs9
+                 ? PutOutcome::ImageLocked
+                 : PutOutcome::NotStored;
+    case PutResult::DirectoryFull:
+    case PutResult::NoSpace:
+      return PutOutcome::NotStored;
+  }
+  return PutOutcome::NotStored;
+}
+
+}  // namespace
+
+ImageWriters DiskImageWriters() {
+  return {[](Session& s, std::string_view name, bool overwrite, const Bytes& data) {
+            return OutcomeOf(s, PutFileIntoImage(s, name, overwrite, &data));
+          },
+          [](Session& s) { return DeleteEntry(s); }};
+}
+
+}  // namespace brindle

@@ -1,0 +1,21 @@
+#include "convert/high_bit_text.h"
+
+#include <cstddef>
+
+namespace brindle {
+
+Bytes HighBitTextToCr(Bytes& text) {
+  if (!IsHighBitText(text)) return text;
+  std::size_t marked = 0;
+  for (unsigned char c : text) marked += c >> 7;
+  Bytes plain;
+  plain.reserve(text.size() + marked);
+  for (unsigned char c : text) {
+    if (c & 0x80) plain.push_back('\r');
+    plain.push_back(static_cast<char>(c & 0x7F));
+  }
+  text = plain;
+  return plain;
+}
+
+}  // namespace brindle

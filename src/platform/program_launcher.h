@@ -1,0 +1,48 @@
+// Starts the text editor, hex editor or paint program on a file, detached:
+// the program is not waited for. Each program comes from an environment
+// variable when it is set (BRINDLEMARK_TEXT_EDITOR, BRINDLEMARK_HEX_EDITOR,
+// BRINDLEMARK_PAINT; a program with its leading arguments, e.g. "kate -n"),
+// else the first one installed of a short list of common desktop programs,
+// else the desktop's default opener, xdg-open.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <string>
+
+#include "core/program_launcher.h"
+
+namespace brindle {
+
+class DesktopProgramLauncher : public ProgramLauncher {
+ public:
+  // What the launcher asks of the system; tests replace it.
+  struct System {
+    // The value of an environment variable; empty when it is not set.
+    std::function<QString(const char* name)> Variable;
+    // The full path of an installed program; empty when there is none.
+    std::function<QString(const QString& program)> FindProgram;
+    // Starts a program detached; false when it could not be started.
+    std::function<bool(const QString& program, const QStringList& arguments)> StartDetached;
+  };
+
+  DesktopProgramLauncher();  // the real system
+  explicit DesktopProgramLauncher(System system) : system_(std::move(system)) {}
+
+  // The environment variable that chooses the program.
+  static const char* VariableFor(ExternalProgram program);
+  // The programs looked for, in order, when the variable is not set.
+  static QStringList CandidatesFor(ExternalProgram program);
+
+  // The program and its leading arguments that open a file in it; empty
+  // when none can be found.
+  QStringList commandFor(ExternalProgram program) const;
+
+  std::string open(ExternalProgram program, const std::string& path) override;
+
+ private:
+  System system_;
+};
+
+}  // namespace brindle

@@ -1,0 +1,122 @@
+// The main window's file preview: the current file (Session::CurrentFileData)
+// drawn as rows in a drawing area, with its type named in a caption and four
+// lists that steer it (BASIC display, character set, zoom, row width).
+//
+// Controls, by object name (the language loader reaches them by these names):
+//   Archivo       the drawing area
+//   VScrollA      the first row shown
+//   HScrollA      the first column shown
+//   VerAsc        BASIC display (accepts input only for a BASIC file)
+//   "Opci\xF3nChar" (OpciónChar)  character set
+//   Zoom          zoom percentage, editable
+//   Anchos        row width, editable
+//   Propiedades   the caption naming the file's type
+//   Label5, Label7 .. Label10   captions of the caption and the lists
+//   Caracteres    the frame around the lists
+//
+// A new file is shown with a fresh copy of its bytes, converted once (BASIC
+// listing or tokens, bit-7 text as plain lines); scrolling, zooming, a change
+// of character set and a new size of the area redraw from that copy. The
+// current file itself is never changed.
+//
+// The width, BASIC display and character-set choices are stored in the
+// settings file as the user makes them; the zoom is not kept. While the
+// panel is busy (the main window sets it while the language loader fills
+// the lists) the lists' handlers do nothing and a redraw only clears the
+// area.
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/bytes.h"
+#include "view/preview_model.h"
+
+class QComboBox;
+class QLabel;
+class QScrollBar;
+
+namespace brindle {
+
+class DrawingArea;
+class Session;
+
+class PreviewPanel : public QWidget {
+  Q_OBJECT
+ public:
+  explicit PreviewPanel(Session& session, QWidget* parent = nullptr);
+
+  // Shows the current file afresh as a file of this type (0 BASIC, 1 data,
+  // 2 machine language, 3 text; other codes count as 2).
+  void showPreview(int fileType);
+  // Shows the current file afresh as a file of the type last given.
+  void refresh();
+  // Draws again from the copy already held (the current file is read again
+  // only for a picture).
+  void redraw();
+  // A directory entry was selected: its extension picks the character set
+  // (BIN CoCo, BAS CoCo Bas, MAX picture, as a user's choice would), then
+  // the current file is shown afresh as a file of this type.
+  void showEntry(std::string_view extension, int fileType);
+
+  void setBusy(bool busy) { busy_ = busy; }
+  bool busy() const { return busy_; }
+
+  // The names of the panel's lists and of the labels that carry the
+  // language's captions (Windows-1252), for the window that embeds it.
+  static constexpr std::array<std::string_view, 4> kListNames = {"VerAsc", "Opci\xF3nChar", "Zoom",
+                                                                 "Anchos"};
+  static constexpr std::array<std::string_view, 5> kCaptionNames = {"Label5", "Label7", "Label8",
+                                                                    "Label9", "Label10"};
+
+  // The lists and labels by control name, matched without regard to case of
+  // a-z; nullptr when the panel has no such control. Names are Windows-1252.
+  QComboBox* list(std::string_view name) const;
+  QLabel* label(std::string_view name) const;
+  // Selects an entry of a list as a user's choice would: its handler runs.
+  void selectListEntry(std::string_view name, int position);
+  // Sets the edit text of an editable list (its change handler runs).
+  void setListText(std::string_view name, std::string_view text);
+  // Replaces an entry's text, keeping the edit text and the selection.
+  void replaceListEntry(std::string_view name, int index, std::string_view text);
+
+  // The list handlers, as the lists' events run them.
+  void Anchos_Change();
+  void VerAsc_Click();
+  void OpcionChar_Click();
+  void Zoom_Change();
+
+  DrawingArea* area() const { return archivo_; }
+  QScrollBar* verticalScroll() const { return vScrollA_; }
+  QScrollBar* horizontalScroll() const { return hScrollA_; }
+  // What the rows are cut from (the converted copy of the current file).
+  const Bytes& previewText() const { return previewText_; }
+
+ private:
+  void ShowPreview(bool reset, std::optional<int> fileType);
+  void takeFreshCopy(int fileType);
+  BasicView basicView() const;
+  RowMode rowMode() const;
+  int widthIndex() const;
+  void storeSetting(std::string_view key, const std::string& value);
+
+  Session& session_;
+  bool busy_ = false;
+  int previewMode_ = kBasicFile;
+  Bytes previewText_;
+  std::optional<PreviewRows> rows_;  // previewText_ cut, while its cutting holds
+
+  DrawingArea* archivo_ = nullptr;
+  QScrollBar* vScrollA_ = nullptr;
+  QScrollBar* hScrollA_ = nullptr;
+  QComboBox* verAsc_ = nullptr;
+  QComboBox* opcionChar_ = nullptr;
+  QComboBox* zoom_ = nullptr;
+  QComboBox* anchos_ = nullptr;
+  QLabel* propiedades_ = nullptr;
+};
+
+}  // namespace brindle

@@ -1,0 +1,142 @@
+// A fake main window, a fake program launcher and fake image writers for the
+// command tests, around a fresh session with a scripted prompter.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "commands/command_host.h"
+#include "commands/command_runner.h"
+#include "core/program_launcher.h"
+#include "core/session.h"
+#include "support/scripted_prompter.h"
+#include "support/temp_dir.h"
+
+namespace brindle::test {
+
+class FakeHost : public CommandHost {
+ public:
+  std::string Folder;
+  std::vector<std::string> SelectedFiles;
+  std::string CurrentFile;
+  std::vector<int> SelectedRecords;
+
+  int PcListRefreshes = 0;
+  int GridRefills = 0;
+  std::vector<std::string> Viewed;
+  std::vector<Bytes> ViewedData;
+  Session* ViewSession = nullptr;
+
+  std::string pcFolder() override { return Folder; }
+  std::vector<std::string> selectedPcFiles() override { return SelectedFiles; }
+  std::string currentPcFile() override { return CurrentFile; }
+  std::vector<int> selectedRecords() override { return SelectedRecords; }
+  void refreshPcList() override { ++PcListRefreshes; }
+  void refillGrid() override { ++GridRefills; }
+  void viewFile(const std::string& path) override {
+    Viewed.push_back(path);
+    if (ViewSession != nullptr) ViewedData.push_back(ViewSession->CurrentFileData);
+  }
+};
+
+class FakeLauncher : public ProgramLauncher {
+ public:
+  struct Call {
+    ExternalProgram Program;
+    std::string Path;
+  };
+  std::vector<Call> Calls;
+  std::string Failure;  // returned by every call when not empty
+
+  std::string open(ExternalProgram program, const std::string& path) override {
+    Calls.push_back({program, path});
+    return Failure;
+  }
+};
+
+// Records what the commands ask of the image writers; a put adds a live
+// record at the end of the table, a delete marks the current record deleted.
+struct FakeWriters {
+  struct PutCall {
+    std::string Name;
+    bool Overwrite;
+    Bytes Data;
+  };
+  std::vector<PutCall> Puts;
+  std::vector<int> Deletes;
+  std::vector<PutOutcome> Outcomes;  // answered in order; Stored once used up
+
+  ImageWriters writers() {
+    return {[this](Session& s, std::string_view name, bool overwrite, const Bytes& data) {
+              Puts.push_back({std::string(name), overwrite, data});
+              PutOutcome outcome = PutOutcome::Stored;
+              if (Puts.size() <= Outcomes.size()) outcome = Outcomes[Puts.size() - 1];
+              if (outcome == PutOutcome::Stored) {
+                DirEntry& e = s.DirEntries[static_cast<std::size_t>(s.Disk.EntryCount)];
+                e = DirEntry{};
+                e.FullName = std::string(name.substr(name.find_last_of('/') + 1));
+                e.Data = data;
+                s.CurrentEntryIndex = s.Disk.EntryCount++;
+              }
+              return outcome;
+            },
+            [this](Session& s) {
+              Deletes.push_back(s.CurrentEntryIndex);
+              DirEntry* e = s.entry(s.CurrentEntryIndex);
+              if (e == nullptr) return false;
+              e->Flags |= kDeletedFlag;
+              return true;
+            }};
+  }
+};
+
+class CommandTest : public ::testing::Test {
+ protected:
+  CommandTest() {
+    host.Folder = dir.path().string();
+    host.ViewSession = &session;
+  }
+
+  CommandRunner& runner() {
+    if (!runner_) runner_.emplace(session, host, launcher, fakeWriters.writers());
+    return *runner_;
+  }
+
+  // A small open image (the bytes only need to be there) with live records
+  // of these names and contents.
+  void openImage(const std::vector<std::pair<std::string, Bytes>>& files, int fileSystem = kDecb) {
+    session.Disk.DiskData.assign(161280, '\xFF');
+    session.Disk.FileSystemType = fileSystem;
+    session.Disk.SectorsPerTrack = 18;
+    session.Disk.PcFolder = (dir.path() / "image-folder").string();
+    std::filesystem::create_directories(session.Disk.PcFolder);
+    session.Disk.EntryCount = 0;
+    for (const auto& [name, data] : files) {
+      DirEntry& e = session.DirEntries[static_cast<std::size_t>(session.Disk.EntryCount++)];
+      e = DirEntry{};
+      e.FullName = name;
+      e.Data = data;
+      e.Size = static_cast<std::int64_t>(data.size());
+    }
+  }
+
+  std::string pcPath(const std::string& name) const { return (dir.path() / name).string(); }
+  void writePcFile(const std::string& name, std::string_view bytes) {
+    WriteAll(dir.path() / name, bytes);
+  }
+
+  TempDir dir;
+  ScriptedPrompter prompter;
+  Session session{prompter};
+  FakeHost host;
+  FakeLauncher launcher;
+  FakeWriters fakeWriters;
+
+ private:
+  std::optional<CommandRunner> runner_;
+};
+
+}  // namespace brindle::test

@@ -1,0 +1,365 @@
+#include "commands/command_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "command_fixture.h"
+
+namespace brindle::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kLineEndsEntry = 1;  // of the conversion submenu
+constexpr int kBasicEntry = 0;
+
+TEST_F(CommandTest, TheSubmenuEntryAndNumbersWithoutACommandDoNothing) {
+  writePcFile("A.BAS", "x");
+  host.SelectedFiles = {"A.BAS"};
+  host.CurrentFile = "A.BAS";
+  openImage({{"ONE.BAS", "y"}});
+  host.SelectedRecords = {0};
+  for (int origin : {kPcListOrigin, kGridOrigin}) {
+    runner().PopupOrigin = origin;
+    runner().popMenuClick(kConvertMenuIndex);
+    runner().popMenuClick(4);     // the separator
+    runner().popMenuClick(30);    // 30 and 130
+    runner().popMenuClick(-1);    // -1 and 99
+    runner().convMenuClick(8);    // "CCC <-> PAK": 28 and 128
+    runner().convMenuClick(2);    // 22 and 122
+    runner().convMenuClick(-15);  // index 5 through the submenu
+  }
+  runner().run(kGridOrigin, 25);  // 125: beyond the table
+  EXPECT_TRUE(prompter.shown().empty());
+  EXPECT_TRUE(host.Viewed.empty());
+  EXPECT_TRUE(fakeWriters.Puts.empty());
+  EXPECT_TRUE(launcher.Calls.empty());
+  EXPECT_EQ(host.GridRefills + host.PcListRefreshes, 0);
+  EXPECT_EQ(ReadAll(dir / "A.BAS"), "x");
+}
+
+TEST_F(CommandTest, LaterFeaturesSaySoOnceAndTouchNothing) {
+  for (const char* name : {"A.BAS", "B.BAS", "C.BAS"}) writePcFile(name, "10 PRINT\r");
+  host.SelectedFiles = {"A.BAS", "B.BAS", "C.BAS"};
+  openImage({{"ONE.BAS", "y"}, {"TWO.BAS", "z"}});
+  host.SelectedRecords = {0, 1};
+  prompter.expectOk("CAS cassette").expectOk("WAV").expectOk("CCC and PAK");
+  prompter.expectOk("editing").expectOk("editing").expectOk("painting").expectOk("CAS cassette");
+  runner().PopupOrigin = kPcListOrigin;
+  for (int i : {3, 4, 5}) runner().convMenuClick(i);  // 23, 24, 25
+  runner().PopupOrigin = kGridOrigin;
+  for (int i : {1, 2, 3}) runner().popMenuClick(i);  // 101, 102, 103
+  runner().convMenuClick(3);                         // 123
+  EXPECT_TRUE(fakeWriters.Puts.empty());
+  EXPECT_TRUE(launcher.Calls.empty());
+  EXPECT_EQ(ReadAll(dir / "B.BAS"), "10 PRINT\r");
+}
+
+TEST_F(CommandTest, ViewShowsEachSelectedFileAndTheLastStays) {
+  writePcFile("A.TXT", "first");
+  writePcFile("B.TXT", "second");
+  writePcFile("C.TXT", "third");
+  host.SelectedFiles = {"A.TXT", "B.TXT", "C.TXT"};
+  runner().run(kPcListOrigin, kViewMenuIndex);
+  ASSERT_EQ(host.Viewed.size(), 3u);
+  EXPECT_EQ(host.Viewed.back(), pcPath("C.TXT"));
+  EXPECT_EQ(host.ViewedData, (std::vector<Bytes>{"first", "second", "third"}));
+  EXPECT_EQ(session.CurrentFileData, "third");
+}
+
+TEST_F(CommandTest, GridCommandsWorkOnTheRowsRecordsAndSkipDeletedOnes) {
+  openImage({{"ONE.TXT", "1"}, {"?WO.TXT", "2"}, {"THREE.TXT", "3"}});
+  session.DirEntries[1].Flags = kDeletedFlag;
+  // Rows in sorted order: the row data, not the row number, names the record;
+  // -1 and 7 are no records.
+  host.SelectedRecords = {2, 1, -1, 7, 0};
+  runner().run(kGridOrigin, kViewMenuIndex);
+  const std::string folder = session.Disk.PcFolder;
+  EXPECT_EQ(host.Viewed, (std::vector<std::string>{(fs::path(folder) / "THREE.TXT").string(),
+                                                   (fs::path(folder) / "ONE.TXT").string()}));
+  EXPECT_EQ(host.ViewedData, (std::vector<Bytes>{"3", "1"}));
+  EXPECT_EQ(session.CurrentEntryIndex, 0);
+}
+
+TEST_F(CommandTest, CancelOnTheSecondOfThreeFilesEndsTheRun) {
+  for (const char* name : {"a.bin", "b.bin", "c.bin"}) writePcFile(name, "X\rY\r");
+  host.SelectedFiles = {"a.bin", "b.bin", "c.bin"};
+  prompter.expectYesNoCancel("a.bindeberia ser BAS o TXT", Answer::Yes)
+      .expectInput("Already exist", pcPath("a.bin"))  // overwrite
+      .expectYesNoCancel("b.bin", Answer::Cancel);
+  runner().PopupOrigin = kPcListOrigin;
+  runner().convMenuClick(kLineEndsEntry);
+  EXPECT_EQ(ReadAll(dir / "a.bin"), "X\r\nY\r\n");
+  EXPECT_EQ(ReadAll(dir / "b.bin"), "X\rY\r");
+  EXPECT_EQ(ReadAll(dir / "c.bin"), "X\rY\r");
+  EXPECT_EQ(host.PcListRefreshes, 1);
+}
+
+TEST_F(CommandTest, NoSkipsOnlyThatFile) {
+  writePcFile("a.bin", "X\r");
+  writePcFile("b.txt", "Y\r\n");
+  host.SelectedFiles = {"a.bin", "b.txt"};
+  prompter.expectYesNoCancel("a.bin", Answer::No).expectInput("Already exist", pcPath("b.txt"));
+  runner().PopupOrigin = kPcListOrigin;
+  runner().convMenuClick(kLineEndsEntry);
+  EXPECT_EQ(ReadAll(dir / "a.bin"), "X\r");
+  EXPECT_EQ(ReadAll(dir / "b.txt"), "Y\r");
+}
+
+TEST_F(CommandTest, LineEndsOnPcFileBothWays) {
+  writePcFile("notes.txt", "A\rB\r");
+  host.SelectedFiles = {"notes.txt"};
+  prompter.expectInput("Already exist", pcPath("notes.txt"))
+      .expectInput("Already exist", pcPath("notes.txt"));
+  runner().PopupOrigin = kPcListOrigin;
+  runner().convMenuClick(kLineEndsEntry);
+  EXPECT_EQ(ReadAll(dir / "notes.txt"), "A\r\nB\r\n");
+  runner().convMenuClick(kLineEndsEntry);
+  EXPECT_EQ(ReadAll(dir / "notes.txt"), "A\rB\r");
+}
+
+TEST_F(CommandTest, ARenameAtTheReplaceQuestionWritesTheNewFile) {
+  writePcFile("notes.txt", "A\r");
+  host.SelectedFiles = {"notes.txt"};
+  prompter.expectInput("Already exist", pcPath("converted.txt"));
+  runner().PopupOrigin = kPcListOrigin;
+  runner().convMenuClick(kLineEndsEntry);
+  EXPECT_EQ(ReadAll(dir / "notes.txt"), "A\r");
+  EXPECT_EQ(ReadAll(dir / "converted.txt"), "A\r\n");
+}
+
+TEST_F(CommandTest, GridLineEndsStoreOverTheEntryAndCancelEndsTheRun) {
+  openImage({{"A.BIN", "1\r"}, {"B.BIN", "2\r"}, {"C.TXT", "3\r"}});
+  host.SelectedRecords = {0, 1, 2};
+  prompter.expectYesNoCancel("A.BIN", Answer::Yes).expectYesNoCancel("B.BIN", Answer::Cancel);
+  runner().PopupOrigin = kGridOrigin;
+  runner().convMenuClick(kLineEndsEntry);
+  ASSERT_EQ(fakeWriters.Puts.size(), 1u);
+  EXPECT_EQ(fakeWriters.Puts[0].Name, "A.BIN");
+  EXPECT_TRUE(fakeWriters.Puts[0].Overwrite);
+  EXPECT_EQ(fakeWriters.Puts[0].Data, "1\r\n");
+  EXPECT_EQ(host.GridRefills, 1);
+}
+
+TEST_F(CommandTest, BasicConversionOfAPcFileBothWays) {
+  writePcFile("prog.bas", "10 PRINT \"HI\"\r20 GOTO 10\r");
+  host.SelectedFiles = {"prog.bas"};
+  prompter.expectInput("Already exist", pcPath("prog.bas"))
+      .expectInput("Already exist", pcPath("prog.bas"));
+  runner().PopupOrigin = kPcListOrigin;
+  runner().convMenuClick(kBasicEntry);
+  const Bytes tokens = ReadAll(dir / "prog.bas");
+  ASSERT_GE(tokens.size(), 3u);
+  EXPECT_EQ(static_cast<unsigned char>(tokens[0]), 0xFF);  // a CoCo program
+  EXPECT_EQ(tokens.find("PRINT"), Bytes::npos);            // the keyword is a token
+  runner().convMenuClick(kBasicEntry);
+  EXPECT_EQ(ReadAll(dir / "prog.bas"), "\r10 PRINT \"HI\"\r20 GOTO 10\r");
+}
+
+TEST_F(CommandTest, BasicConversionInTheGridStoresTheResultUnderTheEntrysName) {
+  openImage({{"PROG.BAS", "10 PRINT\r"}, {"OTHER.BAS", "20 END\r"}});
+  host.SelectedRecords = {0, 1};
+  runner().PopupOrigin = kGridOrigin;
+  runner().convMenuClick(kBasicEntry);
+  ASSERT_EQ(fakeWriters.Puts.size(), 2u);
+  EXPECT_EQ(fakeWriters.Puts[0].Name, "PROG.BAS");
+  EXPECT_TRUE(fakeWriters.Puts[0].Overwrite);
+  EXPECT_EQ(static_cast<unsigned char>(fakeWriters.Puts[0].Data[0]), 0xFF);
+  EXPECT_EQ(fakeWriters.Puts[1].Name, "OTHER.BAS");
+  // Dragon text is tokenised for a DragonDOS image.
+  fakeWriters.Puts.clear();
+  session.Disk.FileSystemType = kDragonDos;
+  host.SelectedRecords = {1};
+  runner().convMenuClick(kBasicEntry);
+  ASSERT_EQ(fakeWriters.Puts.size(), 1u);
+  EXPECT_EQ(static_cast<unsigned char>(fakeWriters.Puts[0].Data[0]), 0x55);
+}
+
+TEST_F(CommandTest, ARefusedConversionStoresNothing) {
+  // A CoCo program cut short and answered with Cancel at the token error
+  // leaves nothing to store; an empty file converts to nothing at all.
+  openImage({{"EMPTY.BAS", ""}});
+  host.SelectedRecords = {0};
+  runner().PopupOrigin = kGridOrigin;
+  runner().convMenuClick(kBasicEntry);
+  runner().convMenuClick(4);  // 124
+  EXPECT_TRUE(fakeWriters.Puts.empty());
+  EXPECT_TRUE(fakeWriters.Deletes.empty());
+}
+
+TEST_F(CommandTest, BasicReplacementPutsFirstThenDeletesAnOriginalOfAnotherName) {
+  openImage({{"prog.bas", "10 PRINT\r"}});
+  host.SelectedRecords = {0};
+  runner().PopupOrigin = kGridOrigin;
+  runner().convMenuClick(4);  // 124
+  ASSERT_EQ(fakeWriters.Puts.size(), 1u);
+  EXPECT_EQ(fakeWriters.Puts[0].Name, "prog.bas");
+  EXPECT_EQ(fakeWriters.Deletes, (std::vector<int>{0}));
+  EXPECT_EQ(session.CurrentEntryIndex, 1);
+  EXPECT_EQ(static_cast<unsigned char>(session.CurrentFileData[0]), 0xFF);
+
+  // A put that does not store keeps the original.
+  openImage({{"PROG.BAS", "10 PRINT\r"}});
+  fakeWriters = {};
+  fakeWriters.Outcomes = {PutOutcome::NotStored};
+  CommandRunner second(session, host, launcher, fakeWriters.writers());
+  second.PopupOrigin = kGridOrigin;
+  second.convMenuClick(4);
+  EXPECT_EQ(fakeWriters.Puts.size(), 1u);
+  EXPECT_TRUE(fakeWriters.Deletes.empty());
+  EXPECT_FALSE(session.DirEntries[0].deleted());
+}
+
+TEST_F(CommandTest, CopyIntoTheImagePutsEachPcFileUnderItsOwnName) {
+  openImage({});
+  writePcFile("one.bin", "ONE");
+  writePcFile("two.bin", "TWO");
+  host.SelectedFiles = {"one.bin", "two.bin"};
+  runner().run(kPcListOrigin, kCopyMenuIndex);
+  ASSERT_EQ(fakeWriters.Puts.size(), 2u);
+  EXPECT_EQ(fakeWriters.Puts[0].Name, pcPath("one.bin"));
+  EXPECT_FALSE(fakeWriters.Puts[0].Overwrite);
+  EXPECT_EQ(fakeWriters.Puts[0].Data, "ONE");
+  EXPECT_EQ(fakeWriters.Puts[1].Data, "TWO");
+  EXPECT_EQ(host.GridRefills, 2);
+}
+
+TEST_F(CommandTest, APutThatIsCancelledOrLockedEndsTheRunButAFullDiskOnlySkips) {
+  openImage({});
+  for (const char* name : {"a.bin", "b.bin", "c.bin"}) writePcFile(name, name);
+  host.SelectedFiles = {"a.bin", "b.bin", "c.bin"};
+  fakeWriters.Outcomes = {PutOutcome::NotStored, PutOutcome::Cancelled};
+  runner().dropPcFilesOnGrid();
+  EXPECT_EQ(fakeWriters.Puts.size(), 2u);
+  EXPECT_EQ(host.GridRefills, 0);
+}
+
+TEST_F(CommandTest, CopyIntoTheImageNeedsAnImageThatTakesChanges) {
+  writePcFile("a.bin", "A");
+  writePcFile("b.bin", "B");
+  host.SelectedFiles = {"a.bin", "b.bin"};
+  prompter.expectOk("No disk image is open");
+  runner().run(kPcListOrigin, kCopyMenuIndex);
+  openImage({});
+  session.WriteRefusal = "This FLEX image is read-only.";
+  prompter.expectOk("read-only");  // once for the whole selection
+  runner().run(kPcListOrigin, kCopyMenuIndex);
+  EXPECT_TRUE(fakeWriters.Puts.empty());
+}
+
+TEST_F(CommandTest, CopyToThePcWritesIntoTheImagesFolderWithSafeNames) {
+  openImage({{"ONE.BIN", "1"}, {"A/B.BIN", "2"}, {"..", "3"}});
+  host.SelectedRecords = {0, 1, 2};
+  prompter.expectOk("cannot be the name of a PC file");
+  runner().dropRecordsOnPcList();
+  const fs::path folder = session.Disk.PcFolder;
+  EXPECT_EQ(ReadAll(folder / "ONE.BIN"), "1");
+  EXPECT_EQ(ReadAll(folder / "A-B.BIN"), "2");
+  EXPECT_FALSE(fs::exists(dir / "ONE.BIN"));  // not the folder the PC list shows
+  EXPECT_EQ(host.PcListRefreshes, 1);
+}
+
+TEST_F(CommandTest, CopyToThePcAsksBeforeReplacingAndCancelEndsTheRun) {
+  openImage({{"ONE.BIN", "new1"}, {"TWO.BIN", "new2"}});
+  const fs::path folder = session.Disk.PcFolder;
+  WriteAll(folder / "ONE.BIN", "old1");
+  host.SelectedRecords = {0, 1};
+  prompter.expectInputCancel("Already exist");
+  runner().run(kGridOrigin, kCopyMenuIndex);
+  EXPECT_EQ(ReadAll(folder / "ONE.BIN"), "old1");
+  EXPECT_FALSE(fs::exists(folder / "TWO.BIN"));
+}
+
+TEST_F(CommandTest, DeletingThreePcFilesAsksOnceWithTheCount) {
+  for (const char* name : {"a", "b", "c", "keep"}) writePcFile(name, name);
+  host.SelectedFiles = {"a", "b", "c"};
+  prompter.expectOkCancel("delete this files: 3", true);
+  runner().deleteKey(kPcListOrigin);
+  for (const char* name : {"a", "b", "c"}) EXPECT_FALSE(fs::exists(dir / name)) << name;
+  EXPECT_TRUE(fs::exists(dir / "keep"));
+  EXPECT_EQ(host.PcListRefreshes, 1);
+}
+
+TEST_F(CommandTest, DeletingOnePcFileAsksWithItsPathAndCancelKeepsIt) {
+  writePcFile("a", "a");
+  host.SelectedFiles = {"a"};
+  prompter.expectOkCancel(pcPath("a"), false);
+  runner().deleteKey(kPcListOrigin);
+  EXPECT_TRUE(fs::exists(dir / "a"));
+  prompter.expectOkCancel("delete this files: 2", false);
+  host.SelectedFiles = {"a", "b"};
+  runner().deleteKey(kPcListOrigin);
+  EXPECT_TRUE(fs::exists(dir / "a"));
+  EXPECT_EQ(host.PcListRefreshes, 0);
+}
+
+TEST_F(CommandTest, APcFileThatCannotBeDeletedIsReported) {
+  writePcFile("a", "a");
+  host.SelectedFiles = {"a", "missing"};
+  prompter.expectOkCancel("2", true).expectOk("could not be deleted");
+  runner().deleteKey(kPcListOrigin);
+  EXPECT_FALSE(fs::exists(dir / "a"));
+  EXPECT_NE(prompter.shown().back().find("missing"), std::string::npos);
+}
+
+TEST_F(CommandTest, DeletingImageFilesSkipsDeletedRowsAndAsksOnce) {
+  openImage({{"A.BIN", "1"}, {"?B.BIN", "2"}, {"C.BIN", "3"}, {"D.BIN", "4"}});
+  session.DirEntries[1].Flags = kDeletedFlag;
+  host.SelectedRecords = {3, 1, 0};
+  prompter.expectOkCancel("delete this files: 2 archivos", true);
+  runner().deleteKey(kGridOrigin);
+  EXPECT_EQ(fakeWriters.Deletes, (std::vector<int>{3, 0}));
+  EXPECT_EQ(host.GridRefills, 1);
+}
+
+TEST_F(CommandTest, DeletingOneImageFileAsksAndCancelKeepsIt) {
+  openImage({{"A.BIN", "1"}, {"?B.BIN", "2"}});
+  session.DirEntries[1].Flags = kDeletedFlag;
+  host.SelectedRecords = {0, 1};  // one live record
+  prompter.expectOkCancel("A.BIN", false);
+  runner().deleteKey(kGridOrigin);
+  EXPECT_TRUE(fakeWriters.Deletes.empty());
+  EXPECT_EQ(host.GridRefills, 0);
+  // Only deleted rows: nothing is asked.
+  host.SelectedRecords = {1};
+  runner().deleteKey(kGridOrigin);
+  EXPECT_TRUE(fakeWriters.Deletes.empty());
+}
+
+TEST_F(CommandTest, ExternalProgramsOpenEachPcFile) {
+  writePcFile("a.txt", "a");
+  writePcFile("b.txt", "b");
+  host.SelectedFiles = {"a.txt", "b.txt"};
+  runner().run(kPcListOrigin, 1);
+  runner().run(kPcListOrigin, 2);
+  runner().run(kPcListOrigin, 3);
+  ASSERT_EQ(launcher.Calls.size(), 6u);
+  EXPECT_EQ(launcher.Calls[0].Program, ExternalProgram::TextEditor);
+  EXPECT_EQ(launcher.Calls[1].Path, pcPath("b.txt"));
+  EXPECT_EQ(launcher.Calls[2].Program, ExternalProgram::HexEditor);
+  EXPECT_EQ(launcher.Calls[5].Program, ExternalProgram::Paint);
+}
+
+TEST_F(CommandTest, AProgramThatCannotStartIsReportedOnce) {
+  host.SelectedFiles = {"a.txt", "b.txt"};
+  launcher.Failure = "The text editor \"nothing\" could not be started.";
+  prompter.expectOk("could not be started");
+  runner().run(kPcListOrigin, 1);
+  EXPECT_EQ(launcher.Calls.size(), 1u);
+}
+
+TEST_F(CommandTest, TheListsCurrentFileIsConvertedOnceInPlace) {
+  writePcFile("cur.bas", "10 END\r");
+  writePcFile("other.bas", "20 END\r");
+  host.SelectedFiles = {"other.bas", "cur.bas"};
+  host.CurrentFile = "cur.bas";
+  prompter.expectInput("Already exist", pcPath("cur.bas"));
+  runner().PopupOrigin = kPcListOrigin;
+  runner().convMenuClick(6);  // 26
+  EXPECT_EQ(static_cast<unsigned char>(ReadAll(dir / "cur.bas")[0]), 0xFF);
+  EXPECT_EQ(ReadAll(dir / "other.bas"), "20 END\r");
+}
+
+}  // namespace
+}  // namespace brindle::test

@@ -1,0 +1,68 @@
+#include "commands/command_table.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace brindle {
+namespace {
+
+using A = CommandAction;
+
+TEST(CommandTable, EveryNumberHasItsActionAndTheRestNone) {
+  const std::map<int, A> expected = {
+      {0, A::View},
+      {1, A::TextEditor},
+      {2, A::HexEditor},
+      {3, A::PaintProgram},
+      {6, A::CopyIntoImage},
+      {7, A::DeletePcFiles},
+      {20, A::ConvertBasic},
+      {21, A::ConvertLineEnds},
+      {23, A::ConvertCas},
+      {24, A::ConvertCasWav},
+      {25, A::ConvertCccPak},
+      {26, A::ConvertBasicCurrentPcFile},
+      {27, A::ConvertBasicCurrentPcFile},
+      {100, A::View},
+      {101, A::EditCycleText},
+      {102, A::EditCycleHex},
+      {103, A::PaintCycle},
+      {106, A::CopyToPc},
+      {107, A::DeleteImageFiles},
+      {120, A::ConvertBasic},
+      {121, A::ConvertLineEnds},
+      {123, A::ConvertCasInImage},
+      {124, A::ConvertBasicReplacing},
+  };
+  for (int n = 0; n < kCommandTableSize; ++n) {
+    auto it = expected.find(n);
+    EXPECT_EQ(ActionOf(n), it == expected.end() ? A::None : it->second) << "command " << n;
+  }
+  for (int n : {-1, -100, 125, 128, 200, 32767, -32768}) EXPECT_EQ(ActionOf(n), A::None) << n;
+}
+
+TEST(CommandTable, NumbersAreIndexPlusOriginAndTheSubmenuAddsTwenty) {
+  EXPECT_EQ(CommandNumber(7, kPcListOrigin), 7);
+  EXPECT_EQ(CommandNumber(7, kGridOrigin), 107);
+  EXPECT_EQ(ConversionCommandNumber(0, kPcListOrigin), 20);
+  EXPECT_EQ(ConversionCommandNumber(1, kGridOrigin), 121);
+  EXPECT_EQ(ConversionCommandNumber(4, kGridOrigin), 124);
+  EXPECT_EQ(ConversionCommandNumber(5, kGridOrigin), 125);  // beyond the table
+  // A signed 16-bit sum: wraps rather than overflowing.
+  EXPECT_EQ(CommandNumber(32767, kGridOrigin), -32669);
+  EXPECT_EQ(ActionOf(CommandNumber(32767, kGridOrigin)), A::None);
+}
+
+TEST(CommandTable, LaterFeaturesAreNamedAndTheOthersRun) {
+  for (A a : {A::ConvertCas, A::ConvertCasWav, A::ConvertCccPak, A::EditCycleText, A::EditCycleHex,
+              A::PaintCycle, A::ConvertCasInImage})
+    EXPECT_TRUE(UnavailableFeature(a).has_value());
+  for (A a : {A::View, A::TextEditor, A::HexEditor, A::PaintProgram, A::CopyIntoImage,
+              A::DeletePcFiles, A::ConvertBasic, A::ConvertLineEnds, A::ConvertBasicCurrentPcFile,
+              A::CopyToPc, A::DeleteImageFiles, A::ConvertBasicReplacing})
+    EXPECT_FALSE(UnavailableFeature(a).has_value());
+}
+
+}  // namespace
+}  // namespace brindle
