@@ -42,8 +42,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int count = ReadDecb(s);
   if (count < 0 || count > decb::kMaxEntries) std::abort();
   if (s.Disk.DiskData != image) std::abort();  // reading never changes the image
-  for (int i = 0; i < count; ++i)
+  std::size_t held = 0;
+  for (int i = 0; i < count; ++i) {
     if (s.DirEntries[i].Data.size() > 256 * decb::kGranuleBytes) std::abort();
+    held += s.DirEntries[i].Data.size();
+  }
+  // However many entries share a chain, the bytes held stay a small multiple
+  // of the image.
+  if (held > 8 * image.size() + (4u << 20)) std::abort();
   if (count > 0 && s.Disk.AllocMap.size() != decb::kFatGranules) std::abort();
   return 0;
 }

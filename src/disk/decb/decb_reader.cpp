@@ -30,6 +30,13 @@ constexpr const char* kDamagedRefusal =
 constexpr const char* kChainDamageHead =
     "Error!!!... Cadenas de granulos da\xF1"
     "adas, los archivos siguientes se leyeron solo hasta el corte:";
+constexpr const char* kDataCutText =
+    "Error!!!... Demasiados archivos comparten los mismos granulos: no se leyeron todos sus "
+    "datos.";
+
+// What the files' bytes may take in all: a sound disk holds less than the
+// image, but a damaged directory can list the same granules for every file.
+std::size_t DataAllowance(std::size_t imageBytes) { return 8 * imageBytes + (4u << 20); }
 
 // The text of LSN 322 up to its first NUL; empty when the sector holds
 // none. Bytes past the image's end read as NUL.
@@ -141,6 +148,8 @@ int ReadDecb(Session& s) {
 
   bool clashReported = false;
   bool directoryCut = false;
+  bool dataCut = false;
+  std::size_t allowance = DataAllowance(image.size());
   std::string chainDamage;
 
   int index = 0;
@@ -175,8 +184,9 @@ int ReadDecb(Session& s) {
                       " Bytes en el \xFAltimo sector, esto es imposible solo puede tener 256");
 
     if (live) {
-      const ChainResult chain = FollowGranuleChain(image, fat, e);
+      const ChainResult chain = FollowGranuleChain(image, fat, e, &allowance);
       if (!chain.complete()) chainDamage += ChainDamageLine(e, chain);
+      dataCut = dataCut || chain.DataCut;
 
       if (!clashReported) {
         const int other = EarlierRecordWithStart(s, index);
@@ -200,7 +210,10 @@ int ReadDecb(Session& s) {
     s.prompter().ok("Error!!!... La imagen termina dentro del directorio: solo se leyeron " +
                     std::to_string(index) + " entradas.");
   if (!chainDamage.empty()) s.prompter().ok(kChainDamageHead + chainDamage);
-  if (directoryCut || !chainDamage.empty()) s.WriteRefusal = kDamagedRefusal;
+  if (dataCut) s.prompter().ok(kDataCutText);
+  // A commit writes each file's bytes back into its granules, so a file not
+  // read whole must not be committed.
+  if (directoryCut || !chainDamage.empty() || dataCut) s.WriteRefusal = kDamagedRefusal;
 
   const std::string differences = FatDifferences(d.AllocMap, rebuilt);
   if (!differences.empty())

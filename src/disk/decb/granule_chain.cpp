@@ -12,10 +12,19 @@ namespace {
 constexpr char kSectorErrorByte = static_cast<char>(0xEB);
 
 // Appends `wanted` bytes of granule g to data, or as many as the image
-// holds; false when the image cuts them short.
-bool AppendGranule(std::string_view image, int g, std::size_t wanted, Bytes& data) {
+// holds and the allowance leaves; false when the image cuts them short.
+bool AppendGranule(std::string_view image, int g, std::size_t wanted, Bytes& data,
+                   std::size_t* allowance, ChainResult& result) {
   const std::size_t at = GranuleOffset(g);
-  data += SliceBytes(image, at, wanted);
+  Bytes piece = SliceBytes(image, at, wanted);
+  if (allowance) {
+    if (piece.size() > *allowance) {
+      piece.resize(*allowance);
+      result.DataCut = true;
+    }
+    *allowance -= piece.size();
+  }
+  data += piece;
   return HasBytes(image, at, wanted);
 }
 
@@ -29,7 +38,8 @@ bool HoldsSectorErrorBlock(std::string_view data) {
   return false;
 }
 
-ChainResult FollowGranuleChain(std::string_view image, std::string_view fat, DirEntry& entry) {
+ChainResult FollowGranuleChain(std::string_view image, std::string_view fat, DirEntry& entry,
+                               std::size_t* allowance) {
   const int granules = static_cast<int>(fat.size());
   std::vector<bool> visited(fat.size(), false);
   ChainResult result;
@@ -58,7 +68,8 @@ ChainResult FollowGranuleChain(std::string_view image, std::string_view fat, Dir
     if (IsLastGranule(v)) {
       const int sectors = LastGranuleSectors(v);
       const std::size_t wanted = LastGranuleBytes(sectors, static_cast<int>(entry.LastSectorBytes));
-      if (!AppendGranule(image, g, wanted, entry.Data)) return stop(ChainEnd::OutsideImage, g);
+      if (!AppendGranule(image, g, wanted, entry.Data, allowance, result))
+        return stop(ChainEnd::OutsideImage, g);
       entry.LastGranuleSectors = static_cast<std::uint8_t>(sectors);
       entry.Size = static_cast<std::int64_t>(entry.Data.size());
       entry.AllocUnits = static_cast<std::int64_t>(entry.Chain.size());
@@ -66,7 +77,8 @@ ChainResult FollowGranuleChain(std::string_view image, std::string_view fat, Dir
       return result;
     }
 
-    if (!AppendGranule(image, g, kGranuleBytes, entry.Data)) return stop(ChainEnd::OutsideImage, g);
+    if (!AppendGranule(image, g, kGranuleBytes, entry.Data, allowance, result))
+      return stop(ChainEnd::OutsideImage, g);
     g = v;
   }
 }

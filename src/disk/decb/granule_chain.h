@@ -21,6 +21,9 @@ struct ChainResult {
   // Where a damaged walk stopped: the repeated granule, the number past the
   // table, or the granule the image cuts off; -1 for a complete chain.
   int Granule = -1;
+  // The reader's data allowance ran out during the walk: Data holds only
+  // part of the file's bytes (the chain itself was followed to its end).
+  bool DataCut = false;
 
   bool complete() const { return End == ChainEnd::Complete; }
 };
@@ -41,7 +44,12 @@ inline constexpr std::string_view kSectorErrorMark = "E";
 // and Data, leaves Size, AllocUnits and LastGranuleSectors at 0, and says
 // why it stopped. The walk never reads a granule twice, so it ends within
 // fat.size() steps, and never reads outside `image`.
-ChainResult FollowGranuleChain(std::string_view image, std::string_view fat, DirEntry& entry);
+//
+// `allowance`, when given, is the number of bytes that may still be added to
+// Data (a damaged directory can make every file list the same granules); it
+// is reduced by what is taken, and the result says when it cut the data.
+ChainResult FollowGranuleChain(std::string_view image, std::string_view fat, DirEntry& entry,
+                               std::size_t* allowance = nullptr);
 
 // True when some 256-byte block of data, counted from its start, is all 0xEB.
 bool HoldsSectorErrorBlock(std::string_view data);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "disk/decb/decb_layout.h"
 #include "disk/decb/decb_test_util.h"
 #include "disk/decb/fat_text.h"
@@ -418,6 +421,35 @@ TEST_F(DecbReader, EightyTrackFileOfMoreThanAHundredGranulesReadsWhole) {
   EXPECT_EQ(rec(0).AllocUnits, 150);
   EXPECT_EQ(rec(0).Data, big);
   EXPECT_TRUE(s.WriteRefusal.empty());
+}
+
+// A damaged directory whose every entry lists the same long chain must not
+// make the reader hold dozens of copies of the disk: the bytes taken stop at
+// a small multiple of the image, reported once; the chains themselves are
+// still followed whole, and the image, whose files were not all read whole,
+// refuses changes.
+TEST_F(DecbReader, FilesSharingOneChainHoldABoundedAmountOfData) {
+  DecbImageBuilder b;
+  std::vector<int> all(68);
+  for (int g = 0; g < 68; ++g) all[static_cast<std::size_t>(g)] = g;
+  const Bytes whole = Pattern(68 * 2304);
+  for (int i = 0; i < 68; ++i) b.addFile({"F" + std::to_string(i), "BIN", whole, 2, false, all});
+  prompter.expectOk("El granulo inicial 0 del archivo: F1.BIN");
+  prompter.expectOk("Demasiados archivos comparten los mismos granulos");
+  EXPECT_EQ(read(b.image()), 68);
+
+  const std::size_t allowance = 8 * b.image().size() + (4u << 20);
+  std::size_t held = 0;
+  for (int i = 0; i < 68; ++i) {
+    held += rec(i).Data.size();
+    EXPECT_EQ(rec(i).AllocUnits, 68) << i;
+    EXPECT_EQ(rec(i).Data, whole.substr(0, rec(i).Data.size())) << i;
+  }
+  EXPECT_EQ(held, allowance);
+  EXPECT_EQ(rec(0).Data, whole);
+  EXPECT_TRUE(rec(67).Data.empty());
+  // A commit would write the cut files back short.
+  EXPECT_FALSE(s.WriteRefusal.empty());
 }
 
 TEST_F(DecbReader, ImageEndingInsideTheDirectory) {

@@ -17,6 +17,7 @@
 #include <sstream>
 #include <string>
 
+#include "disk/dmk_container.h"
 #include "disk/os9/os9_names.h"
 #include "os9_test_support.h"
 #include "support/temp_dir.h"
@@ -109,6 +110,9 @@ TEST_P(Os9Imgtool, ReadsWhatImgtoolWrote) {
   std::size_t header = 0;
   if (container == "coco_vdk_os9") header = LittleEndian16(file, 2);
   if (container == "coco_jvc_os9") header = file.size() % 256;
+  // A DMK file goes through the container's conversion to plain sectors, as
+  // the image analysis does.
+  if (container == "coco_dmk_os9") file = ConvertDmk(file).Data;
   Os9Run r;
   r.analyse(file.substr(header));
   EXPECT_TRUE(r.s.WriteRefusal.empty());
@@ -170,7 +174,8 @@ TEST_P(Os9Imgtool, ReadsWhatImgtoolWrote) {
 INSTANTIATE_TEST_SUITE_P(Containers, Os9Imgtool,
                          ::testing::Values(Container{"coco_os9_os9", "x.os9"},
                                            Container{"coco_jvc_os9", "x.dsk"},
-                                           Container{"coco_vdk_os9", "x.vdk"}),
+                                           Container{"coco_vdk_os9", "x.vdk"},
+                                           Container{"coco_dmk_os9", "x.dmk"}),
                          [](const auto& info) { return std::string(info.param.Format); });
 
 }  // namespace

@@ -1,0 +1,527 @@
+// The File menu's work: New, Open, Save, Save As, ReOpen and Exit, driven
+// with a scripted prompter and scripted file dialogs.
+#include "ui/file_menu_actions.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/session.h"
+#include "disk/analysis.h"
+#include "disk/blank_image.h"
+#include "disk/put_file.h"
+#include "support/decb_builder.h"
+#include "support/fake_file_dialogs.h"
+#include "support/scripted_prompter.h"
+#include "support/temp_dir.h"
+
+namespace brindle {
+namespace {
+
+namespace fs = std::filesystem;
+using test::FakeFileDialogs;
+using test::ReadAll;
+using test::ScriptedPrompter;
+using test::TempDir;
+using test::WriteAll;
+
+const std::vector<std::string> kPatterns = {
+    "Disks CoCo & Dragon: *.DSK;*.VDK;*.OS9;*.VHD;*.CAS;*.WAV",
+    "Disks CoCo: *.DSK;*.OS9;*.VHD;*.CAS;*.WAV",
+    "Disks Dragon: *.VDK;*.OS9;*.VHD;*.CAS;*.WAV",
+    "Files CoCo y Dragon: *.BAS;*.BIN;*.TXT;*.DAT",
+    "Disks & Files CoCo & Dragon: *.DSK;*.VDK;*.OS9;*.VHD;*.CAS;*.WAV;*.CCC;*.PAK;*.BAS;*.BIN;"
+    "*.TXT;*.DAT",
+    "All files: *.*"};
+
+PcBrowserPlace Place(const TempDir& dir) { return {dir.path(), kPatterns, kPatterns[0]}; }
+
+// Opens an image file the way the PC file list does.
+void Open(Session& s, const fs::path& p) {
+  Bytes b = ReadAll(p);
+  s.Disk.DiskData = b;
+  s.Disk.SavedFile = b;
+  s.Disk.PcFolder = p.parent_path().string();
+  s.Source = ImageSource{p, 0, b.size(), false};
+  AnalyseImage(s);
+}
+
+// A DECB disk holding one file, HELLO.BIN.
+Bytes DecbWithOneFile() {
+  test::DecbImageBuilder b;
+  b.addFile({"HELLO", "BIN", Bytes(300, 'h')});
+  return b.image();
+}
+
+// An edit of the working image: the first letter of the first entry's name.
+constexpr std::size_t kFirstNameByte = 78848;
+
+// A commit that records that it ran and leaves a mark in the image.
+struct RecordingCommit {
+  int Runs = 0;
+  CommitStep step() {
+    return [this](Session& s) {
+      ++Runs;
+      s.Disk.DiskData[100] = 'C';
+    };
+  }
+};
+
+// ---------------------------------------------------------------------------
+// Filters
+
+TEST(FileMenuFilters, PatternListEntriesBecomeDialogFilters) {
+  EXPECT_EQ(PatternOf("Disks CoCo: *.DSK;*.OS9"), "*.DSK;*.OS9");
+  EXPECT_EQ(PatternOf("no colon"), "");
+  EXPECT_EQ(PatternOf("ends:"), "");
+  EXPECT_EQ(NewFileFilter(kPatterns), kPatterns[0] + "|*.DSK;*.VDK;*.OS9;*.VHD;*.CAS;*.WAV|" +
+                                          kPatterns[1] + "|*.DSK;*.OS9;*.VHD;*.CAS;*.WAV|" +
+                                          kPatterns[2] +
+                                          "|*.VDK;*.OS9;*.VHD;*.CAS;*.WAV|All files: *.*|*.*");
+  EXPECT_EQ(CurrentPatternFilter("All files: *.*"), "All files: *.*|*.*");
+}
+
+// ---------------------------------------------------------------------------
+// New
+
+TEST(FileMenuNew, WritesTheBlankImageWhereTheSaveDialogSays) {
+  struct Case {
+    ImageFormat Format;
+    const char* Extension;
+    int FilterIndex;
+  };
+  for (const Case& k : {Case{ImageFormat::DskJvc, "DSK", 2}, Case{ImageFormat::Vdk, "VDK", 3}}) {
+    TempDir dir;
+    ScriptedPrompter prompter;
+    Session s(prompter);
+    FakeFileDialogs dialogs;
+    dialogs.expectSave(dir / "fresh");  // typed without extension
+    NewDiskChoices c;
+    ChooseImageFormat(c, k.Format);
+
+    std::optional<fs::path> made = NewImageFile(s, dialogs, c, Place(dir));
+    const fs::path expected = dir / (std::string("fresh.") + k.Extension);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(*made, expected);
+    EXPECT_EQ(ReadAll(expected), BuildBlankImage(c).Image);
+
+    const FileDialogRequest& r = dialogs.requests().at(0);
+    EXPECT_EQ(r.Title, "Crear archivo nuevo");
+    EXPECT_EQ(r.DefaultExtension, k.Extension);
+    EXPECT_EQ(r.FilterIndex, k.FilterIndex);
+    EXPECT_EQ(r.Filter, NewFileFilter(kPatterns));
+    EXPECT_EQ(r.Folder, dir.path());
+  }
+}
+
+TEST(FileMenuNew, CancelWritesNothing) {
+  TempDir dir;
+  ScriptedPrompter prompter;
+  Session s(prompter);
+  FakeFileDialogs dialogs;
+  dialogs.expectSaveCancel();
+  EXPECT_FALSE(NewImageFile(s, dialogs, NewDiskChoices{}, Place(dir)));
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+TEST(FileMenuNew, RefusedChoiceIsReportedBeforeAnyDialog) {
+  TempDir dir;
+  ScriptedPrompter prompter;
+  prompter.expectOk("OS9");
+  Session s(prompter);
+  FakeFileDialogs dialogs;  // no dialog expected
+  NewDiskChoices c;
+  ChooseFileSystem(c, NewDiskFileSystem::Os9);
+  EXPECT_FALSE(NewImageFile(s, dialogs, c, Place(dir)));
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+TEST(FileMenuNew, FailedWriteIsReported) {
+  TempDir dir;
+  WriteAll(dir / "notafolder", "x");
+  ScriptedPrompter prompter;
+  prompter.expectOk("Error!!!");
+  Session s(prompter);
+  FakeFileDialogs dialogs;
+  dialogs.expectSave(dir / "notafolder" / "fresh.dsk");
+  EXPECT_FALSE(NewImageFile(s, dialogs, NewDiskChoices{}, Place(dir)));
+  EXPECT_EQ(ReadAll(dir / "notafolder"), "x");
+}
+
+// ---------------------------------------------------------------------------
+// Open
+
+TEST(FileMenuOpen, AsksWithTheCurrentPattern) {
+  TempDir dir;
+  FakeFileDialogs dialogs;
+  dialogs.expectOpen(dir / "disk.vdk");
+  PcBrowserPlace place = Place(dir);
+  place.PatternText = kPatterns[2];
+  EXPECT_EQ(ChooseImageToOpen(dialogs, place), dir / "disk.vdk");
+  const FileDialogRequest& r = dialogs.requests().at(0);
+  EXPECT_EQ(r.Title, "Seleccione el Archivo");
+  EXPECT_EQ(r.DefaultExtension, "DSK");
+  EXPECT_EQ(r.Filter, kPatterns[2] + "|*.VDK;*.OS9;*.VHD;*.CAS;*.WAV");
+}
+
+// ---------------------------------------------------------------------------
+// Save
+
+TEST(FileMenuSave, CommitsThenWritesAndTheImageCountsAsSaved) {
+  TempDir dir;
+  WriteAll(dir / "disk.dsk", DecbWithOneFile());
+  ScriptedPrompter prompter;
+  Session s(prompter);
+  Open(s, dir / "disk.dsk");
+  s.Disk.DiskData[kFirstNameByte] = 'J';
+  ASSERT_TRUE(HasUnsavedChanges(s));
+
+  RecordingCommit commit;
+  ASSERT_TRUE(SaveImage(s, commit.step()));
+  EXPECT_EQ(commit.Runs, 1);
+  const Bytes onDisk = ReadAll(dir / "disk.dsk");
+  EXPECT_EQ(onDisk[kFirstNameByte], 'J');
+  EXPECT_EQ(onDisk[100], 'C');  // the commit ran before the write
+  EXPECT_EQ(s.Disk.SavedFile, onDisk);
+  EXPECT_FALSE(HasUnsavedChanges(s));
+}
+
+TEST(FileMenuSave, VdkHeaderIsWrittenInFrontOfTheSectors) {
+  TempDir dir;
+  NewDiskChoices c;
+  ChooseImageFormat(c, ImageFormat::Vdk);
+  const Bytes blank = BuildBlankImage(c).Image;
+  WriteAll(dir / "disk.vdk", blank);
+  ScriptedPrompter prompter;
+  Session s(prompter);
+  Open(s, dir / "disk.vdk");
+  ASSERT_EQ(s.Disk.ImageHeader.size(), 12u);
+  ASSERT_FALSE(HasUnsavedChanges(s));
+  s.Disk.DiskData[0] = 'x';
+  ASSERT_TRUE(SaveImage(s, {}));
+  Bytes expected = blank;
+  expected[12] = 'x';
+  EXPECT_EQ(ReadAll(dir / "disk.vdk"), expected);
+}
+
+TEST(FileMenuSave, FailedWriteIsReportedAndTheImageStaysUnsaved) {
+  TempDir dir;
+  fs::create_directory(dir / "sub");
+  WriteAll(dir / "sub" / "disk.dsk", DecbWithOneFile());
+  ScriptedPrompter prompter;
+  Session s(prompter);
+  Open(s, dir / "sub" / "disk.dsk");
+  const Bytes saved = s.Disk.SavedFile;
+  s.Disk.DiskData[kFirstNameByte] = 'J';
+
+  // The folder is gone and a file stands in its place.
+  fs::remove_all(dir / "sub");
+  WriteAll(dir / "sub", "not a folder");
+  prompter.expectOk("Error!!!");
+  EXPECT_FALSE(SaveImage(s, {}));
+  EXPECT_EQ(s.Disk.SavedFile, saved);
+  EXPECT_TRUE(HasUnsavedChanges(s));
+  EXPECT_EQ(ReadAll(dir / "sub"), "not a folder");
+}
+
+// A folder in which nothing can be created or replaced, even by root;
+// released when the test ends.
+class LockedFolder {
+ public:
+  explicit LockedFolder(fs::path p) : path_(std::move(p)) {
+    locked_ = std::system(("chattr +i '" + path_.string() + "' 2>/dev/null").c_str()) == 0;
+  }
+  ~LockedFolder() {
+    if (locked_) std::system(("chattr -i '" + path_.string() + "'").c_str());
+  }
+  bool locked() const { return locked_; }
+
+ private:
+  fs::path path_;
+  bool locked_ = false;
+};
+
+TEST(FileMenuSave, FailedWriteLeavesTheOldImageAsItWas) {
+  TempDir dir;
+  fs::create_directory(dir / "sub");
+  const Bytes original = DecbWithOneFile();
+  WriteAll(dir / "sub" / "disk.dsk", original);
+  ScriptedPrompter prompter;
+  Session s(prompter);
+  Open(s, dir / "sub" / "disk.dsk");
+  s.Disk.DiskData[kFirstNameByte] = 'J';
+
+  LockedFolder lock(dir / "sub");
+  if (!lock.locked()) GTEST_SKIP() << "chattr +i is not available here";
+  // A denied access offers to try again; the user gives up.
+  prompter.expectOkCancel("Error!!!", false);
+  EXPECT_FALSE(SaveImage(s, {}));
+  EXPECT_EQ(ReadAll(dir / "sub" / "disk.dsk"), original);
+  EXPECT_TRUE(HasUnsavedChanges(s));
+}
+
+TEST(FileMenuSave, HardDiskDriveIsWrittenBackInPlace) {
+  TempDir dir;
+  const std::size_t drive = 161280;
+  Bytes hardDisk;
+  for (int d = 0; d < 3; ++d) hardDisk += Bytes(drive, static_cast<char>('a' + d));
+  WriteAll(dir / "hard.vhd", hardDisk);
+
+  ScriptedPrompter prompter;
+  Session s(prompter);
+  const Bytes part = DecbWithOneFile();
+  s.Disk.DiskData = part;
+  s.Disk.SavedFile = Bytes(drive, 'b');
+  s.Source = ImageSource{dir / "hard.vhd", drive, drive, true};
+  AnalyseImage(s);
+  ASSERT_TRUE(SaveImage(s, {}));
+
+  Bytes expected = hardDisk;
+  expected.replace(drive, drive, part);
+  EXPECT_EQ(ReadAll(dir / "hard.vhd"), expected);
+  EXPECT_EQ(s.Disk.SavedFile, part);
+}
+
+// A session holding an image converted from a DMK file.
+void OpenAsDmk(Session& s, const fs::path& p) {
+  WriteAll(p, "the DMK file");
+  s.Disk.DiskData = DecbWithOneFile();
+  s.Disk.SavedFile = "the DMK file";
+  s.Source = ImageSource{p, 0, 12, false};
+  AnalyseImage(s);
+  s.Disk.ImageHeader = Bytes(16, '\0');
+  s.Container = ImageContainer::Dmk;
+}
+
+TEST(FileMenuSave, DmkFileIsNeverWrittenOver) {
+  TempDir dir;
+  ScriptedPrompter prompter;
+  Session s(prompter);
+  OpenAsDmk(s, dir / "disk.dmk");
+  RecordingCommit commit;
+  prompter.expectOk("DMK");
+  EXPECT_FALSE(SaveImage(s, commit.step()));
+  EXPECT_EQ(commit.Runs, 0);
+  EXPECT_EQ(ReadAll(dir / "disk.dmk"), "the DMK file");
+
+  // Save As onto the same file is refused too.
+  FakeFileDialogs dialogs;
+  dialogs.expectSave(dir / "disk.dmk");
+  prompter.expectOk("DMK");
+  EXPECT_FALSE(SaveImageAs(s, dialogs, commit.step(), Place(dir)));
+  EXPECT_EQ(ReadAll(dir / "disk.dmk"), "the DMK file");
+}
+
+TEST(FileMenuSave, ChangesToANewDiskSurviveSaveAndReopen) {
+  // New, open, put a file, rename it, save with the writers' commit, open
+  // again: a change held only in the records reaches the file.
+  for (NewDiskFileSystem fs : {NewDiskFileSystem::Decb, NewDiskFileSystem::DragonDos}) {
+    TempDir dir;
+    ScriptedPrompter prompter;
+    Session s(prompter);
+    FakeFileDialogs dialogs;
+    dialogs.expectSave(dir / "fresh");
+    NewDiskChoices c;
+    ChooseFileSystem(c, fs);
+    c.Header = false;
+    c.Tracks = 40;
+    std::optional<fs::path> made = NewImageFile(s, dialogs, c, Place(dir));
+    ASSERT_TRUE(made);
+    Open(s, *made);
+
+    const Bytes data(5000, 'd');
+    ASSERT_EQ(PutFileIntoImage(s, "DATA.BIN", false, &data), PutResult::Stored);
+    // A rename that only changes the record, as the grid's edit does on
+    // DragonDOS.
+    DirEntry& e = s.DirEntries[0];
+    e.Name = "RENAMED ";
+    e.FullName = "RENAMED.BIN";
+    s.Disk.RecordsChanged = true;
+    ASSERT_TRUE(SaveImage(s, CommitBeforeSaving));
+    EXPECT_FALSE(HasUnsavedChanges(s));
+
+    Session again(prompter);
+    Open(again, *made);
+    ASSERT_EQ(again.Disk.EntryCount, 1) << kFileSystemCaptions[int(fs)];
+    EXPECT_EQ(again.DirEntries[0].FullName, "RENAMED.BIN");
+    EXPECT_EQ(again.DirEntries[0].Data, data);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Save As
+
+TEST(FileMenuSaveAs, WritesTheImageToTheNewFileWhichItThenBelongsTo) {
+  TempDir dir;
+  WriteAll(dir / "disk.dsk", DecbWithOneFile());
+  ScriptedPrompter prompter;
+  Session s(prompter);
+  Open(s, dir / "disk.dsk");
+  s.Disk.DiskData[kFirstNameByte] = 'J';
+
+  FakeFileDialogs dialogs;
+  dialogs.expectSave(dir / "copy");
+  RecordingCommit commit;
+  std::optional<fs::path> chosen = SaveImageAs(s, dialogs, commit.step(), Place(dir));
+  ASSERT_EQ(chosen, dir / "copy.DSK");
+  EXPECT_EQ(commit.Runs, 1);
+  const Bytes written = ReadAll(dir / "copy.DSK");
+  EXPECT_EQ(written[kFirstNameByte], 'J');
+  EXPECT_EQ(written[100], 'C');
+  EXPECT_EQ(ReadAll(dir / "disk.dsk"), DecbWithOneFile());  // the old file is untouched
+  EXPECT_EQ(s.Source.Path, dir / "copy.DSK");
+  EXPECT_EQ(s.Disk.SavedFile, written);
+  EXPECT_FALSE(HasUnsavedChanges(s));
+
+  const FileDialogRequest& r = dialogs.requests().at(0);
+  EXPECT_EQ(r.Title, "Seleccione el Archivo");
+  EXPECT_EQ(r.DefaultExtension, "DSK");
+  EXPECT_EQ(r.Filter, CurrentPatternFilter(kPatterns[0]));
+}
+
+TEST(FileMenuSaveAs, CancelChangesNothing) {
+  TempDir dir;
+  WriteAll(dir / "disk.dsk", DecbWithOneFile());
+  ScriptedPrompter prompter;
+  Session s(prompter);
+  Open(s, dir / "disk.dsk");
+  s.Disk.DiskData[kFirstNameByte] = 'J';
+  const Bytes working = s.Disk.DiskData;
+  FakeFileDialogs dialogs;
+  dialogs.expectSaveCancel();
+  RecordingCommit commit;
+  EXPECT_FALSE(SaveImageAs(s, dialogs, commit.step(), Place(dir)));
+  EXPECT_EQ(commit.Runs, 0);
+  EXPECT_EQ(s.Disk.DiskData, working);
+  EXPECT_EQ(s.Source.Path, dir / "disk.dsk");
+}
+
+TEST(FileMenuSaveAs, DmkImageBecomesAPlainImage) {
+  TempDir dir;
+  ScriptedPrompter prompter;
+  Session s(prompter);
+  OpenAsDmk(s, dir / "disk.dmk");
+  FakeFileDialogs dialogs;
+  dialogs.expectSave(dir / "plain.dsk");
+  ASSERT_TRUE(SaveImageAs(s, dialogs, {}, Place(dir)));
+  EXPECT_EQ(ReadAll(dir / "plain.dsk"), DecbWithOneFile());
+  EXPECT_EQ(ReadAll(dir / "disk.dmk"), "the DMK file");
+  EXPECT_FALSE(IsDmkImage(s));
+  EXPECT_TRUE(s.Disk.ImageHeader.empty());
+  EXPECT_FALSE(HasUnsavedChanges(s));
+}
+
+TEST(FileMenuSaveAs, OntoItsOwnHardDiskFileWritesOnlyItsPart) {
+  TempDir dir;
+  const std::size_t drive = 161280;
+  const Bytes hardDisk = Bytes(drive, 'a') + Bytes(drive, 'b');
+  WriteAll(dir / "hard.vhd", hardDisk);
+  ScriptedPrompter prompter;
+  Session s(prompter);
+  s.Disk.DiskData = DecbWithOneFile();
+  s.Disk.SavedFile = Bytes(drive, 'b');
+  s.Source = ImageSource{dir / "hard.vhd", drive, drive, true};
+  AnalyseImage(s);
+  FakeFileDialogs dialogs;
+  dialogs.expectSave(dir / "hard.vhd");
+  ASSERT_TRUE(SaveImageAs(s, dialogs, {}, Place(dir)));
+  EXPECT_EQ(ReadAll(dir / "hard.vhd"), Bytes(drive, 'a') + DecbWithOneFile());
+  EXPECT_TRUE(s.Source.IsPartOfHardDisk);
+}
+
+// ---------------------------------------------------------------------------
+// ReOpen and Undo
+
+TEST(FileMenuReOpen, BringsBackTheLastSavedState) {
+  TempDir dir;
+  WriteAll(dir / "disk.dsk", DecbWithOneFile());
+  ScriptedPrompter prompter;
+  Session s(prompter);
+  Open(s, dir / "disk.dsk");
+  ASSERT_EQ(s.Disk.EntryCount, 1);
+  ASSERT_EQ(s.DirEntries[0].FullName, "HELLO.BIN");
+
+  // Edit, save, edit again, revert: the saved state comes back.
+  s.Disk.DiskData[kFirstNameByte] = 'J';
+  ASSERT_TRUE(SaveImage(s, {}));
+  s.Disk.DiskData[kFirstNameByte] = 'Y';
+  ASSERT_TRUE(HasUnsavedChanges(s));
+  ASSERT_TRUE(ReOpenImage(s));
+  EXPECT_EQ(s.DirEntries[0].FullName, "JELLO.BIN");
+  EXPECT_EQ(s.Disk.DiskData, ReadAll(dir / "disk.dsk"));
+  EXPECT_FALSE(HasUnsavedChanges(s));
+
+  // With nothing changed it analyses all the same.
+  ASSERT_TRUE(ReOpenImage(s));
+  EXPECT_EQ(s.Disk.EntryCount, 1);
+}
+
+TEST(FileMenuReOpen, VdkImageKeepsItsHeaderApart) {
+  TempDir dir;
+  NewDiskChoices c;
+  ChooseImageFormat(c, ImageFormat::Vdk);
+  WriteAll(dir / "disk.vdk", BuildBlankImage(c).Image);
+  ScriptedPrompter prompter;
+  Session s(prompter);
+  Open(s, dir / "disk.vdk");
+  s.Disk.DiskData[5] = 'x';
+  ASSERT_TRUE(ReOpenImage(s));
+  EXPECT_EQ(s.Disk.ImageHeader.size(), 12u);
+  EXPECT_EQ(s.Disk.FileSystemType, kDragonDos);
+  EXPECT_FALSE(HasUnsavedChanges(s));
+}
+
+TEST(FileMenuReOpen, NothingOpenDoesNothing) {
+  ScriptedPrompter prompter;
+  Session s(prompter);
+  EXPECT_FALSE(ReOpenImage(s));
+}
+
+// ---------------------------------------------------------------------------
+// Exit
+
+TEST(FileMenuExit, AsksOnlyWhenThereAreUnsavedChanges) {
+  TempDir dir;
+  WriteAll(dir / "disk.dsk", DecbWithOneFile());
+  ScriptedPrompter prompter;
+  Session s(prompter);
+  s.Messages[4] =
+      "If you select another file without saving first, you lose any changes, continue?";
+  EXPECT_TRUE(ConfirmExit(s));  // nothing open
+  Open(s, dir / "disk.dsk");
+  EXPECT_TRUE(ConfirmExit(s));  // nothing changed
+
+  s.Disk.DiskData[kFirstNameByte] = 'J';
+  prompter.expectOkCancel("unsaved changes", false);
+  EXPECT_FALSE(ConfirmExit(s));
+  prompter.expectOkCancel("unsaved changes", true);
+  EXPECT_TRUE(ConfirmExit(s));
+}
+
+TEST(FileMenuExit, DmkImageAsksOnlyWhenMarkedChanged) {
+  TempDir dir;
+  ScriptedPrompter prompter;
+  Session s(prompter);
+  OpenAsDmk(s, dir / "disk.dmk");
+  EXPECT_TRUE(ConfirmExit(s));
+  s.Disk.Dirty = true;
+  prompter.expectOkCancel("", false);
+  EXPECT_FALSE(ConfirmExit(s));
+}
+
+TEST(FileMenuExit, RecordOnlyChangesCountAndASaveClearsThem) {
+  TempDir dir;
+  WriteAll(dir / "disk.dsk", DecbWithOneFile());
+  ScriptedPrompter prompter;
+  Session s(prompter);
+  Open(s, dir / "disk.dsk");
+  s.Disk.RecordsChanged = true;  // a rename that reaches the image at the commit
+  EXPECT_TRUE(HasUnsavedChanges(s));
+  ASSERT_TRUE(SaveImage(s, {}));
+  EXPECT_FALSE(HasUnsavedChanges(s));
+  EXPECT_TRUE(ConfirmExit(s));
+}
+
+}  // namespace
+}  // namespace brindle
