@@ -26,8 +26,10 @@
 #include "core/version.h"
 #include "platform/dir_grid.h"
 #include "platform/program_launcher.h"
+#include "platform/qt_file_dialogs.h"
 #include "platform/qt_prompter.h"
 #include "ui/column_settings.h"
+#include "ui/file_menu_actions.h"
 #include "ui/pc_browser.h"
 #include "ui/preview_panel.h"
 
@@ -111,6 +113,12 @@ Principal::Principal(Prompter& prompter, PrincipalExternals externals, QWidget* 
   }
   runner_ = std::make_unique<CommandRunner>(session_, static_cast<CommandHost&>(*this), *launcher,
                                             DiskImageWriters());
+  dialogs_ = externals.Dialogs;
+  if (dialogs_ == nullptr) {
+    ownDialogs_ = std::make_unique<QtFileDialogs>(this);
+    dialogs_ = ownDialogs_.get();
+  }
+  askNewDisk_ = std::move(externals.AskNewDisk);
   setWindowTitle(QString("Brindlemark Version: ") + kVersionText);
   buildMenus();
   buildLayout();
@@ -200,8 +208,8 @@ void Principal::buildMenus() {
 }
 
 void Principal::onMenuTriggered(const QString& menu, int entry) {
-  if (menu == "FilesMenu" && entry == 8) {
-    close();  // Exit goes through the close, which stores the last file
+  if (menu == "FilesMenu") {
+    FilesMenu_Click(entry);
     return;
   }
   if (menu == "LanguageMenu") {
@@ -216,7 +224,7 @@ void Principal::onMenuTriggered(const QString& menu, int entry) {
     PopMenu_Click(20 + entry);  // the conversion submenu's commands
     return;
   }
-  // The other commands arrive with their own issues.
+  // The other menus arrive with their own issues.
 }
 
 // ---------------------------------------------------------------------------
@@ -404,6 +412,8 @@ void Principal::buildLayout() {
   lower->addWidget(buildSectorFrame());
   outer->addLayout(lower, 3);
 
+  connect(saveBtn_, &QPushButton::clicked, this, [this] { SaveBtn_Click(); });
+  connect(undoBtn_, &QPushButton::clicked, this, [this] { UndoBtn_Click(); });
   connect(verBorrados_, &QCheckBox::clicked, this, [this] { FillDirectoryGrid(); });
   connect(verContinuaciones_, &QCheckBox::clicked, this, [this] { FillDirectoryGrid(); });
   connect(listDirec_, &DirGrid::scrollChange, this, [this] { LayoutTotalsLines(); });
@@ -626,13 +636,15 @@ void Principal::setColumnHeader(int column, std::string_view text) {
 // Close
 
 void Principal::closeEvent(QCloseEvent* event) {
+  if (exiting_) {
+    // Exit asked about unsaved changes already and ends without the
+    // closing steps.
+    event->accept();
+    return;
+  }
   RefreshDirtyState();
   if (session_.Disk.Dirty) {
-    const std::string question =
-        "La imagen abierta tiene cambios sin grabar, \xBF"
-        "cerrar y perderlos?\r\n"
-        "The open image has unsaved changes; close and lose them?";
-    if (!prompter().okCancel(question, {}, PromptIcon::Question)) {
+    if (!prompter().okCancel(kUnsavedChangesQuestion, {}, PromptIcon::Question)) {
       event->ignore();
       return;
     }

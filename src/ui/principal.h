@@ -11,14 +11,19 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "commands/command_host.h"
 #include "core/program_launcher.h"
 #include "core/session.h"
+#include "disk/new_disk_choices.h"
+#include "platform/file_dialogs.h"
 #include "settings/language_loader.h"
 #include "ui/grid_rows.h"
 
@@ -38,11 +43,15 @@ namespace brindle {
 class CommandRunner;
 class DirGrid;
 class PreviewPanel;
+struct PcBrowserPlace;
 
 // What the window reaches outside the program through; each one left null is
 // the desktop's own. Tests pass fakes, so that no program starts.
 struct PrincipalExternals {
   ProgramLauncher* Launcher = nullptr;
+  FileDialogs* Dialogs = nullptr;  // open and save dialogs
+  // The New disk dialog: the choices, or nothing when it was cancelled.
+  std::function<std::optional<NewDiskChoices>()> AskNewDisk;
 };
 
 class Principal : public QMainWindow, public LanguageSink, private CommandHost {
@@ -92,6 +101,14 @@ class Principal : public QMainWindow, public LanguageSink, private CommandHost {
   void ListDirec_MouseDown(int button, QPoint at);
   void ListDirec_KeyUp(int key);
   void ListDirec_DragDrop(const QString& source);
+
+  // --- File menu and the Save and Undo buttons -----------------------------
+  // Entries 0 New, 2 Open, 3 ReOpen, 5 Save, 6 Save As, 8 Exit; the others
+  // do nothing. New, Open and Save As end by selecting the file in the PC
+  // browser, which opens it. Every save commits the directory first.
+  void FilesMenu_Click(int index);
+  void SaveBtn_Click();
+  void UndoBtn_Click();
 
   // --- Menus and option lists ---------------------------------------------
   void LanguageMenu_Click(int index);
@@ -203,6 +220,10 @@ class Principal : public QMainWindow, public LanguageSink, private CommandHost {
   void fillFileList();
   void startFileDrag();
   void connectGridCommands();
+  PcBrowserPlace pcBrowserPlace() const;
+  // Shows the file's folder in the PC browser and selects the file there,
+  // which opens it (unless the pattern hides it).
+  void selectPcFile(const std::filesystem::path& path);
   bool file1ViewportEvent(QEvent* event);
   void refreshDrives();
   void storeSetting(const std::string& key, const std::string& value);
@@ -215,6 +236,10 @@ class Principal : public QMainWindow, public LanguageSink, private CommandHost {
   Session session_;
   std::unique_ptr<ProgramLauncher> ownLauncher_;  // when none was given
   std::unique_ptr<CommandRunner> runner_;
+  std::unique_ptr<FileDialogs> ownDialogs_;  // when none was given
+  FileDialogs* dialogs_ = nullptr;
+  std::function<std::optional<NewDiskChoices>()> askNewDisk_;
+  bool exiting_ = false;  // Exit has asked its question; the close ends at once
   QPoint gridPressAt_;
   std::array<std::string, 3> totalsLines_;
   std::map<std::string, Caption> captions_;  // keys lower-cased

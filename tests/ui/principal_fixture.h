@@ -16,6 +16,7 @@
 
 #include "core/program_launcher.h"
 #include "support/decb_builder.h"
+#include "support/fake_file_dialogs.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
 #include "ui/principal.h"
@@ -65,7 +66,8 @@ class FakeLauncher : public ProgramLauncher {
 };
 
 // A started window over a folder of PC files, with fakes for everything
-// outside the program.
+// outside the program: the prompter, the program launcher, the file dialogs
+// and the New disk dialog.
 class WindowTest : public ::testing::Test {
  protected:
   WindowTest() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
@@ -75,6 +77,11 @@ class WindowTest : public ::testing::Test {
   std::unique_ptr<Principal> started() {
     PrincipalExternals externals;
     externals.Launcher = &launcher;
+    externals.Dialogs = &dialogs;
+    externals.AskNewDisk = [this] {
+      ++newDiskAsked;
+      return newDiskAnswer;
+    };
     auto w = std::make_unique<Principal>(prompter, externals);
     EXPECT_TRUE(w->start());
     EXPECT_TRUE(w->showFolder(folder()));
@@ -85,6 +92,10 @@ class WindowTest : public ::testing::Test {
   TempDir files;
   ScriptedPrompter prompter;
   FakeLauncher launcher;
+  FakeFileDialogs dialogs;
+  // What the New disk dialog answers (nothing: cancelled).
+  std::optional<NewDiskChoices> newDiskAnswer;
+  int newDiskAsked = 0;
 };
 
 }  // namespace brindle::test

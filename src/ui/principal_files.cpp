@@ -1,0 +1,94 @@
+// The File menu of the main window (New, Open, ReOpen, Save, Save As, Exit)
+// and the Save and Undo buttons beside the grid. The work itself lives in
+// file_menu_actions; the window asks for the dialogs' answers, refills the
+// grid and selects new files in the PC browser, which opens them.
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "disk/commit.h"
+#include "platform/qt_prompter.h"
+#include "ui/file_menu_actions.h"
+#include "ui/new_disk_dialog.h"
+#include "ui/pc_browser.h"
+#include "ui/principal.h"
+
+namespace brindle {
+
+namespace {
+
+// Every save writes the directory records into the image first, so that no
+// put, rename or delete is lost.
+void CommitRecords(Session& s) { CommitFileSystem(s); }
+
+}  // namespace
+
+PcBrowserPlace Principal::pcBrowserPlace() const {
+  PcBrowserPlace place;
+  place.Folder = std::filesystem::path(folder_.toStdString());
+  for (int i = 0; i < dirPattern_->count(); ++i)
+    place.PatternItems.push_back(FromQString(dirPattern_->itemText(i)));
+  place.PatternText = FromQString(dirPattern_->currentText());
+  return place;
+}
+
+void Principal::selectPcFile(const std::filesystem::path& path) {
+  const QString folder = QString::fromStdString(path.parent_path().string());
+  const QString name = QString::fromStdString(path.filename().string());
+  if (showFolder(folder)) selectFile(name);  // a file the pattern hides is not opened
+  filePath_->setText(QString::fromStdString(path.string()));
+}
+
+void Principal::FilesMenu_Click(int index) {
+  switch (index) {
+    case 0: {  // New
+      std::optional<NewDiskChoices> choices =
+          askNewDisk_ ? askNewDisk_() : NewDiskDialog::Ask(prompter(), this);
+      if (!choices) return;
+      if (auto path = NewImageFile(session_, *dialogs_, *choices, pcBrowserPlace()))
+        selectPcFile(*path);
+      return;
+    }
+    case 2:  // Open
+      if (auto path = ChooseImageToOpen(*dialogs_, pcBrowserPlace())) selectPcFile(*path);
+      return;
+    case 3:  // ReOpen
+      if (!ReOpenImage(session_)) return;
+      // The records are read again from the saved bytes.
+      session_.Disk.RecordsChanged = false;
+      NoteImageAnalysed();
+      DrawDiskMap(true);
+      FillDirectoryGrid();
+      ShowSector(true);
+      return;
+    case 5:  // Save
+      if (session_.Source.Path.empty()) return;
+      // A failure is reported and leaves the image unsaved.
+      if (SaveImage(session_, CommitRecords)) NoteImageAnalysed();
+      FillDirectoryGrid();
+      return;
+    case 6:  // Save As
+      if (session_.Source.Path.empty()) return;
+      if (auto path = SaveImageAs(session_, *dialogs_, CommitRecords, pcBrowserPlace())) {
+        pathDsk_->setText(QString::fromStdString(path->string()));
+        NoteImageAnalysed();
+        FillDirectoryGrid();
+        selectPcFile(*path);
+      }
+      return;
+    case 8:  // Exit
+      if (!ConfirmExit(session_)) return;
+      exiting_ = true;
+      close();
+      return;
+    default:
+      return;
+  }
+}
+
+void Principal::SaveBtn_Click() { FilesMenu_Click(5); }
+
+void Principal::UndoBtn_Click() { FilesMenu_Click(3); }
+
+}  // namespace brindle

@@ -1,0 +1,206 @@
+// The File menu and the Save and Undo buttons of the main window: saving
+// after a change, a save that fails, reverting, leaving with unsaved changes,
+// and new, opened and saved-as images coming up in the grid.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/text.h"
+#include "platform/dir_grid.h"
+#include "platform/qt_prompter.h"
+#include "ui/principal_fixture.h"
+
+namespace brindle {
+namespace {
+
+namespace fs = std::filesystem;
+using test::DecbImageBuilder;
+using test::ReadAll;
+using test::WriteAll;
+
+class PrincipalFilesTest : public test::WindowTest {
+ protected:
+  static Bytes SampleImage() {
+    DecbImageBuilder b;
+    b.addFile({"HELLO", "BAS", Bytes(300, 'x'), 0, false, {}});
+    return b.image();
+  }
+
+  // Opens the image at path and copies NEW.TXT of the shown folder into it.
+  void openAndPut(Principal& w, const fs::path& image) {
+    ASSERT_TRUE(w.showFolder(QString::fromStdString(image.parent_path().string())));
+    ASSERT_TRUE(w.selectFile(QString::fromStdString(image.filename().string())));
+    WriteAll(image.parent_path() / "NEW.TXT", "new file\r");
+    ASSERT_TRUE(w.showFolder(QString::fromStdString(image.parent_path().string())));
+    ASSERT_TRUE(w.selectFile("NEW.TXT"));
+    ASSERT_TRUE(w.preparePopMenu(0));
+    w.PopMenu_Click(6);
+    ASSERT_TRUE(Shows(w, "NEW"));
+    ASSERT_TRUE(w.session().Disk.Dirty);
+  }
+
+  static bool Shows(Principal& w, const std::string& name) {
+    for (int r = 1; r <= w.grid()->rowCount(); ++r) {
+      const DirEntry* e = w.session().entry(static_cast<int>(w.grid()->rowData(r)));
+      if (e && !e->deleted() && TrimRight(e->Name) == name) return true;
+    }
+    return false;
+  }
+  static QPushButton* Button(Principal& w, const char* name) {
+    return w.findChild<QPushButton*>(name);
+  }
+  static std::string Text(Principal& w, const char* label) {
+    return w.findChild<QLabel*>(label)->text().toStdString();
+  }
+};
+
+TEST_F(PrincipalFilesTest, SaveAfterAPutWritesTheImageAndItReopensWithTheFile) {
+  WriteAll(files / "GAME.DSK", SampleImage());
+  auto w = started();
+  openAndPut(*w, files / "GAME.DSK");
+  EXPECT_TRUE(Button(*w, "UndoBtn")->isEnabled());
+  EXPECT_TRUE(w->menuEntryEnabled("FilesMenu", 5));
+
+  Button(*w, "SaveBtn")->click();
+  EXPECT_TRUE(prompter.done());
+  const Session& s = w->session();
+  EXPECT_FALSE(s.Disk.Dirty);
+  EXPECT_FALSE(s.Disk.RecordsChanged);
+  EXPECT_FALSE(Button(*w, "UndoBtn")->isEnabled());
+  EXPECT_FALSE(w->menuEntryEnabled("FilesMenu", 5));
+  EXPECT_EQ(ReadAll(files / "GAME.DSK"), s.Disk.ImageHeader + s.Disk.DiskData);
+
+  // Opened afresh, in another window, the file is there.
+  Principal again(prompter);
+  ASSERT_TRUE(again.start());
+  ASSERT_TRUE(again.showFolder(folder()));
+  ASSERT_TRUE(again.selectFile("GAME.DSK"));
+  EXPECT_TRUE(Shows(again, "NEW"));
+  EXPECT_TRUE(Shows(again, "HELLO"));
+}
+
+TEST_F(PrincipalFilesTest, ASaveThatFailsLeavesTheOldImageAndSaysSo) {
+  fs::create_directory(files / "sub");
+  const Bytes original = SampleImage();
+  WriteAll(files / "sub" / "GAME.DSK", original);
+  WriteAll(files / "GAME.DSK", original);
+  auto w = started();
+
+  // The image's folder is gone (moved away with the image in it).
+  openAndPut(*w, files / "sub" / "GAME.DSK");
+  fs::rename(files / "sub", files / "moved");
+  prompter.expectOk("Error!!!");
+  w->FilesMenu_Click(5);
+  EXPECT_TRUE(prompter.done());
+  EXPECT_EQ(ReadAll(files / "moved" / "GAME.DSK"), original);
+  EXPECT_TRUE(w->session().Disk.Dirty);
+  EXPECT_TRUE(Button(*w, "UndoBtn")->isEnabled());
+  EXPECT_TRUE(Shows(*w, "NEW"));
+
+  // A folder stands where the image was.
+  prompter.expectOkCancel("If you select another file", true);
+  openAndPut(*w, files / "GAME.DSK");
+  fs::remove(files / "GAME.DSK");
+  fs::create_directory(files / "GAME.DSK");
+  WriteAll(files / "GAME.DSK" / "keep", "k");
+  prompter.expectOk("Error!!!");
+  Button(*w, "SaveBtn")->click();
+  EXPECT_TRUE(prompter.done());
+  EXPECT_EQ(ReadAll(files / "GAME.DSK" / "keep"), "k");
+  EXPECT_TRUE(w->session().Disk.Dirty);
+}
+
+TEST_F(PrincipalFilesTest, ReOpenAndUndoBringBackTheLastSave) {
+  WriteAll(files / "GAME.DSK", SampleImage());
+  auto w = started();
+  openAndPut(*w, files / "GAME.DSK");
+  w->FilesMenu_Click(3);
+  EXPECT_FALSE(Shows(*w, "NEW"));
+  EXPECT_TRUE(Shows(*w, "HELLO"));
+  EXPECT_FALSE(w->session().Disk.Dirty);
+  EXPECT_FALSE(w->session().Disk.RecordsChanged);
+  EXPECT_FALSE(Button(*w, "UndoBtn")->isEnabled());
+
+  // Saved, changed again, undone: the state of the save comes back.
+  openAndPut(*w, files / "GAME.DSK");
+  w->SaveBtn_Click();
+  w->grid()->setCurrentRow(1);  // HELLO
+  prompter.expectOkCancel("Are you sure you want to delete the file", true);
+  w->ListDirec_KeyUp(Qt::Key_Delete);
+  ASSERT_FALSE(Shows(*w, "HELLO"));
+  Button(*w, "UndoBtn")->click();
+  EXPECT_TRUE(Shows(*w, "HELLO"));
+  EXPECT_TRUE(Shows(*w, "NEW"));
+  EXPECT_FALSE(w->session().Disk.Dirty);
+  EXPECT_TRUE(prompter.done());
+}
+
+TEST_F(PrincipalFilesTest, ExitWithUnsavedChangesAsksFirst) {
+  WriteAll(files / "GAME.DSK", SampleImage());
+  auto w = started();
+  w->show();
+  openAndPut(*w, files / "GAME.DSK");
+  prompter.expectOkCancel("unsaved changes", false);
+  w->FilesMenu_Click(8);
+  EXPECT_TRUE(w->isVisible());
+  prompter.expectOkCancel("unsaved changes", true);
+  w->FilesMenu_Click(8);
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_TRUE(prompter.done());
+}
+
+TEST_F(PrincipalFilesTest, NewMakesABlankDecbImageThatOpensInTheGrid) {
+  newDiskAnswer = NewDiskChoices{};  // the dialog's design values: DSK-JVC, DECB, 35 tracks
+  dialogs.expectSave(files / "BLANK");
+  auto w = started();
+  w->FilesMenu_Click(0);
+  EXPECT_TRUE(prompter.done());
+  const fs::path made = files / "BLANK.DSK";
+  ASSERT_TRUE(fs::exists(made));
+  EXPECT_EQ(ReadAll(made), Bytes(161280, '\xFF'));
+  EXPECT_EQ(Text(*w, "PathDsk"), made.string());
+  EXPECT_EQ(w->findChild<QLineEdit*>("FilePath")->text().toStdString(), made.string());
+  EXPECT_EQ(w->session().Disk.FileSystemType, 0);
+  EXPECT_EQ(w->grid()->rowCount(), 0);
+  EXPECT_EQ(Text(*w, "Info"), "35 Tracks X 18 SecXTracks = 630 Sectors = 161,280 Bytes");
+  EXPECT_FALSE(w->session().Disk.Dirty);
+  ASSERT_EQ(dialogs.requests().size(), 1u);
+  EXPECT_EQ(dialogs.requests()[0].Title, "Crear archivo nuevo");
+
+  // A cancelled New disk dialog asks for no file.
+  newDiskAnswer.reset();
+  w->FilesMenu_Click(0);
+  EXPECT_EQ(newDiskAsked, 2);
+}
+
+TEST_F(PrincipalFilesTest, OpenAndSaveAsCarryTheImageToTheChosenFile) {
+  WriteAll(files / "GAME.DSK", SampleImage());
+  fs::create_directory(files / "other");
+  auto w = started();
+  dialogs.expectOpen(files / "GAME.DSK");
+  w->FilesMenu_Click(2);
+  ASSERT_TRUE(Shows(*w, "HELLO"));
+  EXPECT_EQ(Text(*w, "PathDsk"), (files / "GAME.DSK").string());
+
+  openAndPut(*w, files / "GAME.DSK");
+  dialogs.expectSave(files / "other" / "COPY.DSK");
+  w->FilesMenu_Click(6);
+  EXPECT_TRUE(prompter.done());
+  const fs::path copy = files / "other" / "COPY.DSK";
+  EXPECT_EQ(Text(*w, "PathDsk"), copy.string());
+  EXPECT_EQ(w->currentFolder().toStdString(), (files / "other").string());
+  EXPECT_EQ(w->session().Source.Path, copy);
+  EXPECT_TRUE(Shows(*w, "NEW"));
+  EXPECT_FALSE(w->session().Disk.Dirty);
+  EXPECT_EQ(ReadAll(files / "GAME.DSK"), SampleImage());  // the old file is untouched
+
+  dialogs.expectOpenCancel();  // a cancelled dialog changes nothing
+  w->FilesMenu_Click(2);
+  EXPECT_EQ(w->session().Source.Path, copy);
+}
+
+}  // namespace
+}  // namespace brindle
