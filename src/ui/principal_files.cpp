@@ -1,13 +1,14 @@
 // The File menu of the main window (New, Open, ReOpen, Save, Save As, Exit)
 // and the Save and Undo buttons beside the grid. The work itself lives in
 // file_menu_actions; the window asks for the dialogs' answers, refills the
-// grid and selects new files in the PC browser, which opens them.
+// grid and selects new files in the PC browser, which opens them. Every save
+// (the button, Save, Save As) writes the directory records into the image
+// first, so that no put, rename or delete is lost.
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 
-#include "disk/commit.h"
 #include "platform/qt_prompter.h"
 #include "ui/file_menu_actions.h"
 #include "ui/new_disk_dialog.h"
@@ -15,14 +16,6 @@
 #include "ui/principal.h"
 
 namespace brindle {
-
-namespace {
-
-// Every save writes the directory records into the image first, so that no
-// put, rename or delete is lost.
-void CommitRecords(Session& s) { CommitFileSystem(s); }
-
-}  // namespace
 
 PcBrowserPlace Principal::pcBrowserPlace() const {
   PcBrowserPlace place;
@@ -65,12 +58,12 @@ void Principal::FilesMenu_Click(int index) {
     case 5:  // Save
       if (session_.Source.Path.empty()) return;
       // A failure is reported and leaves the image unsaved.
-      if (SaveImage(session_, CommitRecords)) NoteImageAnalysed();
+      if (SaveImage(session_, CommitBeforeSaving)) NoteImageAnalysed();
       FillDirectoryGrid();
       return;
     case 6:  // Save As
       if (session_.Source.Path.empty()) return;
-      if (auto path = SaveImageAs(session_, *dialogs_, CommitRecords, pcBrowserPlace())) {
+      if (auto path = SaveImageAs(session_, *dialogs_, CommitBeforeSaving, pcBrowserPlace())) {
         pathDsk_->setText(QString::fromStdString(path->string()));
         NoteImageAnalysed();
         FillDirectoryGrid();

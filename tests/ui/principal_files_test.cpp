@@ -11,6 +11,7 @@
 #include "core/text.h"
 #include "platform/dir_grid.h"
 #include "platform/qt_prompter.h"
+#include "support/os9_builder.h"
 #include "ui/principal_fixture.h"
 
 namespace brindle {
@@ -80,6 +81,39 @@ TEST_F(PrincipalFilesTest, SaveAfterAPutWritesTheImageAndItReopensWithTheFile) {
   ASSERT_TRUE(again.selectFile("GAME.DSK"));
   EXPECT_TRUE(Shows(again, "NEW"));
   EXPECT_TRUE(Shows(again, "HELLO"));
+}
+
+// On OS-9 a delete changes only the records; the save writes them into the
+// image.
+TEST_F(PrincipalFilesTest, ARecordOnlyDeleteIsUnsavedUntilTheSaveCommitsIt) {
+  test::Os9ImageBuilder b(630);
+  b.addFile(test::Os9ImageBuilder::kRoot, "startup", Bytes(40, 's'));
+  b.addFile(test::Os9ImageBuilder::kRoot, "keep", Bytes(40, 'k'));
+  WriteAll(files / "SYS.OS9", b.build());
+  auto w = started();
+  ASSERT_TRUE(w->selectFile("SYS.OS9"));
+  int row = 0;
+  for (int r = 1; r <= w->grid()->rowCount(); ++r) {
+    const DirEntry* e = w->session().entry(static_cast<int>(w->grid()->rowData(r)));
+    if (e && e->Name == "startup") row = r;
+  }
+  ASSERT_GT(row, 0);
+  w->grid()->setCurrentRow(row);
+  prompter.expectOkCancel("Are you sure you want to delete the file", true);
+  w->ListDirec_KeyUp(Qt::Key_Delete);
+  EXPECT_FALSE(Shows(*w, "startup"));
+  EXPECT_TRUE(w->session().Disk.Dirty);
+  EXPECT_TRUE(Button(*w, "UndoBtn")->isEnabled());
+
+  Button(*w, "SaveBtn")->click();
+  EXPECT_FALSE(w->session().Disk.Dirty);
+  Principal again(prompter);
+  ASSERT_TRUE(again.start());
+  ASSERT_TRUE(again.showFolder(folder()));
+  ASSERT_TRUE(again.selectFile("SYS.OS9"));
+  EXPECT_FALSE(Shows(again, "startup"));
+  EXPECT_TRUE(Shows(again, "keep"));
+  EXPECT_TRUE(prompter.done());
 }
 
 TEST_F(PrincipalFilesTest, ASaveThatFailsLeavesTheOldImageAndSaysSo) {
