@@ -246,6 +246,7 @@ class Principal : public QMainWindow, public LanguageSink, private CommandHost {
   std::map<std::string, Menu> menus_;        // keys lower-cased
   std::map<std::string, QComboBox*> lists_;  // keys lower-cased
   QString folder_;
+  QString listedFolder_;  // the folder the file list was last filled from
   QString filePathOnFocus_;
   QString pattern_ = "*.*";  // the file list's pattern
   int popupOrigin_ = 0;

@@ -59,10 +59,20 @@ bool Principal::showFolder(const QString& folder) {
   return true;
 }
 
+// Listing the same folder again (a new pattern, files written or deleted by a
+// command) keeps the chosen file chosen while it is still listed, so that
+// closing the window still remembers it; nothing is opened by that.
 void Principal::fillFileList() {
+  QString chosen;
+  if (listedFolder_ == folder_ && file1_->currentItem() && file1_->currentItem()->isSelected())
+    chosen = file1_->currentItem()->text();
   FolderListing listing = ListFolder(folder_, PatternFilters(pattern_));
   file1_->clear();
   file1_->addItems(listing.Files);
+  listedFolder_ = folder_;
+  if (chosen.isEmpty()) return;
+  const QList<QListWidgetItem*> same = file1_->findItems(chosen, Qt::MatchExactly);
+  if (!same.isEmpty()) file1_->setCurrentItem(same.front(), QItemSelectionModel::ClearAndSelect);
 }
 
 void Principal::Drive1_Change(int index) {

@@ -171,6 +171,15 @@ TEST_F(PrincipalTest, TheLastImageIsStoredOnCloseAndReopenedAtStart) {
   EXPECT_EQ(Text(label(w, "PathDsk")->text()), path);
   EXPECT_EQ(w.session().Disk.PcFolder, files.path().string());
   EXPECT_EQ(w.listIndex("DirPattern"), 5);
+
+  // The pattern chosen after it leaves the file chosen, so a close without
+  // a click remembers it again.
+  auto* list = w.findChild<QListWidget*>("File1");
+  ASSERT_NE(list->currentItem(), nullptr);
+  EXPECT_TRUE(list->currentItem()->isSelected());
+  EXPECT_EQ(Text(list->currentItem()->text()), "GAME.DSK");
+  EXPECT_TRUE(w.close());
+  EXPECT_NE(ReadAll(config.ini()).find("ArchivoActual=" + path + "\r\n"), std::string::npos);
 }
 
 TEST_F(PrincipalTest, AMissingLastFileShowsItsFolderWithoutAMessage) {
