@@ -42,6 +42,19 @@ std::string Hex32(std::uint32_t v) {
   return buf;
 }
 
+const char* ContainerName(ImageContainer c) {
+  switch (c) {
+    case ImageContainer::Vdk:
+      return "VDK";
+    case ImageContainer::Dmk:
+      return "DMK";
+    default:
+      return "plain";
+  }
+}
+
+}  // namespace
+
 const char* FileSystemName(int code) {
   switch (code) {
     case kDecb:
@@ -56,19 +69,6 @@ const char* FileSystemName(int code) {
       return "unknown";
   }
 }
-
-const char* ContainerName(ImageContainer c) {
-  switch (c) {
-    case ImageContainer::Vdk:
-      return "VDK";
-    case ImageContainer::Dmk:
-      return "DMK";
-    default:
-      return "plain";
-  }
-}
-
-}  // namespace
 
 // One directory record. Every field a reader fills is printed here, so that
 // readers can be checked against other tools from the command line.

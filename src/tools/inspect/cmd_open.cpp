@@ -15,6 +15,7 @@
 #include "disk/analysis.h"
 #include "disk/file_io.h"
 #include "tools/inspect/command.h"
+#include "tools/inspect/image_json.h"
 #include "tools/inspect/json.h"
 #include "tools/inspect/sha256.h"
 
@@ -35,15 +36,6 @@ class OpenPrompter : public FirstChoicePrompter {
  private:
   std::string drive_;
 };
-
-const char* FileSystemKey(int code) {
-  switch (code) {
-    case kDragonDos: return "DragonDOS";
-    case kOs9: return "OS-9";
-    case kFlex: return "FLEX";
-    default: return "DECB";
-  }
-}
 
 void WriteOpenEntry(JsonWriter& j, int index, const DirEntry& e) {
   j.beginObject();
@@ -100,7 +92,7 @@ int RunOpen(const std::vector<std::string>& args) {
   const DiskInfo& d = s.Disk;
   JsonWriter j;
   j.beginObject();
-  j.key("fs").value(FileSystemKey(d.FileSystemType));
+  j.key("fs").value(FileSystemName(d.FileSystemType));
   j.key("tracks").value(d.Tracks);
   j.key("sectors_per_track").value(d.SectorsPerTrack);
   j.key("sides").value(d.Sides);

@@ -9,6 +9,8 @@
 
 namespace brindle::inspect {
 
+// "DECB", "DragonDOS", "OS-9" or "FLEX" for a file-system code.
+const char* FileSystemName(int code);
 // One directory record; withData adds its bytes as hex.
 void WriteEntry(JsonWriter& j, int index, const DirEntry& e, bool withData);
 // The disk's geometry, counts and every directory record.
