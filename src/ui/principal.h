@@ -136,6 +136,9 @@ class Principal : public QMainWindow, public LanguageSink, private CommandHost {
   // the type last given), or drawn again from the copy already held.
   void ShowPreview(bool reset, int fileType);
   PreviewPanel* preview() const { return preview_; }
+  // A grid row was selected: its record becomes current and its file is
+  // previewed in the character set its extension suggests.
+  void ListDirec_SelectionChange(int row);
   void DrawDiskMap(bool reset);
   void ShowSector(bool reset);
 

@@ -48,6 +48,8 @@ bool Principal::preparePopMenu(int origin) {
 // The grid's entry points
 
 void Principal::connectGridCommands() {
+  connect(listDirec_, &DirGrid::selectionChange, this,
+          [this](int row, int) { ListDirec_SelectionChange(row); });
   connect(listDirec_, &DirGrid::mouseDown, this, [this](int button, int, int x, int y) {
     gridPressAt_ = QPoint(x, y);
     ListDirec_MouseDown(button, gridPressAt_);

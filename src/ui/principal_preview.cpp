@@ -1,6 +1,7 @@
 // The preview of the main window: the current file in the panel Archivo.
 // The panel works on its own copy of the file; the current file and the
 // image are never changed by showing them.
+#include "platform/dir_grid.h"
 #include "ui/preview_panel.h"
 #include "ui/principal.h"
 
@@ -14,6 +15,15 @@ void Principal::ShowPreview(bool reset, int fileType) {
   } else {
     preview_->showPreview(fileType);
   }
+}
+
+void Principal::ListDirec_SelectionChange(int row) {
+  const int record = static_cast<int>(listDirec_->rowData(row));
+  const DirEntry* e = session_.entry(record);
+  if (!e) return;
+  session_.CurrentEntryIndex = record;
+  session_.CurrentFileData = e->Data;
+  preview_->showEntry(e->Ext, e->FileType);
 }
 
 }  // namespace brindle

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QTest>
 
 #include "platform/dir_grid.h"
 #include "platform/drawing_area.h"
@@ -108,6 +109,28 @@ TEST_F(PrincipalPreviewTest, ViewFromTheGridShowsTheRecord) {
   ASSERT_TRUE(w->preparePopMenu(100));
   w->PopMenu_Click(0);
   EXPECT_EQ(w->preview()->previewText(), Bytes(40, '\x41'));
+  EXPECT_FALSE(w->session().Disk.Dirty);
+}
+
+TEST_F(PrincipalPreviewTest, ClickingAGridRowPreviewsItsRecord) {
+  DecbImageBuilder b;
+  b.addFile({"HELLO", "BAS", kTokenisedPrint, 0, false, {}});
+  b.addFile({"DATA", "BIN", Bytes(40, '\x41'), 2, false, {}});
+  WriteAll(files / "DISK.DSK", b.image());
+  auto w = shown();
+  ASSERT_TRUE(w->selectFile("DISK.DSK"));
+  const Bytes image = w->session().Disk.DiskData;
+
+  QTest::mouseClick(w->grid()->viewport(), Qt::LeftButton, {}, w->grid()->cellRect(1, 1).center());
+  EXPECT_EQ(w->session().CurrentEntryIndex, 0);
+  EXPECT_EQ(TypeCaption(*w), "COCO BAS (Compress-Tokenized)");
+  EXPECT_EQ(w->preview()->previewText(), "\r10 PRINT\r");
+
+  QTest::mouseClick(w->grid()->viewport(), Qt::LeftButton, {}, w->grid()->cellRect(2, 1).center());
+  EXPECT_EQ(w->session().CurrentEntryIndex, 1);
+  EXPECT_EQ(w->session().CurrentFileData, Bytes(40, '\x41'));
+  EXPECT_EQ(w->preview()->previewText(), Bytes(40, '\x41'));
+  EXPECT_EQ(w->session().Disk.DiskData, image);
   EXPECT_FALSE(w->session().Disk.Dirty);
 }
 
