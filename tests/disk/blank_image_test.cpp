@@ -4,19 +4,18 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <regex>
 
 #include "core/session.h"
 #include "disk/analysis.h"
 #include "support/scripted_prompter.h"
+#include "support/shell.h"
 #include "support/temp_dir.h"
 
 namespace brindle {
 namespace {
 
+using test::HaveImgtool;
 using test::ReadAll;
 using test::ScriptedPrompter;
 using test::TempDir;
@@ -217,18 +216,9 @@ TEST(BlankImage, EveryOfferedDiskAnalysesAsAnEmptyDiskOfItsFileSystem) {
 // ---------------------------------------------------------------------------
 // MAME's imgtool, an independent reader, sees the same empty disks.
 
-bool HaveImgtool() { return std::system("command -v imgtool >/dev/null 2>&1") == 0; }
-
+// imgtool's messages go with its listing, to show when a check fails.
 bool Shell(const TempDir& dir, const std::string& command, std::string* out = nullptr) {
-  const std::string full = "cd '" + dir.path().string() + "' && " + command + " 2>&1";
-  FILE* pipe = popen(full.c_str(), "r");
-  if (!pipe) return false;
-  std::array<char, 4096> buf;
-  std::string text;
-  for (std::size_t n; (n = fread(buf.data(), 1, buf.size(), pipe)) > 0;) text.append(buf.data(), n);
-  const int status = pclose(pipe);
-  if (out) *out = text;
-  return status == 0;
+  return test::RunShell(dir.path(), command, out, test::Stderr::Merge);
 }
 
 // "N File(s) ... M bytes free" from imgtool's listing; -1 when absent.

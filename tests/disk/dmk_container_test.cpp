@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "core/session.h"
 #include "disk/analysis.h"
 #include "support/dmk_builder.h"
+#include "support/shell.h"
 #include "support/temp_dir.h"
 
 namespace brindle {
@@ -201,19 +201,15 @@ TEST(Dmk, AnalysisReportsDamageInOneMessage) {
 // An image written by another tool, read against the same disk as plain
 // sectors from that tool.
 TEST(Dmk, MatchesImgtoolsOwnPlainImage) {
-  if (std::system("command -v imgtool >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "imgtool not installed";
+  if (!test::HaveImgtool()) GTEST_SKIP() << "imgtool not installed";
   test::TempDir dir;
-  auto run = [&](const std::string& cmd) {
-    return std::system(("cd '" + dir.path().string() + "' && " + cmd + " >/dev/null 2>&1").c_str());
-  };
   test::WriteAll(dir / "prog.bas", std::string(3000, 'Q') + "END\r");
-  ASSERT_EQ(run("imgtool create coco_dmk_rsdos a.dmk && imgtool put coco_dmk_rsdos a.dmk prog.bas "
-                "PROG.BAS"),
-            0);
-  ASSERT_EQ(run("imgtool create coco_jvc_rsdos a.dsk && imgtool put coco_jvc_rsdos a.dsk prog.bas "
-                "PROG.BAS"),
-            0);
+  ASSERT_TRUE(test::RunShell(dir.path(),
+                             "imgtool create coco_dmk_rsdos a.dmk && "
+                             "imgtool put coco_dmk_rsdos a.dmk prog.bas PROG.BAS"));
+  ASSERT_TRUE(test::RunShell(dir.path(),
+                             "imgtool create coco_jvc_rsdos a.dsk && "
+                             "imgtool put coco_jvc_rsdos a.dsk prog.bas PROG.BAS"));
   DmkConversion c = ConvertDmk(test::ReadAll(dir / "a.dmk"));
   EXPECT_TRUE(DmkReport(c).empty()) << DmkReport(c);
   EXPECT_EQ(c.Data, test::ReadAll(dir / "a.dsk"));

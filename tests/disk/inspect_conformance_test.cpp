@@ -3,38 +3,22 @@
 // listed by image-inspect with the names, types, A/B flags, sizes and file
 // bytes that imgtool itself reports and extracts.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/shell.h"
 #include "support/temp_dir.h"
 
 namespace brindle {
 namespace {
 
+using test::HaveImgtool;
+using test::RunShell;
 using test::TempDir;
 using test::WriteAll;
-
-bool HaveImgtool() { return std::system("command -v imgtool >/dev/null 2>&1") == 0; }
-
-// Runs a shell command in dir; true when it exits 0. Its stdout goes to out.
-bool RunIn(const TempDir& dir, const std::string& command, std::string* out = nullptr) {
-  const std::string full = "cd '" + dir.path().string() + "' && " + command + " 2>/dev/null";
-  FILE* pipe = ::popen(full.c_str(), "r");
-  if (!pipe) return false;
-  std::array<char, 4096> buf;
-  std::string text;
-  for (std::size_t n; (n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0;) text.append(buf.data(), n);
-  const int status = ::pclose(pipe);
-  if (out) *out = text;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 struct Listed {
   long long Size = -1;
@@ -89,7 +73,7 @@ std::string Field(const std::string& object, const std::string& key) {
 
 std::string Sha256Of(const TempDir& dir, const std::string& file) {
   std::string out;
-  RunIn(dir, "sha256sum '" + file + "'", &out);
+  RunShell(dir.path(), "sha256sum '" + file + "'", &out);
   return out.substr(0, 64);
 }
 
@@ -118,14 +102,17 @@ TEST_P(InspectConformance, ListsWhatImgtoolListsAndExtracts) {
   TempDir dir;
   const std::string image = f.FileName;
   const std::string module = f.Module;
-  ASSERT_TRUE(RunIn(dir, "imgtool create " + module + " " + image + " " + f.CreateOptions)) << f.Label;
+  ASSERT_TRUE(
+      RunShell(dir.path(), "imgtool create " + module + " " + image + " " + f.CreateOptions))
+      << f.Label;
 
   auto put = [&](const PutFile& p) {
     std::string bytes(p.Size, '\0');
     for (std::size_t i = 0; i < p.Size; ++i) bytes[i] = static_cast<char>((i * 31 + p.Size) & 0xFF);
     WriteAll(dir / ("pc_" + p.Name), bytes);
-    ASSERT_TRUE(RunIn(dir, "imgtool put " + module + " " + image + " pc_" + p.Name + " " + p.Name +
-                             " --ftype=" + p.Type + " --ascii=" + (p.Ascii ? "ascii" : "binary")))
+    ASSERT_TRUE(RunShell(dir.path(), "imgtool put " + module + " " + image + " pc_" + p.Name + " " +
+                                         p.Name + " --ftype=" + p.Type +
+                                         " --ascii=" + (p.Ascii ? "ascii" : "binary")))
         << p.Name;
   };
   const std::vector<PutFile> files = {
@@ -135,25 +122,26 @@ TEST_P(InspectConformance, ListsWhatImgtoolListsAndExtracts) {
       {"GONE.BIN", 4000, "binary", false}, {"F5000.BAS", 5000, "basic", true},
   };
   for (const auto& p : files) put(p);
-  ASSERT_TRUE(RunIn(dir, "imgtool del " + module + " " + image + " GONE.BIN"));
+  ASSERT_TRUE(RunShell(dir.path(), "imgtool del " + module + " " + image + " GONE.BIN"));
   // Reuses GONE's granules and then runs on past F5000's: a fragmented chain.
   put({"FRAG.BIN", 9000, "binary", false});
   // Nearly full: all but a few granules.
   std::string free;
-  ASSERT_TRUE(RunIn(dir, "imgtool dir " + module + " " + image, &free));
+  ASSERT_TRUE(RunShell(dir.path(), "imgtool dir " + module + " " + image, &free));
   const long long freeBytes = std::atoll(free.substr(free.rfind("bytes") - 12, 12).c_str());
   put({"BIG.BIN", static_cast<std::size_t>(freeBytes - 3 * 2304 - 100), "binary", false});
 
   // imgtool reuses free directory slots, so the entry left deleted is made last.
-  ASSERT_TRUE(RunIn(dir, "imgtool del " + module + " " + image + " ONE.DAT"));
+  ASSERT_TRUE(RunShell(dir.path(), "imgtool del " + module + " " + image + " ONE.DAT"));
 
   std::string listing;
-  ASSERT_TRUE(RunIn(dir, "imgtool dir " + module + " " + image, &listing));
+  ASSERT_TRUE(RunShell(dir.path(), "imgtool dir " + module + " " + image, &listing));
   const auto expected = ParseImgtoolDir(listing);
   ASSERT_EQ(expected.size(), files.size()) << listing;
 
   std::string json;
-  ASSERT_TRUE(RunIn(dir, std::string(BRINDLE_IMAGE_INSPECT) + " " + image, &json)) << json;
+  ASSERT_TRUE(RunShell(dir.path(), std::string(BRINDLE_IMAGE_INSPECT) + " " + image, &json))
+      << json;
   EXPECT_EQ(Field(json, "fs"), "DECB") << f.Label;
   EXPECT_NE(json.find("\"messages\":[]"), std::string::npos) << f.Label << ": " << json.substr(0, 600);
   const auto entries = EntriesByName(json);
@@ -167,7 +155,8 @@ TEST_P(InspectConformance, ListsWhatImgtoolListsAndExtracts) {
     EXPECT_EQ(Field(it->second, "size"), std::to_string(row.Size));
     EXPECT_EQ(Field(it->second, "type"), std::to_string(row.Type));
     EXPECT_EQ(Field(it->second, "format"), row.Format);
-    ASSERT_TRUE(RunIn(dir, "imgtool get " + module + " " + image + " " + name + " out_" + name));
+    ASSERT_TRUE(
+        RunShell(dir.path(), "imgtool get " + module + " " + image + " " + name + " out_" + name));
     EXPECT_EQ(Field(it->second, "sha256"), Sha256Of(dir, "out_" + name));
   }
 }

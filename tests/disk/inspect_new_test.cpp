@@ -2,10 +2,10 @@
 // options acting like the dialog's controls.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "disk/blank_image.h"
+#include "support/shell.h"
 #include "support/temp_dir.h"
 
 namespace brindle {
@@ -14,10 +14,8 @@ namespace {
 using test::ReadAll;
 using test::TempDir;
 
-int InspectNew(const std::string& args) {
-  const std::string cmd = std::string(BRINDLE_IMAGE_INSPECT) + " new " + args + " >/dev/null 2>&1";
-  return std::system(cmd.c_str());
-}
+// The exit code of image-inspect new; what it prints is not looked at.
+int InspectNew(const std::string& args) { return test::RunImageInspect("new " + args).Exit; }
 
 TEST(InspectNew, OptionsActLikeTheDialogsControls) {
   TempDir dir;

@@ -5,20 +5,17 @@
 // links and length are masked when bytes are compared.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "convert/basic/basic_test_util.h"
+#include "support/shell.h"
 #include "support/temp_dir.h"
 
 namespace brindle::test {
 namespace {
 
-bool HaveImgtool() { return std::system("command -v imgtool >/dev/null 2>&1") == 0; }
-
-int RunQuietly(const std::string& command) {
-  return std::system((command + " >/dev/null 2>&1").c_str());
-}
+// The exit code of an imgtool command, its output and messages discarded.
+int RunQuietly(const std::string& command) { return RunProgram(command).Exit; }
 
 struct Dialect {
   BasicDialect dialect;

@@ -1,20 +1,19 @@
 // image-inspect basic converts a PC file as the conversion command does.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "convert/basic/basic_test_util.h"
+#include "support/shell.h"
 #include "support/temp_dir.h"
 
 namespace brindle::test {
 namespace {
 
+// What image-inspect basic prints; its messages go to err.txt in dir.
 Bytes Inspect(const std::string& args, const TempDir& dir) {
-  const std::string out = (dir / "out.bin").string();
-  const std::string command = std::string(BRINDLE_IMAGE_INSPECT) + " basic " + args + " >" + out +
-                              " 2>" + (dir / "err.txt").string();
-  EXPECT_EQ(std::system(command.c_str()), 0) << command;
-  return ReadAll(out);
+  const std::string command = "basic " + args + " 2>" + (dir / "err.txt").string();
+  const ProgramRun run = RunImageInspect(command, Stderr::Keep);
+  EXPECT_EQ(run.Exit, 0) << command;
+  return run.Out;
 }
 
 TEST(InspectBasic, TokenisesTextForTheDialectAndListsTokensInTheirOwn) {

@@ -3,41 +3,25 @@
 // bytes that imgtool itself reports.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <sstream>
 
 #include "core/session.h"
 #include "disk/decb/decb_test_util.h"
 #include "support/scripted_prompter.h"
+#include "support/shell.h"
 #include "support/temp_dir.h"
 
 namespace brindle {
 namespace {
 
+using test::HaveImgtool;
 using test::Pattern;
 using test::ReadAll;
+using test::RunShell;
 using test::ScriptedPrompter;
 using test::TempDir;
 using test::WriteAll;
-
-bool HaveImgtool() { return std::system("command -v imgtool >/dev/null 2>&1") == 0; }
-
-// Runs a shell command in `dir`; its standard output, and whether it
-// succeeded.
-bool Run(const TempDir& dir, const std::string& command, std::string* out = nullptr) {
-  const std::string full = "cd '" + dir.path().string() + "' && " + command + " 2>/dev/null";
-  FILE* pipe = popen(full.c_str(), "r");
-  if (!pipe) return false;
-  std::array<char, 4096> buf;
-  std::string text;
-  for (std::size_t n; (n = fread(buf.data(), 1, buf.size(), pipe)) > 0;) text.append(buf.data(), n);
-  const int status = pclose(pipe);
-  if (out) *out = text;
-  return status == 0;
-}
 
 struct PutFile {
   std::string Name;
@@ -78,19 +62,20 @@ std::map<std::string, Listed> ParseDir(const std::string& text) {
 void CheckAgainstImgtool(const std::vector<PutFile>& files, const std::string& createOptions,
                          int expectedTracks) {
   TempDir dir;
-  ASSERT_TRUE(Run(dir, "imgtool create coco_jvc_rsdos disk.dsk " + createOptions));
+  ASSERT_TRUE(RunShell(dir.path(), "imgtool create coco_jvc_rsdos disk.dsk " + createOptions));
   std::map<std::string, Bytes> sent;
   int seed = 0;
   for (const auto& f : files) {
     Bytes data = Pattern(f.Size, ++seed);
     WriteAll(dir / "in.bin", data);
-    ASSERT_TRUE(Run(dir, "imgtool put coco_jvc_rsdos disk.dsk in.bin " + f.Name +
-                             " --ftype=" + f.Type + " --ascii=" + (f.Ascii ? "ascii" : "binary")))
+    ASSERT_TRUE(RunShell(dir.path(), "imgtool put coco_jvc_rsdos disk.dsk in.bin " + f.Name +
+                                         " --ftype=" + f.Type +
+                                         " --ascii=" + (f.Ascii ? "ascii" : "binary")))
         << f.Name;
     sent[f.Name] = data;
   }
   std::string listing;
-  ASSERT_TRUE(Run(dir, "imgtool dir coco_jvc_rsdos disk.dsk", &listing));
+  ASSERT_TRUE(RunShell(dir.path(), "imgtool dir coco_jvc_rsdos disk.dsk", &listing));
   const auto listed = ParseDir(listing);
   ASSERT_EQ(listed.size(), files.size()) << listing;
 
@@ -114,7 +99,8 @@ void CheckAgainstImgtool(const std::vector<PutFile>& files, const std::string& c
     EXPECT_EQ(e.Format, l.Format);
     EXPECT_EQ(e.Format, f.Ascii ? 'A' : 'B');
 
-    ASSERT_TRUE(Run(dir, "imgtool get coco_jvc_rsdos disk.dsk " + e.FullName + " out.bin"));
+    ASSERT_TRUE(
+        RunShell(dir.path(), "imgtool get coco_jvc_rsdos disk.dsk " + e.FullName + " out.bin"));
     const Bytes got = ReadAll(dir / "out.bin");
     EXPECT_EQ(e.Data, got);
     EXPECT_EQ(e.Data, sent[f.Name]);

@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <random>
@@ -23,31 +22,22 @@
 #include "disk/analysis.h"
 #include "disk/readers.h"
 #include "disk/recording_prompter.h"
+#include "support/shell.h"
 #include "support/temp_dir.h"
 
 namespace brindle {
 namespace {
 
+using test::HaveImgtool;
 using test::RecordingPrompter;
 using test::TempDir;
 
-bool ImgtoolAvailable() { return std::system("command -v imgtool >/dev/null 2>&1") == 0; }
-
-// Runs a shell command and returns its standard output; fails the test when
-// the command fails.
+// Runs a shell command and returns its output, messages included; fails the
+// test when the command fails.
 std::string Shell(const std::string& command) {
-  std::string out;
-  FILE* p = popen((command + " 2>&1").c_str(), "r");
-  if (!p) {
-    ADD_FAILURE() << "cannot run " << command;
-    return out;
-  }
-  char buf[4096];
-  std::size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  const int rc = pclose(p);
-  EXPECT_EQ(rc, 0) << command << "\n" << out;
-  return out;
+  test::ProgramRun run = test::RunProgram(command, test::Stderr::Merge);
+  EXPECT_EQ(run.Exit, 0) << command << "\n" << run.Out;
+  return run.Out;
 }
 
 std::string Quote(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
@@ -207,7 +197,7 @@ void CheckAgainstImgtool(const std::string& format, const std::filesystem::path&
 }
 
 TEST(DragonDosImgtool, JvcImageWithFragmentedFiles) {
-  if (!ImgtoolAvailable()) GTEST_SKIP() << "imgtool (mame-tools) is not installed";
+  if (!HaveImgtool()) GTEST_SKIP() << "imgtool (mame-tools) is not installed";
   TempDir dir;
   const auto img = dir / "disk.dsk";
   const std::string format = "coco_jvc_dgndos";
@@ -219,7 +209,7 @@ TEST(DragonDosImgtool, JvcImageWithFragmentedFiles) {
 }
 
 TEST(DragonDosImgtool, VdkImageOf35Tracks) {
-  if (!ImgtoolAvailable()) GTEST_SKIP() << "imgtool (mame-tools) is not installed";
+  if (!HaveImgtool()) GTEST_SKIP() << "imgtool (mame-tools) is not installed";
   TempDir dir;
   const auto img = dir / "disk.vdk";
   const std::string format = "coco_vdk_dgndos";

@@ -12,7 +12,6 @@
 //  - a put reuses the first deleted entry, so the deleted entry is made last.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <map>
 #include <sstream>
 #include <string>
@@ -20,22 +19,21 @@
 #include "disk/dmk_container.h"
 #include "disk/os9/os9_names.h"
 #include "os9_test_support.h"
+#include "support/shell.h"
 #include "support/temp_dir.h"
 
 namespace brindle::test {
 namespace {
-
-bool HaveImgtool() { return std::system("command -v imgtool >/dev/null 2>&1") == 0; }
 
 class Imgtool {
  public:
   Imgtool(const TempDir& dir, std::string format, std::string image)
       : dir_(dir), format_(std::move(format)), image_((dir / image).string()) {}
 
+  // Runs imgtool with its output and messages added to imgtool.log.
   void run(const std::string& args) {
-    const std::string cmd = "cd '" + dir_.path().string() + "' && imgtool " + args +
-                            " >>imgtool.log 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    const std::string cmd = "imgtool " + args + " >>imgtool.log";
+    ASSERT_TRUE(RunShell(dir_.path(), cmd, nullptr, Stderr::Merge)) << cmd;
   }
   void create() { run("create " + format_ + " '" + image_ + "'"); }
   void mkdir(const std::string& d) { run("mkdir " + format_ + " '" + image_ + "' " + d); }
@@ -50,10 +48,11 @@ class Imgtool {
   }
   // Name -> size ("<DIR>" for a directory) as imgtool's dir lists them.
   std::map<std::string, std::string> dir(const std::string& path = {}) {
-    const std::string cmd = "cd '" + dir_.path().string() + "' && imgtool dir " + format_ +
-                            " '" + image_ + "' " + path + " >dir.txt 2>>imgtool.log";
-    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    std::istringstream in(ReadAll(dir_ / "dir.txt"));
+    const std::string cmd =
+        "imgtool dir " + format_ + " '" + image_ + "' " + path + " 2>>imgtool.log";
+    std::string text;
+    EXPECT_TRUE(RunShell(dir_.path(), cmd, &text, Stderr::Keep)) << cmd;
+    std::istringstream in(text);
     std::map<std::string, std::string> listing;
     std::string line;
     int rules = 0;

@@ -15,15 +15,11 @@ namespace brindle {
 namespace {
 
 using test::Noise;
+using test::Sample;
 using test::ScriptedPrompter;
 using test::TempDir;
 
 constexpr const char* kFormat = "coco_jvc_rsdos";
-
-struct Sample {
-  std::string Name;
-  Bytes Data;
-};
 
 void CheckRoundTrip(const std::vector<Sample>& files, int tracks = 35) {
   ScriptedPrompter p;
@@ -53,16 +49,7 @@ void CheckRoundTrip(const std::vector<Sample>& files, int tracks = 35) {
   EXPECT_EQ(again.Disk.UsedSectors, used);
 
   if (!test::HaveImgtool()) GTEST_SKIP() << "imgtool (mame-tools) is not installed";
-  const auto listed = test::ImgtoolDir(dir, kFormat, "out.dsk");
-  EXPECT_EQ(listed.size(), files.size());
-  for (const Sample& f : files) {
-    const std::string name = MakePutName(f.Name, kDecb).FullName;
-    ASSERT_EQ(listed.count(name), 1u) << name;
-    EXPECT_EQ(listed.at(name), static_cast<std::int64_t>(f.Data.size())) << name;
-    const std::optional<Bytes> got = test::ImgtoolGet(dir, kFormat, "out.dsk", name);
-    ASSERT_TRUE(got) << name;
-    EXPECT_TRUE(*got == f.Data) << name;
-  }
+  test::ExpectImgtoolReadsFiles(dir, kFormat, "out.dsk", kDecb, files);
 }
 
 TEST(DecbRoundTrip, FilesAroundSectorAndGranuleBoundaries) {

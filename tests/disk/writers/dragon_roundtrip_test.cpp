@@ -14,15 +14,11 @@ namespace brindle {
 namespace {
 
 using test::Noise;
+using test::Sample;
 using test::ScriptedPrompter;
 using test::TempDir;
 
 constexpr const char* kFormat = "coco_jvc_dgndos";
-
-struct Sample {
-  std::string Name;
-  Bytes Data;
-};
 
 Bytes BlankImage(int tracks = 40, bool fragmented = false) {
   ScriptedPrompter p;
@@ -76,16 +72,7 @@ void CheckRoundTrip(const Bytes& blank, const std::vector<Sample>& files, bool f
   EXPECT_EQ(again.Disk.AllocMap, s.Disk.AllocMap);
 
   if (!test::HaveImgtool()) GTEST_SKIP() << "imgtool (mame-tools) is not installed";
-  const auto listed = test::ImgtoolDir(dir, kFormat, "out.dsk");
-  EXPECT_EQ(listed.size(), files.size());
-  for (const Sample& f : files) {
-    const std::string name = MakePutName(f.Name, kDragonDos).FullName;
-    ASSERT_EQ(listed.count(name), 1u) << name;
-    EXPECT_EQ(listed.at(name), static_cast<std::int64_t>(f.Data.size())) << name;
-    const std::optional<Bytes> got = test::ImgtoolGet(dir, kFormat, "out.dsk", name);
-    ASSERT_TRUE(got) << name;
-    EXPECT_TRUE(*got == f.Data) << name;
-  }
+  test::ExpectImgtoolReadsFiles(dir, kFormat, "out.dsk", kDragonDos, files);
 }
 
 TEST(DragonRoundTrip, FilesAroundSectorBoundaries) {
@@ -111,7 +98,7 @@ TEST(DragonRoundTrip, FragmentedFilesWithContinuationEntries) {
 TEST(DragonRoundTrip, StartingFromAnImgtoolImage) {
   if (!test::HaveImgtool()) GTEST_SKIP() << "imgtool (mame-tools) is not installed";
   TempDir dir;
-  ASSERT_TRUE(test::RunIn(dir, std::string("imgtool create ") + kFormat + " blank.dsk"));
+  ASSERT_TRUE(test::RunShell(dir.path(), std::string("imgtool create ") + kFormat + " blank.dsk"));
   CheckRoundTrip(test::ReadAll(dir / "blank.dsk"), {{"a.bin", Noise(3000, 1)}, {"b.txt", "HI\r"}});
 }
 

@@ -2,36 +2,21 @@
 // the program's own put, delete and commit and writes the new image whole,
 // leaving the input image untouched.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdio>
 
 #include "core/session.h"
 #include "disk/writers/blank_images.h"
 #include "disk/writers/writer_roundtrip.h"
 #include "support/decb_builder.h"
 #include "support/scripted_prompter.h"
+#include "support/shell.h"
 #include "support/temp_dir.h"
 
 namespace brindle {
 namespace {
 
-struct InspectRun {
-  int Exit = -1;
-  std::string Out;
-};
+using test::ProgramRun;
 
-InspectRun Inspect(const std::string& args) {
-  InspectRun r;
-  const std::string cmd = std::string(BRINDLE_IMAGE_INSPECT) + " " + args + " 2>/dev/null";
-  FILE* pipe = ::popen(cmd.c_str(), "r");
-  if (!pipe) return r;
-  char buf[4096];
-  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) r.Out.append(buf, n);
-  const int status = ::pclose(pipe);
-  r.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+ProgramRun Inspect(const std::string& args) { return test::RunImageInspect(args); }
 
 std::string Q(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
 
@@ -42,7 +27,7 @@ TEST(InspectWriters, PutDeleteAndCommitWriteNewImages) {
   const Bytes data = test::Noise(3000, 4);
   test::WriteAll(dir / "data.bin", data);
 
-  InspectRun put = Inspect("put " + Q(dir / "blank.dsk") + " " + Q(dir / "data.bin") +
+  ProgramRun put = Inspect("put " + Q(dir / "blank.dsk") + " " + Q(dir / "data.bin") +
                            " --as 'my prog.bin' --out " + Q(dir / "one.dsk"));
   ASSERT_EQ(put.Exit, 0) << put.Out;
   EXPECT_NE(put.Out.find("\"result\":\"stored\""), std::string::npos) << put.Out;
@@ -56,18 +41,18 @@ TEST(InspectWriters, PutDeleteAndCommitWriteNewImages) {
   EXPECT_TRUE(test::FindLive(s, "MY-PROG.BIN")->Data == data);
 
   // A clash answered with another name, then one left unanswered.
-  InspectRun renamed = Inspect("put " + Q(dir / "one.dsk") + " " + Q(dir / "data.bin") +
+  ProgramRun renamed = Inspect("put " + Q(dir / "one.dsk") + " " + Q(dir / "data.bin") +
                                " --as MY-PROG.BIN --answers other.bin --out " + Q(dir / "two.dsk"));
   ASSERT_EQ(renamed.Exit, 0) << renamed.Out;
   EXPECT_NE(renamed.Out.find("\"fullName\":\"OTHER.BIN\""), std::string::npos);
-  InspectRun cancelled =
+  ProgramRun cancelled =
       Inspect("put " + Q(dir / "one.dsk") + " " + Q(dir / "data.bin") +
               " --as MY-PROG.BIN --answers '<cancel>' --out " + Q(dir / "no.dsk"));
   EXPECT_EQ(cancelled.Exit, 1);
   EXPECT_NE(cancelled.Out.find("\"result\":\"cancelled\""), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(dir / "no.dsk"));
 
-  InspectRun del =
+  ProgramRun del =
       Inspect("delete " + Q(dir / "two.dsk") + " MY-PROG.BIN --out " + Q(dir / "three.dsk"));
   ASSERT_EQ(del.Exit, 0) << del.Out;
   EXPECT_NE(del.Out.find("\"result\":\"deleted\""), std::string::npos);
@@ -77,7 +62,7 @@ TEST(InspectWriters, PutDeleteAndCommitWriteNewImages) {
   EXPECT_EQ(Inspect("delete " + Q(dir / "two.dsk") + " NOPE.BIN --out " + Q(dir / "x.dsk")).Exit,
             1);
 
-  InspectRun commit = Inspect("commit " + Q(dir / "three.dsk") + " --out " + Q(dir / "four.dsk"));
+  ProgramRun commit = Inspect("commit " + Q(dir / "three.dsk") + " --out " + Q(dir / "four.dsk"));
   ASSERT_EQ(commit.Exit, 0) << commit.Out;
   EXPECT_NE(commit.Out.find("\"committed\":true"), std::string::npos);
   EXPECT_TRUE(test::ReadAll(dir / "four.dsk") == test::ReadAll(dir / "three.dsk"))

@@ -150,12 +150,12 @@ TEST(Os9Commit, ImgtoolReadsTheImageAfterARenameAndADelete) {
   const Bytes r = Noise(3000, 1), a = Noise(1000, 2);
   test::WriteAll(dir / "r.bin", r);
   test::WriteAll(dir / "a.bin", a);
-  ASSERT_TRUE(test::RunIn(dir,
-                          "imgtool create coco_jvc_os9 in.dsk && "
-                          "imgtool put coco_jvc_os9 in.dsk r.bin R.BIN && "
-                          "imgtool mkdir coco_jvc_os9 in.dsk SUB && "
-                          "imgtool put coco_jvc_os9 in.dsk a.bin SUB/A.BIN && "
-                          "imgtool put coco_jvc_os9 in.dsk a.bin GONE"));
+  ASSERT_TRUE(test::RunShell(dir.path(),
+                             "imgtool create coco_jvc_os9 in.dsk && "
+                             "imgtool put coco_jvc_os9 in.dsk r.bin R.BIN && "
+                             "imgtool mkdir coco_jvc_os9 in.dsk SUB && "
+                             "imgtool put coco_jvc_os9 in.dsk a.bin SUB/A.BIN && "
+                             "imgtool put coco_jvc_os9 in.dsk a.bin GONE"));
   ScriptedPrompter p;
   Session s(p);
   test::OpenImageBytes(s, test::ReadAll(dir / "in.dsk"));
@@ -173,7 +173,7 @@ TEST(Os9Commit, ImgtoolReadsTheImageAfterARenameAndADelete) {
   ASSERT_TRUE(got);
   EXPECT_TRUE(*got == r);
   std::string sub;
-  ASSERT_TRUE(test::RunIn(dir, "imgtool get coco_jvc_os9 out.dsk SUB/A.BIN sub.bin"));
+  ASSERT_TRUE(test::RunShell(dir.path(), "imgtool get coco_jvc_os9 out.dsk SUB/A.BIN sub.bin"));
   EXPECT_TRUE(test::ReadAll(dir / "sub.bin") == a);
 }
 

@@ -4,17 +4,18 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/atomic_file.h"
 #include "core/session.h"
 #include "disk/analysis.h"
 #include "disk/commit.h"
+#include "disk/put_file.h"
+#include "support/shell.h"
 #include "support/temp_dir.h"
 
 namespace brindle::test {
@@ -49,26 +50,11 @@ inline const DirEntry* FindLive(const Session& s, const std::string& fullName) {
   return nullptr;
 }
 
-inline bool HaveImgtool() { return std::system("command -v imgtool >/dev/null 2>&1") == 0; }
-
-// Runs a shell command in dir; its standard output and whether it succeeded.
-inline bool RunIn(const TempDir& dir, const std::string& command, std::string* out = nullptr) {
-  const std::string full = "cd '" + dir.path().string() + "' && " + command + " 2>/dev/null";
-  FILE* pipe = popen(full.c_str(), "r");
-  if (!pipe) return false;
-  std::array<char, 4096> buf;
-  std::string text;
-  for (std::size_t n; (n = fread(buf.data(), 1, buf.size(), pipe)) > 0;) text.append(buf.data(), n);
-  const int status = pclose(pipe);
-  if (out) *out = text;
-  return status == 0;
-}
-
 // imgtool's directory listing: name -> size.
 inline std::map<std::string, std::int64_t> ImgtoolDir(const TempDir& dir, const std::string& format,
                                                       const std::string& image) {
   std::string text;
-  EXPECT_TRUE(RunIn(dir, "imgtool dir " + format + " " + image, &text));
+  EXPECT_TRUE(RunShell(dir.path(), "imgtool dir " + format + " " + image, &text));
   std::map<std::string, std::int64_t> rows;
   std::istringstream in(text);
   std::string line;
@@ -91,9 +77,32 @@ inline std::map<std::string, std::int64_t> ImgtoolDir(const TempDir& dir, const 
 inline std::optional<Bytes> ImgtoolGet(const TempDir& dir, const std::string& format,
                                        const std::string& image, const std::string& name) {
   const std::string out = "got_" + name;
-  if (!RunIn(dir, "imgtool get " + format + " " + image + " " + name + " " + out))
+  if (!RunShell(dir.path(), "imgtool get " + format + " " + image + " " + name + " " + out))
     return std::nullopt;
   return ReadAll(dir / out);
+}
+
+// A file put into an image: its name on the PC and its bytes.
+struct Sample {
+  std::string Name;
+  Bytes Data;
+};
+
+// imgtool lists every file of the saved image, under the name it was put
+// as, with its size, and extracts its bytes.
+inline void ExpectImgtoolReadsFiles(const TempDir& dir, const std::string& format,
+                                    const std::string& image, int fileSystem,
+                                    const std::vector<Sample>& files) {
+  const auto listed = ImgtoolDir(dir, format, image);
+  EXPECT_EQ(listed.size(), files.size());
+  for (const Sample& f : files) {
+    const std::string name = MakePutName(f.Name, fileSystem).FullName;
+    ASSERT_EQ(listed.count(name), 1u) << name;
+    EXPECT_EQ(listed.at(name), static_cast<std::int64_t>(f.Data.size())) << name;
+    const std::optional<Bytes> got = ImgtoolGet(dir, format, image, name);
+    ASSERT_TRUE(got) << name;
+    EXPECT_TRUE(*got == f.Data) << name;
+  }
 }
 
 }  // namespace brindle::test
