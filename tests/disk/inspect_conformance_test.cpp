@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,19 +28,15 @@ struct Listed {
 // The rows of `imgtool dir`: name, size, type code, B or A.
 std::map<std::string, Listed> ParseImgtoolDir(const std::string& text) {
   std::map<std::string, Listed> rows;
-  std::istringstream in(text);
-  std::string line;
-  int rules = 0;
-  while (std::getline(in, line)) {
-    if (line.rfind("----", 0) == 0) {
-      ++rules;
-      continue;
-    }
-    if (rules != 1) continue;
-    std::istringstream row(line);
-    std::string name;
+  for (const auto& f : test::ImgtoolDirRows(text)) {
     Listed l;
-    if (row >> name >> l.Size >> l.Type >> l.Format) rows[name] = l;
+    std::int64_t size = 0, type = 0;
+    if (f.size() >= 4 && test::ParseWhole(f[1], size) && test::ParseWhole(f[2], type)) {
+      l.Size = size;
+      l.Type = static_cast<int>(type);
+      l.Format = f[3];
+      rows[f[0]] = l;
+    }
   }
   return rows;
 }

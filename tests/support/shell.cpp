@@ -3,6 +3,8 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <charconv>
+#include <sstream>
 #include <cstdio>
 #include <cstdlib>
 
@@ -30,6 +32,31 @@ bool RunShell(const std::filesystem::path& dir, const std::string& command, std:
   ProgramRun run = RunProgram("cd '" + dir.string() + "' && " + command, err);
   if (out) *out = std::move(run.Out);
   return run.Exit == 0;
+}
+
+std::vector<std::vector<std::string>> ImgtoolDirRows(const std::string& listing) {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream in(listing);
+  std::string line;
+  int rules = 0;
+  while (std::getline(in, line)) {
+    if (line.rfind("----", 0) == 0) {
+      ++rules;
+      continue;
+    }
+    if (rules != 1) continue;
+    std::istringstream words(line);
+    std::vector<std::string> fields;
+    for (std::string w; words >> w;) fields.push_back(w);
+    if (!fields.empty()) rows.push_back(std::move(fields));
+  }
+  return rows;
+}
+
+bool ParseWhole(const std::string& text, std::int64_t& value) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  return ec == std::errc() && ptr == end;
 }
 
 ProgramRun RunImageInspect(const std::string& args, Stderr err) {

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <filesystem>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace brindle::test {
 
@@ -31,6 +33,13 @@ ProgramRun RunProgram(const std::string& command, Stderr err = Stderr::Discard);
 // output goes to `out` when given.
 bool RunShell(const std::filesystem::path& dir, const std::string& command,
               std::string* out = nullptr, Stderr err = Stderr::Discard);
+
+// The file rows of an `imgtool dir` listing (the lines between its first two
+// rules of dashes), each split at white space.
+std::vector<std::vector<std::string>> ImgtoolDirRows(const std::string& listing);
+
+// True, with the value, when text is a whole decimal number (not "<DIR>").
+bool ParseWhole(const std::string& text, std::int64_t& value);
 
 // Runs our image-inspect program with these (already quoted) arguments.
 ProgramRun RunImageInspect(const std::string& args, Stderr err = Stderr::Discard);

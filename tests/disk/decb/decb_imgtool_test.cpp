@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <sstream>
 
 #include "core/session.h"
 #include "disk/decb/decb_test_util.h"
@@ -40,19 +39,14 @@ struct Listed {
 // The rows of `imgtool dir`: name, size, type code, B or A.
 std::map<std::string, Listed> ParseDir(const std::string& text) {
   std::map<std::string, Listed> rows;
-  std::istringstream in(text);
-  std::string line;
-  int dashes = 0;
-  while (std::getline(in, line)) {
-    if (line.rfind("----", 0) == 0) {
-      ++dashes;
-      continue;
-    }
-    if (dashes != 1) continue;
-    std::istringstream row(line);
-    std::string name;
+  for (const auto& f : test::ImgtoolDirRows(text)) {
     Listed l;
-    if (row >> name >> l.Size >> l.Type >> l.Format) rows[name] = l;
+    std::int64_t type = 0;
+    if (f.size() >= 4 && test::ParseWhole(f[1], l.Size) && test::ParseWhole(f[2], type)) {
+      l.Type = static_cast<int>(type);
+      l.Format = f[3][0];
+      rows[f[0]] = l;
+    }
   }
   return rows;
 }

@@ -58,28 +58,22 @@ struct Listed {
 std::map<std::string, Listed> ImgtoolDir(const std::string& format,
                                          const std::filesystem::path& img,
                                          std::int64_t* bytesFree) {
-  std::istringstream out(Shell("imgtool dir " + format + " " + Quote(img)));
+  const std::string listing = Shell("imgtool dir " + format + " " + Quote(img));
   std::map<std::string, Listed> files;
-  std::string line;
-  int rulers = 0;
-  while (std::getline(out, line)) {
-    if (line.rfind("------", 0) == 0) {
-      ++rulers;
-      continue;
-    }
+  for (const auto& f : test::ImgtoolDirRows(listing)) {
+    Listed l;
+    if (f.size() > 1) test::ParseWhole(f[1], l.Size);
+    l.Protected = f.size() > 2 && f[2] == "P";
+    files[f[0]] = l;
+  }
+  // The summary line under the files: "... N bytes free".
+  std::istringstream out(listing);
+  for (std::string line; std::getline(out, line);) {
+    if (line.find("bytes free") == std::string::npos) continue;
     std::istringstream words(line);
-    if (rulers == 1) {
-      std::string name, attr;
-      Listed l;
-      words >> name >> l.Size >> attr;
-      l.Protected = attr == "P";
-      files[name] = l;
-    } else if (rulers == 2 && line.find("bytes free") != std::string::npos) {
-      std::string w;
-      std::vector<std::string> all;
-      while (words >> w) all.push_back(w);
-      *bytesFree = std::stoll(all[all.size() - 3]);
-    }
+    std::vector<std::string> all;
+    for (std::string w; words >> w;) all.push_back(w);
+    *bytesFree = std::stoll(all[all.size() - 3]);
   }
   return files;
 }

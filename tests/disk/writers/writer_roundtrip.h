@@ -6,7 +6,6 @@
 
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -56,19 +55,9 @@ inline std::map<std::string, std::int64_t> ImgtoolDir(const TempDir& dir, const 
   std::string text;
   EXPECT_TRUE(RunShell(dir.path(), "imgtool dir " + format + " " + image, &text));
   std::map<std::string, std::int64_t> rows;
-  std::istringstream in(text);
-  std::string line;
-  int dashes = 0;
-  while (std::getline(in, line)) {
-    if (line.rfind("----", 0) == 0) {
-      ++dashes;
-      continue;
-    }
-    if (dashes != 1) continue;
-    std::istringstream row(line);
-    std::string name;
-    std::int64_t size;
-    if (row >> name >> size) rows[name] = size;
+  for (const auto& f : ImgtoolDirRows(text)) {
+    std::int64_t size = 0;
+    if (f.size() >= 2 && ParseWhole(f[1], size)) rows[f[0]] = size;
   }
   return rows;
 }
