@@ -10,10 +10,9 @@
 #include <vector>
 
 #include "core/session.h"
-#include "disk/analysis.h"
-#include "disk/file_io.h"
 #include "tools/inspect/cli_prompter.h"
 #include "tools/inspect/command.h"
+#include "tools/inspect/image_edit.h"
 #include "tools/inspect/image_json.h"
 #include "tools/inspect/json.h"
 
@@ -151,13 +150,7 @@ int RunList(const std::vector<std::string>& args) {
   CliPrompter prompter(options.Answers);
   Session s(prompter);
   std::string path = options.Positional[0];
-  Bytes data;
-  LoadSaveResult read = LoadOrSaveFile(s, "A", path, data);
-  if (!read) return 1;
-  s.Disk.DiskData = data;
-  s.Disk.SavedFile = std::move(data);
-  s.Source = read.Source;
-  AnalyseImage(s);
+  if (!OpenImageFile(s, path)) return 1;
 
   JsonWriter j;
   WriteImage(j, s, path, options.has("--data"));

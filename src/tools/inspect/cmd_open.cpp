@@ -12,9 +12,8 @@
 #include <vector>
 
 #include "core/session.h"
-#include "disk/analysis.h"
-#include "disk/file_io.h"
 #include "tools/inspect/command.h"
+#include "tools/inspect/image_edit.h"
 #include "tools/inspect/image_json.h"
 #include "tools/inspect/json.h"
 #include "tools/inspect/sha256.h"
@@ -80,14 +79,7 @@ int RunOpen(const std::vector<std::string>& args) {
 
   OpenPrompter prompter(drive);
   Session s(prompter);
-  Bytes data;
-  LoadSaveResult read = LoadOrSaveFile(s, "A", path, data);
-  if (read) {
-    s.Disk.DiskData = data;
-    s.Disk.SavedFile = std::move(data);
-    s.Source = read.Source;
-    AnalyseImage(s);
-  }
+  const bool read = OpenImageFile(s, path);
 
   const DiskInfo& d = s.Disk;
   JsonWriter j;
