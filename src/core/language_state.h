@@ -40,6 +40,10 @@ struct LanguageState {
   }};
   // Position of the language menu entry that carries the check mark.
   int CurrentLanguageIndex = 0;
+  // The language section last applied ("English", "Spanish", or a user's
+  // own); it chooses the language of the texts the settings file does not
+  // hold (see core/ui_text.h).
+  std::string Section;
 };
 
 }  // namespace brindle

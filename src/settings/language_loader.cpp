@@ -210,6 +210,7 @@ class Loader {
 void ApplyLanguage(Session& session, LanguageSink& window, std::string_view fileText,
                    std::string_view section) {
   Loader loader(session, window, section);
+  session.Language.Section = std::string(section);
   window.beginLoad();
   for (const std::string& line : SplitSettingsLines(fileText)) loader.line(line);
   loader.finish();

@@ -230,6 +230,7 @@ TEST_F(LanguageLoaderTest, SwitchingLanguageKeepsWhatTheNewSectionLacks) {
   EXPECT_EQ(conv[10].Caption, "DSK <-> VDK");  // the English entry stays
   EXPECT_EQ(window_.Headers[0], "NOMBRE");
   EXPECT_EQ(window_.Headers[6], "TAMA\xD1O");
+  EXPECT_EQ(session_.Language.Section, "Spanish");
 
   // A section that holds only two messages and one caption changes only those.
   std::string custom = defaults_ + "\r\n[Custom]\r\nMensaje40=uno\r\nMensaje00=dos\r\nLabel1=S:";

@@ -1,0 +1,14 @@
+#include "core/ui_text.h"
+
+#include "core/text.h"
+
+namespace brindle {
+
+UiLanguage UiLanguageOf(const LanguageState& language) {
+  const std::string name = UpperAscii(language.Section);
+  if (name == "SPANISH" || name == "ESPA\xD1OL" || name == "ESPA\xF1OL" || name == "ESPANOL" || name == "CASTELLANO")
+    return UiLanguage::Spanish;
+  return UiLanguage::English;
+}
+
+}  // namespace brindle
