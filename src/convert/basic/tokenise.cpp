@@ -1,32 +1,34 @@
 // Program text to a tokenised program. Each text line is one program line:
-// its number is taken from the text before the first space of that line
-// only, so a line without a number can never take the next line's number.
-// Such lines are left out and reported once.
-#include <cmath>
+// its number is the run of digits that begins it (after any blanks); the
+// blanks after the number are skipped and everything else on the line is its
+// body, so "10CLS" and "30<tab>GOTO 10" keep their statements. A line
+// without a number can never take the next line's number: such lines are
+// left out and reported once.
+#include <optional>
 #include <string>
 
 #include "convert/basic/basic_steps.h"
-#include "core/text.h"
+#include "core/bytes.h"
 
 namespace brindle {
 
 namespace {
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The line number at the start of `field`, read as the controls read a
-// number (tabs among the digits ignored, a fraction rounded); nullopt when
-// there are no digits or the number does not fit in 16 bits.
-std::optional<unsigned> LineNumberOf(std::string_view field) {
-  std::string cleaned;
-  for (char c : field)
-    if (c != '\t') cleaned += c;
-  if (cleaned.empty() || !(cleaned[0] >= '0' && cleaned[0] <= '9')) return std::nullopt;
-  double v = LeadingNumber(cleaned);
-  if (!(v < 65535.5)) return std::nullopt;
-  long long n = RoundHalfEven(v);
-  if (n < 0 || n > 0xFFFF) return std::nullopt;
-  return static_cast<unsigned>(n);
+constexpr std::string_view kBlanks = " \t";
+
+// The value of a run of decimal digits; nullopt when there are none or the
+// number does not fit in 16 bits.
+std::optional<unsigned> LineNumberOf(std::string_view digits) {
+  if (digits.empty()) return std::nullopt;
+  unsigned n = 0;
+  for (char c : digits) {
+    n = n * 10 + static_cast<unsigned>(c - '0');
+    if (n > 0xFFFF) return std::nullopt;
+  }
+  return n;
 }
 
 class Tokeniser {
@@ -59,11 +61,11 @@ class Tokeniser {
 
  private:
   void line(std::string_view text) {
-    std::size_t p = text.find_first_not_of(' ');
+    std::size_t p = text.find_first_not_of(kBlanks);
     if (p == std::string_view::npos) return;  // blank line
-    std::size_t space = text.find(' ', p);
-    std::string_view field = text.substr(p, space == std::string_view::npos ? space : space - p);
-    auto number = LineNumberOf(field);
+    std::size_t digitsEnd = p;
+    while (digitsEnd < text.size() && IsDigit(text[digitsEnd])) ++digitsEnd;
+    auto number = LineNumberOf(text.substr(p, digitsEnd - p));
     if (!number) {
       if (skipped_++ == 0) firstSkipped_ = std::string(text.substr(0, 80));
       return;
@@ -72,10 +74,8 @@ class Tokeniser {
     out_ += std::string(2, '\0');  // link, filled in below
     out_ += static_cast<char>(*number >> 8);
     out_ += static_cast<char>(*number & 0xFF);
-    if (space != std::string_view::npos) {
-      p = text.find_first_not_of(' ', space + 1);
-      if (p != std::string_view::npos) body(text.substr(p));
-    }
+    p = text.find_first_not_of(kBlanks, digitsEnd);
+    if (p != std::string_view::npos) body(text.substr(p));
     out_ += '\0';
     // The link is where the next line will start once the program is loaded.
     unsigned link =

@@ -102,8 +102,11 @@ INSTANTIATE_TEST_SUITE_P(
                  Hex({'X', 0xB3, 0xFF, 0xA8, '(', '1', ')', 0xAB, 0xFF, 0xAC})},
         BodyCase{"10 X=AS+BUTTON(0)",
                  Hex({'X', 0xB3, 0xFF, 0xA7, 0xAB, 0xFF, 0xA9, '(', '0', ')'})},
-        // The number is the text before the first space of the line.
-        BodyCase{"10PRINT X", Hex({'X'})}, BodyCase{"   10    PRINT", Hex({0x87})}));
+        // The number ends at its last digit; blanks after it are skipped.
+        BodyCase{"10CLS", Hex({0x9E})}, BodyCase{"10PRINT X", Hex({0x87, ' ', 'X'})},
+        BodyCase{"10\tGOTO 10", Hex({0x81, 0xA5, ' ', '1', '0'})},
+        BodyCase{"10 \t ?A", Hex({0x87, 'A'})}, BodyCase{"   10    PRINT", Hex({0x87})},
+        BodyCase{"\t10\tEND", Hex({0x8A})}, BodyCase{"10.5", Hex({'.', '5'})}));
 
 TEST(TokeniseBasic, DragonUsesItsOwnTokens) {
   Bytes p = Tokenise("10 LET A=HIMEM:SWAP\r", BasicDialect::Dragon);
