@@ -4,8 +4,10 @@
 // body, so "10CLS" and "30<tab>GOTO 10" keep their statements. A line
 // without a number can never take the next line's number: such lines are
 // left out and reported once.
+#include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "convert/basic/basic_steps.h"
 #include "core/bytes.h"
@@ -31,10 +33,47 @@ std::optional<unsigned> LineNumberOf(std::string_view digits) {
   return n;
 }
 
+// A keyword list grouped by first character, each group in token order: a
+// match tries only the few keywords that can begin at a character instead
+// of the whole list, and still finds the first one in list order.
+class KeywordIndex {
+ public:
+  explicit KeywordIndex(const std::vector<std::string_view>& list) : list_(list) {
+    for (std::size_t k = 0; k < list.size(); ++k)
+      if (!list[k].empty())
+        byFirst_[static_cast<unsigned char>(list[k][0])].push_back(static_cast<int>(k));
+  }
+
+  int match(std::string_view text, std::size_t p) const {
+    if (p >= text.size()) return -1;
+    const std::string_view rest = text.substr(p);
+    for (int k : byFirst_[static_cast<unsigned char>(rest[0])]) {
+      const std::string_view kw = list_[static_cast<std::size_t>(k)];
+      if (rest.substr(0, kw.size()) == kw) return k;
+    }
+    return -1;
+  }
+
+  std::size_t length(int k) const { return list_[static_cast<std::size_t>(k)].size(); }
+
+ private:
+  const std::vector<std::string_view>& list_;
+  std::array<std::vector<int>, 256> byFirst_;
+};
+
+const KeywordIndex& CommandIndex(BasicDialect d) {
+  static const KeywordIndex coco(CocoCommands()), dragon(DragonCommands());
+  return d == BasicDialect::Coco ? coco : dragon;
+}
+const KeywordIndex& FunctionIndex(BasicDialect d) {
+  static const KeywordIndex coco(CocoFunctions()), dragon(DragonFunctions());
+  return d == BasicDialect::Coco ? coco : dragon;
+}
+
 class Tokeniser {
  public:
   explicit Tokeniser(BasicDialect dialect)
-      : dialect_(dialect), commands_(CommandsOf(dialect)), functions_(FunctionsOf(dialect)) {}
+      : dialect_(dialect), commands_(CommandIndex(dialect)), functions_(FunctionIndex(dialect)) {}
 
   Bytes run(std::string_view text) {
     if (dialect_ == BasicDialect::Coco)
@@ -96,18 +135,18 @@ class Tokeniser {
           ++p;
           continue;
         }
-        if (int k = match(commands_, text, p); k >= 0) {
+        if (int k = commands_.match(text, p); k >= 0) {
           if (k == kApostropheIndex || k == kElseIndex) out_ += ':';
           out_ += static_cast<char>(0x80 + k);
-          p += commands_[k].size();
+          p += commands_.length(k);
           if (k == kRemIndex || k == kApostropheIndex) inRemark = true;
           if (k == kDataIndex) inData = true;
           continue;
         }
-        if (int k = match(functions_, text, p); k >= 0) {
+        if (int k = functions_.match(text, p); k >= 0) {
           out_ += '\xFF';
           out_ += static_cast<char>(0x80 + k);
-          p += functions_[k].size();
+          p += functions_.length(k);
           continue;
         }
       }
@@ -119,29 +158,22 @@ class Tokeniser {
     }
   }
 
-  // The first keyword of the list (in token order) that the text at p
-  // begins with, or -1.
-  static int match(const std::vector<std::string_view>& list, std::string_view text,
-                   std::size_t p) {
-    std::string_view rest = text.substr(p);
-    for (std::size_t k = 0; k < list.size(); ++k) {
-      std::string_view kw = list[k];
-      if (!kw.empty() && rest.size() >= kw.size() && rest[0] == kw[0] &&
-          rest.compare(0, kw.size(), kw) == 0)
-        return static_cast<int>(k);
-    }
-    return -1;
-  }
-
   BasicDialect dialect_;
-  const std::vector<std::string_view>& commands_;
-  const std::vector<std::string_view>& functions_;
+  const KeywordIndex& commands_;
+  const KeywordIndex& functions_;
   Bytes out_;
   int skipped_ = 0;
   std::string firstSkipped_;
 };
 
 }  // namespace
+
+int FindStatementKeyword(BasicDialect dialect, std::string_view text, std::size_t p) {
+  return CommandIndex(dialect).match(text, p);
+}
+int FindFunctionKeyword(BasicDialect dialect, std::string_view text, std::size_t p) {
+  return FunctionIndex(dialect).match(text, p);
+}
 
 Bytes TokeniseBasic(Bytes& data, BasicDialect dialect, Prompter& prompter,
                     const BasicMessages& messages) {
