@@ -16,6 +16,11 @@ std::optional<Bytes> DetokeniseBasic(Bytes& data, BasicDialect dialect, Prompter
 Bytes TokeniseBasic(Bytes& data, BasicDialect dialect, Prompter& prompter,
                     const BasicMessages& messages);
 
+// The index of the first keyword of the dialect's statement (or function)
+// list, in token order, that the text at p begins with; -1 when none does.
+int FindStatementKeyword(BasicDialect dialect, std::string_view text, std::size_t p);
+int FindFunctionKeyword(BasicDialect dialect, std::string_view text, std::size_t p);
+
 // Where a tokenised program's first line is loaded, and the size of the
 // header in front of it.
 inline constexpr unsigned kCocoLoadAddress = 0x2601;

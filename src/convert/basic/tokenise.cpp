@@ -1,38 +1,79 @@
 // Program text to a tokenised program. Each text line is one program line:
-// its number is taken from the text before the first space of that line
-// only, so a line without a number can never take the next line's number.
-// Such lines are left out and reported once.
-#include <cmath>
+// its number is the run of digits that begins it (after any blanks); the
+// blanks after the number are skipped and everything else on the line is its
+// body, so "10CLS" and "30<tab>GOTO 10" keep their statements. A line
+// without a number can never take the next line's number: such lines are
+// left out and reported once.
+#include <array>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "convert/basic/basic_steps.h"
-#include "core/text.h"
+#include "core/bytes.h"
 
 namespace brindle {
 
 namespace {
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The line number at the start of `field`, read as the controls read a
-// number (tabs among the digits ignored, a fraction rounded); nullopt when
-// there are no digits or the number does not fit in 16 bits.
-std::optional<unsigned> LineNumberOf(std::string_view field) {
-  std::string cleaned;
-  for (char c : field)
-    if (c != '\t') cleaned += c;
-  if (cleaned.empty() || !(cleaned[0] >= '0' && cleaned[0] <= '9')) return std::nullopt;
-  double v = LeadingNumber(cleaned);
-  if (!(v < 65535.5)) return std::nullopt;
-  long long n = RoundHalfEven(v);
-  if (n < 0 || n > 0xFFFF) return std::nullopt;
-  return static_cast<unsigned>(n);
+constexpr std::string_view kBlanks = " \t";
+
+// The value of a run of decimal digits; nullopt when there are none or the
+// number does not fit in 16 bits.
+std::optional<unsigned> LineNumberOf(std::string_view digits) {
+  if (digits.empty()) return std::nullopt;
+  unsigned n = 0;
+  for (char c : digits) {
+    n = n * 10 + static_cast<unsigned>(c - '0');
+    if (n > 0xFFFF) return std::nullopt;
+  }
+  return n;
+}
+
+// A keyword list grouped by first character, each group in token order: a
+// match tries only the few keywords that can begin at a character instead
+// of the whole list, and still finds the first one in list order.
+class KeywordIndex {
+ public:
+  explicit KeywordIndex(const std::vector<std::string_view>& list) : list_(list) {
+    for (std::size_t k = 0; k < list.size(); ++k)
+      if (!list[k].empty())
+        byFirst_[static_cast<unsigned char>(list[k][0])].push_back(static_cast<int>(k));
+  }
+
+  int match(std::string_view text, std::size_t p) const {
+    if (p >= text.size()) return -1;
+    const std::string_view rest = text.substr(p);
+    for (int k : byFirst_[static_cast<unsigned char>(rest[0])]) {
+      const std::string_view kw = list_[static_cast<std::size_t>(k)];
+      if (rest.substr(0, kw.size()) == kw) return k;
+    }
+    return -1;
+  }
+
+  std::size_t length(int k) const { return list_[static_cast<std::size_t>(k)].size(); }
+
+ private:
+  const std::vector<std::string_view>& list_;
+  std::array<std::vector<int>, 256> byFirst_;
+};
+
+const KeywordIndex& CommandIndex(BasicDialect d) {
+  static const KeywordIndex coco(CocoCommands()), dragon(DragonCommands());
+  return d == BasicDialect::Coco ? coco : dragon;
+}
+const KeywordIndex& FunctionIndex(BasicDialect d) {
+  static const KeywordIndex coco(CocoFunctions()), dragon(DragonFunctions());
+  return d == BasicDialect::Coco ? coco : dragon;
 }
 
 class Tokeniser {
  public:
   explicit Tokeniser(BasicDialect dialect)
-      : dialect_(dialect), commands_(CommandsOf(dialect)), functions_(FunctionsOf(dialect)) {}
+      : dialect_(dialect), commands_(CommandIndex(dialect)), functions_(FunctionIndex(dialect)) {}
 
   Bytes run(std::string_view text) {
     if (dialect_ == BasicDialect::Coco)
@@ -59,11 +100,11 @@ class Tokeniser {
 
  private:
   void line(std::string_view text) {
-    std::size_t p = text.find_first_not_of(' ');
+    std::size_t p = text.find_first_not_of(kBlanks);
     if (p == std::string_view::npos) return;  // blank line
-    std::size_t space = text.find(' ', p);
-    std::string_view field = text.substr(p, space == std::string_view::npos ? space : space - p);
-    auto number = LineNumberOf(field);
+    std::size_t digitsEnd = p;
+    while (digitsEnd < text.size() && IsDigit(text[digitsEnd])) ++digitsEnd;
+    auto number = LineNumberOf(text.substr(p, digitsEnd - p));
     if (!number) {
       if (skipped_++ == 0) firstSkipped_ = std::string(text.substr(0, 80));
       return;
@@ -72,10 +113,8 @@ class Tokeniser {
     out_ += std::string(2, '\0');  // link, filled in below
     out_ += static_cast<char>(*number >> 8);
     out_ += static_cast<char>(*number & 0xFF);
-    if (space != std::string_view::npos) {
-      p = text.find_first_not_of(' ', space + 1);
-      if (p != std::string_view::npos) body(text.substr(p));
-    }
+    p = text.find_first_not_of(kBlanks, digitsEnd);
+    if (p != std::string_view::npos) body(text.substr(p));
     out_ += '\0';
     // The link is where the next line will start once the program is loaded.
     unsigned link =
@@ -96,18 +135,18 @@ class Tokeniser {
           ++p;
           continue;
         }
-        if (int k = match(commands_, text, p); k >= 0) {
+        if (int k = commands_.match(text, p); k >= 0) {
           if (k == kApostropheIndex || k == kElseIndex) out_ += ':';
           out_ += static_cast<char>(0x80 + k);
-          p += commands_[k].size();
+          p += commands_.length(k);
           if (k == kRemIndex || k == kApostropheIndex) inRemark = true;
           if (k == kDataIndex) inData = true;
           continue;
         }
-        if (int k = match(functions_, text, p); k >= 0) {
+        if (int k = functions_.match(text, p); k >= 0) {
           out_ += '\xFF';
           out_ += static_cast<char>(0x80 + k);
-          p += functions_[k].size();
+          p += functions_.length(k);
           continue;
         }
       }
@@ -119,29 +158,22 @@ class Tokeniser {
     }
   }
 
-  // The first keyword of the list (in token order) that the text at p
-  // begins with, or -1.
-  static int match(const std::vector<std::string_view>& list, std::string_view text,
-                   std::size_t p) {
-    std::string_view rest = text.substr(p);
-    for (std::size_t k = 0; k < list.size(); ++k) {
-      std::string_view kw = list[k];
-      if (!kw.empty() && rest.size() >= kw.size() && rest[0] == kw[0] &&
-          rest.compare(0, kw.size(), kw) == 0)
-        return static_cast<int>(k);
-    }
-    return -1;
-  }
-
   BasicDialect dialect_;
-  const std::vector<std::string_view>& commands_;
-  const std::vector<std::string_view>& functions_;
+  const KeywordIndex& commands_;
+  const KeywordIndex& functions_;
   Bytes out_;
   int skipped_ = 0;
   std::string firstSkipped_;
 };
 
 }  // namespace
+
+int FindStatementKeyword(BasicDialect dialect, std::string_view text, std::size_t p) {
+  return CommandIndex(dialect).match(text, p);
+}
+int FindFunctionKeyword(BasicDialect dialect, std::string_view text, std::size_t p) {
+  return FunctionIndex(dialect).match(text, p);
+}
 
 Bytes TokeniseBasic(Bytes& data, BasicDialect dialect, Prompter& prompter,
                     const BasicMessages& messages) {

@@ -4,7 +4,8 @@
 // Save button does, with no change in between: what a save makes of an
 // image. An image whose directory may not be rewritten (a FLEX image, or one
 // read with damage) is written as it stands, and "committed" says false with
-// the reason. Prints the outcome and the image as JSON.
+// the reason; a commit that refuses to write the records of an image that
+// takes changes writes nothing. Prints the outcome and the image as JSON.
 #include <cstdio>
 
 #include "tools/inspect/command.h"

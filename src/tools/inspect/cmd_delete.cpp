@@ -7,7 +7,6 @@
 // otherwise (NEWIMAGE is then not written).
 #include <cstdio>
 
-#include "disk/delete_entry.h"
 #include "tools/inspect/command.h"
 #include "tools/inspect/image_edit.h"
 
@@ -28,18 +27,15 @@ int RunDelete(const std::vector<std::string>& given) {
   Session s(prompter);
   if (!OpenImageFile(s, options.Positional[0])) return 1;
 
-  s.CurrentEntryIndex = -1;
-  DeleteEntry(s, options.Positional[1]);
-  if (s.CurrentEntryIndex < 0) {
-    PrintOutcome(s, "delete", "notFound", nullptr, *out, options.Positional[0], prompter.shown());
-    return 1;
-  }
-  if (!DeleteEntry(s)) {
-    PrintOutcome(s, "delete", "refused", nullptr, *out, options.Positional[0], prompter.shown());
+  const DeleteResult r = DeleteByName(s, options.Positional[1]);
+  if (r != DeleteResult::Deleted) {
+    PrintOutcome(s, "delete", DeleteResultName(r), nullptr, *out, options.Positional[0],
+                 prompter.shown());
     return 1;
   }
   const SaveOutcome saved = CommitAndWrite(s, *out);
-  PrintOutcome(s, "delete", "deleted", &saved, *out, options.Positional[0], prompter.shown());
+  PrintOutcome(s, "delete", DeleteResultName(r), &saved, *out, options.Positional[0],
+               prompter.shown());
   return saved.Written ? 0 : 1;
 }
 

@@ -9,29 +9,11 @@
 // the file was stored and saved, 1 otherwise (NEWIMAGE is then not written).
 #include <cstdio>
 
-#include "disk/file_io.h"
-#include "disk/put_file.h"
 #include "tools/inspect/command.h"
 #include "tools/inspect/image_edit.h"
 
 namespace brindle::inspect {
 namespace {
-
-const char* ResultName(PutResult r) {
-  switch (r) {
-    case PutResult::Stored:
-      return "stored";
-    case PutResult::Cancelled:
-      return "cancelled";
-    case PutResult::Refused:
-      return "refused";
-    case PutResult::DirectoryFull:
-      return "directoryFull";
-    case PutResult::NoSpace:
-      return "noSpace";
-  }
-  return "?";
-}
 
 int RunPut(const std::vector<std::string>& given) {
   std::vector<std::string> args = given;
@@ -50,19 +32,14 @@ int RunPut(const std::vector<std::string>& given) {
   Session s(prompter);
   if (!OpenImageFile(s, options.Positional[0])) return 1;
 
-  std::string pcPath = options.Positional[1];
-  Bytes data;
-  if (!LoadOrSaveFile(s, "A", pcPath, data)) {
-    std::fprintf(stderr, "image-inspect: cannot read %s\n", options.Positional[1].c_str());
-    return 1;
-  }
-  const PutResult r = PutFileIntoImage(s, as ? *as : pcPath, options.has("--replace"), &data);
+  const PutResult r = PutPcFile(s, options.Positional[1], as, options.has("--replace"));
   if (r != PutResult::Stored) {
-    PrintOutcome(s, "put", ResultName(r), nullptr, *out, options.Positional[0], prompter.shown());
+    PrintOutcome(s, "put", PutResultName(r), nullptr, *out, options.Positional[0],
+                 prompter.shown());
     return 1;
   }
   const SaveOutcome saved = CommitAndWrite(s, *out);
-  PrintOutcome(s, "put", ResultName(r), &saved, *out, options.Positional[0], prompter.shown());
+  PrintOutcome(s, "put", PutResultName(r), &saved, *out, options.Positional[0], prompter.shown());
   return saved.Written ? 0 : 1;
 }
 

@@ -4,8 +4,11 @@
 #include <cstdio>
 
 #include "core/atomic_file.h"
+#include "core/text.h"
 #include "disk/analysis.h"
+#include "disk/delete_entry.h"
 #include "disk/file_io.h"
+#include "disk/writer_messages.h"
 #include "tools/inspect/image_json.h"
 #include "tools/inspect/json.h"
 
@@ -39,16 +42,95 @@ bool OpenImageFile(Session& s, std::string path) {
   return true;
 }
 
+PutResult PutPcFile(Session& s, const std::string& pcPath,
+                    const std::optional<std::string>& storedName, bool overwrite) {
+  std::string path = pcPath;
+  Bytes data;
+  if (!LoadOrSaveFile(s, "A", path, data)) {
+    std::fprintf(stderr, "image-inspect: cannot read %s\n", pcPath.c_str());
+    return PutResult::Refused;
+  }
+  return PutFileIntoImage(s, Utf8ToCp1252(storedName ? *storedName : pcPath), overwrite, &data);
+}
+
+const char* PutResultName(PutResult r) {
+  switch (r) {
+    case PutResult::Stored:
+      return "stored";
+    case PutResult::Cancelled:
+      return "cancelled";
+    case PutResult::Refused:
+      return "refused";
+    case PutResult::DirectoryFull:
+      return "directoryFull";
+    case PutResult::NoSpace:
+      return "noSpace";
+  }
+  return "?";
+}
+
+DeleteResult DeleteByName(Session& s, const std::string& fullName) {
+  // The grid offers only live rows: a deleted record of the same name (a
+  // file deleted earlier, perhaps put again since) is passed over.
+  const std::string name = Utf8ToCp1252(fullName);
+  s.CurrentEntryIndex = -1;
+  for (int i = 0; i < s.Disk.EntryCount; ++i) {
+    const DirEntry* e = s.entry(i);
+    if (e != nullptr && !e->deleted() && e->FullName == name) {
+      s.CurrentEntryIndex = i;
+      break;
+    }
+  }
+  if (s.CurrentEntryIndex < 0) return DeleteResult::NotFound;
+  return DeleteEntry(s) ? DeleteResult::Deleted : DeleteResult::Refused;
+}
+
+const char* DeleteResultName(DeleteResult r) {
+  switch (r) {
+    case DeleteResult::Deleted:
+      return "deleted";
+    case DeleteResult::NotFound:
+      return "notFound";
+    case DeleteResult::Refused:
+      return "refused";
+  }
+  return "?";
+}
+
+namespace {
+
+// The commit wrote nothing although the image takes changes: the records
+// as edited would be lost by writing the image as it stands. (An image that
+// takes no changes at all, such as FLEX or one read with damage, is safe to
+// write as it stands: nothing could have changed it.)
+bool CommitRefused(const Session& s, const CommitOutcome& c) {
+  return !c.Written && s.Disk.FileSystemType != kFlex && WriteRefusalReason(s).empty();
+}
+
+}  // namespace
+
 SaveOutcome CommitAndWrite(Session& s, const std::string& out) {
   SaveOutcome o;
   o.Commit = CommitFileSystem(s);
+  if (CommitRefused(s, o.Commit)) {
+    o.Refused = true;
+    o.Error = o.Commit.Reason;
+    s.prompter().ok(o.Commit.Reason, s.AppTitle, PromptIcon::Exclamation);
+    return o;
+  }
   const Bytes file =
       s.Container == ImageContainer::Dmk ? s.Disk.DiskData : s.Disk.ImageHeader + s.Disk.DiskData;
   FileResult w = WriteFileAtomically(out, file);
   o.Written = w.Ok;
   o.Error = w.Error;
-  if (!w.Ok)
+  if (!w.Ok) {
     std::fprintf(stderr, "image-inspect: cannot write %s: %s\n", out.c_str(), w.Error.c_str());
+    return o;
+  }
+  // As after the window's Save: the image is now its own saved copy.
+  s.Disk.SavedFile = file;
+  s.Disk.Dirty = false;
+  s.Disk.RecordsChanged = false;
   return o;
 }
 

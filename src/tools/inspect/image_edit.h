@@ -1,7 +1,8 @@
-// What image-inspect's put, delete and commit share: opening an image as the
-// program does, saving the result as the Save button does (commit, then
-// header and data written atomically, here to a new file), and printing the
-// outcome with the image as `list` prints it.
+// What image-inspect's put, delete, commit and run share: opening an image as
+// the program does, putting a PC file into it and deleting an entry as the
+// window's copy and delete commands do, saving the result as the Save button
+// does (commit, then header and data written atomically, here to a new file),
+// and printing the outcome with the image as `list` prints it.
 #pragma once
 
 #include <optional>
@@ -10,6 +11,7 @@
 
 #include "core/session.h"
 #include "disk/commit.h"
+#include "disk/put_file.h"
 #include "tools/inspect/cli_prompter.h"
 
 namespace brindle::inspect {
@@ -23,10 +25,31 @@ std::optional<std::string> TakeValueOption(std::vector<std::string>& args, const
 // stderr) when it cannot be read.
 bool OpenImageFile(Session& s, std::string path);
 
-// Commits the directory and writes the image to out atomically. A converted
-// DMK image is written as its plain sectors, as Save As does.
+// Reads the PC file at pcPath and puts it into the image as the copy command
+// does: under the file part of storedName when given, else of pcPath (both
+// UTF-8, converted as the window converts the names of PC files); an entry of
+// the same name is replaced when overwrite is set. A PC file that cannot be
+// read gives Refused (reported).
+PutResult PutPcFile(Session& s, const std::string& pcPath,
+                    const std::optional<std::string>& storedName, bool overwrite);
+// "stored", "cancelled", "refused", "directoryFull" or "noSpace".
+const char* PutResultName(PutResult r);
+
+// Deletes the live entry whose full name is fullName (UTF-8, as `list` shows
+// it) as the delete command does.
+enum class DeleteResult { Deleted, NotFound, Refused };
+DeleteResult DeleteByName(Session& s, const std::string& fullName);
+// "deleted", "notFound" or "refused".
+const char* DeleteResultName(DeleteResult r);
+
+// Commits the directory and writes the image to out atomically, then makes
+// the written bytes the image's saved copy. A converted DMK image is written
+// as its plain sectors, as Save As does. A commit that refuses (the records
+// could not be written into the image although it takes changes) is
+// reported, and nothing is written, so that no change is silently lost.
 struct SaveOutcome {
   CommitOutcome Commit;
+  bool Refused = false;
   bool Written = false;
   std::string Error;
 };

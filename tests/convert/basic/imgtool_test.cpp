@@ -66,6 +66,20 @@ class ImgtoolBasic : public ::testing::TestWithParam<Dialect> {
     image_ = (dir_ / "disk.dsk").string();
     ASSERT_EQ(RunQuietly("imgtool create " + std::string(GetParam().format) + " " + image_), 0);
   }
+  // imgtool's filter and our tokeniser make the same bytes of text.
+  void ExpectSameTokens(const std::string& text) {
+    const Dialect& d = GetParam();
+    WriteAll(dir_ / "prog.txt", text);
+    ASSERT_EQ(RunQuietly("imgtool put " + std::string(d.format) + " " + image_ + " " +
+                         (dir_ / "prog.txt").string() + " PROG.BAS --filter=" + d.filter),
+              0);
+    ASSERT_EQ(RunQuietly("imgtool get " + std::string(d.format) + " " + image_ + " PROG.BAS " +
+                         (dir_ / "prog.bin").string()),
+              0);
+    Bytes theirs = ReadAll(dir_ / "prog.bin");
+    Bytes ours = Tokenise(text, d.dialect);
+    EXPECT_EQ(HexText(MaskLinks(theirs, d.header)), HexText(MaskLinks(ours, d.header)));
+  }
   TempDir dir_;
   std::string image_;
 };
@@ -85,19 +99,12 @@ TEST_P(ImgtoolBasic, ListsOurTokenisedProgramAsWeDo) {
   EXPECT_EQ(Detokenise(tokens, d.dialect), "\r" + text);
 }
 
-TEST_P(ImgtoolBasic, TokenisesOurTextAsWeDo) {
-  const Dialect& d = GetParam();
-  const std::string text = ProgramText(d);
-  WriteAll(dir_ / "prog.txt", text);
-  ASSERT_EQ(RunQuietly("imgtool put " + std::string(d.format) + " " + image_ + " " +
-                       (dir_ / "prog.txt").string() + " PROG.BAS --filter=" + d.filter),
-            0);
-  ASSERT_EQ(RunQuietly("imgtool get " + std::string(d.format) + " " + image_ + " PROG.BAS " +
-                       (dir_ / "prog.bin").string()),
-            0);
-  Bytes theirs = ReadAll(dir_ / "prog.bin");
-  Bytes ours = Tokenise(text, d.dialect);
-  EXPECT_EQ(HexText(MaskLinks(theirs, d.header)), HexText(MaskLinks(ours, d.header)));
+TEST_P(ImgtoolBasic, TokenisesOurTextAsWeDo) { ExpectSameTokens(ProgramText(GetParam())); }
+
+// A line number ends at its last digit: the statement right after it, or
+// after a tab, is kept and tokenised.
+TEST_P(ImgtoolBasic, KeepsTheStatementRightAfterTheLineNumber) {
+  ExpectSameTokens("10CLS\r20PRINT X\r30\tGOTO 10\r40 \t PRINT\r50X=1:GOTO50\r");
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, ImgtoolBasic, ::testing::Values(kCoco, kDragon),

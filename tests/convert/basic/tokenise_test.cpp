@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <random>
 
+#include "convert/basic/basic_steps.h"
 #include "convert/basic/basic_test_util.h"
 #include "support/scripted_prompter.h"
 
@@ -102,8 +104,11 @@ INSTANTIATE_TEST_SUITE_P(
                  Hex({'X', 0xB3, 0xFF, 0xA8, '(', '1', ')', 0xAB, 0xFF, 0xAC})},
         BodyCase{"10 X=AS+BUTTON(0)",
                  Hex({'X', 0xB3, 0xFF, 0xA7, 0xAB, 0xFF, 0xA9, '(', '0', ')'})},
-        // The number is the text before the first space of the line.
-        BodyCase{"10PRINT X", Hex({'X'})}, BodyCase{"   10    PRINT", Hex({0x87})}));
+        // The number ends at its last digit; blanks after it are skipped.
+        BodyCase{"10CLS", Hex({0x9E})}, BodyCase{"10PRINT X", Hex({0x87, ' ', 'X'})},
+        BodyCase{"10\tGOTO 10", Hex({0x81, 0xA5, ' ', '1', '0'})},
+        BodyCase{"10 \t ?A", Hex({0x87, 'A'})}, BodyCase{"   10    PRINT", Hex({0x87})},
+        BodyCase{"\t10\tEND", Hex({0x8A})}, BodyCase{"10.5", Hex({'.', '5'})}));
 
 TEST(TokeniseBasic, DragonUsesItsOwnTokens) {
   Bytes p = Tokenise("10 LET A=HIMEM:SWAP\r", BasicDialect::Dragon);
@@ -149,6 +154,63 @@ TEST(TokeniseBasic, ReportsAProgramTooLongForTheLengthField) {
   ScriptedPrompter prompter;
   prompter.expectOk("demasiado largo");
   ConvertBasic(text, BasicDirection::ToTokens, BasicDialect::Coco, prompter);
+}
+
+// The first keyword in list order whose text begins at p, every keyword of
+// the list tried in turn.
+int FirstKeywordByScan(const std::vector<std::string_view>& list, std::string_view text,
+                       std::size_t p) {
+  for (std::size_t k = 0; k < list.size(); ++k)
+    if (!list[k].empty() && text.substr(p, list[k].size()) == list[k]) return static_cast<int>(k);
+  return -1;
+}
+
+// Keywords, pieces of keywords and the characters around them run together
+// at random: text in which many keywords begin, overlap and are cut short.
+std::string KeywordSoup(BasicDialect d, unsigned seed, std::size_t length) {
+  static constexpr std::string_view kChars = "ABCDEFGHIJKLMNOPQRSTUVWXYZprint0123456789 $(\":,'+-*/^<>=";
+  std::minstd_rand random(seed);
+  const auto& commands = CommandsOf(d);
+  const auto& functions = FunctionsOf(d);
+  std::string soup;
+  while (soup.size() < length) {
+    switch (random() % 4) {
+      case 0:
+        soup += commands[random() % commands.size()];
+        break;
+      case 1: {
+        std::string_view f = functions[random() % functions.size()];
+        soup += f.substr(0, 1 + random() % (f.size() + 1));  // perhaps cut short
+        break;
+      }
+      default:
+        soup += kChars[random() % kChars.size()];
+    }
+  }
+  return soup;
+}
+
+TEST(TokeniseBasic, KeywordLookupFindsTheFirstKeywordInListOrder) {
+  for (BasicDialect d : {BasicDialect::Coco, BasicDialect::Dragon}) {
+    for (unsigned seed : {1u, 2u, 3u}) {
+      const std::string soup = KeywordSoup(d, seed, 4000);
+      for (std::size_t p = 0; p <= soup.size(); ++p) {
+        ASSERT_EQ(FindStatementKeyword(d, soup, p), FirstKeywordByScan(CommandsOf(d), soup, p))
+            << soup.substr(p, 12);
+        ASSERT_EQ(FindFunctionKeyword(d, soup, p), FirstKeywordByScan(FunctionsOf(d), soup, p))
+            << soup.substr(p, 12);
+      }
+    }
+  }
+}
+
+TEST(TokeniseBasic, ListingATokenisedProgramGivesItsTextBack) {
+  for (BasicDialect d : {BasicDialect::Coco, BasicDialect::Dragon}) {
+    std::string text;
+    for (unsigned line = 1; line <= 300; ++line)
+      text += std::to_string(line * 10) + " X" + KeywordSoup(d, line, line % 60) + "\r";
+    EXPECT_EQ(Detokenise(Tokenise(text, d), d), "\r" + text);
+  }
 }
 
 TEST(TokeniseBasic, TextOfLineEndsOnlyIsAnEmptyProgram) {

@@ -1,0 +1,164 @@
+// image-inspect run: several steps on one open image, as the window runs its
+// commands one after another, each step reported on its own JSON line; the
+// image it was opened from is never written.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "disk/writers/blank_images.h"
+#include "disk/writers/writer_roundtrip.h"
+#include "support/decb_builder.h"
+#include "support/shell.h"
+#include "support/temp_dir.h"
+
+namespace brindle {
+namespace {
+
+using test::ProgramRun;
+using test::TempDir;
+
+std::string Q(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+
+std::vector<std::string> Lines(const std::string& out) {
+  std::vector<std::string> lines;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+bool Has(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+// A blank image made by imgtool, written to dir/name.
+std::filesystem::path ImgtoolBlank(const TempDir& dir, const std::string& format,
+                                   const std::string& name) {
+  EXPECT_TRUE(test::RunShell(dir.path(), "imgtool create " + format + " " + name));
+  return dir / name;
+}
+
+struct Format {
+  const char* Imgtool;
+  int FileSystem;
+};
+
+class InspectRunDecb : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!test::HaveImgtool()) GTEST_SKIP() << "imgtool (mame-tools) is not installed";
+  }
+  TempDir dir_;
+};
+
+class InspectRun : public InspectRunDecb, public ::testing::WithParamInterface<Format> {};
+
+TEST_P(InspectRun, PutDeleteAndSaveOnOneOpenImage) {
+  const Format& f = GetParam();
+  const auto image = ImgtoolBlank(dir_, f.Imgtool, "in.dsk");
+  const Bytes before = test::ReadAll(image);
+  const Bytes gone = test::Noise(700, 1), kept = test::Noise(2500, 2);
+  test::WriteAll(dir_ / "gone.bin", gone);
+  test::WriteAll(dir_ / "kept.dat", kept);
+
+  ProgramRun run = test::RunImageInspect(
+      "run " + Q(image) + " --out " + Q(dir_ / "out.dsk") + " put:" + Q(dir_ / "gone.bin") +
+      " put:" + Q(dir_ / "kept.dat") + ":keep.bin delete:GONE.BIN save");
+  ASSERT_EQ(run.Exit, 0) << run.Out;
+  const auto lines = Lines(run.Out);
+  ASSERT_EQ(lines.size(), 4u) << run.Out;
+  EXPECT_TRUE(Has(lines[0], "\"ok\":true") && Has(lines[0], "\"result\":\"stored\"")) << lines[0];
+  EXPECT_TRUE(Has(lines[1], "\"step\":\"put:" + (dir_ / "kept.dat").string() + ":keep.bin\""))
+      << lines[1];
+  EXPECT_TRUE(Has(lines[2], "\"step\":\"delete:GONE.BIN\",\"ok\":true")) << lines[2];
+  EXPECT_TRUE(Has(lines[3], "\"step\":\"save\",\"ok\":true")) << lines[3];
+
+  EXPECT_TRUE(test::ReadAll(image) == before) << "the input image was written";
+  test::ExpectImgtoolReadsFiles(dir_, f.Imgtool, "out.dsk", f.FileSystem, {{"keep.bin", kept}});
+}
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, InspectRun,
+                         ::testing::Values(Format{"coco_jvc_rsdos", kDecb},
+                                           Format{"coco_jvc_dgndos", kDragonDos}),
+                         [](const auto& info) {
+                           return std::string(info.param.FileSystem == kDecb ? "Decb"
+                                                                             : "DragonDos");
+                         });
+
+TEST_F(InspectRunDecb, TwoDeletesAndTwoSavesEachSaveWritingWhatCameBefore) {
+  const auto image = ImgtoolBlank(dir_, "coco_jvc_rsdos", "in.dsk");
+  const std::vector<test::Sample> files = {
+      {"one.bin", test::Noise(300, 3)}, {"two.bin", test::Noise(3000, 4)},
+      {"three.bin", test::Noise(600, 5)}};
+  for (const auto& file : files) {
+    test::WriteAll(dir_ / file.Name, file.Data);
+    ASSERT_TRUE(test::RunShell(dir_.path(), "imgtool put coco_jvc_rsdos in.dsk " + file.Name +
+                                                " " + MakePutName(file.Name, kDecb).FullName));
+  }
+  const Bytes before = test::ReadAll(image);
+
+  ProgramRun both = test::RunImageInspect("run " + Q(image) + " --out " + Q(dir_ / "both.dsk") +
+                                          " delete:ONE.BIN save delete:TWO.BIN save");
+  ASSERT_EQ(both.Exit, 0) << both.Out;
+  ASSERT_EQ(Lines(both.Out).size(), 4u) << both.Out;
+  for (const std::string& line : Lines(both.Out)) EXPECT_TRUE(Has(line, "\"ok\":true")) << line;
+  test::ExpectImgtoolReadsFiles(dir_, "coco_jvc_rsdos", "both.dsk", kDecb, {files[2]});
+
+  // The image as the first save left it: a change after the last save is
+  // not written.
+  ProgramRun first = test::RunImageInspect("run " + Q(image) + " --out " + Q(dir_ / "first.dsk") +
+                                           " delete:ONE.BIN save delete:TWO.BIN");
+  ASSERT_EQ(first.Exit, 0) << first.Out;
+  test::ExpectImgtoolReadsFiles(dir_, "coco_jvc_rsdos", "first.dsk", kDecb,
+                                {files[1], files[2]});
+  EXPECT_TRUE(test::ReadAll(image) == before) << "the input image was written";
+}
+
+// A step that is refused says so and shows the program's message; the
+// steps after it still run, and the run ends with exit code 1.
+TEST_F(InspectRunDecb, RefusedStepsAreNotOkAndSayWhy) {
+  const auto decb = ImgtoolBlank(dir_, "coco_jvc_rsdos", "decb.dsk");
+  const auto os9 = ImgtoolBlank(dir_, "coco_jvc_os9", "os9.dsk");
+  test::WriteAll(dir_ / "huge.bin", test::Noise(200000, 6));
+  test::WriteAll(dir_ / "small.bin", test::Noise(10, 7));
+
+  struct Case {
+    std::filesystem::path Image;
+    std::string Step;
+    std::string Result;
+    bool Message;  // the program showed why
+  };
+  const Case cases[] = {
+      {decb, "put:" + Q(dir_ / "huge.bin"), "noSpace", true},
+      {decb, "put:" + Q(dir_ / "missing.bin"), "refused", true},
+      {decb, "delete:NOPE.BIN", "notFound", false},
+      {os9, "put:" + Q(dir_ / "small.bin"), "refused", true},
+  };
+  for (const Case& c : cases) {
+    ProgramRun run = test::RunImageInspect("run " + Q(c.Image) + " --out " + Q(dir_ / "out.dsk") +
+                                           " " + c.Step + " save");
+    EXPECT_EQ(run.Exit, 1) << c.Step;
+    const auto lines = Lines(run.Out);
+    ASSERT_EQ(lines.size(), 2u) << run.Out;
+    EXPECT_TRUE(Has(lines[0], "\"ok\":false,\"result\":\"" + c.Result + "\"")) << lines[0];
+    EXPECT_EQ(Has(lines[0], "\"messages\":[]"), !c.Message) << lines[0];
+    EXPECT_TRUE(Has(lines[1], "\"step\":\"save\",\"ok\":true")) << lines[1];
+  }
+}
+
+TEST(InspectRunCommandLine, MalformedStepsAreRefusedBeforeAnythingRuns) {
+  TempDir dir;
+  test::WriteAll(dir / "in.dsk", test::DecbImageBuilder(35).image());
+  const std::string head = "run " + Q(dir / "in.dsk") + " --out " + Q(dir / "out.dsk") + " ";
+  for (const char* steps : {"save bogus", "save:now", "put:", "delete", "PUT:x save", ""}) {
+    ProgramRun run = test::RunImageInspect(head + steps, test::Stderr::Merge);
+    EXPECT_EQ(run.Exit, 2) << steps;
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.dsk")) << steps;
+  }
+  ProgramRun unknown = test::RunImageInspect(head + "save bogus", test::Stderr::Merge);
+  EXPECT_TRUE(Has(unknown.Out, "unknown step \"bogus\"")) << unknown.Out;
+  EXPECT_TRUE(Has(unknown.Out, "delete:FULLNAME")) << unknown.Out;
+  EXPECT_EQ(test::RunImageInspect("run " + Q(dir / "in.dsk") + " save").Exit, 2);  // no --out
+}
+
+}  // namespace
+}  // namespace brindle
