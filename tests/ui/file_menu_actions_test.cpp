@@ -64,6 +64,7 @@ struct RecordingCommit {
     return [this](Session& s) {
       ++Runs;
       s.Disk.DiskData[100] = 'C';
+      return CommitOutcome{true, {}};
     };
   }
 };

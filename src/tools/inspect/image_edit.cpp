@@ -42,6 +42,10 @@ bool OpenImageFile(Session& s, std::string path) {
 SaveOutcome CommitAndWrite(Session& s, const std::string& out) {
   SaveOutcome o;
   o.Commit = CommitFileSystem(s);
+  if (!CommitAllowsSave(s, o.Commit)) {
+    o.Error = CommitRefusalText(s, o.Commit);
+    return o;
+  }
   const Bytes file =
       s.Container == ImageContainer::Dmk ? s.Disk.DiskData : s.Disk.ImageHeader + s.Disk.DiskData;
   FileResult w = WriteFileAtomically(out, file);
@@ -65,6 +69,7 @@ void PrintOutcome(const Session& s, const std::string& command, const std::strin
   if (saved) {
     j.key("committed").value(saved->Commit.Written);
     j.key("commitReason").value(saved->Commit.Reason);
+    j.key("commitRefused").value(saved->Commit.Refused);
     j.key("saved").value(saved->Written);
     j.key("out").value(out);
   } else {

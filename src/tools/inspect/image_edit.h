@@ -23,8 +23,9 @@ std::optional<std::string> TakeValueOption(std::vector<std::string>& args, const
 // stderr) when it cannot be read.
 bool OpenImageFile(Session& s, std::string path);
 
-// Commits the directory and writes the image to out atomically. A converted
-// DMK image is written as its plain sectors, as Save As does.
+// Commits the directory and writes the image to out atomically, as Save does:
+// a commit that refuses stops it (nothing is written; Error says why). A
+// converted DMK image is written as its plain sectors, as Save As does.
 struct SaveOutcome {
   CommitOutcome Commit;
   bool Written = false;
@@ -32,7 +33,8 @@ struct SaveOutcome {
 };
 SaveOutcome CommitAndWrite(Session& s, const std::string& out);
 
-// Prints {"command", "result", ...extra, "commit", "saved", "out", "image"}.
+// Prints {"command", "result", "messages", "committed", "commitReason",
+// "commitRefused", "saved", "out", "image"}.
 void PrintOutcome(const Session& s, const std::string& command, const std::string& result,
                   const SaveOutcome* saved, const std::string& out, const std::string& imagePath,
                   const std::vector<std::string>& shown);

@@ -76,12 +76,21 @@ TEST(Os9Commit, RenameAndDeleteReachOnlyTheirDirectories) {
             Bytes("NE\xD7", 3) + Bytes(26, '\0') + edited.substr(root + 64 + 29, 3));
   const std::size_t dir = t.sector(t.b.firstDataLsn(t.d));
   EXPECT_EQ(d[dir + 64], '\0') << "the deleted entry";
-  // Everything outside the two directory entries is as it was: LSN0 with its
-  // edit, the map, the boot track, the unclaimed sector, the deleted file's
-  // descriptor and data.
+  // Everything outside the two directory entries and the deleted file's
+  // bits in the map (now free) is as it was: LSN0 with its edit, the boot
+  // track, the unclaimed sector, the deleted file's descriptor and data.
   Bytes expected = edited;
   expected.replace(root + 64, 32, d.substr(root + 64, 32));
   expected.replace(dir + 64, 32, d.substr(dir + 64, 32));
+  auto clearBit = [&](std::uint32_t lsn) {
+    expected[256 + lsn / 8] &= ToChar(~(0x80u >> (lsn % 8)));
+  };
+  const std::size_t fd = t.sector(t.b.descriptorLsn(t.x));
+  clearBit(t.b.descriptorLsn(t.x));
+  for (std::size_t k = fd + 16; BigEndian16(edited, k + 3) != 0; k += 5)
+    for (std::uint32_t n = 0; n < BigEndian16(edited, k + 3); ++n)
+      clearBit(BigEndian24(edited, k) + n);
+  EXPECT_NE(expected.compare(256, 256, edited, 256, 256), 0);
   EXPECT_TRUE(d == expected);
 
   Session again(p);
