@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "core/ui_text.h"
 #include "disk/os9/os9_names.h"
@@ -181,29 +182,42 @@ Bytes Os9DirectoryContent(const Session& s, int index) {
   return content;
 }
 
-void WriteOS9Tree(Session& s, const Os9WriteBounds& b, int index) {
-  DirEntry& e = s.DirEntries[static_cast<std::size_t>(index)];
-  if (e.deleted() || e.Descriptor.empty() || KeptAsItIs(e)) return;
-  if (e.Start < b.FirstLsn || e.Start >= b.EndLsn) return;
+bool PlanOs9Writes(const Session& s, const Os9WriteBounds& b, int index,
+                   std::vector<Os9Write>& writes, std::string& blocked) {
+  const DirEntry& e = s.DirEntries[static_cast<std::size_t>(index)];
+  if (e.deleted() || e.Descriptor.empty() || KeptAsItIs(e)) return true;
+  const bool descriptorInside = e.Start >= b.FirstLsn && e.Start < b.EndLsn;
 
-  if (IsDirectory(e)) {
+  if (IsDirectory(e) && descriptorInside) {
     // Only the entries whose record changed are written; Data stays the
     // content as read, so that its used entries keep matching the records
     // at every later commit.
     const Bytes content = Os9DirectoryContent(s, index);
     for (std::size_t at = 0; at + kEntryBytes <= content.size(); at += kEntryBytes) {
       if (content.compare(at, kEntryBytes, e.Data, at, kEntryBytes) == 0) continue;
-      if (const std::optional<std::size_t> to = ImageOffset(b, e.Chain, at))
-        PutBytes(s.Disk.DiskData, *to, std::string_view(content).substr(at, kEntryBytes));
+      const std::optional<std::size_t> to = ImageOffset(b, e.Chain, at);
+      if (!to) {
+        blocked = e.FullName;
+        return false;
+      }
+      writes.push_back({*to, content.substr(at, kEntryBytes), -1});
     }
-    ForEachChild(s, index, [&](int j) { WriteOS9Tree(s, b, j); });
+    bool placed = true;
+    ForEachChild(s, index, [&](int j) {
+      if (placed) placed = PlanOs9Writes(s, b, j, writes, blocked);
+    });
+    if (!placed) return false;
   }
   // The descriptor is written only when the record's fields changed it.
   const Bytes fd = PatchedDescriptor(e);
   if (fd.compare(0, e.Descriptor.size(), e.Descriptor) != 0) {
-    PutBytes(s.Disk.DiskData, static_cast<std::size_t>(e.Start) * kSector, fd);
-    e.Descriptor = fd.substr(0, e.Descriptor.size());
+    if (!descriptorInside) {
+      blocked = e.FullName;
+      return false;
+    }
+    writes.push_back({static_cast<std::size_t>(e.Start) * kSector, fd, index});
   }
+  return true;
 }
 
 CommitOutcome CommitOs9(Session& s) {
@@ -211,16 +225,26 @@ CommitOutcome CommitOs9(Session& s) {
   // The identification record comes first, then the boot track's record
   // when the disk has one, then the root.
   const int root = s.Disk.EntryCount > 1 && s.DirEntries[1].Name == "BOOTDECB" ? 2 : 1;
-  const std::string prefix(Tr(s.Language, "The OS-9 directory tree was not rewritten: ",
+  const LanguageState& l = s.Language;
+  const std::string prefix(Tr(l, "The OS-9 directory tree was not rewritten: ",
                               "El \xE1rbol de directorios OS-9 no se ha reescrito: "));
   const std::string damage = TreeDamage(s, root);
   if (!damage.empty()) return {false, prefix + damage + ".", true};
-  if (bounds.EndLsn <= bounds.FirstLsn)
+  // Every change is placed before anything is written: all or nothing.
+  std::vector<Os9Write> writes;
+  std::string blocked;
+  if (!PlanOs9Writes(s, bounds, root, writes, blocked))
     return {false,
-            prefix + std::string(Tr(s.Language, "the volume holds no sector for it.",
-                                    "el volumen no tiene sectores para \xE9l.")),
+            prefix + std::string(Tr(l, "the change of ", "el cambio de ")) + blocked +
+                std::string(Tr(l, " lies outside the volume.", " cae fuera del volumen.")),
             true};
-  WriteOS9Tree(s, bounds, root);
+  for (const Os9Write& w : writes) {
+    PutBytes(s.Disk.DiskData, w.At, w.Data);
+    if (w.Descriptor >= 0) {
+      DirEntry& e = s.DirEntries[static_cast<std::size_t>(w.Descriptor)];
+      e.Descriptor = w.Data.substr(0, e.Descriptor.size());
+    }
+  }
   return {true, {}, false};
 }
 

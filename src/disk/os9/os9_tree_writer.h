@@ -11,6 +11,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "core/bytes.h"
 #include "core/session.h"
@@ -38,9 +40,20 @@ Bytes Os9DirectoryEntry(const DirEntry& e);
 // those records, with the entries of renamed and deleted records replaced.
 Bytes Os9DirectoryContent(const Session& s, int index);
 
-// Writes the changes of record index and, for a directory, of its whole
-// subtree. Deleted records, records without a descriptor, the "." and ".."
-// entries and records whose descriptor lies outside the bounds write nothing.
-void WriteOS9Tree(Session& s, const Os9WriteBounds& bounds, int index);
+// A change of the image: Data written at byte At; Descriptor is the record
+// whose descriptor it is, or -1 for a directory entry.
+struct Os9Write {
+  std::size_t At = 0;
+  Bytes Data;
+  int Descriptor = -1;
+};
+
+// Adds to writes what brings the changes of record index and, for a
+// directory, of its whole subtree into the image. Deleted records, records
+// without a descriptor and the "." and ".." entries change nothing. False,
+// with the full name of its record in blocked, when a change lies outside
+// the bounds: nothing may then be written.
+bool PlanOs9Writes(const Session& s, const Os9WriteBounds& bounds, int index,
+                   std::vector<Os9Write>& writes, std::string& blocked);
 
 }  // namespace brindle
