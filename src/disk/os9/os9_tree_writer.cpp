@@ -49,6 +49,21 @@ void ForEachChild(const Session& s, int index, Visit visit) {
   }
 }
 
+// Calls visit(offset, record) for each used entry of a directory's content
+// as read and the record read from it: the k-th used entry belongs to the
+// k-th record one level below the directory.
+template <typename Visit>
+void ForEachSlot(const Session& s, int index, Visit visit) {
+  const Bytes& content = s.DirEntries[static_cast<std::size_t>(index)].Data;
+  std::size_t at = 0;
+  ForEachChild(s, index, [&](int j) {
+    while (at + kEntryBytes <= content.size() && !UsedEntry(content, at)) at += kEntryBytes;
+    if (at + kEntryBytes > content.size()) return;
+    visit(at, j);
+    at += kEntryBytes;
+  });
+}
+
 // Why the records cannot be written back as a tree, or "". A directory's
 // content as read holds one used entry for each record one level below it,
 // deleted ones included (a delete keeps the record), in the same order.
@@ -171,13 +186,9 @@ Bytes Os9DirectoryEntry(const DirEntry& e) {
 Bytes Os9DirectoryContent(const Session& s, int index) {
   const DirEntry& dir = s.DirEntries[static_cast<std::size_t>(index)];
   Bytes content = dir.Data;
-  std::size_t at = 0;
-  ForEachChild(s, index, [&](int j) {
-    while (at + kEntryBytes <= content.size() && !UsedEntry(content, at)) at += kEntryBytes;
-    if (at + kEntryBytes > content.size()) return;
+  ForEachSlot(s, index, [&](std::size_t at, int j) {
     const std::string_view slot = std::string_view(dir.Data).substr(at, kEntryBytes);
     content.replace(at, kEntryBytes, EntryFor(s.DirEntries[static_cast<std::size_t>(j)], slot));
-    at += kEntryBytes;
   });
   return content;
 }
@@ -193,16 +204,18 @@ bool PlanOs9Writes(const Session& s, const Os9WriteBounds& b, int index,
     // content as read, so that its used entries keep matching the records
     // at every later commit.
     const Bytes content = Os9DirectoryContent(s, index);
-    for (std::size_t at = 0; at + kEntryBytes <= content.size(); at += kEntryBytes) {
-      if (content.compare(at, kEntryBytes, e.Data, at, kEntryBytes) == 0) continue;
-      const std::optional<std::size_t> to = ImageOffset(b, e.Chain, at);
-      if (!to) {
-        blocked = e.FullName;
-        return false;
-      }
-      writes.push_back({*to, content.substr(at, kEntryBytes), -1});
-    }
     bool placed = true;
+    ForEachSlot(s, index, [&](std::size_t at, int j) {
+      if (!placed || content.compare(at, kEntryBytes, e.Data, at, kEntryBytes) == 0) return;
+      const std::optional<std::size_t> to = ImageOffset(b, e.Chain, at);
+      if (to) {
+        writes.push_back({*to, content.substr(at, kEntryBytes), -1});
+      } else {
+        blocked = s.DirEntries[static_cast<std::size_t>(j)].Name;
+        placed = false;
+      }
+    });
+    if (!placed) return false;
     ForEachChild(s, index, [&](int j) {
       if (placed) placed = PlanOs9Writes(s, b, j, writes, blocked);
     });
@@ -212,7 +225,7 @@ bool PlanOs9Writes(const Session& s, const Os9WriteBounds& b, int index,
   const Bytes fd = PatchedDescriptor(e);
   if (fd.compare(0, e.Descriptor.size(), e.Descriptor) != 0) {
     if (!descriptorInside) {
-      blocked = e.FullName;
+      blocked = e.Name;
       return false;
     }
     writes.push_back({static_cast<std::size_t>(e.Start) * kSector, fd, index});
@@ -235,8 +248,8 @@ CommitOutcome CommitOs9(Session& s) {
   std::string blocked;
   if (!PlanOs9Writes(s, bounds, root, writes, blocked))
     return {false,
-            prefix + std::string(Tr(l, "the change of ", "el cambio de ")) + blocked +
-                std::string(Tr(l, " lies outside the volume.", " cae fuera del volumen.")),
+            prefix + std::string(Tr(l, "the change of \"", "el cambio de \"")) + blocked +
+                std::string(Tr(l, "\" lies outside the volume.", "\" cae fuera del volumen.")),
             true};
   for (const Os9Write& w : writes) {
     PutBytes(s.Disk.DiskData, w.At, w.Data);

@@ -51,7 +51,7 @@ struct Os9Write {
 // Adds to writes what brings the changes of record index and, for a
 // directory, of its whole subtree into the image. Deleted records, records
 // without a descriptor and the "." and ".." entries change nothing. False,
-// with the full name of its record in blocked, when a change lies outside
+// with the name of its record in blocked, when a change lies outside
 // the bounds: nothing may then be written.
 bool PlanOs9Writes(const Session& s, const Os9WriteBounds& bounds, int index,
                    std::vector<Os9Write>& writes, std::string& blocked);
