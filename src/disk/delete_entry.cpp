@@ -8,19 +8,28 @@ namespace {
 
 constexpr std::uint8_t kOs9DirectoryAttribute = 0x80;
 constexpr std::uint8_t kDragonContinuationFlag = 0x01;
+constexpr std::size_t kOs9EntryBytes = 32;
 
 bool IsDotName(std::string_view name) { return name == "." || name == ".."; }
 
 // True when an OS-9 directory record is followed by a live record of its
-// subtree other than its "." and ".." entries.
+// subtree other than its "." and ".." entries, or when its content as read
+// holds more used entries than it has records (entries never read, which
+// may name files).
 bool Os9DirectoryHoldsFiles(const Session& s, int index) {
   const DirEntry& dir = s.DirEntries[static_cast<std::size_t>(index)];
-  for (int j = index + 1; j < s.Disk.EntryCount; ++j) {
+  int records = 0;
+  for (int j = index + 1; j < s.Disk.EntryCount && j < kMaxDirEntries; ++j) {
     const DirEntry& e = s.DirEntries[static_cast<std::size_t>(j)];
     if (e.Depth <= dir.Depth) break;
-    if (e.Depth == dir.Depth + 1 && !e.deleted() && !IsDotName(e.Name)) return true;
+    if (e.Depth != dir.Depth + 1) continue;
+    ++records;
+    if (!e.deleted() && !IsDotName(e.Name)) return true;
   }
-  return false;
+  int used = 0;
+  for (std::size_t at = 0; at + kOs9EntryBytes <= dir.Data.size(); at += kOs9EntryBytes)
+    used += dir.Data[at] != '\0' ? 1 : 0;
+  return used > records;
 }
 
 std::string Os9Refusal(const Session& s, int index) {
@@ -83,6 +92,7 @@ bool DeleteEntry(Session& s, std::optional<std::string_view> name, bool keepChai
 void DeleteRecord(Session& s, int index, bool keepChain) {
   DirEntry& e = s.DirEntries[static_cast<std::size_t>(index)];
   const std::uint8_t flagsBefore = e.Flags;
+  const std::int64_t startBefore = e.Start;
 
   s.Disk.DeletedCount += 1;
   // Counted back as the reader and the put counted the file.
@@ -104,6 +114,9 @@ void DeleteRecord(Session& s, int index, bool keepChain) {
       break;
     case kDragonDos:
       DeleteDragonFile(s, index, flagsBefore);
+      break;
+    case kOs9:
+      DeleteOs9File(s, index, startBefore);
       break;
     default:
       break;

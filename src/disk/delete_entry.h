@@ -1,6 +1,7 @@
 // Deleting directory records. On DECB and DragonDOS the file's space is freed
-// and its directory entry marked deleted in the image at once; on OS-9 only
-// the record changes (the directory is rewritten by the commit before saving).
+// and its directory entry marked deleted in the image at once; on OS-9 the
+// file's space is freed in the allocation map at once and its directory entry
+// is cleared by the commit before saving.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +21,7 @@ bool SelectEntryByName(Session& s, std::string_view name);
 // Why record index cannot be deleted, or "" when it can: the image refuses
 // changes, the record is no live record of the table, or it is a part of the
 // volume that must stay (an OS-9 root, identification or boot record, a
-// directory still holding files, a DragonDOS continuation entry).
+// directory still holding live entries, a DragonDOS continuation entry).
 std::string DeleteRefusal(const Session& s, int index);
 
 // With a name: SelectEntryByName. Without: deletes the current record and
@@ -39,5 +40,7 @@ void DeleteRecord(Session& s, int index, bool keepChain);
 void DeleteDecbFile(Session& s, int index);  // decb/decb_delete.cpp
 void DeleteDragonFile(Session& s, int index,
                       std::uint8_t flagsBefore);  // dragondos/dragon_delete.cpp
+void DeleteOs9File(Session& s, int index,
+                   std::int64_t descriptorLsn);  // os9/os9_delete.cpp
 
 }  // namespace brindle

@@ -117,7 +117,11 @@ std::optional<std::filesystem::path> ChooseImageToOpen(FileDialogs& dialogs,
   return dialogs.open(request);
 }
 
-void CommitBeforeSaving(Session& s) { CommitFileSystem(s); }
+CommitOutcome CommitBeforeSaving(Session& s) { return CommitFileSystem(s); }
+
+bool CommitForSave(Session& s, const CommitStep& commit) {
+  return !commit || CommitAllowsSave(s, commit(s));
+}
 
 bool SaveImage(Session& s, const CommitStep& commit) {
   if (s.Source.Path.empty()) return false;
@@ -126,7 +130,7 @@ bool SaveImage(Session& s, const CommitStep& commit) {
     ReportDmkRefusal(s);
     return false;
   }
-  if (commit) commit(s);
+  if (!CommitForSave(s, commit)) return false;
   Bytes image = s.Disk.ImageHeader + s.Disk.DiskData;
   if (!SaveImageToSource(s, image)) return false;
   MarkSaved(s, std::move(image));
@@ -158,7 +162,7 @@ std::optional<std::filesystem::path> SaveImageAs(Session& s, FileDialogs& dialog
     }
   }
 
-  if (commit) commit(s);
+  if (!CommitForSave(s, commit)) return std::nullopt;
   // A DMK image is written as the plain sectors it was read into.
   Bytes image = dmk ? s.Disk.DiskData : s.Disk.ImageHeader + s.Disk.DiskData;
   if (!WriteWholeFile(s, *target, image)) return std::nullopt;

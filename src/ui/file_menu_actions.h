@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/session.h"
+#include "disk/commit.h"
 #include "disk/new_disk_choices.h"
 #include "platform/file_dialogs.h"
 
@@ -34,12 +35,19 @@ struct PcBrowserPlace {
 };
 
 // Writes the directory records into the image's bytes before it is saved.
-using CommitStep = std::function<void(Session&)>;
+// When it says Refused, the save stops: nothing is written, the reason is
+// shown and the image stays unsaved.
+using CommitStep = std::function<CommitOutcome(Session&)>;
 
 // The commit of the file-system writers, as a CommitStep: an image that
 // takes no commit (FLEX, or a directory read with damage) is saved as its
-// bytes stand, which nothing could have changed.
-void CommitBeforeSaving(Session& s);
+// bytes stand, which nothing could have changed; records that could not be
+// written back refuse the save.
+CommitOutcome CommitBeforeSaving(Session& s);
+
+// Runs the commit before a save; false (with the reason shown) when it
+// refused, and the save must stop.
+bool CommitForSave(Session& s, const CommitStep& commit);
 
 // The pattern part of a pattern-list entry: its text after the first ":" and
 // one more character ("Disks CoCo: *.DSK;*.OS9" gives "*.DSK;*.OS9").
@@ -74,13 +82,15 @@ std::optional<std::filesystem::path> ChooseImageToOpen(FileDialogs& dialogs,
 // Save (and the Save button): commits the directory, then writes the image
 // where it came from: a whole file is replaced, a drive or the OS-9 part of
 // a hard-disk file is written back in place, and an image read from a DMK
-// file is not written (Save As makes a plain image of it). True when the
-// image was written and is now its own saved copy.
+// file is not written (Save As makes a plain image of it). A commit that
+// refuses stops the save. True when the image was written and is now its own
+// saved copy.
 bool SaveImage(Session& s, const CommitStep& commit);
 
 // Save As: asks for a file, commits, and writes the image to it (a DMK
-// image as plain sectors); the image then belongs to the new file. Returns
-// the file to select in the PC browser.
+// image as plain sectors); the image then belongs to the new file. A commit
+// that refuses stops it before anything is written. Returns the file to
+// select in the PC browser.
 std::optional<std::filesystem::path> SaveImageAs(Session& s, FileDialogs& dialogs,
                                                  const CommitStep& commit,
                                                  const PcBrowserPlace& place);

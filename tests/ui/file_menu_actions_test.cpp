@@ -64,6 +64,7 @@ struct RecordingCommit {
     return [this](Session& s) {
       ++Runs;
       s.Disk.DiskData[100] = 'C';
+      return CommitOutcome{true, {}};
     };
   }
 };
@@ -395,6 +396,34 @@ TEST(FileMenuSaveAs, CancelChangesNothing) {
   EXPECT_EQ(commit.Runs, 0);
   EXPECT_EQ(s.Disk.DiskData, working);
   EXPECT_EQ(s.Source.Path, dir / "disk.dsk");
+}
+
+TEST(FileMenuSaveAs, ACommitThatRefusesStopsSaveAndSaveAs) {
+  TempDir dir;
+  WriteAll(dir / "disk.dsk", DecbWithOneFile());
+  ScriptedPrompter prompter;
+  Session s(prompter);
+  Open(s, dir / "disk.dsk");
+  s.Disk.DiskData[kFirstNameByte] = 'J';
+  const CommitStep refusing = [](Session& session) {
+    session.Disk.DiskData[100] = 'C';  // what it wrote before it refused
+    return CommitOutcome{false, "The records could not be written.", true};
+  };
+
+  prompter.expectOk("The image was not saved. The records could not be written.");
+  EXPECT_FALSE(SaveImage(s, refusing));
+  FakeFileDialogs dialogs;
+  dialogs.expectSave(dir / "copy.dsk");
+  prompter.expectOk("The image was not saved. The records could not be written.");
+  EXPECT_FALSE(SaveImageAs(s, dialogs, refusing, Place(dir)));
+  EXPECT_TRUE(prompter.done());
+
+  EXPECT_EQ(ReadAll(dir / "disk.dsk"), DecbWithOneFile());
+  EXPECT_FALSE(fs::exists(dir / "copy.dsk"));
+  EXPECT_EQ(s.Source.Path, dir / "disk.dsk");
+  EXPECT_TRUE(HasUnsavedChanges(s));
+  prompter.expectOkCancel("unsaved changes", false);
+  EXPECT_FALSE(ConfirmExit(s));
 }
 
 TEST(FileMenuSaveAs, DmkImageBecomesAPlainImage) {

@@ -50,6 +50,17 @@ class PrincipalFilesTest : public test::WindowTest {
     }
     return false;
   }
+  // Makes the row of the record named name current.
+  static bool selectRow(Principal& w, const std::string& name) {
+    for (int r = 1; r <= w.grid()->rowCount(); ++r) {
+      const DirEntry* e = w.session().entry(static_cast<int>(w.grid()->rowData(r)));
+      if (e && e->Name == name) {
+        w.grid()->setCurrentRow(r);
+        return true;
+      }
+    }
+    return false;
+  }
   static QPushButton* Button(Principal& w, const char* name) {
     return w.findChild<QPushButton*>(name);
   }
@@ -113,6 +124,65 @@ TEST_F(PrincipalFilesTest, ARecordOnlyDeleteIsUnsavedUntilTheSaveCommitsIt) {
   ASSERT_TRUE(again.selectFile("SYS.OS9"));
   EXPECT_FALSE(Shows(again, "startup"));
   EXPECT_TRUE(Shows(again, "keep"));
+  EXPECT_TRUE(prompter.done());
+}
+
+// Every save writes the changes made since the one before.
+TEST_F(PrincipalFilesTest, Os9DeletesSavedOneAfterAnotherAllReachTheFile) {
+  test::Os9ImageBuilder b(630);
+  b.addFile(test::Os9ImageBuilder::kRoot, "FILEA", Bytes(40, 'a'));
+  b.addFile(test::Os9ImageBuilder::kRoot, "FILEB", Bytes(40, 'b'));
+  b.addDir(test::Os9ImageBuilder::kRoot, "EMPTY");
+  WriteAll(files / "SYS.OS9", b.build());
+  auto w = started();
+  ASSERT_TRUE(w->selectFile("SYS.OS9"));
+  for (const char* name : {"FILEB", "EMPTY"}) {
+    ASSERT_TRUE(selectRow(*w, name));
+    prompter.expectOkCancel("Are you sure you want to delete", true);
+    w->ListDirec_KeyUp(Qt::Key_Delete);
+    ASSERT_FALSE(Shows(*w, name));
+    Button(*w, "SaveBtn")->click();
+    EXPECT_FALSE(w->session().Disk.Dirty) << name;
+  }
+  Principal again(prompter);
+  ASSERT_TRUE(again.start());
+  ASSERT_TRUE(again.showFolder(folder()));
+  ASSERT_TRUE(again.selectFile("SYS.OS9"));
+  EXPECT_FALSE(Shows(again, "FILEB"));
+  EXPECT_FALSE(Shows(again, "EMPTY"));
+  EXPECT_TRUE(Shows(again, "FILEA"));
+  EXPECT_TRUE(prompter.done());
+}
+
+// A change the commit cannot write (here the directory lies past the volume
+// size LSN0 gives) stops the save: nothing is written, the reason is shown,
+// and the image stays unsaved, so that Exit still asks.
+TEST_F(PrincipalFilesTest, ASaveWhoseCommitRefusesWritesNothingAndSaysWhy) {
+  test::Os9ImageBuilder b(630);
+  b.addFile(test::Os9ImageBuilder::kRoot, "FILEA", Bytes(40, 'a'));
+  Bytes image = b.build();
+  PutBigEndian(image, 0, 3, 3);  // DD.TOT: the root's content is past it
+  WriteAll(files / "SYS.OS9", image);
+  auto w = started();
+  w->show();
+  prompter.expectYesNo("Desea usar la 1ra cifra", true);
+  ASSERT_TRUE(w->selectFile("SYS.OS9"));
+  ASSERT_TRUE(w->session().WriteRefusal.empty()) << w->session().WriteRefusal;
+  ASSERT_TRUE(selectRow(*w, "FILEA"));
+  prompter.expectOkCancel("Are you sure you want to delete", true);
+  w->ListDirec_KeyUp(Qt::Key_Delete);
+
+  prompter.expectOk("The image was not saved");
+  Button(*w, "SaveBtn")->click();
+  EXPECT_TRUE(prompter.done());
+  EXPECT_NE(prompter.shown().back().find("FILEA"), std::string::npos) << prompter.shown().back();
+  EXPECT_EQ(ReadAll(files / "SYS.OS9"), image);
+  EXPECT_TRUE(w->session().Disk.Dirty);
+  EXPECT_TRUE(Button(*w, "UndoBtn")->isEnabled());
+
+  prompter.expectOkCancel("unsaved changes", false);
+  w->FilesMenu_Click(8);
+  EXPECT_TRUE(w->isVisible());
   EXPECT_TRUE(prompter.done());
 }
 

@@ -99,8 +99,7 @@ void ReadSegments(Os9TreeWalk& w, DirEntry& e, std::string_view name, std::int64
     w.damage.note(Os9Damage::kFileShorterThanSize, Where(name, lsnOfFd));
 }
 
-void ReadDirectory(Os9TreeWalk& w, int dirIndex, std::string_view dirName, int& index,
-                   int level) {
+void ReadDirectory(Os9TreeWalk& w, int dirIndex, std::string_view dirName, int& index, int level) {
   Session& s = w.s;
   // The table never changes size, so this reference stays valid while the
   // entries are read into later records.
@@ -133,7 +132,8 @@ Os9TreeWalk::Os9TreeWalk(Session& session) : s(session) {
   const std::int64_t imageBytes = static_cast<std::int64_t>(image.size());
   const std::int64_t imageSectors = (imageBytes + kSectorSize - 1) / kSectorSize;
   boundSectors = std::min<std::int64_t>(s.Disk.TotalSectors, imageSectors);
-  systemSectors = 1 + (static_cast<std::int64_t>(BigEndian16(image, 4)) + kSectorSize - 1) / kSectorSize;
+  systemSectors =
+      1 + (static_cast<std::int64_t>(BigEndian16(image, 4)) + kSectorSize - 1) / kSectorSize;
   dataBudget = 2 * imageBytes + (1 << 20);
 }
 
@@ -181,7 +181,9 @@ void ReadOs9Record(Os9TreeWalk& w, std::string_view name, std::int64_t descripto
 
   if ((e.Attributes & kDirectoryAttribute) == 0) return;
   e.Ext = "DIR";
-  if (!name.empty() && name[0] == '.') return;  // ".", ".." and hidden directories
+  // "." and ".." name this directory and its parent, read elsewhere. Every
+  // other directory is entered, whatever its name: its files must be seen.
+  if (name == "." || name == "..") return;
   if (!w.entered.insert(lsn).second) {
     w.damage.note(Os9Damage::kDirectoryLoop, Where(name, lsn));
     return;

@@ -18,7 +18,7 @@
 //    order of the directory file, each subdirectory followed at once by its
 //    own subtree; "." and ".." get records (at their directory's level) that
 //    hold a copy of the descriptor and data of the directory they name, but
-//    they and any other directory whose name begins with "." are not entered;
+//    they are not entered (every other directory is, whatever its name);
 //  - Depth is set on every record, also one whose descriptor could not be
 //    read, so a depth scan never stops early;
 //  - Descriptor is the sector as read (shorter only at the image's end) and

@@ -1,7 +1,10 @@
 #include "disk/os9/os9_tree_writer.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
+#include "core/ui_text.h"
 #include "disk/os9/os9_names.h"
 
 namespace brindle {
@@ -22,18 +25,17 @@ constexpr std::size_t kFdSize = 9;
 constexpr std::size_t kFdCreated = 13;  // 3 bytes
 
 bool IsDirectory(const DirEntry& e) { return (e.Attributes & kDirectoryAttribute) != 0; }
-// The "." and ".." entries, and directories whose name begins with "." (the
-// reader lists their entries but does not descend into them, so they have no
-// records to rebuild them from): their own bytes stay as they are.
-bool KeptAsItIs(const DirEntry& e) {
-  return e.Name == "." || e.Name == ".." || (IsDirectory(e) && !e.Name.empty() && e.Name[0] == '.');
-}
+// The "." and ".." entries: records holding a copy of the directory they
+// name, which is written through its own record; their bytes stay as they are.
+bool KeptAsItIs(const DirEntry& e) { return e.Name == "." || e.Name == ".."; }
+
+bool UsedEntry(std::string_view content, std::size_t at) { return content[at] != '\0'; }
 
 // Entries of a directory's content (as read) that name a file.
 int UsedEntries(std::string_view content) {
   int n = 0;
   for (std::size_t at = 0; at + kEntryBytes <= content.size(); at += kEntryBytes)
-    n += content[at] != '\0' ? 1 : 0;
+    n += UsedEntry(content, at) ? 1 : 0;
   return n;
 }
 
@@ -47,21 +49,42 @@ void ForEachChild(const Session& s, int index, Visit visit) {
   }
 }
 
-// Why the records cannot be written back as a tree, or "".
+// Calls visit(offset, record) for each used entry of a directory's content
+// as read and the record read from it: the k-th used entry belongs to the
+// k-th record one level below the directory.
+template <typename Visit>
+void ForEachSlot(const Session& s, int index, Visit visit) {
+  const Bytes& content = s.DirEntries[static_cast<std::size_t>(index)].Data;
+  std::size_t at = 0;
+  ForEachChild(s, index, [&](int j) {
+    while (at + kEntryBytes <= content.size() && !UsedEntry(content, at)) at += kEntryBytes;
+    if (at + kEntryBytes > content.size()) return;
+    visit(at, j);
+    at += kEntryBytes;
+  });
+}
+
+// Why the records cannot be written back as a tree, or "". A directory's
+// content as read holds one used entry for each record one level below it,
+// deleted ones included (a delete keeps the record), in the same order.
 std::string TreeDamage(const Session& s, int root) {
   const auto& r = s.DirEntries;
-  if (s.Disk.EntryCount >= kMaxDirEntries) return "the tree has more files than the table holds";
-  if (root >= s.Disk.EntryCount) return "the root directory was not read";
+  const LanguageState& l = s.Language;
+  if (s.Disk.EntryCount >= kMaxDirEntries)
+    return std::string(Tr(l, "the tree has more files than the table holds",
+                          "el \xE1rbol tiene m\xE1s archivos de los que caben en la tabla"));
+  const std::string rootUnread(
+      Tr(l, "the root directory was not read", "el directorio ra\xEDz no se ha le\xEDdo"));
+  if (root >= s.Disk.EntryCount) return rootUnread;
   const DirEntry& top = r[static_cast<std::size_t>(root)];
-  if (top.Descriptor.empty() || !IsDirectory(top) || top.Depth != 0)
-    return "the root directory was not read";
+  if (top.Descriptor.empty() || !IsDirectory(top) || top.Depth != 0) return rootUnread;
   for (int j = root + 1; j < s.Disk.EntryCount; ++j) {
     const DirEntry& e = r[static_cast<std::size_t>(j)];
     const DirEntry& before = r[static_cast<std::size_t>(j - 1)];
-    if (e.Depth < 1 || e.Depth > before.Depth + 1)
-      return "the record of " + e.FullName + " is out of place";
-    if (e.Depth == before.Depth + 1 && (!IsDirectory(before) || KeptAsItIs(before)))
-      return "the record of " + e.FullName + " is out of place";
+    if (e.Depth < 1 || e.Depth > before.Depth + 1 ||
+        (e.Depth == before.Depth + 1 && (!IsDirectory(before) || KeptAsItIs(before))))
+      return std::string(Tr(l, "the record of ", "el registro de ")) + e.FullName +
+             std::string(Tr(l, " is out of place", " est\xE1 fuera de su sitio"));
   }
   for (int i = root; i < s.Disk.EntryCount; ++i) {
     const DirEntry& e = r[static_cast<std::size_t>(i)];
@@ -69,7 +92,8 @@ std::string TreeDamage(const Session& s, int root) {
     int children = 0;
     ForEachChild(s, i, [&](int) { ++children; });
     if (children != UsedEntries(e.Data))
-      return "the directory " + e.FullName + " was not read whole";
+      return std::string(Tr(l, "the directory ", "el directorio ")) + e.FullName +
+             std::string(Tr(l, " was not read whole", " no se ha le\xEDdo entero"));
   }
   return {};
 }
@@ -80,23 +104,21 @@ void PutBytes(Bytes& image, std::size_t at, std::string_view bytes) {
   image.replace(at, n, bytes.substr(0, n));
 }
 
-// Writes data into the record's segments, sector by sector, only inside the
-// bounds; bytes for sectors outside them are passed over.
-void WriteSegments(Bytes& image, const Os9WriteBounds& b, std::string_view chain,
-                   std::string_view data) {
-  std::size_t from = 0;
-  for (std::size_t k = 0; k + kSegmentBytes <= chain.size() && from < data.size();
-       k += kSegmentBytes) {
-    const std::int64_t lsn = BigEndian24(chain, k);
-    const std::int64_t count = BigEndian16(chain, k + 3);
-    if (lsn >= b.EndLsn) return;
-    const std::int64_t usable = std::min(count, b.EndLsn - lsn);
-    for (std::int64_t n = 0; n < usable && from < data.size(); ++n, from += kSector) {
-      if (lsn + n < b.FirstLsn) continue;
-      PutBytes(image, static_cast<std::size_t>(lsn + n) * kSector, data.substr(from, kSector));
+// Where byte `offset` of a file whose segments are `chain` lies in the
+// image; nothing when it lies past the segments or outside the bounds.
+std::optional<std::size_t> ImageOffset(const Os9WriteBounds& b, std::string_view chain,
+                                       std::size_t offset) {
+  std::size_t sector = offset / kSector;
+  for (std::size_t k = 0; k + kSegmentBytes <= chain.size(); k += kSegmentBytes) {
+    const std::size_t count = BigEndian16(chain, k + 3);
+    if (sector < count) {
+      const std::int64_t lsn = static_cast<std::int64_t>(BigEndian24(chain, k) + sector);
+      if (lsn < b.FirstLsn || lsn >= b.EndLsn) return std::nullopt;
+      return static_cast<std::size_t>(lsn) * kSector + offset % kSector;
     }
-    if (usable < count) return;
+    sector -= count;
   }
+  return std::nullopt;
 }
 
 // A date field keeps its bytes while the record holds what they decode to
@@ -119,6 +141,23 @@ Bytes PatchedDescriptor(const DirEntry& e) {
   PatchDate(fd, kFdModified, 5, e.Modified);
   PatchDate(fd, kFdCreated, 3, e.Created);
   return fd;
+}
+
+// The entry a child record asks for in the slot that held it when read: the
+// slot itself while the record still says what the slot says; the slot with
+// its first byte cleared (as OS-9 deletes) for a deleted record; else the
+// record's own entry.
+Bytes EntryFor(const DirEntry& child, std::string_view slot) {
+  Bytes entry(slot);
+  if (KeptAsItIs(child)) return entry;
+  if (child.deleted()) {
+    entry[0] = '\0';
+    return entry;
+  }
+  if (OS9Name(slot.substr(0, kOs9EntryNameWidth)) == child.Name &&
+      BigEndian24(slot, kOs9EntryNameWidth) == static_cast<std::uint32_t>(child.Start))
+    return entry;
+  return Os9DirectoryEntry(child);
 }
 
 }  // namespace
@@ -145,27 +184,53 @@ Bytes Os9DirectoryEntry(const DirEntry& e) {
 }
 
 Bytes Os9DirectoryContent(const Session& s, int index) {
-  Bytes content;
-  ForEachChild(s, index, [&](int j) {
-    content += Os9DirectoryEntry(s.DirEntries[static_cast<std::size_t>(j)]);
+  const DirEntry& dir = s.DirEntries[static_cast<std::size_t>(index)];
+  Bytes content = dir.Data;
+  ForEachSlot(s, index, [&](std::size_t at, int j) {
+    const std::string_view slot = std::string_view(dir.Data).substr(at, kEntryBytes);
+    content.replace(at, kEntryBytes, EntryFor(s.DirEntries[static_cast<std::size_t>(j)], slot));
   });
   return content;
 }
 
-void WriteOS9Tree(Session& s, const Os9WriteBounds& b, int index) {
-  DirEntry& e = s.DirEntries[static_cast<std::size_t>(index)];
-  if (e.deleted() || e.Descriptor.empty() || KeptAsItIs(e)) return;
-  if (e.Start < b.FirstLsn || e.Start >= b.EndLsn) return;
+bool PlanOs9Writes(const Session& s, const Os9WriteBounds& b, int index,
+                   std::vector<Os9Write>& writes, std::string& blocked) {
+  const DirEntry& e = s.DirEntries[static_cast<std::size_t>(index)];
+  if (e.deleted() || e.Descriptor.empty() || KeptAsItIs(e)) return true;
+  const bool descriptorInside = e.Start >= b.FirstLsn && e.Start < b.EndLsn;
 
-  if (IsDirectory(e)) {
-    Bytes content = Os9DirectoryContent(s, index);
-    // Entries beyond the rebuilt ones (deleted on the disk) read as unused.
-    if (content.size() < e.Data.size()) content.resize(e.Data.size(), '\0');
-    ForEachChild(s, index, [&](int j) { WriteOS9Tree(s, b, j); });
-    e.Data = std::move(content);
+  if (IsDirectory(e) && descriptorInside) {
+    // Only the entries whose record changed are written; Data stays the
+    // content as read, so that its used entries keep matching the records
+    // at every later commit.
+    const Bytes content = Os9DirectoryContent(s, index);
+    bool placed = true;
+    ForEachSlot(s, index, [&](std::size_t at, int j) {
+      if (!placed || content.compare(at, kEntryBytes, e.Data, at, kEntryBytes) == 0) return;
+      const std::optional<std::size_t> to = ImageOffset(b, e.Chain, at);
+      if (to) {
+        writes.push_back({*to, content.substr(at, kEntryBytes), -1});
+      } else {
+        blocked = s.DirEntries[static_cast<std::size_t>(j)].Name;
+        placed = false;
+      }
+    });
+    if (!placed) return false;
+    ForEachChild(s, index, [&](int j) {
+      if (placed) placed = PlanOs9Writes(s, b, j, writes, blocked);
+    });
+    if (!placed) return false;
   }
-  WriteSegments(s.Disk.DiskData, b, e.Chain, e.Data);
-  PutBytes(s.Disk.DiskData, static_cast<std::size_t>(e.Start) * kSector, PatchedDescriptor(e));
+  // The descriptor is written only when the record's fields changed it.
+  const Bytes fd = PatchedDescriptor(e);
+  if (fd.compare(0, e.Descriptor.size(), e.Descriptor) != 0) {
+    if (!descriptorInside) {
+      blocked = e.Name;
+      return false;
+    }
+    writes.push_back({static_cast<std::size_t>(e.Start) * kSector, fd, index});
+  }
+  return true;
 }
 
 CommitOutcome CommitOs9(Session& s) {
@@ -173,12 +238,27 @@ CommitOutcome CommitOs9(Session& s) {
   // The identification record comes first, then the boot track's record
   // when the disk has one, then the root.
   const int root = s.Disk.EntryCount > 1 && s.DirEntries[1].Name == "BOOTDECB" ? 2 : 1;
+  const LanguageState& l = s.Language;
+  const std::string prefix(Tr(l, "The OS-9 directory tree was not rewritten: ",
+                              "El \xE1rbol de directorios OS-9 no se ha reescrito: "));
   const std::string damage = TreeDamage(s, root);
-  if (!damage.empty()) return {false, "The OS-9 directory tree was not rewritten: " + damage + "."};
-  if (bounds.EndLsn <= bounds.FirstLsn)
-    return {false, "The OS-9 directory tree was not rewritten: the volume holds no sector for it."};
-  WriteOS9Tree(s, bounds, root);
-  return {true, {}};
+  if (!damage.empty()) return {false, prefix + damage + ".", true};
+  // Every change is placed before anything is written: all or nothing.
+  std::vector<Os9Write> writes;
+  std::string blocked;
+  if (!PlanOs9Writes(s, bounds, root, writes, blocked))
+    return {false,
+            prefix + std::string(Tr(l, "the change of \"", "el cambio de \"")) + blocked +
+                std::string(Tr(l, "\" lies outside the volume.", "\" cae fuera del volumen.")),
+            true};
+  for (const Os9Write& w : writes) {
+    PutBytes(s.Disk.DiskData, w.At, w.Data);
+    if (w.Descriptor >= 0) {
+      DirEntry& e = s.DirEntries[static_cast<std::size_t>(w.Descriptor)];
+      e.Descriptor = w.Data.substr(0, e.Descriptor.size());
+    }
+  }
+  return {true, {}, false};
 }
 
 }  // namespace brindle

@@ -1,13 +1,18 @@
 // Writing the OS-9 directory tree back into the image before a save, in
-// place: every live record's file descriptor (patched with the record's
-// fields), every directory's content (rebuilt from the records of its
-// entries) and every file's bytes go back into the sectors they were read
-// from. Nothing is allocated, and nothing else of the image changes: LSN0
-// (with any edit of the identification sector), the allocation map, the boot
-// track and sectors no record covers keep their bytes.
+// place and only where a record changed: a directory entry whose record was
+// renamed or deleted (a deleted entry gets its first byte cleared, as OS-9
+// does), and a descriptor whose fields were edited. Nothing is allocated,
+// file data is not written (nothing here changes it), and nothing else of the
+// image changes: LSN0 (with any edit of the identification sector), the
+// allocation map, the boot track and sectors no record covers keep their
+// bytes, so a commit with no edits changes no byte. A directory record's
+// Data stays its content as read, so that any number of commits match its
+// entries with the same records.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "core/bytes.h"
 #include "core/session.h"
@@ -29,14 +34,26 @@ Os9WriteBounds Os9CommitBounds(const Session& s);
 // its descriptor; a deleted record's entry starts with a 0 byte.
 Bytes Os9DirectoryEntry(const DirEntry& e);
 
-// The content of directory record index rebuilt from the records of its
-// entries (the following records one level deeper, up to the end of its
-// subtree), in record order.
+// The content of directory record index as the records of its entries (the
+// following records one level deeper, up to the end of its subtree) ask:
+// its content as read, where the k-th used entry belongs to the k-th of
+// those records, with the entries of renamed and deleted records replaced.
 Bytes Os9DirectoryContent(const Session& s, int index);
 
-// Writes record index and, for a directory, its whole subtree. Deleted
-// records, records without a descriptor, the "." and ".." entries and
-// records whose descriptor lies outside the bounds write nothing.
-void WriteOS9Tree(Session& s, const Os9WriteBounds& bounds, int index);
+// A change of the image: Data written at byte At; Descriptor is the record
+// whose descriptor it is, or -1 for a directory entry.
+struct Os9Write {
+  std::size_t At = 0;
+  Bytes Data;
+  int Descriptor = -1;
+};
+
+// Adds to writes what brings the changes of record index and, for a
+// directory, of its whole subtree into the image. Deleted records, records
+// without a descriptor and the "." and ".." entries change nothing. False,
+// with the name of its record in blocked, when a change lies outside
+// the bounds: nothing may then be written.
+bool PlanOs9Writes(const Session& s, const Os9WriteBounds& bounds, int index,
+                   std::vector<Os9Write>& writes, std::string& blocked);
 
 }  // namespace brindle

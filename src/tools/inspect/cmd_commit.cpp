@@ -4,8 +4,8 @@
 // Save button does, with no change in between: what a save makes of an
 // image. An image whose directory may not be rewritten (a FLEX image, or one
 // read with damage) is written as it stands, and "committed" says false with
-// the reason; a commit that refuses to write the records of an image that
-// takes changes writes nothing. Prints the outcome and the image as JSON.
+// the reason; a commit that refuses writes nothing ("refused"). Prints the
+// outcome and the image as JSON.
 #include <cstdio>
 
 #include "tools/inspect/command.h"
@@ -27,8 +27,10 @@ int RunCommit(const std::vector<std::string>& given) {
   Session s(prompter);
   if (!OpenImageFile(s, options.Positional[0])) return 1;
   const SaveOutcome saved = CommitAndWrite(s, *out);
-  PrintOutcome(s, "commit", saved.Commit.Written ? "committed" : "unchanged", &saved, *out,
-               options.Positional[0], prompter.shown());
+  const char* result = saved.Commit.Written   ? "committed"
+                       : saved.Commit.Refused ? "refused"
+                                              : "unchanged";
+  PrintOutcome(s, "commit", result, &saved, *out, options.Positional[0], prompter.shown());
   return saved.Written ? 0 : 1;
 }
 

@@ -97,25 +97,12 @@ const char* DeleteResultName(DeleteResult r) {
   return "?";
 }
 
-namespace {
-
-// The commit wrote nothing although the image takes changes: the records
-// as edited would be lost by writing the image as it stands. (An image that
-// takes no changes at all, such as FLEX or one read with damage, is safe to
-// write as it stands: nothing could have changed it.)
-bool CommitRefused(const Session& s, const CommitOutcome& c) {
-  return !c.Written && s.Disk.FileSystemType != kFlex && WriteRefusalReason(s).empty();
-}
-
-}  // namespace
-
 SaveOutcome CommitAndWrite(Session& s, const std::string& out) {
   SaveOutcome o;
   o.Commit = CommitFileSystem(s);
-  if (CommitRefused(s, o.Commit)) {
+  if (!CommitAllowsSave(s, o.Commit)) {
     o.Refused = true;
-    o.Error = o.Commit.Reason;
-    s.prompter().ok(o.Commit.Reason, s.AppTitle, PromptIcon::Exclamation);
+    o.Error = CommitRefusalText(s, o.Commit);
     return o;
   }
   const Bytes file =
@@ -147,6 +134,7 @@ void PrintOutcome(const Session& s, const std::string& command, const std::strin
   if (saved) {
     j.key("committed").value(saved->Commit.Written);
     j.key("commitReason").value(saved->Commit.Reason);
+    j.key("commitRefused").value(saved->Commit.Refused);
     j.key("saved").value(saved->Written);
     j.key("out").value(out);
   } else {

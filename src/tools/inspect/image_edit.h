@@ -42,11 +42,9 @@ DeleteResult DeleteByName(Session& s, const std::string& fullName);
 // "deleted", "notFound" or "refused".
 const char* DeleteResultName(DeleteResult r);
 
-// Commits the directory and writes the image to out atomically, then makes
-// the written bytes the image's saved copy. A converted DMK image is written
-// as its plain sectors, as Save As does. A commit that refuses (the records
-// could not be written into the image although it takes changes) is
-// reported, and nothing is written, so that no change is silently lost.
+// Commits the directory and writes the image to out atomically, as Save does:
+// a commit that refuses stops it (nothing is written; Error says why). A
+// converted DMK image is written as its plain sectors, as Save As does.
 struct SaveOutcome {
   CommitOutcome Commit;
   bool Refused = false;
@@ -55,7 +53,8 @@ struct SaveOutcome {
 };
 SaveOutcome CommitAndWrite(Session& s, const std::string& out);
 
-// Prints {"command", "result", ...extra, "commit", "saved", "out", "image"}.
+// Prints {"command", "result", "messages", "committed", "commitReason",
+// "commitRefused", "saved", "out", "image"}.
 void PrintOutcome(const Session& s, const std::string& command, const std::string& result,
                   const SaveOutcome* saved, const std::string& out, const std::string& imagePath,
                   const std::vector<std::string>& shown);

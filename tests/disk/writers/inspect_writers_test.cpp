@@ -7,6 +7,7 @@
 #include "disk/writers/blank_images.h"
 #include "disk/writers/writer_roundtrip.h"
 #include "support/decb_builder.h"
+#include "support/os9_builder.h"
 #include "support/scripted_prompter.h"
 #include "support/shell.h"
 #include "support/temp_dir.h"
@@ -70,6 +71,42 @@ TEST(InspectWriters, PutDeleteAndCommitWriteNewImages) {
 
   EXPECT_EQ(Inspect("put " + Q(dir / "blank.dsk") + " " + Q(dir / "data.bin")).Exit, 2);
   EXPECT_EQ(Inspect("commit " + Q(dir / "blank.dsk")).Exit, 2);
+}
+
+// OS-9 through image-inspect: a delete whose commit cannot be written is
+// not saved and says why; a directory whose name begins with "." is read, so
+// the files in it keep it from a delete.
+TEST(InspectWriters, Os9RefusedCommitWritesNothingAndHiddenDirectoriesAreRead) {
+  test::TempDir dir;
+  test::Os9ImageBuilder b(630);
+  b.addFile(test::Os9ImageBuilder::kRoot, "FILEA", Bytes(40, 'a'));
+  const int hidden = b.addDir(test::Os9ImageBuilder::kRoot, ".hid");
+  b.addFile(hidden, "IN", Bytes(40, 'i'));
+  const Bytes image = b.build();
+  Bytes shortVolume = image;
+  PutBigEndian(shortVolume, 0, 3, 3);  // DD.TOT: the root's content is past it
+  test::WriteAll(dir / "short.os9", shortVolume);
+  test::WriteAll(dir / "hid.os9", image);
+
+  ProgramRun refused =
+      Inspect("delete " + Q(dir / "short.os9") + " FILEA. --out " + Q(dir / "out.os9"));
+  EXPECT_EQ(refused.Exit, 1);
+  EXPECT_NE(refused.Out.find("\"commitRefused\":true"), std::string::npos) << refused.Out;
+  EXPECT_NE(refused.Out.find("\"saved\":false"), std::string::npos);
+  EXPECT_NE(refused.Out.find("The image was not saved."), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir / "out.os9"));
+  // With no change the same image is saved as it was.
+  ProgramRun unchanged =
+      Inspect("commit " + Q(dir / "short.os9") + " --out " + Q(dir / "same.os9"));
+  EXPECT_EQ(unchanged.Exit, 0) << unchanged.Out;
+  EXPECT_TRUE(test::ReadAll(dir / "same.os9") == shortVolume);
+
+  ProgramRun kept = Inspect("delete " + Q(dir / "hid.os9") + " .hid.hid --out " + Q(dir / "x.os9"));
+  EXPECT_EQ(kept.Exit, 1);
+  EXPECT_NE(kept.Out.find("\"result\":\"refused\""), std::string::npos) << kept.Out;
+  EXPECT_NE(kept.Out.find("still holds files"), std::string::npos);
+  EXPECT_NE(kept.Out.find("\"name\":\"IN\""), std::string::npos) << "the file inside is listed";
+  EXPECT_FALSE(std::filesystem::exists(dir / "x.os9"));
 }
 
 }  // namespace

@@ -76,12 +76,21 @@ TEST(Os9Commit, RenameAndDeleteReachOnlyTheirDirectories) {
             Bytes("NE\xD7", 3) + Bytes(26, '\0') + edited.substr(root + 64 + 29, 3));
   const std::size_t dir = t.sector(t.b.firstDataLsn(t.d));
   EXPECT_EQ(d[dir + 64], '\0') << "the deleted entry";
-  // Everything outside the two directory entries is as it was: LSN0 with its
-  // edit, the map, the boot track, the unclaimed sector, the deleted file's
-  // descriptor and data.
+  // Everything outside the two directory entries and the deleted file's
+  // bits in the map (now free) is as it was: LSN0 with its edit, the boot
+  // track, the unclaimed sector, the deleted file's descriptor and data.
   Bytes expected = edited;
   expected.replace(root + 64, 32, d.substr(root + 64, 32));
   expected.replace(dir + 64, 32, d.substr(dir + 64, 32));
+  auto clearBit = [&](std::uint32_t lsn) {
+    expected[256 + lsn / 8] &= ToChar(~(0x80u >> (lsn % 8)));
+  };
+  const std::size_t fd = t.sector(t.b.descriptorLsn(t.x));
+  clearBit(t.b.descriptorLsn(t.x));
+  for (std::size_t k = fd + 16; BigEndian16(edited, k + 3) != 0; k += 5)
+    for (std::uint32_t n = 0; n < BigEndian16(edited, k + 3); ++n)
+      clearBit(BigEndian24(edited, k) + n);
+  EXPECT_NE(expected.compare(256, 256, edited, 256, 256), 0);
   EXPECT_TRUE(d == expected);
 
   Session again(p);
@@ -175,6 +184,144 @@ TEST(Os9Commit, ImgtoolReadsTheImageAfterARenameAndADelete) {
   std::string sub;
   ASSERT_TRUE(test::RunShell(dir.path(), "imgtool get coco_jvc_os9 out.dsk SUB/A.BIN sub.bin"));
   EXPECT_TRUE(test::ReadAll(dir / "sub.bin") == a);
+}
+
+// The free space at the end of imgtool's listing ("... 154624 bytes free").
+std::int64_t ImgtoolFreeBytes(const test::TempDir& dir, const std::string& image) {
+  std::string text;
+  EXPECT_TRUE(test::RunShell(dir.path(), "imgtool dir coco_jvc_os9 " + image, &text));
+  const std::size_t end = text.rfind(" bytes free");
+  if (end == std::string::npos) return -1;
+  const std::size_t start = text.rfind(' ', end - 1);
+  std::int64_t free = -1;
+  EXPECT_TRUE(test::ParseWhole(text.substr(start + 1, end - start - 1), free)) << text;
+  return free;
+}
+
+TEST(Os9Commit, WithoutEditsKeepsDeletedEntriesWhereTheyAre) {
+  // Deleted entries between live ones, in the root and in a subdirectory.
+  Os9ImageBuilder b{630};
+  b.addFile(Os9ImageBuilder::kRoot, "A", Noise(300, 1));
+  b.addDeletedEntry(Os9ImageBuilder::kRoot, "OLD", 40);
+  b.addFile(Os9ImageBuilder::kRoot, "B", "bee");
+  const int d = b.addDir(Os9ImageBuilder::kRoot, "D");
+  b.addDeletedEntry(d, "GONE", 41);
+  b.addFile(d, "X", "ex");
+  b.addFile(d, "Y", "why");
+  const Bytes image = b.build();
+  ScriptedPrompter p;
+  Session s(p);
+  test::OpenImageBytes(s, image);
+  ASSERT_TRUE(s.WriteRefusal.empty()) << s.WriteRefusal;
+  ASSERT_TRUE(CommitFileSystem(s).Written);
+  EXPECT_TRUE(s.Disk.DiskData == image);
+  ASSERT_TRUE(CommitFileSystem(s).Written);
+  EXPECT_TRUE(s.Disk.DiskData == image);
+
+  // Deletes committed one at a time each clear their own entry, and only it.
+  const std::size_t dir = static_cast<std::size_t>(b.firstDataLsn(d)) * 256;
+  s.CurrentEntryIndex = IndexOf(s, "X", 2);
+  ASSERT_TRUE(DeleteEntry(s));
+  ASSERT_TRUE(CommitFileSystem(s).Written);
+  s.CurrentEntryIndex = IndexOf(s, "B", 1);
+  ASSERT_TRUE(DeleteEntry(s));
+  const CommitOutcome second = CommitFileSystem(s);
+  ASSERT_TRUE(second.Written) << second.Reason;
+  const Bytes& after = s.Disk.DiskData;
+  EXPECT_EQ(after[dir + 96], '\0') << "X's entry";
+  EXPECT_EQ(after.compare(dir + 97, 31, image, dir + 97, 31), 0) << "the rest of X's entry";
+  EXPECT_EQ(after.compare(dir + 64, 32, image, dir + 64, 32), 0) << "GONE's entry";
+  EXPECT_EQ(after.compare(dir + 128, 32, image, dir + 128, 32), 0) << "Y's entry";
+
+  Session again(p);
+  test::OpenImageBytes(again, after);
+  EXPECT_TRUE(again.WriteRefusal.empty()) << again.WriteRefusal;
+  EXPECT_EQ(IndexOf(again, "X", 2), -1);
+  EXPECT_EQ(IndexOf(again, "B", 1), -1);
+  EXPECT_GE(IndexOf(again, "Y", 2), 0);
+  EXPECT_GE(IndexOf(again, "A", 1), 0);
+}
+
+TEST(Os9Commit, DeletesSavedOneAfterAnotherMatchImgtoolsOwnDeletes) {
+  if (!test::HaveImgtool()) GTEST_SKIP() << "imgtool (mame-tools) is not installed";
+  test::TempDir dir;
+  const Bytes a = Noise(1000, 2), fileB = Noise(3000, 3);
+  test::WriteAll(dir / "a.bin", a);
+  test::WriteAll(dir / "b.bin", fileB);
+  ASSERT_TRUE(test::RunShell(dir.path(),
+                             "imgtool create coco_jvc_os9 in.dsk && "
+                             "imgtool put coco_jvc_os9 in.dsk a.bin FILEA && "
+                             "imgtool put coco_jvc_os9 in.dsk b.bin FILEB && "
+                             "imgtool mkdir coco_jvc_os9 in.dsk EMPTY && "
+                             "cp in.dsk ref.dsk && "
+                             "imgtool del coco_jvc_os9 ref.dsk FILEB && "
+                             "imgtool rmdir coco_jvc_os9 ref.dsk EMPTY"));
+  // One open image: delete, save, delete, save.
+  ScriptedPrompter p;
+  Session s(p);
+  test::OpenImageBytes(s, test::ReadAll(dir / "in.dsk"));
+  ASSERT_TRUE(s.WriteRefusal.empty()) << s.WriteRefusal;
+  s.CurrentEntryIndex = IndexOf(s, "FILEB", 1);
+  ASSERT_TRUE(DeleteEntry(s));
+  test::CommitAndSave(s, dir / "out.dsk");
+  s.CurrentEntryIndex = IndexOf(s, "EMPTY", 1);
+  ASSERT_TRUE(DeleteEntry(s));
+  test::CommitAndSave(s, dir / "out.dsk");
+
+  // The same bytes as imgtool's own delete and rmdir: the entries cleared,
+  // the descriptors and segments free in the map, nothing else changed.
+  EXPECT_TRUE(test::ReadAll(dir / "out.dsk") == test::ReadAll(dir / "ref.dsk"));
+  const auto root = test::ImgtoolDir(dir, "coco_jvc_os9", "out.dsk");
+  EXPECT_EQ(root.count("FILEA"), 1u);
+  EXPECT_EQ(root.count("FILEB"), 0u);
+  EXPECT_EQ(root.count("EMPTY"), 0u);
+  EXPECT_EQ(ImgtoolFreeBytes(dir, "out.dsk"), ImgtoolFreeBytes(dir, "ref.dsk"));
+  EXPECT_GT(ImgtoolFreeBytes(dir, "out.dsk"), ImgtoolFreeBytes(dir, "in.dsk"));
+
+  Session again(p);
+  test::OpenImageBytes(again, test::ReadAll(dir / "out.dsk"));
+  EXPECT_EQ(IndexOf(again, "FILEB", 1), -1);
+  EXPECT_EQ(IndexOf(again, "EMPTY", 1), -1);
+  const int kept = IndexOf(again, "FILEA", 1);
+  ASSERT_GE(kept, 0);
+  EXPECT_TRUE(again.DirEntries[static_cast<std::size_t>(kept)].Data == a);
+}
+
+TEST(Os9HiddenDirectory, ItsFilesAreReadAndKeepItFromADelete) {
+  if (!test::HaveImgtool()) GTEST_SKIP() << "imgtool (mame-tools) is not installed";
+  test::TempDir dir;
+  const Bytes r = Noise(500, 7), inside = Noise(2000, 8);
+  test::WriteAll(dir / "r.bin", r);
+  test::WriteAll(dir / "in.bin", inside);
+  ASSERT_TRUE(test::RunShell(dir.path(),
+                             "imgtool create coco_jvc_os9 in.dsk && "
+                             "imgtool put coco_jvc_os9 in.dsk r.bin R.BIN && "
+                             "cp in.dsk ref.dsk && "
+                             "imgtool mkdir coco_jvc_os9 in.dsk .hid && "
+                             "imgtool put coco_jvc_os9 in.dsk in.bin .hid/IN.BIN"));
+  ScriptedPrompter p;
+  Session s(p);
+  test::OpenImageBytes(s, test::ReadAll(dir / "in.dsk"));
+  ASSERT_TRUE(s.WriteRefusal.empty()) << s.WriteRefusal;
+  const int hidden = IndexOf(s, ".hid", 1);
+  const int file = IndexOf(s, "IN.BIN", 2);
+  ASSERT_GE(hidden, 0);
+  ASSERT_EQ(file, hidden + 3) << "after the directory's \"..\" and \".\"";
+  EXPECT_TRUE(s.DirEntries[static_cast<std::size_t>(file)].Data == inside);
+
+  s.CurrentEntryIndex = hidden;
+  p.expectOk("still holds files");
+  EXPECT_FALSE(DeleteEntry(s));
+  EXPECT_FALSE(s.DirEntries[static_cast<std::size_t>(hidden)].deleted());
+
+  // Emptied first, it goes, and the space comes back as it was before it.
+  s.CurrentEntryIndex = file;
+  ASSERT_TRUE(DeleteEntry(s));
+  s.CurrentEntryIndex = hidden;
+  ASSERT_TRUE(DeleteEntry(s));
+  test::CommitAndSave(s, dir / "out.dsk");
+  EXPECT_EQ(test::ImgtoolDir(dir, "coco_jvc_os9", "out.dsk").count(".hid"), 0u);
+  EXPECT_EQ(ImgtoolFreeBytes(dir, "out.dsk"), ImgtoolFreeBytes(dir, "ref.dsk"));
 }
 
 }  // namespace
