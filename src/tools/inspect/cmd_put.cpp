@@ -1,14 +1,16 @@
 // image-inspect put IMAGE PCFILE [--as NAME.EXT] --out NEWIMAGE [--replace]
 //                  [--answers a,b,...]
 //
-// Copies a PC file into an image as the program's copy command does (the
-// name clash is asked about, answered with the first choice or --answers;
-// --replace replaces an entry of the same name as the edit and convert
+// Copies a PC file into an image as the program's copy command does (the PC
+// name, or NAME.EXT, is taken as UTF-8 and stored in Windows-1252 as the
+// window stores it; the name clash and a name without a name part are asked
+// about, answered with the first choice or --answers; --replace replaces an entry of the same name as the edit and convert
 // commands do), then commits and writes the image to NEWIMAGE as the Save
 // button does. Prints the outcome and the image as JSON; exit code 0 when
 // the file was stored and saved, 1 otherwise (NEWIMAGE is then not written).
 #include <cstdio>
 
+#include "core/text.h"
 #include "disk/file_io.h"
 #include "disk/put_file.h"
 #include "tools/inspect/command.h"
@@ -56,7 +58,9 @@ int RunPut(const std::vector<std::string>& given) {
     std::fprintf(stderr, "image-inspect: cannot read %s\n", options.Positional[1].c_str());
     return 1;
   }
-  const PutResult r = PutFileIntoImage(s, as ? *as : pcPath, options.has("--replace"), &data);
+  // The name goes into the image as the window puts it: Windows-1252.
+  const std::string name = Utf8ToCp1252(as ? *as : pcPath);
+  const PutResult r = PutFileIntoImage(s, name, options.has("--replace"), &data);
   if (r != PutResult::Stored) {
     PrintOutcome(s, "put", ResultName(r), nullptr, *out, options.Positional[0], prompter.shown());
     return 1;
