@@ -61,8 +61,7 @@ int StepGranuleSearch(int g, bool first) {
   return g + 1 > 67 ? 30 : g + 1;
 }
 
-int FindFreeGranule(std::string_view fat, int start, bool first,
-                    const std::vector<bool>& claimed) {
+int FindFreeGranule(std::string_view fat, int start, bool first, const std::vector<bool>& claimed) {
   int g = SearchInOrder(fat, start, first, claimed);
   if (g < 0 && CountFreeDecbGranules(fat, claimed) > 0) g = SearchInOrder(fat, 32, true, claimed);
   return g;

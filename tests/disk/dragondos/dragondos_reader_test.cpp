@@ -4,8 +4,8 @@
 #include <random>
 
 #include "core/session.h"
-#include "disk/dragondos/dragon_image.h"
 #include "disk/commit.h"
+#include "disk/dragondos/dragon_image.h"
 #include "disk/put_file.h"
 #include "disk/readers.h"
 #include "disk/recording_prompter.h"

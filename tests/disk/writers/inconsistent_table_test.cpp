@@ -91,9 +91,8 @@ TEST(InconsistentTablePut, DecbPutNeverTakesALiveFilesGranule) {
 
   // The same put run from the command line.
   WriteAll(dir / "c.bin", c);
-  const test::ProgramRun run = test::RunImageInspect("put " + Q(damaged) + " " +
-                                                     Q(dir / "c.bin") + " --out " +
-                                                     Q(dir / "cli.dsk"));
+  const test::ProgramRun run = test::RunImageInspect("put " + Q(damaged) + " " + Q(dir / "c.bin") +
+                                                     " --out " + Q(dir / "cli.dsk"));
   ASSERT_EQ(run.Exit, 0) << run.Out;
   Opened cli(dir / "cli.dsk");
   ExpectOneByteFilesKept(original.s, cli.s);
@@ -134,9 +133,9 @@ std::filesystem::path DragonWithWronglyFreeSectors(const TempDir& dir) {
   Bytes image = ReadAll(dir / "disk.dsk");
   Bytes bitmap = test::DragonBitmapAt(image, 20);
   for (int lsn : {324, 252}) {
-    EXPECT_EQ(static_cast<std::uint8_t>(bitmap[static_cast<std::size_t>(lsn / 8)]) &
-                  (1u << (lsn % 8)),
-              0u)
+    EXPECT_EQ(
+        static_cast<std::uint8_t>(bitmap[static_cast<std::size_t>(lsn / 8)]) & (1u << (lsn % 8)),
+        0u)
         << "imgtool put a file at " << lsn;
     test::SetDragonBit(bitmap, lsn, true);
   }

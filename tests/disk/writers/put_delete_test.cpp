@@ -240,7 +240,8 @@ TEST(PutName, NameWithoutNamePartIsAskedFor) {
       }
       ASSERT_EQ(r, PutResult::Stored);
       EXPECT_EQ(s.DirEntries[0].FullName, c.Stored);
-      const Bytes entry = fs == kDecb ? DecbEntry(s, 0).substr(0, 8) : DragonEntry(s, 0).substr(1, 8);
+      const Bytes entry =
+          fs == kDecb ? DecbEntry(s, 0).substr(0, 8) : DragonEntry(s, 0).substr(1, 8);
       EXPECT_NE(entry, std::string(8, fs == kDecb ? ' ' : '\0'));
     }
   }
