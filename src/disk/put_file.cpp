@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/ui_text.h"
 #include "disk/delete_entry.h"
 #include "disk/file_io.h"
 #include "disk/put_steps.h"
@@ -13,8 +14,9 @@ namespace brindle {
 
 namespace {
 
-// A user who keeps answering the clash question with a clashing name is
-// asked again, but not forever.
+// A user who keeps answering the clash question with a clashing name, or
+// the no-name question with a name that has no name part, is asked again,
+// but not forever.
 constexpr int kMaxClashQuestions = 20;
 
 std::string_view FilePart(std::string_view path) {
@@ -66,6 +68,22 @@ void ShowNoSpace(Session& s, const PutPlan& plan) {
                     Grouped(static_cast<double>(length - freeBytes)),
                     std::to_string((length + 255) / 256 - plan.FreeSectors)});
   ShowWriterMessage(s, text, PromptIcon::Critical);
+}
+
+// The name a PC file offers when its name part is empty (".profile",
+// "..", "   .bas"): what follows its leading dots.
+std::string SuggestedName(std::string_view working) {
+  const std::size_t first = working.find_first_not_of('.');
+  return first == std::string_view::npos ? std::string() : std::string(working.substr(first));
+}
+
+std::string NoNameQuestion(const Session& s, std::string_view filePart) {
+  const std::string shown(filePart);
+  return std::string(Tr(s.Language, "The file name \"", "El nombre de archivo \"")) + shown +
+         std::string(Tr(s.Language,
+                        "\" has no name part to store on the disk. Type a name for the file:",
+                        "\" no tiene parte de nombre que guardar en el disco. Escriba un nombre "
+                        "para el archivo:"));
 }
 
 std::uint8_t TypeOfExtension(std::string_view ext) {
@@ -190,6 +208,15 @@ PutResult PutFileIntoImage(Session& s, std::string_view pathOrName, bool overwri
   std::string filePart(FilePart(pathOrName));
   for (int asked = 0;;) {
     plan.Name = MakePutName(filePart, fs);
+    // A name of padding alone would be stored as a blank name: ask for one.
+    if (TrimPadding(plan.Name.Name).empty()) {
+      if (++asked > kMaxClashQuestions) return PutResult::Cancelled;
+      std::optional<std::string> answer = s.prompter().inputText(
+          NoNameQuestion(s, filePart), s.AppTitle, SuggestedName(plan.Name.Working));
+      if (!answer || answer->empty()) return PutResult::Cancelled;
+      filePart = *answer;
+      continue;
+    }
     const int clash = FindClash(s, plan.Name);
     if (clash < 0) break;
     if (overwrite) {

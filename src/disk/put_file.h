@@ -31,7 +31,7 @@ PutName MakePutName(std::string_view pathOrName, int fileSystem);
 // for Cancelled (the user's own choice).
 enum class PutResult {
   Stored,
-  Cancelled,      // the name-clash question was answered with nothing
+  Cancelled,      // the name-clash or the no-name question was answered with nothing
   Refused,        // the image may not be changed, or the PC file is unreadable
   DirectoryFull,  // no free directory record (also for continuation entries)
   NoSpace,        // the file does not fit in the free space
@@ -40,7 +40,9 @@ enum class PutResult {
 // Stores data (or, when data is null, the PC file at pathOrName) in the open
 // DECB or DragonDOS image under the file part of pathOrName. A live entry of
 // the same stored name is replaced when overwrite is set (its space freed, its
-// record reused); otherwise the user is asked for another name. On success the
+// record reused); otherwise the user is asked for another name. A name
+// without a name part (".profile", "..") is never stored: the user is asked
+// for one. pathOrName is Windows-1252, as names stored in images are. On success the
 // new record is current and CurrentFileType holds its type; the caller
 // refreshes the grid.
 PutResult PutFileIntoImage(Session& s, std::string_view pathOrName, bool overwrite,

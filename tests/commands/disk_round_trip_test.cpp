@@ -179,6 +179,23 @@ TEST_F(ImageCommandTest, ANameClashAsksForAnotherNameAndCancelEndsTheRun) {
   EXPECT_EQ(reread().count("D.BIN"), 0u);
 }
 
+TEST_F(ImageCommandTest, APcFileWithoutANamePartIsStoredOnlyUnderANameTheUserGives) {
+  open(BlankDecb().Blank);
+  CommandRunner runner(session, host, launcher, DiskImageWriters());
+  writePcFile(".profile", "settings");
+  host.SelectedFiles = {".profile"};
+  prompter.expectInputCancel("has no name part");
+  runner.run(kPcListOrigin, kCopyMenuIndex);
+  EXPECT_TRUE(reread().empty());
+
+  prompter.expectInput("has no name part", "profile.txt");
+  runner.run(kPcListOrigin, kCopyMenuIndex);
+  const std::map<std::string, Bytes> files = reread();
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files.at("PROFILE.TXT"), "settings");
+  EXPECT_EQ(prompter.defaults().back(), "PROFILE");
+}
+
 TEST_F(ImageCommandTest, AnImageThatTakesNoFilesSaysSoOnceForTheWholeSelection) {
   session.Disk.DiskData.assign(161280, '\0');
   session.Disk.FileSystemType = kOs9;

@@ -56,7 +56,9 @@ bool CheckDecbSpace(const Session& s, PutPlan& plan) {
   // An empty file still takes one granule.
   plan.Units = std::max<std::int64_t>(1, (length + granuleBytes - 1) / granuleBytes);
   plan.NeededBytes = plan.Units * granuleBytes;
-  const int freeGranules = CountFreeDecbGranules(fat);
+  // Granules that another live record's chain holds are not free, whatever
+  // the table says of them.
+  const int freeGranules = CountFreeDecbGranules(fat, LiveDecbGranules(s, plan.ReplaceIndex));
   plan.FreeSectors = std::int64_t{freeGranules} * decb::kGranuleSectors;
   return plan.Units <= freeGranules;
 }

@@ -13,14 +13,19 @@ constexpr int kSearchHigh = 70;
 // Every order visits each value at most once; this only guards the loop.
 constexpr int kMaxSearchSteps = 4 * (kSearchHigh - kSearchLow + 1);
 
-bool IsFree(std::string_view fat, int g) {
-  return g >= 0 && g < decb::kFatGranules && static_cast<std::size_t>(g) < fat.size() &&
-         ByteAt(fat, static_cast<std::size_t>(g)) == decb::kFreeGranule;
+// Every value a chain byte can hold.
+constexpr std::size_t kGranuleNumbers = 256;
+
+bool IsFree(std::string_view fat, int g, const std::vector<bool>& claimed) {
+  if (g < 0 || g >= decb::kFatGranules || static_cast<std::size_t>(g) >= fat.size()) return false;
+  if (static_cast<std::size_t>(g) < claimed.size() && claimed[static_cast<std::size_t>(g)])
+    return false;
+  return ByteAt(fat, static_cast<std::size_t>(g)) == decb::kFreeGranule;
 }
 
-int SearchInOrder(std::string_view fat, int g, bool first) {
+int SearchInOrder(std::string_view fat, int g, bool first, const std::vector<bool>& claimed) {
   for (int steps = 0; steps < kMaxSearchSteps; ++steps) {
-    if (IsFree(fat, g)) return g;
+    if (IsFree(fat, g, claimed)) return g;
     g = StepGranuleSearch(g, first);
     if (g < kSearchLow || g > kSearchHigh) return -1;
   }
@@ -29,9 +34,20 @@ int SearchInOrder(std::string_view fat, int g, bool first) {
 
 }  // namespace
 
-int CountFreeDecbGranules(std::string_view fat) {
+std::vector<bool> LiveDecbGranules(const Session& s, int except) {
+  std::vector<bool> claimed(kGranuleNumbers, false);
+  const int records = std::min<int>(s.Disk.EntryCount, static_cast<int>(s.DirEntries.size()));
+  for (int j = 0; j < records; ++j) {
+    const DirEntry& e = s.DirEntries[static_cast<std::size_t>(j)];
+    if (j == except || e.deleted()) continue;
+    for (char c : e.Chain) claimed[static_cast<std::uint8_t>(c)] = true;
+  }
+  return claimed;
+}
+
+int CountFreeDecbGranules(std::string_view fat, const std::vector<bool>& claimed) {
   int n = 0;
-  for (int g = 0; g < decb::kFatGranules; ++g) n += IsFree(fat, g) ? 1 : 0;
+  for (int g = 0; g < decb::kFatGranules; ++g) n += IsFree(fat, g, claimed) ? 1 : 0;
   return n;
 }
 
@@ -45,16 +61,17 @@ int StepGranuleSearch(int g, bool first) {
   return g + 1 > 67 ? 30 : g + 1;
 }
 
-int FindFreeGranule(std::string_view fat, int start, bool first) {
-  int g = SearchInOrder(fat, start, first);
-  if (g < 0 && CountFreeDecbGranules(fat) > 0) g = SearchInOrder(fat, 32, true);
+int FindFreeGranule(std::string_view fat, int start, bool first, const std::vector<bool>& claimed) {
+  int g = SearchInOrder(fat, start, first, claimed);
+  if (g < 0 && CountFreeDecbGranules(fat, claimed) > 0) g = SearchInOrder(fat, 32, true, claimed);
   return g;
 }
 
 int AllocateGranule(Session& s, int& granule, int first, Bytes& fat, Bytes& data) {
   const int index = s.CurrentEntryIndex;
-  const int g =
-      (index >= 0 && index < kMaxDirEntries) ? FindFreeGranule(fat, granule, first != 0) : -1;
+  const int g = (index >= 0 && index < kMaxDirEntries)
+                    ? FindFreeGranule(fat, granule, first != 0, LiveDecbGranules(s))
+                    : -1;
   granule = g;
   if (g < 0) return -1;
 

@@ -12,20 +12,29 @@
 
 namespace brindle {
 
-// Granules of the standard 68-granule table whose byte reads free: the
-// space a put may take, on every track count.
-int CountFreeDecbGranules(std::string_view fat);
+// The granules that the chains of live records hold as read, indexed by
+// granule number (every number a chain byte can hold), leaving out the record
+// except. A table byte that wrongly reads free for one of them must never let
+// a put write over that file.
+std::vector<bool> LiveDecbGranules(const Session& s, int except = -1);
+
+// Granules of the standard 68-granule table whose byte reads free and that
+// no live record claims (claimed, when given, as LiveDecbGranules gives it):
+// the space a put may take, on every track count.
+int CountFreeDecbGranules(std::string_view fat, const std::vector<bool>& claimed = {});
 
 // The next granule the search tests after g (Part order, no FAT test):
 // first-granule order when first is true, next-granule order otherwise.
 // May return values outside 0..67, which the search steps over.
 int StepGranuleSearch(int g, bool first);
 
-// The free granule the search finds from start, or -1. When the search order
-// ends without one while the FAT still holds free granules, the first free
-// granule of the first-granule order from 32 is taken, so a file never fails
-// for lack of space that the FAT shows free.
-int FindFreeGranule(std::string_view fat, int start, bool first);
+// The free granule the search finds from start, or -1; free as
+// CountFreeDecbGranules counts it. When the search order ends without one
+// while free granules remain, the first free granule of the first-granule
+// order from 32 is taken, so a file never fails for lack of space that
+// the count shows free.
+int FindFreeGranule(std::string_view fat, int start, bool first,
+                    const std::vector<bool>& claimed = {});
 
 // Takes one granule for the current record s.DirEntries[s.CurrentEntryIndex]:
 // the search starts at granule; first = -1 begins a new chain (sets Start and
@@ -34,8 +43,9 @@ int FindFreeGranule(std::string_view fat, int start, bool first);
 // previous granule points to it, it is marked as the file's last with the
 // record's LastGranuleSectors), writes the next 2,304 bytes of data into it
 // (taking them off data) and returns the granule, also stored in granule.
-// Returns -1 (and changes nothing) when no granule is free or the current
-// record is not a record of the table.
+// Granules that a live record's chain holds are never taken, whatever fat
+// says of them. Returns -1 (and changes nothing) when no granule is free or
+// the current record is not a record of the table.
 int AllocateGranule(Session& s, int& granule, int first, Bytes& fat, Bytes& data);
 
 }  // namespace brindle

@@ -24,9 +24,10 @@ void PutSectorBytes(Bytes& image, std::size_t lsn, std::string_view bytes) {
 // sector from the start position upwards (then from LSN 0) is taken instead.
 class SectorSearch {
  public:
-  SectorSearch(const Session& s, Bytes bitmap)
+  SectorSearch(const Session& s, Bytes bitmap, std::vector<bool> claimed)
       : s_(s),
         bitmap_(std::move(bitmap)),
+        claimed_(std::move(claimed)),
         spt_(s.Disk.SectorsPerTrack),
         medium_(s.Disk.Tracks * s.Disk.SectorsPerTrack),
         limit_(DragonSectorLimit(s)),
@@ -46,7 +47,8 @@ class SectorSearch {
 
  private:
   bool available(int lsn) const {
-    return DragonSectorUsable(s_, lsn) && DragonSectorFree(bitmap_, lsn);
+    return DragonSectorUsable(s_, lsn) && DragonSectorFree(bitmap_, lsn) &&
+           !claimed_[static_cast<std::size_t>(lsn)];
   }
 
   std::optional<int> followOrder(std::int64_t k) {
@@ -79,6 +81,7 @@ class SectorSearch {
 
   const Session& s_;
   Bytes bitmap_;
+  std::vector<bool> claimed_;  // as LiveDragonSectors gives it
   int spt_;
   int medium_;
   int limit_;
@@ -126,11 +129,34 @@ bool DragonSectorUsable(const Session& s, int lsn) {
   return track != dragondos::kDirectoryTrack && track != dragondos::kBackupTrack;
 }
 
-int CountFreeDragonSectors(const Session& s, std::string_view bitmap) {
+std::vector<bool> LiveDragonSectors(const Session& s, int except) {
+  const int limit = std::max(DragonSectorLimit(s), 0);
+  std::vector<bool> claimed(static_cast<std::size_t>(limit), false);
+  const int records = std::min<int>(s.Disk.EntryCount, static_cast<int>(s.DirEntries.size()));
+  for (int j = 0; j < records; ++j) {
+    const DirEntry& e = s.DirEntries[static_cast<std::size_t>(j)];
+    if (j == except || e.deleted() || (e.Flags & dragondos::kFlagContinuation)) continue;
+    const std::string_view chain = e.Chain;
+    for (std::size_t k = 0; k + 3 <= chain.size(); k += 3) {
+      const int first = static_cast<int>(BigEndian16(chain, k));
+      const int count = ByteAt(chain, k + 2);
+      if (count == 0) break;
+      for (int lsn = first; lsn < first + count && lsn < limit; ++lsn)
+        claimed[static_cast<std::size_t>(lsn)] = true;
+    }
+  }
+  return claimed;
+}
+
+int CountFreeDragonSectors(const Session& s, std::string_view bitmap, int except) {
   int n = 0;
   const int limit = DragonSectorLimit(s);
+  const std::vector<bool> claimed = LiveDragonSectors(s, except);
   for (int lsn = 0; lsn < limit; ++lsn)
-    n += (DragonSectorUsable(s, lsn) && DragonSectorFree(bitmap, lsn)) ? 1 : 0;
+    n += (DragonSectorUsable(s, lsn) && DragonSectorFree(bitmap, lsn) &&
+          !claimed[static_cast<std::size_t>(lsn)])
+             ? 1
+             : 0;
   return n;
 }
 
@@ -148,9 +174,9 @@ void MarkDragonSector(Bytes& bitmap, int lsn, bool free) {
 }
 
 std::optional<std::vector<int>> PlanDragonSectors(const Session& s, std::string_view bitmap,
-                                                  std::int64_t count) {
-  if (count < 0 || count > CountFreeDragonSectors(s, bitmap)) return std::nullopt;
-  SectorSearch search(s, Bytes(bitmap));
+                                                  std::int64_t count, int except) {
+  if (count < 0 || count > CountFreeDragonSectors(s, bitmap, except)) return std::nullopt;
+  SectorSearch search(s, Bytes(bitmap), LiveDragonSectors(s, except));
   std::vector<int> sectors;
   sectors.reserve(static_cast<std::size_t>(count));
   for (std::int64_t k = 1; k <= count; ++k) {

@@ -27,17 +27,24 @@ void LoadOrSaveDragonBitmap(Session& s, bool save);
 int DragonSectorLimit(const Session& s);
 // True when lsn lies below the bound and off the directory tracks.
 bool DragonSectorUsable(const Session& s, int lsn);
-// Free sectors in bitmap that a file may use.
-int CountFreeDragonSectors(const Session& s, std::string_view bitmap);
+// The sectors below DragonSectorLimit that the extents of live files hold
+// as read (a main record's Chain holds its continuations' extents too),
+// leaving out record except. A bitmap bit that wrongly reads free for one of
+// them must never let a put write over that file.
+std::vector<bool> LiveDragonSectors(const Session& s, int except = -1);
+
+// Free sectors in bitmap that a file may use: usable, free in bitmap and
+// held by no live file other than record except.
+int CountFreeDragonSectors(const Session& s, std::string_view bitmap, int except = -1);
 
 bool DragonSectorFree(std::string_view bitmap, int lsn);
 void MarkDragonSector(Bytes& bitmap, int lsn, bool free);
 
 // The sectors, in file order, that the search takes for a file of count
 // sectors on bitmap (which is not changed), or nullopt when the usable free
-// sectors do not suffice.
+// sectors (as CountFreeDragonSectors counts them) do not suffice.
 std::optional<std::vector<int>> PlanDragonSectors(const Session& s, std::string_view bitmap,
-                                                  std::int64_t count);
+                                                  std::int64_t count, int except = -1);
 
 // Extents (first LSN big-endian, count) for sectors in file order: a run of
 // consecutive sectors is one extent of at most 255 sectors.
@@ -46,7 +53,8 @@ Bytes DragonExtentsFor(const std::vector<int>& sectors);
 // Takes count sectors for record index (whose Data holds the file's bytes):
 // appends their extents to its Chain, marks them used in DiskInfo.AllocMap
 // (loaded by the caller), writes the file's bytes into them and stores the
-// bitmap in both copies. All or nothing: returns false, changing nothing,
+// bitmap in both copies. Sectors another live file holds are never taken,
+// whatever the bitmap says. All or nothing: returns false, changing nothing,
 // when the image is not DragonDOS, the record is not in the table, or the
 // free sectors do not suffice.
 bool AllocateDragonSectors(Session& s, int index, std::int64_t count);

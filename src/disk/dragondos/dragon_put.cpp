@@ -74,12 +74,15 @@ bool CheckDragonSpace(const Session& s, PutPlan& plan) {
   const auto length = static_cast<std::int64_t>(plan.Data.size());
   plan.Units = (length + 255) / 256;
   plan.NeededBytes = plan.Units * 256;
-  plan.FreeSectors = CountFreeDragonSectors(s, plan.Bitmap);
+  // Sectors that another live file's extents hold are not free, whatever
+  // the bitmap says of them.
+  plan.FreeSectors = CountFreeDragonSectors(s, plan.Bitmap, plan.ReplaceIndex);
   return plan.Units <= plan.FreeSectors;
 }
 
 bool PlanDragonContinuations(const Session& s, PutPlan& plan) {
-  std::optional<std::vector<int>> sectors = PlanDragonSectors(s, plan.Bitmap, plan.Units);
+  std::optional<std::vector<int>> sectors =
+      PlanDragonSectors(s, plan.Bitmap, plan.Units, plan.ReplaceIndex);
   if (!sectors) return false;
   const int needed = DragonContinuationsNeeded(DragonExtentsFor(*sectors).size());
   if (needed == 0) return true;

@@ -115,8 +115,12 @@ DirectoryWalk ReadDirectory(Session& s, Bytes& usedMap) {
       while (EntryByte(d, current, kFlagsByte) & kFlagContinued) {
         const int next = EntryByte(d, current, kLinkOrLastBytesByte);
         if (const char* fault = LinkFault(d, next, end, f, claimed)) {
-          walk.BrokenChains.push_back(rec.FullName + "  [" + std::to_string(current) + " -> " +
-                                      std::to_string(next) + "] " + fault);
+          if (!deleted)
+            walk.BrokenChains.push_back(rec.FullName + "  [" + std::to_string(current) + " -> " +
+                                        std::to_string(next) + "] " + fault);
+          // Kept as found, so that rewriting the entry keeps its link byte.
+          s.DirEntries[static_cast<std::size_t>(current)].NextEntry =
+              static_cast<std::uint8_t>(next);
           broken = true;
           break;
         }

@@ -13,8 +13,10 @@ struct DirectoryWalk {
   int EntryCount = 0;      // index at which the directory ended
   bool Truncated = false;  // the image ends inside the directory
   bool DataCut = false;    // files repeat so many sectors that not all data was read
-  // One line per file whose continuation chain was broken and not followed
-  // to its end.
+  // One line per live file whose continuation chain was broken and not
+  // followed to its end. A deleted file's link that leads nowhere is not
+  // damage: DragonDOS keeps a deleted entry's flags and link byte, and the
+  // entries it led to are free for other files.
   std::vector<std::string> BrokenChains;
 };
 

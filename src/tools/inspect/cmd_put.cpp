@@ -1,12 +1,14 @@
 // image-inspect put IMAGE PCFILE [--as NAME.EXT] --out NEWIMAGE [--replace]
 //                  [--answers a,b,...]
 //
-// Copies a PC file into an image as the program's copy command does (the
-// name clash is asked about, answered with the first choice or --answers;
-// --replace replaces an entry of the same name as the edit and convert
-// commands do), then commits and writes the image to NEWIMAGE as the Save
-// button does. Prints the outcome and the image as JSON; exit code 0 when
-// the file was stored and saved, 1 otherwise (NEWIMAGE is then not written).
+// Copies a PC file into an image as the program's copy command does, then
+// commits and writes the image to NEWIMAGE as the Save button does. The PC
+// name, or NAME.EXT, is taken as UTF-8 and stored in Windows-1252 as the
+// window stores it. The name clash and a name without a name part are asked
+// about, answered with the first choice or --answers; --replace replaces an
+// entry of the same name as the edit and convert commands do. Prints the
+// outcome and the image as JSON; exit code 0 when the file was stored and
+// saved, 1 otherwise (NEWIMAGE is then not written).
 #include <cstdio>
 
 #include "tools/inspect/command.h"

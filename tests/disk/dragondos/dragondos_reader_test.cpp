@@ -4,7 +4,9 @@
 #include <random>
 
 #include "core/session.h"
+#include "disk/commit.h"
 #include "disk/dragondos/dragon_image.h"
+#include "disk/put_file.h"
 #include "disk/readers.h"
 #include "disk/recording_prompter.h"
 
@@ -188,13 +190,6 @@ TEST(DragonDosReader, BrokenContinuationChains) {
          i.continuation(2, {{301, 1}}, 0, 0x80);
        },
        1},
-      {"deleted file linked to a live file's continuation",
-       [](DragonImage& i) {
-         i.mainEntry(1, "BAD     BIN", {{300, 1}}, 3, 0xA0);
-         i.mainEntry(2, "LIVE    BIN", kLiveMain, 3, 0x20);
-         i.continuation(3, {{314, 1}}, 0);
-       },
-       1},
       {"two files sharing one continuation",
        [](DragonImage& i) {
          i.mainEntry(1, "LIVE    BIN", kLiveMain, 3, 0x20);
@@ -224,6 +219,74 @@ TEST(DragonDosReader, BrokenContinuationChains) {
       if (r->rec(i).FullName == "LIVE.BIN" && !(r->rec(i).Flags & 0x01))
         EXPECT_EQ(r->rec(i).Data, img.sectors({{310, 5}}));
     }
+  }
+}
+
+// DragonDOS keeps a deleted entry's flags and link byte; the entries the
+// link led to are free for new files. Such stale links are not damage: the
+// disk stays writable, nothing is reported, and a rewrite keeps the bytes.
+TEST(DragonDosReader, DeletedEntriesWithStaleLinksKeepTheImageWritable) {
+  struct Case {
+    const char* what;
+    void (*build)(DragonImage&);
+  };
+  const Case cases[] = {
+      {"link to a live file's continuation",
+       [](DragonImage& i) {
+         i.mainEntry(1, "OLD\0\0\0\0\0BIN", {{300, 1}}, 3, 0xA0);
+         i.mainEntry(2, "LIVE    BIN", kLiveMain, 3, 0x20);
+         i.continuation(3, {{314, 1}}, 0);
+       }},
+      {"link to an entry now a live file's main entry",
+       [](DragonImage& i) {
+         i.mainEntry(1, "OLD\0\0\0\0\0BIN", {{300, 1}}, 2, 0xA0);
+         i.mainEntry(2, "LIVE    BIN", kLiveMain, 0);
+       }},
+      {"link to an unused entry past the directory's end",
+       [](DragonImage& i) {
+         i.mainEntry(1, "OLD\0\0\0\0\0BIN", {{300, 1}}, 90, 0xA0);
+         i.mainEntry(2, "LIVE    BIN", kLiveMain, 0);
+       }},
+      {"two deleted files linked to one deleted continuation",
+       [](DragonImage& i) {
+         i.mainEntry(1, "OLD\0\0\0\0\0BIN", {{300, 1}}, 3, 0xA0);
+         i.mainEntry(2, "LIVE    BIN", kLiveMain, 0);
+         i.continuation(3, {{301, 1}}, 0, 0x80);
+         i.mainEntry(4, "OLDER\0\0\0BIN", {{302, 1}}, 3, 0xA0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DragonImage img;
+    img.mainEntry(0, "GOOD    BIN", {{250, 2}}, 7);
+    c.build(img);
+    img.syncBackup();
+    auto r = Read(img.bytes());
+    EXPECT_EQ(r->prompter.count(kChainDamage), 0);
+    EXPECT_EQ(r->s.WriteRefusal, "");
+    EXPECT_EQ(r->rec(0).Data, img.sectors({{250, 2}}).substr(0, 256 + 7));
+    EXPECT_TRUE(r->rec(1).deleted());
+    EXPECT_EQ(r->rec(1).FullName, "OLD.BIN");
+    EXPECT_EQ(r->rec(2).FullName, "LIVE.BIN");
+    EXPECT_EQ(r->rec(2).Data.substr(0, 4 * 256), img.sectors(kLiveMain));
+
+    // A commit keeps the deleted entry's bytes, its link byte included; a
+    // put (into that very record) and a commit give a disk that reads clean.
+    CommitOutcome committed = CommitFileSystem(r->s);
+    ASSERT_TRUE(committed.Written) << committed.Reason;
+    EXPECT_EQ(SliceBytes(r->s.Disk.DiskData, dragondos::EntryOffset(1), 25),
+              SliceBytes(img.bytes(), dragondos::EntryOffset(1), 25));
+    const Bytes data(600, 'x');
+    ASSERT_EQ(PutFileIntoImage(r->s, "new.bin", false, &data), PutResult::Stored);
+    committed = CommitFileSystem(r->s);
+    ASSERT_TRUE(committed.Written) << committed.Reason;
+    auto again = Read(r->s.Disk.DiskData);
+    EXPECT_EQ(again->prompter.count(kChainDamage), 0);
+    EXPECT_EQ(again->s.WriteRefusal, "");
+    bool found = false;
+    for (int i = 0; i < again->count; ++i)
+      found = found || (again->rec(i).FullName == "NEW.BIN" && again->rec(i).Data == data);
+    EXPECT_TRUE(found);
   }
 }
 

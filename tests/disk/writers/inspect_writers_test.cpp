@@ -109,5 +109,42 @@ TEST(InspectWriters, Os9RefusedCommitWritesNothingAndHiddenDirectoriesAreRead) {
   EXPECT_FALSE(std::filesystem::exists(dir / "x.os9"));
 }
 
+// Names reach the image as the window stores them: UTF-8 names in
+// Windows-1252, and a name without a name part asked for, never blank.
+TEST(InspectWriters, PutNamesAsTheWindowDoes) {
+  test::TempDir dir;
+  test::WriteAll(dir / "blank.dsk", test::DecbImageBuilder(35).image());
+  const Bytes data = test::Noise(300, 2);
+  test::WriteAll(dir / ".profile", data);
+  test::ScriptedPrompter p;
+  Session s(p);
+
+  ProgramRun accented = Inspect("put " + Q(dir / "blank.dsk") + " " + Q(dir / ".profile") +
+                                " --as 'CAF\xC3\x89.txt' --out " + Q(dir / "cafe.dsk"));
+  ASSERT_EQ(accented.Exit, 0) << accented.Out;
+  test::OpenImageBytes(s, test::ReadAll(dir / "cafe.dsk"));
+  ASSERT_NE(test::FindLive(s, "CAF\xC9.TXT"), nullptr);
+  EXPECT_EQ(s.Disk.DiskData.substr(test::kDecbDir, 11), "CAF\xC9    TXT");
+
+  ProgramRun dotted = Inspect("put " + Q(dir / "blank.dsk") + " " + Q(dir / ".profile") +
+                              " --out " + Q(dir / "dot.dsk"));
+  ASSERT_EQ(dotted.Exit, 0) << dotted.Out;
+  test::OpenImageBytes(s, test::ReadAll(dir / "dot.dsk"));
+  ASSERT_NE(test::FindLive(s, "PROFILE."), nullptr);
+  EXPECT_TRUE(test::FindLive(s, "PROFILE.")->Data == data);
+
+  ProgramRun typed = Inspect("put " + Q(dir / "blank.dsk") + " " + Q(dir / ".profile") +
+                             " --answers 'd\xC3\xB3s.txt' --out " + Q(dir / "typed.dsk"));
+  ASSERT_EQ(typed.Exit, 0) << typed.Out;
+  test::OpenImageBytes(s, test::ReadAll(dir / "typed.dsk"));
+  EXPECT_NE(test::FindLive(s, "D\xF3S.TXT"), nullptr);
+
+  ProgramRun cancelled = Inspect("put " + Q(dir / "blank.dsk") + " " + Q(dir / ".profile") +
+                                 " --answers '<cancel>' --out " + Q(dir / "none.dsk"));
+  EXPECT_EQ(cancelled.Exit, 1);
+  EXPECT_NE(cancelled.Out.find("\"result\":\"cancelled\""), std::string::npos) << cancelled.Out;
+  EXPECT_FALSE(std::filesystem::exists(dir / "none.dsk"));
+}
+
 }  // namespace
 }  // namespace brindle

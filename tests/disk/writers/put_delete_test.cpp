@@ -195,6 +195,67 @@ TEST(PutDecb, NameClashAnsweredEachWay) {
   EXPECT_EQ(s.DirEntries[0].Data, first);
 }
 
+// A PC name without a name part would be stored as 8 spaces (DECB) or 8
+// NULs (DragonDOS): the user is asked for a name, and a cancel or an empty
+// answer stores nothing.
+TEST(PutName, NameWithoutNamePartIsAskedFor) {
+  struct Case {
+    const char* Path;
+    const char* Offered;  // the input box's default
+    const char* Typed;    // nullptr: cancelled
+    const char* Stored;   // full name, or nullptr when nothing is stored
+  };
+  const Case cases[] = {
+      {".profile", "PROFILE", "prof", "PROF."},
+      {"/home/u/..", "", "dots.bin", "DOTS.BIN"},
+      {"   .bas", "BAS", "hello.bas", "HELLO.BAS"},
+      {".profile", "PROFILE", "", nullptr},
+      {".profile", "PROFILE", nullptr, nullptr},
+      {"..", "", ".again", nullptr},  // asked again, then cancelled
+  };
+  for (int fs : {kDecb, kDragonDos}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.Path) + (fs == kDecb ? " DECB" : " DragonDOS"));
+      ScriptedPrompter p;
+      Session s(p);
+      if (fs == kDecb)
+        OpenBlankDecb(s);
+      else
+        OpenBlankDragon(s);
+      const Bytes before = s.Disk.DiskData;
+      const Bytes data = "data";
+      if (c.Typed)
+        p.expectInput("has no name part", c.Typed);
+      else
+        p.expectInputCancel("has no name part");
+      if (c.Typed && c.Typed[0] == '.') p.expectInputCancel("has no name part");
+      const PutResult r = PutFileIntoImage(s, c.Path, false, &data);
+      ASSERT_FALSE(p.defaults().empty());
+      EXPECT_EQ(p.defaults()[0], c.Offered);
+      if (!c.Stored) {
+        EXPECT_EQ(r, PutResult::Cancelled);
+        EXPECT_TRUE(s.Disk.DiskData == before);
+        EXPECT_EQ(s.Disk.EntryCount, 0);
+        continue;
+      }
+      ASSERT_EQ(r, PutResult::Stored);
+      EXPECT_EQ(s.DirEntries[0].FullName, c.Stored);
+      const Bytes entry =
+          fs == kDecb ? DecbEntry(s, 0).substr(0, 8) : DragonEntry(s, 0).substr(1, 8);
+      EXPECT_NE(entry, std::string(8, fs == kDecb ? ' ' : '\0'));
+    }
+  }
+
+  // The question follows the chosen language.
+  ScriptedPrompter p;
+  Session s(p);
+  s.Language.Section = "Spanish";
+  OpenBlankDecb(s);
+  const Bytes data = "data";
+  p.expectInputCancel("no tiene parte de nombre");
+  EXPECT_EQ(PutFileIntoImage(s, ".profile", false, &data), PutResult::Cancelled);
+}
+
 TEST(PutDecb, ReplaceKeepsOneLiveEntryAndLeaksNoGranule) {
   ScriptedPrompter p;
   Session s(p);
