@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "core/text.h"
+#include "core/ui_text.h"
 #include "disk/access_retry.h"
 #include "settings/codecs.h"
 
@@ -54,9 +55,18 @@ class Fd {
   int fd_;
 };
 
-// The size of a regular file that can be opened for reading.
+// A FIFO, a device or a socket: something a read as a file could wait on
+// for ever, or that is no file at all.
+bool IsSpecialFile(mode_t mode) { return !S_ISREG(mode) && !S_ISDIR(mode); }
+
+FileResult SpecialFileResult(const fs::path& p) {
+  return {false, "Cannot read " + p.string() + ": not a regular file", EINVAL};
+}
+
+// The size of a regular file that can be opened for reading. The open does
+// not wait, should the file have become a FIFO since it was looked at.
 FileResult SizeOfReadableFile(const fs::path& p, std::uint64_t& size) {
-  Fd fd(::open(p.c_str(), O_RDONLY | O_CLOEXEC));
+  Fd fd(::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (fd.get() < 0) return ErrnoResult("Cannot open", p);
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return ErrnoResult("Cannot read", p);
@@ -64,6 +74,7 @@ FileResult SizeOfReadableFile(const fs::path& p, std::uint64_t& size) {
     errno = EISDIR;
     return ErrnoResult("Cannot read", p);
   }
+  if (IsSpecialFile(st.st_mode)) return SpecialFileResult(p);
   size = static_cast<std::uint64_t>(st.st_size);
   return {true, {}};
 }
@@ -72,8 +83,11 @@ FileResult SizeOfReadableFile(const fs::path& p, std::uint64_t& size) {
 // the rest stays zero.
 FileResult ReadRange(const fs::path& p, std::uint64_t offset, std::uint64_t length, Bytes& out) {
   out.assign(static_cast<std::size_t>(length), '\0');
-  Fd fd(::open(p.c_str(), O_RDONLY | O_CLOEXEC));
+  Fd fd(::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (fd.get() < 0) return ErrnoResult("Cannot open", p);
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) return ErrnoResult("Cannot read", p);
+  if (IsSpecialFile(st.st_mode)) return SpecialFileResult(p);
   std::uint64_t done = 0;
   while (done < length) {
     ssize_t n = ::pread(fd.get(), out.data() + done, static_cast<std::size_t>(length - done),
@@ -134,6 +148,17 @@ int AskHardDiskDrive(Session& s) {
 
 LoadSaveResult Load(Session& s, std::string& path, Bytes& data) {
   data.clear();
+  // Looked at before it is opened: opening a FIFO waits for a writer, and a
+  // device is no file to read whole.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && IsSpecialFile(st.st_mode)) {
+    const std::string shown = Utf8ToCp1252(path);
+    s.prompter().ok(std::string(Tr(s.Language, "This is not a file and cannot be read:",
+                                   "Esto no es un archivo y no se puede leer:")) +
+                        "\r\n" + shown,
+                    s.AppTitle, PromptIcon::Exclamation);
+    return Failed(SpecialFileResult(path).Error);
+  }
   std::uint64_t size = 0;
   FileResult sized = RunWithAccessRetry(s, [&] { return SizeOfReadableFile(path, size); });
   if (!sized) return Failed(sized.Error);
