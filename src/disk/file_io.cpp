@@ -122,6 +122,20 @@ bool PathExists(const std::string& path) {
   return fs::exists(fs::symlink_status(path, ec));
 }
 
+// The path a typed answer names. The question shows the path in
+// Windows-1252, which has no form for some characters of folder names; a new
+// name typed into the folder shown keeps that folder's own bytes.
+std::string PathFromAnswer(const std::string& answer, const std::string& path,
+                           const std::string& shownPath) {
+  const std::size_t shownSlash = shownPath.find_last_of('/');
+  const std::size_t slash = path.find_last_of('/');
+  if (shownSlash != std::string::npos && slash != std::string::npos &&
+      answer.compare(0, shownSlash + 1, shownPath, 0, shownSlash + 1) == 0 &&
+      answer.find('/', shownSlash + 1) == std::string::npos)
+    return path.substr(0, slash + 1) + Cp1252ToUtf8(answer.substr(shownSlash + 1));
+  return Cp1252ToUtf8(answer);
+}
+
 LoadSaveResult Failed(std::string error) {
   LoadSaveResult r;
   r.Error = std::move(error);
@@ -194,7 +208,7 @@ LoadSaveResult Save(Session& s, std::string& path, const Bytes& data, int flags)
     std::optional<std::string> answer = s.prompter().inputText(question, s.AppTitle, shownPath);
     if (!answer || answer->empty()) return CancelledBy(path);
     if (*answer != shownPath) {
-      path = Cp1252ToUtf8(*answer);
+      path = PathFromAnswer(*answer, path, shownPath);
       if (!MakePathNameSafe(path)) {
         std::string error = "Not a file name: " + path;
         s.prompter().ok(Utf8ToCp1252(error), s.AppTitle, PromptIcon::Critical);
