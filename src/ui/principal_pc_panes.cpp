@@ -139,6 +139,9 @@ void Principal::File1_Click() {
   Bytes read;
   const LoadSaveResult loaded = LoadOrSaveFile(session_, "A", usedPath, read);
   if (loaded.Cancelled) return;
+  // A file that could not be read (a FIFO, a device, a denied access: each
+  // reported) is neither previewed nor opened.
+  if (!loaded) return;
   session_.CurrentFileData = read;
   session_.CurrentFileType = IsBasicName(name) ? "0" : "2";
   ShowPreview(true, IsBasicName(name) ? 0 : 2);
