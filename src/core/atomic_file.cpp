@@ -72,8 +72,7 @@ int WriteAccessError(const std::filesystem::path& p) {
   return ::faccessat(AT_FDCWD, p.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
 }
 
-FileResult NotARegularFile(const std::string& what, const std::filesystem::path& p,
-                           mode_t mode) {
+FileResult NotARegularFile(const std::string& what, const std::filesystem::path& p, mode_t mode) {
   if (S_ISDIR(mode)) {
     errno = EISDIR;
     return Failure(what, p);

@@ -101,7 +101,8 @@ const Writer kWriters[] = {
 // Puts the system's own access check back when a test ends.
 class AccessCheckAnswer {
  public:
-  explicit AccessCheckAnswer(WriteAccessCheck check) : previous_(SetWriteAccessCheck(std::move(check))) {}
+  explicit AccessCheckAnswer(WriteAccessCheck check)
+      : previous_(SetWriteAccessCheck(std::move(check))) {}
   ~AccessCheckAnswer() { SetWriteAccessCheck(std::move(previous_)); }
 
  private:

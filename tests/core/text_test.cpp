@@ -29,12 +29,12 @@ TEST(Text, ExactCp1252FormOnlyWhenEveryCharacterHasOne) {
   const Case cases[] = {
       {"/home/a/GAME.DSK", "/home/a/GAME.DSK"},
       {"/pc\xC3\xA9/d\xC3\xB3s.dsk", "/pc\xE9/d\xF3s.dsk"},  // pcé/dós.dsk
-      {"\xE2\x82\xAC?", "\x80?"},                             // € and a real '?'
-      {"\xE6\x97\xA5\xE6\x9C\xAC", std::nullopt},             // 日本: no form
-      {"\xC5\xBD\xC4\x80", std::nullopt},                      // Ž has one, Ā none
-      {"\xE9", std::nullopt},                                    // not UTF-8
-      {"\xC0\xAF", std::nullopt},                                // an overlong "/"
-      {"\xE2\x82", std::nullopt},                                // cut sequence
+      {"\xE2\x82\xAC?", "\x80?"},                            // € and a real '?'
+      {"\xE6\x97\xA5\xE6\x9C\xAC", std::nullopt},            // 日本: no form
+      {"\xC5\xBD\xC4\x80", std::nullopt},                    // Ž has one, Ā none
+      {"\xE9", std::nullopt},                                // not UTF-8
+      {"\xC0\xAF", std::nullopt},                            // an overlong "/"
+      {"\xE2\x82", std::nullopt},                            // cut sequence
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Utf8ToCp1252Exact(c.Utf8), c.Cp1252) << c.Utf8;

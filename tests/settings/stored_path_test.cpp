@@ -18,8 +18,8 @@ TEST(StoredPath, Windows1252WhenEveryCharacterFitsElseTheSystemsOwnBytes) {
   };
   const Case cases[] = {
       {"/home/a/GAME.DSK", "/home/a/GAME.DSK"},
-      {"/pc\xC3\xA9/d\xC3\xB3s.dsk", "/pc\xE9/d\xF3s.dsk"},       // pcé/dós.dsk
-      {"/\xE2\x82\xAC/a.dsk", "/\x80/a.dsk"},                     // €
+      {"/pc\xC3\xA9/d\xC3\xB3s.dsk", "/pc\xE9/d\xF3s.dsk"},                    // pcé/dós.dsk
+      {"/\xE2\x82\xAC/a.dsk", "/\x80/a.dsk"},                                  // €
       {"/\xE6\x97\xA5\xE6\x9C\xAC/a.dsk", "/\xE6\x97\xA5\xE6\x9C\xAC/a.dsk"},  // 日本
       {"/ni\xC3\xB1o/\xCE\xB1.dsk", "/ni\xC3\xB1o/\xCE\xB1.dsk"},  // niño/α: α has no form
   };

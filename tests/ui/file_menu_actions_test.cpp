@@ -3,7 +3,6 @@
 #include "ui/file_menu_actions.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
