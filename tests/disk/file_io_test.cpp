@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -407,7 +409,7 @@ TEST(SaveImage, WholeFileIsReplaced) {
   EXPECT_EQ(ReadAll(file), "header+data");
 }
 
-TEST(ReadFile, AFifoIsRefusedAtOnceAsNoFile) {
+TEST(ReadFile, AFifoOrADeviceIsRefusedAtOnceAsNoFile) {
   struct Case {
     const char* Language;
     const char* Message;
@@ -436,6 +438,18 @@ TEST(ReadFile, AFifoIsRefusedAtOnceAsNoFile) {
     EXPECT_TRUE(fs::is_fifo(fifo.path()));
     EXPECT_FALSE(fifo.blocked());
   }
+  // A device node (a null device of the test's own, where it may be made).
+  TempDir dir;
+  const fs::path device = dir / "null.dsk";
+  if (::mknod(device.c_str(), S_IFCHR | 0600, ::makedev(1, 3)) != 0) return;
+  ScriptedPrompter p;
+  p.expectOk("This is not a file");
+  Session s(p);
+  std::string path = device.string();
+  Bytes data = "stale";
+  EXPECT_FALSE(LoadOrSaveFile(s, "A", path, data).Ok);
+  EXPECT_TRUE(p.done());
+  EXPECT_TRUE(data.empty());
 }
 
 TEST(WriteFile, PathsBeyondWindows1252KeepTheirFolderAtTheReplaceQuestion) {
