@@ -59,16 +59,69 @@ std::filesystem::path TempNameBeside(const std::filesystem::path& target) {
   return target.parent_path() / name;
 }
 
-// Writes the temporary file through fill(), then renames it over target.
+// Symbolic links followed by a write before it gives up (as the system does).
+constexpr int kMaxLinkHops = 40;
+
+WriteAccessCheck& InstalledAccessCheck() {
+  static WriteAccessCheck check;
+  return check;
+}
+
+int WriteAccessError(const std::filesystem::path& p) {
+  if (const WriteAccessCheck& check = InstalledAccessCheck()) return check(p);
+  return ::faccessat(AT_FDCWD, p.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
+FileResult NotARegularFile(const std::string& what, const std::filesystem::path& p, mode_t mode) {
+  if (S_ISDIR(mode)) {
+    errno = EISDIR;
+    return Failure(what, p);
+  }
+  return {false, what + " " + p.string() + ": not a regular file", EINVAL};
+}
+
+// Finds the file a write of path changes and checks that it may be
+// replaced: a regular file the user may write, or no file yet. Nothing is
+// written when this fails.
+FileResult CheckWriteTarget(const std::filesystem::path& path, std::filesystem::path& target,
+                            struct stat& st, bool& exists) {
+  target = WriteTargetOf(path);
+  exists = false;
+  if (::lstat(target.c_str(), &st) != 0) {
+    if (errno == ENOENT) return {true, {}};  // a new file
+    return Failure("Cannot write", target);
+  }
+  if (S_ISLNK(st.st_mode)) {
+    errno = ELOOP;
+    return Failure("Cannot write", path);
+  }
+  if (!S_ISREG(st.st_mode)) return NotARegularFile("Cannot write", target, st.st_mode);
+  if (int err = WriteAccessError(target); err != 0) {
+    errno = err;
+    return Failure("Cannot write", target);
+  }
+  exists = true;
+  return {true, {}};
+}
+
+// Writes the temporary file through fill(), then renames it over target
+// (already resolved and checked by CheckWriteTarget; st describes the file
+// it replaces when exists is set).
 template <typename Fill>
-FileResult ReplaceThroughTemp(const std::filesystem::path& target, Fill fill) {
+FileResult ReplaceThroughTemp(const std::filesystem::path& target, const struct stat& st,
+                              bool exists, Fill fill) {
   std::filesystem::path dir = target.parent_path();
   if (dir.empty()) dir = ".";
   std::filesystem::path temp = TempNameBeside(dir / target.filename());
   Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
   if (fd.get() < 0) return Failure("Cannot create", temp);
-  struct stat st {};
-  if (::stat(target.c_str(), &st) == 0) ::fchmod(fd.get(), st.st_mode & 07777);
+  if (exists) {
+    // The owner first: changing it may clear the set-id bits of the mode.
+    if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) {
+      if (::fchown(fd.get(), st.st_uid, st.st_gid) != 0) (void)::fchown(fd.get(), -1, st.st_gid);
+    }
+    ::fchmod(fd.get(), st.st_mode & 07777);
+  }
   std::string error;
   if (!fill(fd.get(), error) || ::fsync(fd.get()) != 0) {
     int err = errno;
@@ -95,24 +148,55 @@ FileResult ReplaceThroughTemp(const std::filesystem::path& target, Fill fill) {
 
 }  // namespace
 
+std::filesystem::path WriteTargetOf(const std::filesystem::path& path) {
+  std::filesystem::path p = path;
+  for (int hops = 0; hops < kMaxLinkHops; ++hops) {
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
+    std::error_code ec;
+    std::filesystem::path next = std::filesystem::read_symlink(p, ec);
+    if (ec) return p;
+    p = next.is_absolute() ? next : p.parent_path() / next;
+  }
+  return p;
+}
+
+WriteAccessCheck SetWriteAccessCheck(WriteAccessCheck check) {
+  WriteAccessCheck previous = std::move(InstalledAccessCheck());
+  InstalledAccessCheck() = std::move(check);
+  return previous;
+}
+
 FileResult WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
-  return ReplaceThroughTemp(path, [&](int fd, std::string&) {
+  std::filesystem::path target;
+  struct stat st {};
+  bool exists = false;
+  if (FileResult checked = CheckWriteTarget(path, target, st, exists); !checked) return checked;
+  return ReplaceThroughTemp(target, st, exists, [&](int fd, std::string&) {
     return WriteAllFd(fd, bytes.data(), bytes.size());
   });
 }
 
 FileResult PatchFileAtomically(const std::filesystem::path& path, std::uint64_t offset,
                                std::string_view bytes) {
-  Fd in(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (in.get() < 0) return Failure("Cannot open", path);
-  return ReplaceThroughTemp(path, [&](int out, std::string& error) {
+  std::filesystem::path target;
+  struct stat st {};
+  bool exists = false;
+  if (FileResult checked = CheckWriteTarget(path, target, st, exists); !checked) return checked;
+  if (!exists) {
+    errno = ENOENT;
+    return Failure("Cannot open", target);
+  }
+  Fd in(::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (in.get() < 0) return Failure("Cannot open", target);
+  return ReplaceThroughTemp(target, st, exists, [&](int out, std::string& error) {
     std::string buffer(1 << 20, '\0');
     std::uint64_t pos = 0;
     for (;;) {
       ssize_t n = ::read(in.get(), buffer.data(), buffer.size());
       if (n < 0) {
         if (errno == EINTR) continue;
-        error = ErrnoText("Cannot read", path);
+        error = ErrnoText("Cannot read", target);
         return false;
       }
       if (n == 0) break;
@@ -141,10 +225,16 @@ FileResult PatchFileAtomically(const std::filesystem::path& path, std::uint64_t 
 
 FileResult ReadWholeFile(const std::filesystem::path& path, std::string& out) {
   out.clear();
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) return Failure("Cannot open", path);
+  // Checked before opening, and the open does not wait: a FIFO or a device
+  // is never read as a file.
   struct stat st {};
-  if (::fstat(fd.get(), &st) == 0 && st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
+  if (::stat(path.c_str(), &st) != 0) return Failure("Cannot open", path);
+  if (!S_ISREG(st.st_mode)) return NotARegularFile("Cannot read", path, st.st_mode);
+  Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (fd.get() < 0) return Failure("Cannot open", path);
+  if (::fstat(fd.get(), &st) != 0) return Failure("Cannot read", path);
+  if (!S_ISREG(st.st_mode)) return NotARegularFile("Cannot read", path, st.st_mode);
+  if (st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
   char buffer[1 << 16];
   for (;;) {
     ssize_t n = ::read(fd.get(), buffer, sizeof buffer);

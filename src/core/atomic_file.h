@@ -1,10 +1,18 @@
 // Writing files safely: the bytes go to a temporary file in the target's
 // folder, are flushed to disk, and the temporary file is then renamed over
 // the target. A failure at any step leaves the old file as it was.
+//
+// A path that is a symbolic link is written through: the file the link leads
+// to gets the new bytes (the temporary file is made in that file's folder)
+// and the link stays a link. The new file keeps the mode and, where the
+// system lets it, the owner of the file it replaces. A file the user may not
+// write, or one that is not a regular file (a folder, a device, a FIFO), is
+// refused before anything is written.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +36,20 @@ FileResult PatchFileAtomically(const std::filesystem::path& path, std::uint64_t 
                                std::string_view bytes);
 
 // Reads a whole file; Ok is false (and out empty) when it cannot be read.
+// Only regular files are read: a FIFO or a device is refused without waiting
+// on it.
 FileResult ReadWholeFile(const std::filesystem::path& path, std::string& out);
+
+// The file a write of path changes: path itself, or the file its chain of
+// symbolic links ends at (which need not exist yet).
+std::filesystem::path WriteTargetOf(const std::filesystem::path& path);
+
+// Whether the user may write the existing file at path: 0, or the error
+// number that says why not. The writes ask access(W_OK); a test may put its
+// own answer in place (an empty function restores the system's), since a
+// user who may write anything never sees a refusal otherwise. Returns the
+// previous one.
+using WriteAccessCheck = std::function<int(const std::filesystem::path&)>;
+WriteAccessCheck SetWriteAccessCheck(WriteAccessCheck check);
 
 }  // namespace brindle

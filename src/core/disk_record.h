@@ -30,7 +30,7 @@ struct DiskInfo {
   Bytes AllocMap;           // allocation table as read from the image
   Bytes ComputedAllocMap;   // DragonDOS bitmap rebuilt from the directory
   int FileSystemType = 0;   // kDecb .. kFlex; -1 only while detecting
-  std::string PcFolder;     // PC folder of the open image file
+  std::string PcFolder;     // PC folder of the open image file (as the system names it)
   int Tracks = 0;
   int SectorsPerTrack = 0;
   int SectorsPerCluster = 0;  // OS-9 DD.BIT

@@ -99,6 +99,66 @@ std::string Utf8ToCp1252(std::string_view s) {
   return out;
 }
 
+namespace {
+// Decodes the character at s[i] strictly (no overlong forms, no surrogates);
+// false for bytes that are not UTF-8. len is the character's byte count.
+bool DecodeUtf8At(std::string_view s, std::size_t i, char32_t& c, std::size_t& len) {
+  auto b = static_cast<std::uint8_t>(s[i]);
+  char32_t least;  // the smallest code point of this length
+  if (b < 0x80) {
+    c = b;
+    len = 1;
+    return true;
+  } else if ((b & 0xE0) == 0xC0) {
+    c = b & 0x1F;
+    len = 2;
+    least = 0x80;
+  } else if ((b & 0xF0) == 0xE0) {
+    c = b & 0x0F;
+    len = 3;
+    least = 0x800;
+  } else if ((b & 0xF8) == 0xF0) {
+    c = b & 0x07;
+    len = 4;
+    least = 0x10000;
+  } else {
+    return false;
+  }
+  if (i + len > s.size()) return false;
+  for (std::size_t k = 1; k < len; ++k) {
+    auto next = static_cast<std::uint8_t>(s[i + k]);
+    if ((next & 0xC0) != 0x80) return false;
+    c = (c << 6) | (next & 0x3F);
+  }
+  return c >= least && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
+}
+}  // namespace
+
+std::optional<std::string> Utf8ToCp1252Exact(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) {
+    char32_t c;
+    std::size_t len;
+    if (!DecodeUtf8At(s, i, c, len)) return std::nullopt;
+    const char encoded = EncodeCp1252(c);
+    if (encoded == '?' && c != '?') return std::nullopt;
+    out += encoded;
+    i += len;
+  }
+  return out;
+}
+
+bool IsValidUtf8(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    char32_t c;
+    std::size_t len;
+    if (!DecodeUtf8At(s, i, c, len)) return false;
+    i += len;
+  }
+  return true;
+}
+
 double LeadingNumber(std::string_view s) {
   std::size_t i = 0;
   while (i < s.size() && s[i] == ' ') ++i;

@@ -2,6 +2,7 @@
 // bytes in Windows-1252; they are converted to UTF-8 only at the Qt boundary.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,11 @@ std::string TrimRight(std::string_view s);
 // form become '?'.
 std::string Cp1252ToUtf8(std::string_view bytes);
 std::string Utf8ToCp1252(std::string_view utf8);
+// The Windows-1252 form of a UTF-8 text when every character has one;
+// nothing when a character has none or the bytes are not UTF-8.
+std::optional<std::string> Utf8ToCp1252Exact(std::string_view utf8);
+// The bytes are well-formed UTF-8.
+bool IsValidUtf8(std::string_view bytes);
 
 // The number a text begins with, as the controls read their text: "12abc" is
 // 12, an empty or non-numeric text is 0, the decimal point is always ".".

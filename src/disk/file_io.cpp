@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "core/text.h"
+#include "core/ui_text.h"
 #include "disk/access_retry.h"
 #include "settings/codecs.h"
 
@@ -54,9 +55,18 @@ class Fd {
   int fd_;
 };
 
-// The size of a regular file that can be opened for reading.
+// A FIFO, a device or a socket: something a read as a file could wait on
+// for ever, or that is no file at all.
+bool IsSpecialFile(mode_t mode) { return !S_ISREG(mode) && !S_ISDIR(mode); }
+
+FileResult SpecialFileResult(const fs::path& p) {
+  return {false, "Cannot read " + p.string() + ": not a regular file", EINVAL};
+}
+
+// The size of a regular file that can be opened for reading. The open does
+// not wait, should the file have become a FIFO since it was looked at.
 FileResult SizeOfReadableFile(const fs::path& p, std::uint64_t& size) {
-  Fd fd(::open(p.c_str(), O_RDONLY | O_CLOEXEC));
+  Fd fd(::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (fd.get() < 0) return ErrnoResult("Cannot open", p);
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return ErrnoResult("Cannot read", p);
@@ -64,6 +74,7 @@ FileResult SizeOfReadableFile(const fs::path& p, std::uint64_t& size) {
     errno = EISDIR;
     return ErrnoResult("Cannot read", p);
   }
+  if (IsSpecialFile(st.st_mode)) return SpecialFileResult(p);
   size = static_cast<std::uint64_t>(st.st_size);
   return {true, {}};
 }
@@ -72,8 +83,11 @@ FileResult SizeOfReadableFile(const fs::path& p, std::uint64_t& size) {
 // the rest stays zero.
 FileResult ReadRange(const fs::path& p, std::uint64_t offset, std::uint64_t length, Bytes& out) {
   out.assign(static_cast<std::size_t>(length), '\0');
-  Fd fd(::open(p.c_str(), O_RDONLY | O_CLOEXEC));
+  Fd fd(::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (fd.get() < 0) return ErrnoResult("Cannot open", p);
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) return ErrnoResult("Cannot read", p);
+  if (IsSpecialFile(st.st_mode)) return SpecialFileResult(p);
   std::uint64_t done = 0;
   while (done < length) {
     ssize_t n = ::pread(fd.get(), out.data() + done, static_cast<std::size_t>(length - done),
@@ -108,6 +122,20 @@ bool PathExists(const std::string& path) {
   return fs::exists(fs::symlink_status(path, ec));
 }
 
+// The path a typed answer names. The question shows the path in
+// Windows-1252, which has no form for some characters of folder names; a new
+// name typed into the folder shown keeps that folder's own bytes.
+std::string PathFromAnswer(const std::string& answer, const std::string& path,
+                           const std::string& shownPath) {
+  const std::size_t shownSlash = shownPath.find_last_of('/');
+  const std::size_t slash = path.find_last_of('/');
+  if (shownSlash != std::string::npos && slash != std::string::npos &&
+      answer.compare(0, shownSlash + 1, shownPath, 0, shownSlash + 1) == 0 &&
+      answer.find('/', shownSlash + 1) == std::string::npos)
+    return path.substr(0, slash + 1) + Cp1252ToUtf8(answer.substr(shownSlash + 1));
+  return Cp1252ToUtf8(answer);
+}
+
 LoadSaveResult Failed(std::string error) {
   LoadSaveResult r;
   r.Error = std::move(error);
@@ -134,6 +162,17 @@ int AskHardDiskDrive(Session& s) {
 
 LoadSaveResult Load(Session& s, std::string& path, Bytes& data) {
   data.clear();
+  // Looked at before it is opened: opening a FIFO waits for a writer, and a
+  // device is no file to read whole.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && IsSpecialFile(st.st_mode)) {
+    const std::string shown = Utf8ToCp1252(path);
+    s.prompter().ok(std::string(Tr(s.Language, "This is not a file and cannot be read:",
+                                   "Esto no es un archivo y no se puede leer:")) +
+                        "\r\n" + shown,
+                    s.AppTitle, PromptIcon::Exclamation);
+    return Failed(SpecialFileResult(path).Error);
+  }
   std::uint64_t size = 0;
   FileResult sized = RunWithAccessRetry(s, [&] { return SizeOfReadableFile(path, size); });
   if (!sized) return Failed(sized.Error);
@@ -169,7 +208,7 @@ LoadSaveResult Save(Session& s, std::string& path, const Bytes& data, int flags)
     std::optional<std::string> answer = s.prompter().inputText(question, s.AppTitle, shownPath);
     if (!answer || answer->empty()) return CancelledBy(path);
     if (*answer != shownPath) {
-      path = Cp1252ToUtf8(*answer);
+      path = PathFromAnswer(*answer, path, shownPath);
       if (!MakePathNameSafe(path)) {
         std::string error = "Not a file name: " + path;
         s.prompter().ok(Utf8ToCp1252(error), s.AppTitle, PromptIcon::Critical);

@@ -28,6 +28,7 @@
 #include "platform/program_launcher.h"
 #include "platform/qt_file_dialogs.h"
 #include "platform/qt_prompter.h"
+#include "settings/stored_path.h"
 #include "ui/column_settings.h"
 #include "ui/file_menu_actions.h"
 #include "ui/pc_browser.h"
@@ -652,7 +653,7 @@ void Principal::closeEvent(QCloseEvent* event) {
   QString name;
   QListWidgetItem* item = file1_->currentItem();
   if (item && item->isSelected()) name = item->text();
-  storeSetting("ArchivoActual", FromQString(JoinPath(folder_, name)));
+  storeSetting("ArchivoActual", PathToSettingsText(JoinPath(folder_, name).toStdString()));
   event->accept();
 }
 

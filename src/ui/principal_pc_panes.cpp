@@ -134,10 +134,14 @@ void Principal::File1_Click() {
   const QString path = JoinPath(folder_, name);
   filePath_->setText(path);
 
-  std::string usedPath = FromQString(path);
+  // The path as the system names it (UTF-8), never a Windows-1252 text.
+  std::string usedPath = path.toStdString();
   Bytes read;
   const LoadSaveResult loaded = LoadOrSaveFile(session_, "A", usedPath, read);
   if (loaded.Cancelled) return;
+  // A file that could not be read (a FIFO, a device, a denied access: each
+  // reported) is neither previewed nor opened.
+  if (!loaded) return;
   session_.CurrentFileData = read;
   session_.CurrentFileType = IsBasicName(name) ? "0" : "2";
   ShowPreview(true, IsBasicName(name) ? 0 : 2);
@@ -158,8 +162,8 @@ void Principal::File1_Click() {
   session_.Disk.DiskData = read;
   session_.Disk.SavedFile = std::move(read);
   session_.Disk.RecordsChanged = false;
-  session_.Disk.PcFolder = FromQString(folder_);
-  session_.Disk.DiskName = FromQString(name);
+  session_.Disk.PcFolder = folder_.toStdString();
+  session_.Disk.DiskName = FromQString(name);  // a caption, shown in Windows-1252
   pathDsk_->setText(path);
   clearSortState();
   AnalyseImage(session_);

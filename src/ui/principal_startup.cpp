@@ -12,6 +12,7 @@
 #include "settings/ini_store.h"
 #include "settings/language_loader.h"
 #include "settings/settings_path.h"
+#include "settings/stored_path.h"
 #include "ui/column_settings.h"
 #include "ui/pc_browser.h"
 #include "ui/preview_panel.h"
@@ -70,7 +71,8 @@ bool Principal::start() {
 }
 
 void Principal::reopenLastFile() {
-  const QString last = ToQString(readSetting(std::string(kArchivoActualKey), ""));
+  const QString last = QString::fromStdString(
+      PathFromSettingsText(readSetting(std::string(kArchivoActualKey), "")));
   const QString folder = FolderOf(last);
   if (folder.isEmpty() || !showFolder(folder)) return;
   if (selectFile(NameOf(last))) filePath_->setText(last);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace brindle {
 namespace {
 
@@ -17,6 +19,33 @@ TEST(Text, Cp1252RoundTripsEveryAssignedByte) {
   EXPECT_EQ(Cp1252ToUtf8("\xF1"), "\xC3\xB1");      // ñ
   EXPECT_EQ(Cp1252ToUtf8("\x80"), "\xE2\x82\xAC");  // €
   EXPECT_EQ(Utf8ToCp1252("\xE2\x82"), "?");         // cut sequence
+}
+
+TEST(Text, ExactCp1252FormOnlyWhenEveryCharacterHasOne) {
+  struct Case {
+    const char* Utf8;
+    std::optional<std::string> Cp1252;
+  };
+  const Case cases[] = {
+      {"/home/a/GAME.DSK", "/home/a/GAME.DSK"},
+      {"/pc\xC3\xA9/d\xC3\xB3s.dsk", "/pc\xE9/d\xF3s.dsk"},  // pcé/dós.dsk
+      {"\xE2\x82\xAC?", "\x80?"},                            // € and a real '?'
+      {"\xE6\x97\xA5\xE6\x9C\xAC", std::nullopt},            // 日本: no form
+      {"\xC5\xBD\xC4\x80", std::nullopt},                    // Ž has one, Ā none
+      {"\xE9", std::nullopt},                                // not UTF-8
+      {"\xC0\xAF", std::nullopt},                            // an overlong "/"
+      {"\xE2\x82", std::nullopt},                            // cut sequence
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Utf8ToCp1252Exact(c.Utf8), c.Cp1252) << c.Utf8;
+    if (c.Cp1252) {
+      EXPECT_TRUE(IsValidUtf8(c.Utf8));
+      EXPECT_EQ(Cp1252ToUtf8(*c.Cp1252), c.Utf8);
+    }
+  }
+  EXPECT_TRUE(IsValidUtf8("\xE6\x97\xA5"));
+  EXPECT_FALSE(IsValidUtf8("\xE9"));
+  EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));  // a surrogate
 }
 
 TEST(Text, LeadingNumberAndRounding) {

@@ -2,11 +2,14 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "disk/access_retry.h"
+#include "support/fifo_guard.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
 
@@ -404,6 +407,72 @@ TEST(SaveImage, WholeFileIsReplaced) {
   s.Source = {file, 0, 1000, false};
   ASSERT_TRUE(SaveImageToSource(s, "header+data").Ok);
   EXPECT_EQ(ReadAll(file), "header+data");
+}
+
+TEST(ReadFile, AFifoOrADeviceIsRefusedAtOnceAsNoFile) {
+  struct Case {
+    const char* Language;
+    const char* Message;
+  };
+  const Case cases[] = {{"English", "This is not a file"}, {"Spanish", "Esto no es un archivo"}};
+  for (const Case& c : cases) {
+    TempDir dir;
+    test::FifoGuard fifo(dir / "pipe.dsk");
+    ASSERT_TRUE(fifo.made());
+    ScriptedPrompter p;
+    p.expectOk(c.Message);
+    Session s(p);
+    s.Language.Section = c.Language;
+    std::string path = fifo.path().string();
+    Bytes data = "stale";
+    EXPECT_FALSE(LoadOrSaveFile(s, "A", path, data).Ok) << c.Language;
+    EXPECT_FALSE(fifo.blocked()) << "the read waited on the FIFO";
+    EXPECT_TRUE(p.done()) << c.Language;
+    EXPECT_TRUE(data.empty());
+
+    // Written over, it is refused and stays a FIFO.
+    ScriptedPrompter w;
+    w.expectOk("not a regular file");
+    Session ws(w);
+    EXPECT_FALSE(LoadOrSaveFile(ws, "G", path, data, kNoReplaceQuestion).Ok);
+    EXPECT_TRUE(fs::is_fifo(fifo.path()));
+    EXPECT_FALSE(fifo.blocked());
+  }
+  // A device node (a null device of the test's own, where it may be made).
+  TempDir dir;
+  const fs::path device = dir / "null.dsk";
+  if (::mknod(device.c_str(), S_IFCHR | 0600, ::makedev(1, 3)) != 0) return;
+  ScriptedPrompter p;
+  p.expectOk("This is not a file");
+  Session s(p);
+  std::string path = device.string();
+  Bytes data = "stale";
+  EXPECT_FALSE(LoadOrSaveFile(s, "A", path, data).Ok);
+  EXPECT_TRUE(p.done());
+  EXPECT_TRUE(data.empty());
+}
+
+TEST(WriteFile, PathsBeyondWindows1252KeepTheirFolderAtTheReplaceQuestion) {
+  TempDir dir;
+  const fs::path folder = dir / "\xE6\x97\xA5\xE6\x9C\xAC pc\xC3\xA9";  // 日本 pcé
+  fs::create_directory(folder);
+  WriteAll(folder / "d\xC3\xB3s.dsk", "old");  // dós.dsk
+  ScriptedPrompter p;
+  // The question shows the path in Windows-1252 (日本 as "??"); the user
+  // types another name in the same folder.
+  const std::string shownFolder = dir.path().string() + "/?? pc\xE9";
+  p.expectInput("Already exist", shownFolder + "/n\xFA.dsk");
+  Session s(p);
+  SetEnglishMessages(s);
+  std::string path = (folder / "d\xC3\xB3s.dsk").string();
+  Bytes data = "new";
+  ASSERT_TRUE(LoadOrSaveFile(s, "G", path, data, kNoCreateQuestion).Ok);
+  EXPECT_EQ(path, (folder / "n\xC3\xBA.dsk").string());  // nú.dsk
+  EXPECT_EQ(ReadAll(folder / "n\xC3\xBA.dsk"), "new");
+  EXPECT_EQ(ReadAll(folder / "d\xC3\xB3s.dsk"), "old");
+  Bytes back;
+  ASSERT_TRUE(LoadOrSaveFile(s, "A", path, back).Ok);
+  EXPECT_EQ(back, "new");
 }
 
 TEST(SafeName, NamesFromImagesStayInTheirFolder) {

@@ -3,10 +3,15 @@
 #include "ui/file_menu_actions.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
+#include "core/atomic_file.h"
 #include "core/session.h"
 #include "disk/analysis.h"
 #include "disk/blank_image.h"
@@ -260,6 +265,105 @@ TEST(FileMenuSave, FailedWriteLeavesTheOldImageAsItWas) {
   EXPECT_FALSE(SaveImage(s, {}));
   EXPECT_EQ(ReadAll(dir / "sub" / "disk.dsk"), original);
   EXPECT_TRUE(HasUnsavedChanges(s));
+}
+
+mode_t ModeOf(const fs::path& p) {
+  struct stat st {};
+  ::stat(p.c_str(), &st);
+  return st.st_mode & 07777;
+}
+
+// An image reached through a symbolic link: Save, Save As onto a link and a
+// hard-disk part written back in place all change the file the link leads
+// to, keep its mode, and leave the link a link.
+TEST(FileMenuSave, ThroughALinkTheLinkedFileGetsTheImage) {
+  enum class How { Save, SaveAs, HardDiskPart };
+  for (How how : {How::Save, How::SaveAs, How::HardDiskPart}) {
+    TempDir dir;
+    fs::create_directory(dir / "real");
+    const Bytes original = DecbWithOneFile();
+    const std::size_t offset = how == How::HardDiskPart ? 1000 : 0;
+    WriteAll(dir / "real" / "disk.dsk", Bytes(offset, 'h') + original + Bytes(offset, 't'));
+    ::chmod((dir / "real" / "disk.dsk").c_str(), 0604);
+    fs::create_symlink("real/disk.dsk", dir / "disk.dsk");
+
+    ScriptedPrompter prompter;
+    Session s(prompter);
+    FakeFileDialogs dialogs;
+    if (how == How::SaveAs) {
+      WriteAll(dir / "other.dsk", original);
+      Open(s, dir / "other.dsk");
+      dialogs.expectSave(dir / "disk.dsk");
+    } else {
+      Open(s, dir / "disk.dsk");
+      if (how == How::HardDiskPart) {
+        s.Source = ImageSource{dir / "disk.dsk", offset, original.size(), true};
+        s.Disk.DiskData = s.Disk.SavedFile = original;
+        AnalyseImage(s);
+      }
+    }
+    s.Disk.DiskData[kFirstNameByte] = 'J';
+    Bytes expected = original;
+    expected[kFirstNameByte] = 'J';
+    if (how == How::SaveAs)
+      ASSERT_EQ(SaveImageAs(s, dialogs, {}, Place(dir)), dir / "disk.dsk");
+    else
+      ASSERT_TRUE(SaveImage(s, {}));
+
+    EXPECT_TRUE(fs::is_symlink(dir / "disk.dsk"));
+    EXPECT_EQ(fs::read_symlink(dir / "disk.dsk"), "real/disk.dsk");
+    EXPECT_EQ(ReadAll(dir / "real" / "disk.dsk"),
+              Bytes(offset, 'h') + expected + Bytes(offset, 't'));
+    EXPECT_EQ(ModeOf(dir / "real" / "disk.dsk"), 0604u);
+    EXPECT_FALSE(HasUnsavedChanges(s));
+    EXPECT_TRUE(prompter.done());
+  }
+}
+
+// Puts the system's own access check back when a test ends.
+class AccessCheckAnswer {
+ public:
+  explicit AccessCheckAnswer(WriteAccessCheck check)
+      : previous_(SetWriteAccessCheck(std::move(check))) {}
+  ~AccessCheckAnswer() { SetWriteAccessCheck(std::move(previous_)); }
+
+ private:
+  WriteAccessCheck previous_;
+};
+
+// A read-only image: refused with the access message before anything is
+// written; the image stays unsaved. A user who may write anything (root) is
+// never refused by the system, so the decision is also checked through the
+// access check the writes ask.
+TEST(FileMenuSave, AnImageTheUserMayNotWriteIsRefusedAndStaysUnsaved) {
+  for (bool asked : {true, false}) {
+    if (!asked && ::geteuid() == 0) continue;  // root writes read-only files
+    TempDir dir;
+    const Bytes original = DecbWithOneFile();
+    WriteAll(dir / "disk.dsk", original);
+    ScriptedPrompter prompter;
+    Session s(prompter);
+    Open(s, dir / "disk.dsk");
+    s.Disk.DiskData[kFirstNameByte] = 'J';
+    const Bytes saved = s.Disk.SavedFile;
+
+    std::optional<AccessCheckAnswer> denied;
+    if (asked)
+      denied.emplace([](const fs::path&) { return EACCES; });
+    else
+      ::chmod((dir / "disk.dsk").c_str(), 0444);
+    // The user is offered another try, tries once more, then gives up.
+    prompter.expectOkCancel("Error!!! 13 ", true).expectOkCancel("Permission denied", false);
+    EXPECT_FALSE(SaveImage(s, {})) << asked;
+    EXPECT_TRUE(prompter.done());
+    EXPECT_EQ(ReadAll(dir / "disk.dsk"), original);
+    if (!asked) EXPECT_EQ(ModeOf(dir / "disk.dsk"), 0444u);
+    EXPECT_EQ(s.Disk.SavedFile, saved);
+    EXPECT_TRUE(HasUnsavedChanges(s));
+    int entries = 0;
+    for ([[maybe_unused]] auto& e : fs::directory_iterator(dir.path())) ++entries;
+    EXPECT_EQ(entries, 1) << "a temporary file was left";
+  }
 }
 
 TEST(FileMenuSave, HardDiskDriveIsWrittenBackInPlace) {

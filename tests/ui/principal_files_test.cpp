@@ -11,6 +11,7 @@
 #include "core/text.h"
 #include "platform/dir_grid.h"
 #include "platform/qt_prompter.h"
+#include "support/fifo_guard.h"
 #include "support/os9_builder.h"
 #include "ui/principal_fixture.h"
 
@@ -304,6 +305,96 @@ TEST_F(PrincipalFilesTest, OpenAndSaveAsCarryTheImageToTheChosenFile) {
   dialogs.expectOpenCancel();  // a cancelled dialog changes nothing
   w->FilesMenu_Click(2);
   EXPECT_EQ(w->session().Source.Path, copy);
+}
+
+// A folder and a file whose names Windows-1252 can hold ("pcé", "dós.dsk"),
+// and one it cannot ("日本 ñ"): the image opens from the file list, saves,
+// copies its files to the PC beside it, saves as into the other folder, and
+// each is stored as the last file and reopened at the next start.
+TEST_F(PrincipalFilesTest, FoldersAndFilesWithAccentsOpenSaveAndCopyToThePc) {
+  const fs::path accented = files / "pc\xC3\xA9";
+  const fs::path image = accented / "d\xC3\xB3s.dsk";
+  const fs::path beyond = files / "\xE6\x97\xA5\xE6\x9C\xAC \xC3\xB1";
+  const fs::path copy = beyond / "c\xC3\xB3pia.dsk";
+  fs::create_directory(accented);
+  fs::create_directory(beyond);
+  WriteAll(image, SampleImage());
+  auto startAgain = [this] {
+    PrincipalExternals externals;
+    externals.Launcher = &launcher;
+    externals.Dialogs = &dialogs;
+    auto w = std::make_unique<Principal>(prompter, externals);
+    EXPECT_TRUE(w->start());
+    return w;
+  };
+  auto storedLastFile = [this](const std::string& bytes) {
+    return ReadAll(config.ini()).find("ArchivoActual=" + bytes + "\r\n") != std::string::npos;
+  };
+  {
+    auto w = started();
+    openAndPut(*w, image);
+    EXPECT_TRUE(prompter.done());
+    EXPECT_EQ(w->session().Source.Path, image);
+    EXPECT_EQ(w->session().Disk.PcFolder, accented.string());
+    w->FilesMenu_Click(5);  // Save
+    EXPECT_TRUE(prompter.done());
+    EXPECT_FALSE(w->session().Disk.Dirty);
+    EXPECT_NE(ReadAll(image), SampleImage());
+
+    // Copy to the PC: into the image's own folder.
+    int row = 0;
+    for (int r = 1; r <= w->grid()->rowCount() && row == 0; ++r) {
+      const DirEntry* e = w->session().entry(static_cast<int>(w->grid()->rowData(r)));
+      if (e && TrimRight(e->Name) == "HELLO") row = r;
+    }
+    ASSERT_GT(row, 0);
+    w->grid()->setCurrentRow(row);
+    ASSERT_TRUE(w->preparePopMenu(100));
+    w->PopMenu_Click(6);
+    EXPECT_TRUE(prompter.done());
+    EXPECT_EQ(ReadAll(accented / "HELLO.BAS"), Bytes(300, 'x'));
+
+    ASSERT_TRUE(w->selectFile(QString::fromStdString(image.filename().string())));
+    EXPECT_TRUE(w->close());
+  }
+  // Windows-1252 in the settings file.
+  EXPECT_TRUE(storedLastFile(files.path().string() + "/pc\xE9/d\xF3s.dsk"));
+  {
+    auto w = startAgain();
+    EXPECT_EQ(w->session().Source.Path, image);
+    EXPECT_TRUE(Shows(*w, "NEW"));
+    dialogs.expectSave(copy);
+    w->FilesMenu_Click(6);  // Save As
+    EXPECT_TRUE(prompter.done());
+    EXPECT_EQ(ReadAll(copy), ReadAll(image));
+    EXPECT_EQ(w->session().Source.Path, copy);
+    EXPECT_EQ(Text(*w, "PathDsk"), copy.string());
+    EXPECT_TRUE(w->close());
+  }
+  // A path Windows-1252 cannot hold is stored as the system names it.
+  EXPECT_TRUE(storedLastFile(copy.string()));
+  auto w = startAgain();
+  EXPECT_EQ(w->session().Source.Path, copy);
+  EXPECT_TRUE(Shows(*w, "HELLO"));
+  EXPECT_TRUE(Shows(*w, "NEW"));
+}
+
+// A file listed as a file that is a FIFO by the time it is clicked: the
+// click says so at once and opens nothing.
+TEST_F(PrincipalFilesTest, AFifoClickedInTheFileListIsRefusedAtOnce) {
+  WriteAll(files / "GAME.DSK", SampleImage());
+  WriteAll(files / "PIPE.DSK", "listed as a file");
+  auto w = started();
+  ASSERT_TRUE(w->selectFile("GAME.DSK"));
+  fs::remove(files / "PIPE.DSK");
+  test::FifoGuard fifo(files / "PIPE.DSK");
+  ASSERT_TRUE(fifo.made());
+  prompter.expectOk("This is not a file");
+  EXPECT_TRUE(w->selectFile("PIPE.DSK"));
+  EXPECT_FALSE(fifo.blocked()) << "the click waited on the FIFO";
+  EXPECT_TRUE(prompter.done());
+  EXPECT_EQ(w->session().Source.Path, files / "GAME.DSK");  // the open image stays
+  EXPECT_TRUE(Shows(*w, "HELLO"));
 }
 
 }  // namespace

@@ -6,11 +6,10 @@
 // result's bytes go to stdout; messages go to stderr, questions answered
 // with their first choice.
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "convert/basic/convert_basic.h"
+#include "core/atomic_file.h"
 #include "core/prompter.h"
 #include "core/text.h"
 #include "tools/inspect/command.h"
@@ -43,12 +42,11 @@ int RunBasic(const std::vector<std::string>& args) {
     std::fprintf(stderr, "usage: image-inspect basic PCFILE [--dialect coco|dragon]\n");
     return 2;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "image-inspect basic: cannot read '%s'\n", path.c_str());
+  Bytes data;
+  if (FileResult read = ReadWholeFile(path, data); !read) {
+    std::fprintf(stderr, "image-inspect basic: %s\n", read.Error.c_str());
     return 1;
   }
-  Bytes data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 
   FirstChoicePrompter prompter;
   Bytes result = ConvertBasicAuto(data, dialect, prompter);
