@@ -8,6 +8,7 @@
 #include "disk/file_io.h"
 #include "tools/inspect/image_json.h"
 #include "tools/inspect/json.h"
+#include "tools/inspect/program_language.h"
 
 namespace brindle::inspect {
 
@@ -26,6 +27,7 @@ std::optional<std::string> TakeValueOption(std::vector<std::string>& args, const
 }
 
 bool OpenImageFile(Session& s, std::string path) {
+  UseProgramLanguage(s);
   Bytes data;
   LoadSaveResult read = LoadOrSaveFile(s, "A", path, data);
   if (!read) {
