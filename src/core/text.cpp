@@ -103,11 +103,10 @@ bool IsUnassignedCp1252(unsigned char b) {
   return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
 }
 
-std::string ShownName(std::string_view cp1252, bool keepLineBreaks) {
+std::string ShownName(std::string_view cp1252) {
   std::string out(cp1252);
   for (char& ch : out) {
     const auto b = static_cast<unsigned char>(ch);
-    if (keepLineBreaks && (b == '\r' || b == '\n' || b == '\t')) continue;
     if (b < 0x20 || b == 0x7F || IsUnassignedCp1252(b)) ch = kControlByteMark;
   }
   return out;

@@ -26,11 +26,10 @@ bool IsUnassignedCp1252(unsigned char b);
 // A name as the window shows it: every byte that no font draws (the control
 // bytes 0x00-0x1F and 0x7F, and the bytes Windows-1252 leaves unassigned)
 // becomes a middle dot (0xB7), so that a disk or file name holding such bytes
-// shows where they are instead of a missing-character box. With
-// keepLineBreaks, CR, LF and tab stay (for message texts that name a file).
-// Windows-1252 in, Windows-1252 out, one byte for one byte.
+// shows where they are instead of a missing-character box. Windows-1252 in,
+// Windows-1252 out, one byte for one byte.
 inline constexpr char kControlByteMark = '\xB7';
-std::string ShownName(std::string_view cp1252, bool keepLineBreaks = false);
+std::string ShownName(std::string_view cp1252);
 
 // The number a text begins with, as the controls read their text: "12abc" is
 // 12, an empty or non-numeric text is 0, the decimal point is always ".".
