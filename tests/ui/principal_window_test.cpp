@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <cstdlib>
 
 #include "platform/dir_grid.h"
 #include "platform/elided_label.h"
@@ -340,30 +341,37 @@ TEST_F(PrincipalWindowTest, TheGridFramesTheCellThatHasTheFocus) {
   w->activateWindow();
   ASSERT_TRUE(w->selectFile("GAME.DSK"));
   DirGrid* grid = w->grid();
-  grid->setCurrentRow(2);
-  grid->clearSelection();  // the frame, not the row highlight, shows the focus
+  grid->setCurrentRow(2);  // the row is selected, its first cell current
   const QRect cell = grid->cellRect(2, 1);
   ASSERT_TRUE(cell.isValid());
   auto shot = [&](bool focused) {
+    // As a click gives it: styles that frame the focus only after a Tab
+    // draw nothing then.
     if (focused) {
-      grid->setFocus(Qt::TabFocusReason);
+      grid->setFocus(Qt::MouseFocusReason);
     } else {
-      w->findChild<QLineEdit*>("FilePath")->setFocus(Qt::TabFocusReason);
+      w->findChild<QLineEdit*>("FilePath")->setFocus(Qt::MouseFocusReason);
     }
     QApplication::processEvents();
     return grid->viewport()->grab().toImage();
   };
   const QImage without = shot(false);
   const QImage with = shot(true);
-  // The cell's edges change; the cells around it do not.
+  // The cell's edges stand out plainly, on the selected row's highlight too;
+  // the cells around it do not change.
   auto differing = [&](int y, int left, int right) {
     int n = 0;
-    for (int x = left; x <= right; ++x)
-      if (with.pixelColor(x, y) != without.pixelColor(x, y)) ++n;
+    for (int x = left; x <= right; ++x) {
+      const QColor a = with.pixelColor(x, y), b = without.pixelColor(x, y);
+      if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+              std::abs(a.blue() - b.blue()) >
+          150)
+        ++n;
+    }
     return n;
   };
   EXPECT_GT(differing(cell.top(), cell.left() + 2, cell.right() - 2), 4);
-  EXPECT_GT(differing(cell.bottom() - 1, cell.left() + 2, cell.right() - 2), 4);
+  EXPECT_GT(differing(cell.bottom(), cell.left() + 2, cell.right() - 2), 4);
   const QRect above = grid->cellRect(1, 1);
   EXPECT_EQ(differing(above.center().y(), above.left() + 2, above.right() - 2), 0);
 }
