@@ -35,7 +35,7 @@ QString ElidedLabel::shownText() const {
 }
 
 bool ElidedLabel::event(QEvent* e) {
-  if (e->type() == QEvent::ToolTip) {
+  if (e->type() == QEvent::ToolTip && mode_ != Qt::ElideNone) {
     // The whole text, only while it does not fit.
     setToolTip(isCut() ? text() : QString());
   }

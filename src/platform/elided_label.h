@@ -1,6 +1,6 @@
 // A one-line label whose text never sets the window's size: what does not fit
-// is cut with an ellipsis (or, for text that scrolls with something else,
-// simply clipped), and the whole text shows in the tooltip while it is cut.
+// is cut with an ellipsis, and the whole text shows in the tooltip while it
+// is cut; or, for a line that scrolls with something else, simply clipped.
 // text() always gives the whole text.
 #pragma once
 
