@@ -149,6 +149,19 @@ std::optional<std::string> Utf8ToCp1252Exact(std::string_view s) {
   return out;
 }
 
+bool IsUnassignedCp1252(unsigned char b) {
+  return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+}
+
+std::string ShownName(std::string_view cp1252) {
+  std::string out(cp1252);
+  for (char& ch : out) {
+    const auto b = static_cast<unsigned char>(ch);
+    if (b < 0x20 || b == 0x7F || IsUnassignedCp1252(b)) ch = kControlByteMark;
+  }
+  return out;
+}
+
 bool IsValidUtf8(std::string_view s) {
   for (std::size_t i = 0; i < s.size();) {
     char32_t c;

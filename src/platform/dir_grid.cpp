@@ -7,7 +7,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMetaProperty>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -18,6 +17,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+
+#include "core/text.h"
 
 namespace brindle {
 
@@ -58,24 +59,17 @@ bool IsNumber(const QVariant& v) {
 }
 
 // A cell's value as the grid shows it under the column's number format.
-QString FormatValue(const QVariant& v, const QString& format) {
+QString FormatValue(const QVariant& v, const QString& format, const NumberMarks& marks) {
   if (!v.isValid()) return {};
   if (v.typeId() == QMetaType::QDateTime) {
     QDateTime d = v.toDateTime();
     return d.isValid() ? d.toString("dd/MM/yyyy HH:mm") : QString();
   }
   if (!IsNumber(v)) return v.toString();
-  QLocale locale;
-  if (format == kFormatThousands) {
-    double rounded = std::nearbyint(v.toDouble());
-    if (rounded == 0) return {};
-    return locale.toString(static_cast<qlonglong>(rounded));
-  }
-  if (format == kFormatPercent) {
-    QString s = QString::number(v.toDouble(), 'f', 2);
-    s.replace('.', locale.decimalPoint());
-    return s + "%";
-  }
+  auto shown = [](const std::string& cp1252) { return QString::fromStdString(Cp1252ToUtf8(cp1252)); };
+  if (format == kFormatThousands)
+    return shown(FormatThousands(static_cast<std::int64_t>(std::nearbyint(v.toDouble())), marks));
+  if (format == kFormatPercent) return shown(FormatTwoDecimals(v.toDouble(), marks) + "%");
   if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble());
   return QString::number(v.toLongLong());
 }
@@ -119,7 +113,8 @@ class DirGridModel : public QAbstractTableModel {
     switch (role) {
       case Qt::DisplayRole:
       case Qt::EditRole:
-        return FormatValue(cell->Value, columns_[static_cast<size_t>(index.column())].NumberFormat);
+        return FormatValue(cell->Value, columns_[static_cast<size_t>(index.column())].NumberFormat,
+                           marks_);
       case kRawValueRole:
         return cell->Value;
       case kIndentRole:
@@ -229,6 +224,7 @@ class DirGridModel : public QAbstractTableModel {
 
   std::vector<GridColumnSpec> columns_;
   std::vector<QIcon> icons_;
+  NumberMarks marks_;
   std::vector<Row> rows_;
 };
 
@@ -251,6 +247,16 @@ class DirGridDelegate : public QStyledItemDelegate {
     if (indent > 0) opt.rect.setLeft(opt.rect.left() + indent);
     opt.textElideMode = index.data(kElideRole).toBool() ? Qt::ElideRight : Qt::ElideNone;
     QStyledItemDelegate::paint(painter, opt, index);
+    if (option.state & QStyle::State_HasFocus) {
+      // The cell the keyboard is on, framed whatever the style draws.
+      painter->save();
+      QPen pen(option.palette.color(QPalette::Active, QPalette::Text));
+      pen.setStyle(Qt::DashLine);
+      painter->setPen(pen);
+      painter->setBrush(Qt::NoBrush);
+      painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+      painter->restore();
+    }
   }
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
@@ -346,6 +352,9 @@ DirGrid::DirGrid(QWidget* parent) : QTableView(parent) {
   setItemDelegate(delegate_);
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
+  // Tab and Shift+Tab go on to the window's other controls; the arrow keys
+  // move between cells.
+  setTabKeyNavigation(false);
   setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                   QAbstractItemView::AnyKeyPressed);
   setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -623,6 +632,14 @@ void DirGrid::setHeaderPictures(const std::vector<QIcon>& pictures) {
 
 int DirGrid::scrollPosition() const { return -horizontalScrollBar()->value(); }
 
+void DirGrid::setNumberMarks(const NumberMarks& marks) {
+  if (model_->marks_ == marks) return;
+  model_->marks_ = marks;
+  viewport()->update();
+}
+
+NumberMarks DirGrid::numberMarks() const { return model_->marks_; }
+
 void DirGrid::setTipText(const QString& text) { setToolTip(text); }
 
 void DirGrid::startRowDrag() {
@@ -750,8 +767,8 @@ void DirGrid::sortRows() {
         double vb = cb ? cb->Value.toDouble() : 0;
         cmp = va < vb ? -1 : (va > vb ? 1 : 0);
       } else {
-        QString ta = ca ? FormatValue(ca->Value, {}) : QString();
-        QString tb = cb ? FormatValue(cb->Value, {}) : QString();
+        QString ta = ca ? FormatValue(ca->Value, {}, model_->marks_) : QString();
+        QString tb = cb ? FormatValue(cb->Value, {}, model_->marks_) : QString();
         cmp = QString::compare(ta, tb, Qt::CaseInsensitive);
       }
       if (cmp != 0) return key.Order == 2 ? cmp > 0 : cmp < 0;

@@ -20,6 +20,8 @@
 #include <functional>
 #include <vector>
 
+#include "core/number_format.h"
+
 namespace brindle {
 
 class DirGridModel;
@@ -128,6 +130,10 @@ class DirGrid : public QTableView {
   void setHeaderPictures(const std::vector<QIcon>& pictures);
   // 0 when not scrolled, negative pixels when scrolled to the right.
   int scrollPosition() const;
+  // The digit-group separator and decimal mark of the number formats (the
+  // same that the window's totals lines use).
+  void setNumberMarks(const NumberMarks& marks);
+  NumberMarks numberMarks() const;
   void setTipText(const QString& text);
   QString tipText() const { return toolTip(); }
   void setDragPicture(const QPixmap& picture) { dragPicture_ = picture; }

@@ -118,11 +118,11 @@ GridRow BuildRow(const Session& s, int record, const GridOptions& o, bool& count
   if (e.Flags & kContinuationFlag) row.Visible = o.ShowContinues;
   if (e.deleted()) row.Visible = o.ShowDeleted;
 
-  cell[0] = TextCell(NameCellText(e.Name), CellAlign::Left);
+  cell[0] = TextCell(ShownName(NameCellText(e.Name)), CellAlign::Left);
   cell[0].Indent = e.Depth * 13;
-  cell[1] = TextCell(e.Ext);
+  cell[1] = TextCell(ShownName(e.Ext));
   cell[2] = TextCell(std::to_string(e.FileType));
-  cell[3] = TextCell(std::string(1, e.Format));
+  cell[3] = TextCell(ShownName(std::string(1, e.Format)));
 
   const std::int64_t used = UsedBytes(e, fs);
   if (fs == kOs9 && !e.Name.empty() && e.Name[0] == '.') {
@@ -174,28 +174,6 @@ std::string Num(std::int64_t v) { return std::to_string(v); }
 
 }  // namespace
 
-std::string FormatThousands(std::int64_t v, char groupSeparator) {
-  if (v == 0) return {};
-  const bool negative = v < 0;
-  const std::uint64_t magnitude =
-      negative ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-  const std::string digits = std::to_string(magnitude);
-  std::string out;
-  int n = static_cast<int>(digits.size());
-  for (int i = 0; i < n; ++i) {
-    out += digits[static_cast<std::size_t>(i)];
-    int left = n - 1 - i;
-    if (left > 0 && left % 3 == 0) out += groupSeparator;
-  }
-  return negative ? "-" + out : out;
-}
-
-std::string FormatTwoDecimals(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.2f", v);
-  return buf;
-}
-
 std::string FormatDateTime(DateTime t) {
   // Days since 1970-01-01 to a civil date (proleptic Gregorian).
   std::int64_t days = t >= 0 ? t / 86400 : (t - 86399) / 86400;
@@ -237,13 +215,14 @@ GridContents BuildGridContents(const Session& s, const GridOptions& o) {
   if (!o.ShowContinues) shown -= disk.ContinuationCount;
   if (!o.ShowDeleted) shown -= disk.DeletedCount;
   const std::int64_t granules = disk.DataSectors / 9;
-  const char g = o.GroupSeparator;
+  const NumberMarks& g = o.Marks;
 
   out.TotalsLines[0] = Join(
       {s.Messages[12], Num(shown), "", "", Num(disk.UsedSectors), Num(out.AllocUnitTotal),
        FormatThousands(out.SizeTotal, g), FormatThousands(used, g),
        FormatThousands(used - out.SizeTotal, g),
-       FormatTwoDecimals(static_cast<double>(out.SizeTotal) / static_cast<double>(divisor) * 100) +
+       FormatTwoDecimals(static_cast<double>(out.SizeTotal) / static_cast<double>(divisor) * 100,
+                         g) +
            "%"});
   out.TotalsLines[1] = Join({"Max:", Num(disk.MaxEntries), "", "", Num(disk.DataSectors),
                              Num(granules), FormatThousands(disk.DataSectors * 256, g),
@@ -268,11 +247,11 @@ std::string CountCaption(const std::string& base, int count) {
   return out;
 }
 
-std::string InfoCaption(const DiskInfo& disk, char groupSeparator) {
+std::string InfoCaption(const DiskInfo& disk, const NumberMarks& marks) {
   std::int64_t sectors = static_cast<std::int64_t>(disk.Tracks) * disk.SectorsPerTrack;
   return std::to_string(disk.Tracks) + " Tracks X " + std::to_string(disk.SectorsPerTrack) +
          " SecXTracks = " + std::to_string(sectors) +
-         " Sectors = " + FormatThousands(sectors * 256, groupSeparator) + " Bytes";
+         " Sectors = " + FormatThousands(sectors * 256, marks) + " Bytes";
 }
 
 std::string FileSystemName(int fileSystemType) {
@@ -301,7 +280,7 @@ std::string DirectoryTitle(const std::string& base, const DiskInfo& disk) {
       out += base[i++];
     }
   }
-  out += "  " + disk.DiskName;
+  out += "  " + ShownName(disk.DiskName);
   if (disk.DiskDate != 0) out += " (" + FormatDateTime(disk.DiskDate) + ")";
   return out;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/number_format.h"
 #include "core/session.h"
 
 namespace brindle {
@@ -55,7 +56,7 @@ struct GridOptions {
   bool ShowContinues = false;  // VerContinuaciones ticked
   RgbValue SectorErrorColor = 13158655;
   RgbValue ContinueEntryColor = 13158600;
-  char GroupSeparator = ',';
+  NumberMarks Marks;  // digit groups and decimal mark of cells, totals and Info
 };
 
 struct GridContents {
@@ -70,19 +71,15 @@ struct GridContents {
 // totals lines.
 GridContents BuildGridContents(const Session& s, const GridOptions& options);
 
-// "###,###": grouped in thousands, no leading zeros, zero gives "".
-std::string FormatThousands(std::int64_t v, char groupSeparator);
-// "##0.00": at least one integer digit and exactly two decimals.
-std::string FormatTwoDecimals(double v);
 // "dd/mm/yyyy hh:nn" of a date held as seconds since 1970 (no zone).
 std::string FormatDateTime(DateTime t);
 
 // A check box caption: every "#" of the base text replaced by the count.
 std::string CountCaption(const std::string& base, int count);
 // The geometry line under the grid.
-std::string InfoCaption(const DiskInfo& disk, char groupSeparator);
+std::string InfoCaption(const DiskInfo& disk, const NumberMarks& marks);
 // The directory title: "CoCo" replaced by the file system's name, then the
-// disk name and date.
+// disk name (control bytes shown as ShownName shows them) and date.
 std::string DirectoryTitle(const std::string& base, const DiskInfo& disk);
 // Name of a file-system code as the directory title shows it.
 std::string FileSystemName(int fileSystemType);

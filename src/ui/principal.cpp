@@ -25,7 +25,9 @@
 #include "core/text.h"
 #include "core/version.h"
 #include "platform/dir_grid.h"
+#include "platform/elided_label.h"
 #include "platform/program_launcher.h"
+#include "platform/qt_translations.h"
 #include "platform/qt_file_dialogs.h"
 #include "platform/qt_prompter.h"
 #include "settings/stored_path.h"
@@ -370,8 +372,17 @@ void Principal::buildLayout() {
   auto* lower = new QHBoxLayout;
   auto* gridColumn = new QVBoxLayout;
   auto* title = new QHBoxLayout;
-  label3_ = addLabel("Label3", "CoCo Directory:");
-  pathDsk_ = addLabel("PathDsk", "");
+  // Labels that show names and paths, or lines as wide as the grid's
+  // columns, cut what does not fit: no file name sets the window's size.
+  auto cutLabel = [this](const QString& name, const QString& text, Qt::TextElideMode mode) {
+    auto* l = new ElidedLabel(mode, this);
+    l->setObjectName(name);
+    l->setText(text);
+    registerCaption(l);
+    return l;
+  };
+  label3_ = cutLabel("Label3", "CoCo Directory:", Qt::ElideRight);
+  pathDsk_ = cutLabel("PathDsk", "", Qt::ElideMiddle);
   title->addWidget(label3_);
   title->addWidget(pathDsk_, 1);
   saveBtn_ = new QPushButton("Save", this);
@@ -391,14 +402,14 @@ void Principal::buildLayout() {
   QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   fixed.setPixelSize(11);
   for (int i = 0; i < 3; ++i) {
-    totales_[static_cast<std::size_t>(i)] = new QLabel(this);
+    totales_[static_cast<std::size_t>(i)] = new ElidedLabel(Qt::ElideNone, this);
     totales_[static_cast<std::size_t>(i)]->setObjectName(QString("totales%1").arg(i));
     totales_[static_cast<std::size_t>(i)]->setFont(fixed);
     totales_[static_cast<std::size_t>(i)]->setTextFormat(Qt::PlainText);
     gridColumn->addWidget(totales_[static_cast<std::size_t>(i)]);
   }
   auto* bottom = new QHBoxLayout;
-  info_ = addLabel("Info", "");
+  info_ = cutLabel("Info", "", Qt::ElideRight);
   verContinuaciones_ = new QCheckBox("View # Continues", this);
   verContinuaciones_->setObjectName("VerContinuaciones");
   registerCaption(verContinuaciones_);
@@ -619,6 +630,8 @@ void Principal::beginLoad() {
 void Principal::endLoad() {
   busy_ = false;
   preview_->setBusy(false);
+  // Qt's own buttons and dialogs speak the chosen language too.
+  FollowLanguageInQtTexts(UiLanguageOf(session_.Language));
 }
 
 void Principal::setAlternateRowColor(long color) {
@@ -637,24 +650,21 @@ void Principal::setColumnHeader(int column, std::string_view text) {
 // Close
 
 void Principal::closeEvent(QCloseEvent* event) {
-  if (exiting_) {
-    // Exit asked about unsaved changes already and ends without the
-    // closing steps.
+  if (closeSteps()) {
     event->accept();
-    return;
+  } else {
+    event->ignore();
   }
+}
+
+bool Principal::closeSteps() {
   RefreshDirtyState();
-  if (session_.Disk.Dirty) {
-    if (!prompter().okCancel(kUnsavedChangesQuestion, {}, PromptIcon::Question)) {
-      event->ignore();
-      return;
-    }
-  }
+  if (!ConfirmExit(session_)) return false;
   QString name;
   QListWidgetItem* item = file1_->currentItem();
   if (item && item->isSelected()) name = item->text();
   storeSetting("ArchivoActual", PathToSettingsText(JoinPath(folder_, name).toStdString()));
-  event->accept();
+  return true;
 }
 
 bool Principal::eventFilter(QObject* watched, QEvent* event) {

@@ -191,6 +191,10 @@ class Principal : public QMainWindow, public LanguageSink, private CommandHost {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // What every way of closing runs (the window's close button, File > Exit):
+  // asks about unsaved changes, then remembers the file chosen in the PC
+  // list. False when the user keeps the window.
+  bool closeSteps();
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -232,6 +236,7 @@ class Principal : public QMainWindow, public LanguageSink, private CommandHost {
   void storeSetting(const std::string& key, const std::string& value);
   std::string readSetting(const std::string& key, const std::string& defaultValue);
   void clearSortState();
+  void showOpenImageAgain();
   void reopenLastFile();
   void applyColumnSettings();
   QColor colorOf(RgbValue v) const;
@@ -242,7 +247,6 @@ class Principal : public QMainWindow, public LanguageSink, private CommandHost {
   std::unique_ptr<FileDialogs> ownDialogs_;  // when none was given
   FileDialogs* dialogs_ = nullptr;
   std::function<std::optional<NewDiskChoices>()> askNewDisk_;
-  bool exiting_ = false;  // Exit has asked its question; the close ends at once
   QPoint gridPressAt_;
   std::array<std::string, 3> totalsLines_;
   std::map<std::string, Caption> captions_;  // keys lower-cased

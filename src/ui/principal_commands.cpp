@@ -10,6 +10,7 @@
 #include "commands/command_runner.h"
 #include "commands/command_table.h"
 #include "commands/menu_captions.h"
+#include "core/text.h"
 #include "platform/dir_grid.h"
 #include "ui/pc_browser.h"
 #include "ui/principal.h"
@@ -29,6 +30,7 @@ bool Principal::preparePopMenu(int origin) {
   if (origin == kGridOrigin) {
     const std::vector<int> records = selectedRecords();
     captions = GridMenuCaptions(session_, bases, records);
+    for (std::string& c : captions) c = ShownName(c);  // names from the image
     // The last selected row's record stays current.
     if (!records.empty()) session_.CurrentEntryIndex = records.back();
   } else {

@@ -70,9 +70,7 @@ void Principal::FilesMenu_Click(int index) {
         selectPcFile(*path);
       }
       return;
-    case 8:  // Exit
-      if (!ConfirmExit(session_)) return;
-      exiting_ = true;
+    case 8:  // Exit: the close runs the close steps, as the close button does
       close();
       return;
     default:

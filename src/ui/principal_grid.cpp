@@ -61,10 +61,12 @@ QVariant ToVariant(const CellSpec& c) {
   return ToQString(c.Text);
 }
 
-char GroupSeparator() {
-  const QString sep = QLocale().groupSeparator();
-  const std::string bytes = FromQString(sep);
-  return bytes.size() == 1 ? bytes[0] : ',';
+// The user's locale's digit-group separator and decimal mark, as far as
+// Windows-1252 can show them.
+NumberMarks LocaleNumberMarks() {
+  const QLocale locale;
+  return NumberMarksFor(locale.groupSeparator().toStdString(),
+                        locale.decimalPoint().toStdString());
 }
 
 }  // namespace
@@ -105,7 +107,8 @@ void Principal::FillDirectoryGrid() {
   options.ShowContinues = verContinuaciones_->isChecked();
   options.SectorErrorColor = GridColorOf(session_.Language, kSectorErrorColor);
   options.ContinueEntryColor = GridColorOf(session_.Language, kContinueDirEntryColor);
-  options.GroupSeparator = GroupSeparator();
+  options.Marks = LocaleNumberMarks();
+  grid->setNumberMarks(options.Marks);
   GridContents contents = BuildGridContents(session_, options);
 
   for (const GridRow& row : contents.Rows) {
@@ -140,7 +143,7 @@ void Principal::FillDirectoryGrid() {
   showCaption("VerBorrados", CountCaption(baseText("VerBorrados"), session_.Disk.DeletedCount));
   showCaption("VerContinuaciones",
               CountCaption(baseText("VerContinuaciones"), session_.Disk.ContinuationCount));
-  info_->setText(ToQString(InfoCaption(session_.Disk, options.GroupSeparator)));
+  info_->setText(ToQString(InfoCaption(session_.Disk, options.Marks)));
 
   LayoutTotalsLines();
   RefreshDirtyState();

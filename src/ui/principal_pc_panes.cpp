@@ -155,7 +155,10 @@ void Principal::File1_Click() {
   }
   RefreshDirtyState();
   if (session_.Disk.Dirty) {
-    if (!prompter().okCancel(session_.Messages[4], {}, PromptIcon::Question)) return;
+    if (!prompter().okCancel(session_.Messages[4], {}, PromptIcon::Question)) {
+      showOpenImageAgain();
+      return;
+    }
     session_.Disk.Dirty = false;
   }
   session_.Source = loaded.Source;
@@ -171,6 +174,23 @@ void Principal::File1_Click() {
   DrawDiskMap(true);
   FillDirectoryGrid();
   ShowSector(true);
+}
+
+// The user kept the open image: the file list, the path box and the preview
+// go back to it, so that the window shows one file, the one the grid shows.
+// Nothing is opened or read again.
+void Principal::showOpenImageAgain() {
+  const QString path = pathDsk_->text();
+  if (path.isEmpty()) return;
+  const QString folder = FolderOf(path);
+  if (QDir::cleanPath(folder) != folder_) showFolder(folder);
+  file1_->clearSelection();
+  const QList<QListWidgetItem*> same = file1_->findItems(NameOf(path), Qt::MatchExactly);
+  if (!same.isEmpty()) file1_->setCurrentItem(same.front(), QItemSelectionModel::ClearAndSelect);
+  filePath_->setText(path);
+  session_.CurrentFileData = session_.Disk.SavedFile;
+  session_.CurrentFileType = "2";
+  ShowPreview(true, 2);
 }
 
 // ---------------------------------------------------------------------------

@@ -48,6 +48,16 @@ TEST(Text, ExactCp1252FormOnlyWhenEveryCharacterHasOne) {
   EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));  // a surrogate
 }
 
+TEST(Text, ShownNamesMarkTheBytesNoFontDraws) {
+  EXPECT_EQ(ShownName(std::string(1, '\0')), "\xB7");
+  EXPECT_EQ(ShownName(std::string("A\0\x01\x1F\x7F" "Z", 6)), "A\xB7\xB7\xB7\xB7Z");
+  // Unassigned bytes of Windows-1252; the assigned ones around them stay.
+  EXPECT_EQ(ShownName("\x80\x81\x8D\x8E\x8F\x90\x9D\x9E\xA0\xFF"),
+            "\x80\xB7\xB7\x8E\xB7\xB7\xB7\x9E\xA0\xFF");
+  EXPECT_EQ(ShownName("HELLO.BAS"), "HELLO.BAS");
+  EXPECT_EQ(ShownName("a\r\nb\tc"), "a\xB7\xB7" "b\xB7" "c");
+}
+
 TEST(Text, LeadingNumberAndRounding) {
   EXPECT_EQ(LeadingNumber("12abc"), 12);
   EXPECT_EQ(LeadingNumber(""), 0);

@@ -200,9 +200,9 @@ TEST(GridTextsTest, NumberAndDateFormats) {
                {1000, "1,000"},
                {-1234567, "-1,234,567"},
                {156672, "156,672"}};
-  for (const Case& c : cases) EXPECT_EQ(FormatThousands(c.v, ','), c.text) << c.v;
-  EXPECT_EQ(FormatThousands(1234, '.'), "1.234");
-  EXPECT_EQ(FormatTwoDecimals(0), "0.00");
+  for (const Case& c : cases) EXPECT_EQ(FormatThousands(c.v, NumberMarks{}), c.text) << c.v;
+  EXPECT_EQ(FormatThousands(1234, NumberMarks{'.', ','}), "1.234");
+  EXPECT_EQ(FormatTwoDecimals(0, NumberMarks{}), "0.00");
   EXPECT_EQ(FormatDateTime(0), "01/01/1970 00:00");
   EXPECT_EQ(FormatDateTime(951782400 + 13 * 3600 + 5 * 60), "29/02/2000 13:05");
 }
@@ -212,7 +212,7 @@ TEST(GridTextsTest, Captions) {
   DiskInfo d;
   d.Tracks = 35;
   d.SectorsPerTrack = 18;
-  EXPECT_EQ(InfoCaption(d, ','), "35 Tracks X 18 SecXTracks = 630 Sectors = 161,280 Bytes");
+  EXPECT_EQ(InfoCaption(d, NumberMarks{}), "35 Tracks X 18 SecXTracks = 630 Sectors = 161,280 Bytes");
   d.FileSystemType = kOs9;
   d.DiskName = "SYSTEM";
   EXPECT_EQ(DirectoryTitle("Directorio CoCo:", d), "Directorio OS9/NitrOS9:  SYSTEM");

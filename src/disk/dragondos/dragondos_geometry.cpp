@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/ui_text.h"
 #include "disk/dragondos/dragondos_layout.h"
 
 namespace brindle::dragondos {
@@ -35,13 +36,23 @@ void ReadGeometry(Session& s) {
   // do the bitmap and the directory that this system reads and writes.
   s.Disk.SectorsPerTrack = kSectorsPerTrack;
   if (sptByte != kSectorsPerTrack) {
-    s.prompter().ok(s.Messages[32] + "\r\nSectores por track: " + std::to_string(sptByte) +
-                        ". Solo se leen discos de 18 sectores por track; la imagen se abre "
-                        "solo para lectura.",
-                    s.AppTitle);
+    const std::string count = std::to_string(sptByte);
+    s.prompter().ok(
+        s.Messages[32] + "\r\n" +
+            std::string(Tr(s.Language, "Sectors per track: ", "Sectores por track: ")) + count +
+            std::string(Tr(s.Language,
+                           ". Only disks of 18 sectors per track are read; the image opens "
+                           "read-only.",
+                           ". Solo se leen discos de 18 sectores por track; la imagen se abre "
+                           "solo para lectura.")),
+        s.AppTitle);
     if (s.WriteRefusal.empty())
-      s.WriteRefusal = "This DragonDOS disk says it has " + std::to_string(sptByte) +
-                       " sectors per track; it can be viewed but not changed.";
+      s.WriteRefusal =
+          std::string(Tr(s.Language, "This DragonDOS disk says it has ",
+                         "Este disco DragonDOS dice tener ")) +
+          count +
+          std::string(Tr(s.Language, " sectors per track; it can be viewed but not changed.",
+                         " sectores por track; se puede ver pero no cambiar."));
   }
 }
 

@@ -11,6 +11,7 @@
 #include "disk/writer_messages.h"
 #include "tools/inspect/image_json.h"
 #include "tools/inspect/json.h"
+#include "tools/inspect/program_language.h"
 
 namespace brindle::inspect {
 
@@ -29,6 +30,7 @@ std::optional<std::string> TakeValueOption(std::vector<std::string>& args, const
 }
 
 bool OpenImageFile(Session& s, std::string path) {
+  UseProgramLanguage(s);
   Bytes data;
   LoadSaveResult read = LoadOrSaveFile(s, "A", path, data);
   if (!read) {

@@ -21,8 +21,9 @@ namespace brindle::inspect {
 std::optional<std::string> TakeValueOption(std::vector<std::string>& args, const std::string& name,
                                            bool& ok);
 
-// Reads and analyses the image file at path; false (with a message on
-// stderr) when it cannot be read.
+// Reads and analyses the image file at path, in the program's own language
+// (UseProgramLanguage); false (with a message on stderr) when it cannot be
+// read.
 bool OpenImageFile(Session& s, std::string path);
 
 // Reads the PC file at pcPath and puts it into the image as the copy command
