@@ -33,7 +33,7 @@ Disk BlankDecb() {
 Disk BlankDragon() {
   DragonImage image(40);
   image.syncBackup();
-  return {"DragonDOS", kDragonDos, image.bytes(), dragondos::SectorOffset(dragondos::kBitmapLsn),
+  return {"DragonDOS", kDragonDos, image.bytes(), dragondos::SectorOffset(dragondos::BitmapLsn(dragondos::kSectorsPerTrack)),
           180};
 }
 

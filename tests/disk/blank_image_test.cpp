@@ -119,16 +119,27 @@ TEST(BlankImage, ChoicesWithoutALayoutAreRefused) {
        }),
        "256"},
       {"DECB two sides", with([](auto& c) { ChooseSides(c, 2); }), "DECB"},
-      {"DragonDOS two sides", with([](auto& c) {
-         ChooseImageFormat(c, ImageFormat::Vdk);
-         ChooseSides(c, 2);
-       }),
-       "DragonDOS"},
       {"DragonDOS 200 tracks", with([](auto& c) {
          ChooseImageFormat(c, ImageFormat::Vdk);
          c.Tracks = 200;
        }),
        "160"},
+      {"DragonDOS two sides, 81 tracks", with([](auto& c) {
+         ChooseImageFormat(c, ImageFormat::Vdk);
+         ChooseSides(c, 2);
+         c.Tracks = 81;
+       }),
+       "80 tracks of 36"},
+      {"DragonDOS 20 sectors", with([](auto& c) {
+         ChooseFileSystem(c, NewDiskFileSystem::DragonDos);
+         c.Sectors = 20;
+       }),
+       "DragonDOS"},
+      {"VDK without its header", with([](auto& c) {
+         ChooseImageFormat(c, ImageFormat::Vdk);
+         c.Header = false;
+       }),
+       "VDK"},
       {"DSK with a header", with([](auto& c) { c.Header = true; }), "DSK-JVC"},
       {"VDK header, 20 sectors", with([](auto& c) {
          ChooseImageFormat(c, ImageFormat::Vdk);
@@ -142,7 +153,7 @@ TEST(BlankImage, ChoicesWithoutALayoutAreRefused) {
          c.Sectors = 0;
          c.Formatted = false;
        }),
-       "Sectores"},
+       "Sectors"},
   };
   for (const Case& k : cases) {
     BlankImage b = BuildBlankImage(k.Choice);

@@ -87,10 +87,15 @@ TEST_F(NewDiskDialogTest, FormatChoicesSetHeaderFileSystemAndTracks) {
   EXPECT_TRUE(option("DOS", 0)->isChecked());
   EXPECT_EQ(text("Tracks"), "35");
 
+  // The header follows the format, never the file system, and cannot be
+  // changed by hand: a VDK always has one, a DSK-JVC never.
+  EXPECT_FALSE(check("Header")->isEnabled());
   option("DOS", 1)->click();
-  EXPECT_TRUE(check("Header")->isChecked());
-  option("DOS", 0)->click();
   EXPECT_FALSE(check("Header")->isChecked());
+  option("VDiskF", 1)->click();
+  option("DOS", 0)->click();
+  EXPECT_TRUE(check("Header")->isChecked());
+  EXPECT_FALSE(check("Header")->isEnabled());
 }
 
 TEST_F(NewDiskDialogTest, SidesSetTheSectors) {

@@ -1,0 +1,60 @@
+#include "disk/jvc_container.h"
+
+#include "core/ui_text.h"
+
+namespace brindle {
+
+namespace {
+constexpr std::size_t kSectorBytes = 256;
+}
+
+bool HasJvcHeader(std::string_view file) {
+  const std::size_t rest = file.size() % kSectorBytes;
+  return rest >= 1 && rest <= kJvcMaxHeaderBytes;
+}
+
+JvcSplit SplitJvc(std::string_view file) {
+  JvcSplit j;
+  const std::size_t length = file.size() % kSectorBytes;
+  j.Header = Bytes(file.substr(0, length));
+  j.Data = Bytes(file.substr(length));
+  const auto field = [&](std::size_t at, int fallback) {
+    return at < length ? static_cast<int>(ByteAt(file, at)) : fallback;
+  };
+  j.SectorsPerTrack = field(0, 18);
+  j.Sides = field(1, 1);
+  j.SectorSizeCode = field(2, 1);
+  j.FirstSector = field(3, 1);
+  j.Attribute = field(4, 0);
+  return j;
+}
+
+std::string JvcRefusal(const JvcSplit& jvc, const LanguageState& language) {
+  if (jvc.SectorSizeCode != 1) {
+    const std::string size = jvc.SectorBytes() > 0 ? std::to_string(jvc.SectorBytes())
+                                                    : "?";
+    return std::string(Tr(language, "The JVC header of this image gives sectors of ",
+                          "El encabezado JVC de esta imagen indica sectores de ")) +
+           size +
+           std::string(Tr(language,
+                          " bytes (size code " + std::to_string(jvc.SectorSizeCode) +
+                              "); only images of 256-byte sectors can be read. The image is "
+                              "shown without a directory and cannot be changed.",
+                          " bytes (c\xF3" "digo de tama\xF1o " +
+                              std::to_string(jvc.SectorSizeCode) +
+                              "); solo se leen im\xE1genes de sectores de 256 bytes. La imagen se "
+                              "muestra sin directorio y no se puede modificar."));
+  }
+  if (jvc.FirstSector != 1)
+    return std::string(Tr(language, "The JVC header of this image numbers its sectors from ",
+                          "El encabezado JVC de esta imagen numera sus sectores desde ")) +
+           std::to_string(jvc.FirstSector) +
+           std::string(Tr(language,
+                          "; only images whose sectors are numbered from 1 can be read. The "
+                          "image is shown without a directory and cannot be changed.",
+                          "; solo se leen im\xE1genes cuyos sectores se numeran desde 1. La "
+                          "imagen se muestra sin directorio y no se puede modificar."));
+  return {};
+}
+
+}  // namespace brindle
