@@ -197,6 +197,7 @@ TEST(BlankImage, EveryOfferedDiskAnalysesAsAnEmptyDiskOfItsFileSystem) {
     int Tracks;
     int ExpectedFs;
     std::int64_t FreeBytes;
+    int Sides = 1;
   };
   const Case cases[] = {
       {ImageFormat::DskJvc, NewDiskFileSystem::Decb, 35, kDecb, 68 * 2304},
@@ -208,11 +209,17 @@ TEST(BlankImage, EveryOfferedDiskAnalysesAsAnEmptyDiskOfItsFileSystem) {
       {ImageFormat::Vdk, NewDiskFileSystem::DragonDos, 35, kDragonDos, (35 * 18 - 36) * 256},
       {ImageFormat::Vdk, NewDiskFileSystem::DragonDos, 40, kDragonDos, (40 * 18 - 36) * 256},
       {ImageFormat::Vdk, NewDiskFileSystem::DragonDos, 80, kDragonDos, (80 * 18 - 36) * 256},
+      // Double-sided: only the 18 system sectors of tracks 16 and 20 are used.
+      {ImageFormat::DskJvc, NewDiskFileSystem::DragonDos, 40, kDragonDos, (40 * 36 - 36) * 256, 2},
+      {ImageFormat::DskJvc, NewDiskFileSystem::DragonDos, 80, kDragonDos, (80 * 36 - 36) * 256, 2},
+      {ImageFormat::Vdk, NewDiskFileSystem::DragonDos, 40, kDragonDos, (40 * 36 - 36) * 256, 2},
+      {ImageFormat::Vdk, NewDiskFileSystem::DragonDos, 80, kDragonDos, (80 * 36 - 36) * 256, 2},
   };
   for (const Case& k : cases) {
     NewDiskChoices c;
     ChooseImageFormat(c, k.Format);
     ChooseFileSystem(c, k.Fs);
+    ChooseSides(c, k.Sides);
     c.Tracks = k.Tracks;
     if (k.Format == ImageFormat::DskJvc) c.Header = false;
     const Analysed a = Analyse(Built(c));
@@ -248,18 +255,24 @@ TEST(BlankImageImgtool, ImgtoolListsAnEmptyDiskWithAllItsSpaceFree) {
     int Tracks;
     const char* Driver;
     long FreeBytes;
+    int Sides = 1;
   };
   const Case cases[] = {
       {ImageFormat::DskJvc, NewDiskFileSystem::Decb, 35, "coco_jvc_rsdos", 156672},
       {ImageFormat::DskJvc, NewDiskFileSystem::DragonDos, 40, "coco_jvc_dgndos", 175104},
       {ImageFormat::Vdk, NewDiskFileSystem::DragonDos, 40, "coco_vdk_dgndos", 175104},
       {ImageFormat::Vdk, NewDiskFileSystem::DragonDos, 80, "coco_vdk_dgndos", 359424},
+      {ImageFormat::DskJvc, NewDiskFileSystem::DragonDos, 40, "coco_jvc_dgndos", 359424, 2},
+      {ImageFormat::DskJvc, NewDiskFileSystem::DragonDos, 80, "coco_jvc_dgndos", 728064, 2},
+      {ImageFormat::Vdk, NewDiskFileSystem::DragonDos, 40, "coco_vdk_dgndos", 359424, 2},
+      {ImageFormat::Vdk, NewDiskFileSystem::DragonDos, 80, "coco_vdk_dgndos", 728064, 2},
   };
   TempDir dir;
   for (const Case& k : cases) {
     NewDiskChoices c;
     ChooseImageFormat(c, k.Format);
     ChooseFileSystem(c, k.Fs);
+    ChooseSides(c, k.Sides);
     c.Tracks = k.Tracks;
     if (k.Format == ImageFormat::DskJvc) c.Header = false;
     WriteAll(dir / "blank.img", Built(c));
