@@ -66,7 +66,8 @@ void ApplyJvcGeometry(Session& s, const JvcSplit& jvc) {
   if (s.Disk.FileSystemType != kDecb || jvc.SectorsPerTrack <= 0) return;
   const int perTrack = jvc.SectorsPerTrack * s.Disk.Sides;
   s.Disk.SectorsPerTrack = perTrack;
-  s.Disk.Tracks = static_cast<int>(s.Disk.DiskData.size() / 256 / static_cast<std::size_t>(perTrack));
+  s.Disk.Tracks =
+      static_cast<int>(s.Disk.DiskData.size() / 256 / static_cast<std::size_t>(perTrack));
   s.Disk.TotalSectors = std::int64_t{s.Disk.Tracks} * perTrack;
 }
 

@@ -77,7 +77,8 @@ class TrackRecord {
 
  private:
   // The 256 data bytes after the data mark (with or without sync bytes
-  // before it) that follows an ID field ending at from (single-density bytes stored twice are taken once).
+  // before it) that follows an ID field ending at from (single-density
+  // bytes stored twice are taken once).
   std::optional<Bytes> dataAfterId(std::size_t from, std::size_t step, bool doubleDensity) const {
     std::size_t window = (doubleDensity ? kDamWindowDouble : kDamWindowSingle) * step;
     for (std::size_t q = from; q < from + window && q < length_; q += step) {

@@ -31,8 +31,7 @@ JvcSplit SplitJvc(std::string_view file) {
 
 std::string JvcRefusal(const JvcSplit& jvc, const LanguageState& language) {
   if (jvc.SectorSizeCode != 1) {
-    const std::string size = jvc.SectorBytes() > 0 ? std::to_string(jvc.SectorBytes())
-                                                    : "?";
+    const std::string size = jvc.SectorBytes() > 0 ? std::to_string(jvc.SectorBytes()) : "?";
     return std::string(Tr(language, "The JVC header of this image gives sectors of ",
                           "El encabezado JVC de esta imagen indica sectores de ")) +
            size +
@@ -40,7 +39,8 @@ std::string JvcRefusal(const JvcSplit& jvc, const LanguageState& language) {
                           " bytes (size code " + std::to_string(jvc.SectorSizeCode) +
                               "); only images of 256-byte sectors can be read. The image is "
                               "shown without a directory and cannot be changed.",
-                          " bytes (c\xF3" "digo de tama\xF1o " +
+                          " bytes (c\xF3"
+                          "digo de tama\xF1o " +
                               std::to_string(jvc.SectorSizeCode) +
                               "); solo se leen im\xE1genes de sectores de 256 bytes. La imagen se "
                               "muestra sin directorio y no se puede modificar."));

@@ -1,8 +1,8 @@
 #include "disk/writer_messages.h"
 
 #include "core/bytes.h"
-#include "disk/decb/decb_layout.h"
 #include "core/ui_text.h"
+#include "disk/decb/decb_layout.h"
 #include "disk/dragondos/dragondos_layout.h"
 
 namespace brindle {

@@ -112,10 +112,9 @@ Bytes WithoutDataMarkSync(Bytes dmk) {
     const std::size_t record = 16 + r * length;
     if (record + length > dmk.size()) break;
     for (std::size_t i = 0; i < 64; ++i) {
-      const std::size_t pointer = static_cast<std::uint8_t>(dmk[record + 2 * i]) |
-                                  (static_cast<std::size_t>(
-                                       static_cast<std::uint8_t>(dmk[record + 2 * i + 1]))
-                                   << 8);
+      const std::size_t pointer =
+          static_cast<std::uint8_t>(dmk[record + 2 * i]) |
+          (static_cast<std::size_t>(static_cast<std::uint8_t>(dmk[record + 2 * i + 1])) << 8);
       if (pointer == 0) break;
       const std::size_t id = record + (pointer & 0x3FFF);
       for (std::size_t q = id + 7; q < id + 7 + 43 && q < record + length; ++q) {

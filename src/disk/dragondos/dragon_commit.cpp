@@ -102,8 +102,7 @@ CommitOutcome CommitDragonDos(Session& s) {
   }
   Bytes unused(std::size_t{dragondos::kEntrySize}, '\0');
   unused[0] = ToChar(kDragonUnusedEntry);
-  for (int i = records; i < dragondos::kMaxEntries; ++i)
-    WriteDragonEntry(s, i, unused);
+  for (int i = records; i < dragondos::kMaxEntries; ++i) WriteDragonEntry(s, i, unused);
 
   // The last six bytes of each directory sector are not used.
   const int spt = s.Disk.SectorsPerTrack;

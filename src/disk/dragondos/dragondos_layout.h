@@ -42,7 +42,7 @@
 namespace brindle::dragondos {
 
 inline constexpr int kSectorSize = 256;
-inline constexpr int kSectorsPerTrack = 18;            // a single-sided disk
+inline constexpr int kSectorsPerTrack = 18;             // a single-sided disk
 inline constexpr int kDoubleSidedSectorsPerTrack = 36;  // a double-sided disk
 inline constexpr int kDirectoryTrack = 20;
 inline constexpr int kBackupTrack = 16;

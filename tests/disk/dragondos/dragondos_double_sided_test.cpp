@@ -39,7 +39,7 @@ Bytes RandomBytes(std::size_t n, unsigned seed) {
 std::string Shell(const TempDir& dir, const std::string& command) {
   std::string out;
   EXPECT_TRUE(test::RunShell(dir.path(), command, &out, test::Stderr::Merge)) << command << "\n"
-                                                                               << out;
+                                                                              << out;
   return out;
 }
 
@@ -236,15 +236,13 @@ TEST_P(DragonDosDoubleSidedImgtool, ListingsBytesFreeSpaceAndPutsAgree) {
   EXPECT_TRUE(again->prompter.prompts().empty()) << again->prompter.texts().front();
 }
 
-INSTANTIATE_TEST_SUITE_P(Disks, DragonDosDoubleSidedImgtool,
-                         ::testing::Values(ImgtoolDisk{"coco_jvc_dgndos", 40},
-                                           ImgtoolDisk{"coco_jvc_dgndos", 80},
-                                           ImgtoolDisk{"coco_vdk_dgndos", 40},
-                                           ImgtoolDisk{"coco_vdk_dgndos", 80}),
-                         [](const auto& info) {
-                           return std::string(info.param.Format).substr(5, 3) +
-                                  std::to_string(info.param.Tracks);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Disks, DragonDosDoubleSidedImgtool,
+    ::testing::Values(ImgtoolDisk{"coco_jvc_dgndos", 40}, ImgtoolDisk{"coco_jvc_dgndos", 80},
+                      ImgtoolDisk{"coco_vdk_dgndos", 40}, ImgtoolDisk{"coco_vdk_dgndos", 80}),
+    [](const auto& info) {
+      return std::string(info.param.Format).substr(5, 3) + std::to_string(info.param.Tracks);
+    });
 
 }  // namespace
 }  // namespace brindle
