@@ -30,30 +30,29 @@ JvcSplit SplitJvc(std::string_view file) {
 }
 
 std::string JvcRefusal(const JvcSplit& jvc, const LanguageState& language) {
+  const bool spanish = UiLanguageOf(language) == UiLanguage::Spanish;
+  const std::string closing(Tr(language,
+                               " The image is shown without a directory and cannot be changed.",
+                               " La imagen se muestra sin directorio y no se puede modificar."));
   if (jvc.SectorSizeCode != 1) {
     const std::string size = jvc.SectorBytes() > 0 ? std::to_string(jvc.SectorBytes()) : "?";
-    return std::string(Tr(language, "The JVC header of this image gives sectors of ",
-                          "El encabezado JVC de esta imagen indica sectores de ")) +
-           size +
-           std::string(Tr(language,
-                          " bytes (size code " + std::to_string(jvc.SectorSizeCode) +
-                              "); only images of 256-byte sectors can be read. The image is "
-                              "shown without a directory and cannot be changed.",
-                          " bytes (c\xF3"
-                          "digo de tama\xF1o " +
-                              std::to_string(jvc.SectorSizeCode) +
-                              "); solo se leen im\xE1genes de sectores de 256 bytes. La imagen se "
-                              "muestra sin directorio y no se puede modificar."));
+    const std::string code = std::to_string(jvc.SectorSizeCode);
+    if (spanish)
+      return "El encabezado JVC de esta imagen indica sectores de " + size +
+             " bytes (c\xF3"
+             "digo de tama\xF1o " +
+             code + "); solo se leen im\xE1genes de sectores de 256 bytes." + closing;
+    return "The JVC header of this image gives sectors of " + size + " bytes (size code " + code +
+           "); only images of 256-byte sectors can be read." + closing;
   }
-  if (jvc.FirstSector != 1)
-    return std::string(Tr(language, "The JVC header of this image numbers its sectors from ",
-                          "El encabezado JVC de esta imagen numera sus sectores desde ")) +
-           std::to_string(jvc.FirstSector) +
-           std::string(Tr(language,
-                          "; only images whose sectors are numbered from 1 can be read. The "
-                          "image is shown without a directory and cannot be changed.",
-                          "; solo se leen im\xE1genes cuyos sectores se numeran desde 1. La "
-                          "imagen se muestra sin directorio y no se puede modificar."));
+  if (jvc.FirstSector != 1) {
+    const std::string first = std::to_string(jvc.FirstSector);
+    if (spanish)
+      return "El encabezado JVC de esta imagen numera sus sectores desde " + first +
+             "; solo se leen im\xE1genes cuyos sectores se numeran desde 1." + closing;
+    return "The JVC header of this image numbers its sectors from " + first +
+           "; only images whose sectors are numbered from 1 can be read." + closing;
+  }
   return {};
 }
 
