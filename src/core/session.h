@@ -29,7 +29,8 @@ struct ImageSource {
 
 // The container the open image was read from. A DMK file is converted to
 // plain sectors when it is read, so it can never be saved back over itself.
-enum class ImageContainer { Plain, Vdk, Dmk };
+// A JVC header, like a VDK header, is kept and written back unchanged.
+enum class ImageContainer { Plain, Vdk, Dmk, Jvc };
 
 // What the analysis asks of the sector editor and the granule box once it
 // is done (the window applies it; the engine never touches a control).

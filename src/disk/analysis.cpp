@@ -4,6 +4,7 @@
 
 #include "disk/detect.h"
 #include "disk/dmk_container.h"
+#include "disk/jvc_container.h"
 #include "disk/readers.h"
 #include "disk/vdk_container.h"
 
@@ -43,6 +44,33 @@ void TakeVdkApart(Session& s) {
     s.WriteRefusal = "The VDK image is compressed; it can be viewed but not changed.";
 }
 
+// Takes a JVC header off. Returns false, after saying why, when the sectors
+// behind it cannot be read: the image then stays open without a directory
+// and refuses every change.
+bool TakeJvcApart(Session& s, JvcSplit& jvc) {
+  jvc = SplitJvc(s.Disk.DiskData);
+  s.Disk.ImageHeader = jvc.Header;
+  s.Disk.DiskData = jvc.Data;
+  s.Disk.Sides = (jvc.Sides == 1 || jvc.Sides == 2) ? jvc.Sides : 1;
+  s.Container = ImageContainer::Jvc;
+  const std::string refusal = JvcRefusal(jvc, s.Language);
+  if (refusal.empty()) return true;
+  s.prompter().ok(refusal, s.AppTitle, PromptIcon::Exclamation);
+  s.WriteRefusal = refusal;
+  return false;
+}
+
+// DECB keeps no geometry of its own on the disk: a JVC header's sectors per
+// track and sides give it.
+void ApplyJvcGeometry(Session& s, const JvcSplit& jvc) {
+  if (s.Disk.FileSystemType != kDecb || jvc.SectorsPerTrack <= 0) return;
+  const int perTrack = jvc.SectorsPerTrack * s.Disk.Sides;
+  s.Disk.SectorsPerTrack = perTrack;
+  s.Disk.Tracks =
+      static_cast<int>(s.Disk.DiskData.size() / 256 / static_cast<std::size_t>(perTrack));
+  s.Disk.TotalSectors = std::int64_t{s.Disk.Tracks} * perTrack;
+}
+
 void ConvertDmkTracks(Session& s) {
   DmkConversion dmk = ConvertDmk(s.Disk.DiskData);
   s.Disk.ImageHeader = std::move(dmk.Header);
@@ -72,8 +100,15 @@ void AnalyseImage(Session& s) {
   ClearImageState(s);
   if (s.Disk.DiskData.empty()) return;
 
-  if (IsVdk(s.Disk.DiskData)) TakeVdkApart(s);
-  if (IsDmk(s.Disk.DiskData)) ConvertDmkTracks(s);
+  bool jvcHeader = false;
+  JvcSplit jvc;
+  if (IsVdk(s.Disk.DiskData)) {
+    TakeVdkApart(s);
+  } else if (!IsDmk(s.Disk.DiskData) && HasJvcHeader(s.Disk.DiskData)) {
+    jvcHeader = true;
+    if (!TakeJvcApart(s, jvc)) return;
+  }
+  if (!jvcHeader && IsDmk(s.Disk.DiskData)) ConvertDmkTracks(s);
 
   s.Disk.FileSystemType = -1;
   int fileSystem = DetectFileSystem(s.Disk.DiskData);
@@ -85,6 +120,7 @@ void AnalyseImage(Session& s) {
   // The readers leave the running index one past their last record; the
   // OS-9 tree reader stops on its last record.
   s.CurrentEntryIndex = fileSystem == kOs9 ? count - 1 : count;
+  if (jvcHeader) ApplyJvcGeometry(s, jvc);
 }
 
 }  // namespace brindle

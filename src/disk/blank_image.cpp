@@ -12,14 +12,17 @@ constexpr char kBlank = '\xFF';
 // DragonDOS system sector layout.
 constexpr int kDirectoryTrack = 20;
 constexpr int kBackupTrack = 16;
+constexpr int kSystemSectors = 18;  // bitmap and directory sectors of tracks 16 and 20
 constexpr std::size_t kBitmapBytesInSector = 180;
 constexpr std::size_t kTracksByte = 252;
+
+constexpr int kSectorsPerSide = 18;
 
 Bytes DragonSystemSector(int tracks, int sectorsPerTrack) {
   Bytes sector(kSectorBytes, kBlank);
   const auto markUsed = [&](int track) {
     const int first = track * sectorsPerTrack;
-    for (int lsn = first; lsn < first + sectorsPerTrack; ++lsn) {
+    for (int lsn = first; lsn < first + kSystemSectors; ++lsn) {
       const std::size_t byte = static_cast<std::size_t>(lsn) / 8;
       if (byte < kBitmapBytesInSector)
         sector[byte] =
@@ -49,9 +52,24 @@ Bytes MakeVdkHeader(int tracks, int sides) {
   return h;
 }
 
-BlankImage BuildBlankImage(const NewDiskChoices& c) {
+// The JVC geometry bytes a DSK-JVC image of these choices starts with: none
+// for 18 sectors per track (the length then tells the tracks), sectors per
+// side and sides otherwise.
+Bytes JvcGeometry(const NewDiskChoices& c) {
+  if (c.Sectors == kSectorsPerSide) return {};
+  Bytes header;
+  if (c.Sectors == 2 * kSectorsPerSide) {
+    header += ToChar(kSectorsPerSide);
+    header += ToChar(2);
+  } else {
+    header += ToChar(c.Sectors);
+  }
+  return header;
+}
+
+BlankImage BuildBlankImage(const NewDiskChoices& c, const LanguageState& language) {
   BlankImage out;
-  out.Refusal = NewDiskRefusal(c);
+  out.Refusal = NewDiskRefusal(c, language);
   if (!out.Refusal.empty()) return out;
 
   Bytes sectors(static_cast<std::size_t>(c.Tracks) * c.Sectors * kSectorBytes, kBlank);
@@ -62,10 +80,10 @@ BlankImage BuildBlankImage(const NewDiskChoices& c) {
                       system);
   }
 
-  if (c.Format == ImageFormat::Vdk && c.Header)
-    out.Image = MakeVdkHeader(c.Tracks, c.Sectors / 18) + sectors;
+  if (c.Format == ImageFormat::Vdk)
+    out.Image = MakeVdkHeader(c.Tracks, c.Sectors / kSectorsPerSide) + sectors;
   else
-    out.Image = std::move(sectors);
+    out.Image = JvcGeometry(c) + sectors;
   return out;
 }
 

@@ -3,10 +3,12 @@
 // Every sector of a blank disk is 0xFF, which DECB reads as an empty disk:
 // every granule free and the directory starting with its end mark. A
 // DragonDOS disk also gets its system sector on track 20 sector 1 and its
-// copy on track 16 sector 1:
+// copy on track 16 sector 1 (LSN 360 and 288 on a single-sided disk of 18
+// sectors per track, LSN 720 and 576 on a double-sided one of 36):
 //
 //   bytes 0-179    allocation bitmap, bit n (least significant bit first)
-//                  for LSN n, 1 free; tracks 16 and 20 are marked used
+//                  for LSN n, 1 free; the 18 system sectors of tracks 16
+//                  and 20 (bitmap and directory) are marked used
 //   bytes 180-251  0xFF
 //   byte 252, 253  tracks, sectors per track
 //   byte 254, 255  255 - tracks, 255 - sectors per track
@@ -23,7 +25,11 @@
 //   10   flags 0      11   compression 0, disk name length 0
 //
 // and the sectors follow it, so the system sectors stand at their LSN counted
-// from the first byte after the header.
+// from the first byte after the header. A VDK image always has its header; a
+// DSK-JVC image has none, except that one of other than 18 sectors per track
+// starts with the JVC geometry bytes that say so (sectors per side and sides:
+// 18, 2 for a double-sided disk), without which no reader could tell its
+// sides.
 #pragma once
 
 #include <string>
@@ -41,7 +47,7 @@ struct BlankImage {
 
 // Builds the file New writes for these choices, or refuses (see
 // NewDiskRefusal) without building anything.
-BlankImage BuildBlankImage(const NewDiskChoices& c);
+BlankImage BuildBlankImage(const NewDiskChoices& c, const LanguageState& language = {});
 
 // A VDK header for a disk of this geometry.
 Bytes MakeVdkHeader(int tracks, int sides);

@@ -2,22 +2,28 @@
 
 #include "core/bytes.h"
 #include "core/disk_record.h"
+#include "disk/dragondos/dragondos_layout.h"
 
 namespace brindle {
 
 namespace {
 
 constexpr std::size_t kSectorBytes = 256;
-constexpr std::size_t kDragonGeometryLsn = 360;
 constexpr std::size_t kFlexFirstDirectoryLink = 4 * kSectorBytes;
 
 bool LooksDecb(std::size_t sectors) { return sectors <= 630 || sectors == 720; }
 
 bool LooksDragonDos(std::string_view d) {
-  std::size_t at = kDragonGeometryLsn * kSectorBytes;
+  using namespace dragondos;
+  std::size_t at = SectorOffset(GeometryLsn(kSectorsPerTrack));
   if (!HasBytes(d, at, kSectorBytes)) return false;
-  return ByteAt(d, at + 254) == 255 - ByteAt(d, at + 252) &&
-         ByteAt(d, at + 255) == 255 - ByteAt(d, at + 253);
+  return ByteAt(d, at + kTracksCheckByte) == 255 - ByteAt(d, at + kTracksByte) &&
+         ByteAt(d, at + kSectorsPerTrackCheckByte) == 255 - ByteAt(d, at + kSectorsPerTrackByte);
+}
+
+bool LooksDoubleSidedDragonDos(std::string_view d) {
+  using namespace dragondos;
+  return HasGeometry(d, GeometryLsn(kDoubleSidedSectorsPerTrack), kDoubleSidedSectorsPerTrack);
 }
 
 bool LooksOs9(std::string_view d) {
@@ -36,6 +42,7 @@ int DetectFileSystem(std::string_view sectors) {
   int found = -1;
   if (LooksDecb(sectors.size() / kSectorBytes)) found = kDecb;
   if (LooksDragonDos(sectors)) found = kDragonDos;
+  if (LooksDoubleSidedDragonDos(sectors)) found = kDragonDos;
   if (LooksOs9(sectors)) found = kOs9;
   if (LooksFlex(sectors)) found = kFlex;
   return found < 0 ? kDecb : found;

@@ -3,6 +3,8 @@
 //   1. at most 630 sectors, or exactly 720: DECB
 //   2. LSN 360 complete, its bytes 254 and 255 the complements of the
 //      DragonDOS geometry bytes 252 and 253: DragonDOS
+//      LSN 720 complete, byte 253 = 36 sectors per track and both
+//      complements right (a double-sided disk's geometry): DragonDOS
 //   3. LSN0 byte 3 (DD.TKS) non-zero and equal to bytes 17-18 (DD.SPT): OS-9
 //   4. bytes 1,024-1,025 (the link of FLEX's first directory sector) = 6: FLEX
 //   otherwise DECB.

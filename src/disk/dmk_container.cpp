@@ -76,14 +76,17 @@ class TrackRecord {
   }
 
  private:
-  // The 256 data bytes after the data mark that follows an ID field ending
-  // at from (single-density bytes stored twice are taken once).
+  // The 256 data bytes after the data mark (with or without sync bytes
+  // before it) that follows an ID field ending at from (single-density
+  // bytes stored twice are taken once).
   std::optional<Bytes> dataAfterId(std::size_t from, std::size_t step, bool doubleDensity) const {
     std::size_t window = (doubleDensity ? kDamWindowDouble : kDamWindowSingle) * step;
     for (std::size_t q = from; q < from + window && q < length_; q += step) {
       std::uint8_t b = ByteAt(record_, q);
+      // The three A1 sync bytes usually stand before the mark, but some
+      // Dragon tools write the directory tracks without them: the mark is
+      // taken wherever it stands in its window.
       if (!IsDataMark(b)) continue;
-      if (doubleDensity && ByteAt(record_, q - 1) != 0xA1) continue;
       std::size_t start = q + step;
       std::size_t span = kSectorBytes * step;
       if (start + span > length_ || !HasBytes(record_, start, span)) return std::nullopt;

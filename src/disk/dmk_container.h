@@ -13,7 +13,8 @@
 // for double density, bits 0-13 the offset of an ID address mark 0xFE from
 // the start of the record), ended by a 0. The ID field after the mark holds
 // cylinder, head, sector number and size code; the sector's data follows its
-// data address mark (0xF8 to 0xFB).
+// data address mark (0xF8 to 0xFB), found within a window after the ID field
+// whether or not the A1 sync bytes stand before it.
 //
 // Each sector is found through its ID field, so any interleave reads right.
 // A record whose ID fields cannot be read at all is read by the fixed layout

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/language_state.h"
+
 namespace brindle {
 
 // The container of the new file (the dialog's "Virtual Disk Format").
@@ -63,22 +65,31 @@ int CheckedBoxValue(std::string_view text, const RangedBox& box);
 std::string CheckedBoxText(std::string_view text, const RangedBox& box);
 bool InRange(int value, const RangedBox& box);
 
+// The header box follows the image format alone: a VDK image always has its
+// header, a DSK-JVC image never has one (a double-sided DSK-JVC image gets
+// the JVC geometry bytes that tell its sides, which are no header of the
+// box's kind), and the other formats are not made.
+inline bool HeaderFollowsFormat(ImageFormat format) { return format == ImageFormat::Vdk; }
+
+// Sectors a DragonDOS bitmap describes: the most a new DragonDOS disk holds.
+inline constexpr int kDragonBitmapSectors = 2880;
+
 // The dialog's rules, applied as its controls are clicked.
 // DSK-JVC: no header, DECB, 35 tracks. VDK: header, DragonDOS, 40 tracks.
 // The other formats change nothing else.
 void ChooseImageFormat(NewDiskChoices& c, ImageFormat format);
-// DECB: no header; DragonDOS: header; the others change nothing else.
+// Chooses the file system; the header box keeps following the format.
 void ChooseFileSystem(NewDiskChoices& c, NewDiskFileSystem fs);
 // Sides other than 1 or 2 become 1; the sectors per track follow (18 a side).
 void ChooseSides(NewDiskChoices& c, int sides);
 // The file-system options can be chosen only while the disk is formatted.
 inline bool FileSystemOptionsEnabled(const NewDiskChoices& c) { return c.Formatted; }
 
-// Why these choices cannot be built, or an empty text when they can. The
-// builder makes only the images whose layout it knows: DECB and DragonDOS
-// file systems (or an unformatted image) of 256-byte sectors, in a plain or
-// VDK container.
-std::string NewDiskRefusal(const NewDiskChoices& c);
+// Why these choices cannot be built, in the chosen language, or an empty
+// text when they can. The builder makes only the images whose layout it
+// knows: DECB and single- or double-sided DragonDOS file systems (or an
+// unformatted image) of 256-byte sectors, in a plain or VDK container.
+std::string NewDiskRefusal(const NewDiskChoices& c, const LanguageState& language = {});
 
 // The extension a new file of this format gets when its name has none.
 std::string DefaultExtension(ImageFormat format);

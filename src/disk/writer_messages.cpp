@@ -1,6 +1,7 @@
 #include "disk/writer_messages.h"
 
 #include "core/bytes.h"
+#include "core/ui_text.h"
 #include "disk/decb/decb_layout.h"
 #include "disk/dragondos/dragondos_layout.h"
 
@@ -27,11 +28,14 @@ const char* EnglishDefault(int entry) {
   }
 }
 
-// Ends of the DECB granule table and directory, and of the DragonDOS
-// directory (LSN 377), in bytes.
+// End of the DECB granule table and directory, in bytes.
 constexpr std::size_t kDecbTablesEnd = decb::kDirectoryEnd;
-constexpr std::size_t kDragonTablesEnd =
-    dragondos::SectorOffset(dragondos::kDirectoryLsn + dragondos::kDirectorySectors);
+
+// End of the DragonDOS directory (LSN 377 on a single-sided disk, 737 on a
+// double-sided one), in bytes.
+std::size_t DragonTablesEnd(int spt) {
+  return dragondos::SectorOffset(dragondos::DirectoryLsn(spt) + dragondos::kDirectorySectors);
+}
 
 }  // namespace
 
@@ -55,10 +59,14 @@ std::string WriteRefusalReason(const Session& s) {
                "not changed.";
       return {};
     case kDragonDos:
-      if (s.Disk.SectorsPerTrack != 18)
-        return "This DragonDOS disk does not have 18 sectors per track: it can be read but "
-               "not changed.";
-      if (size < kDragonTablesEnd)
+      if (s.Disk.SectorsPerTrack != dragondos::kSectorsPerTrack &&
+          s.Disk.SectorsPerTrack != dragondos::kDoubleSidedSectorsPerTrack)
+        return std::string(Tr(s.Language,
+                              "This DragonDOS disk does not have 18 or 36 sectors per track: it "
+                              "can be read but not changed.",
+                              "Este disco DragonDOS no tiene 18 ni 36 sectores por track: se "
+                              "puede leer pero no modificar."));
+      if (size < DragonTablesEnd(s.Disk.SectorsPerTrack))
         return "The image ends inside its allocation bitmap or directory: it can be read "
                "but not changed.";
       return {};

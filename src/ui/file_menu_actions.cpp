@@ -84,7 +84,7 @@ std::optional<std::filesystem::path> NewImageFile(Session& s, FileDialogs& dialo
                                                   const NewDiskChoices& choices,
                                                   const PcBrowserPlace& place) {
   // Refuse before asking for a file, so that nothing is written.
-  if (std::string refusal = NewDiskRefusal(choices); !refusal.empty()) {
+  if (std::string refusal = NewDiskRefusal(choices, s.Language); !refusal.empty()) {
     s.prompter().ok(refusal, s.AppTitle, PromptIcon::Exclamation);
     return std::nullopt;
   }
@@ -98,7 +98,7 @@ std::optional<std::filesystem::path> NewImageFile(Session& s, FileDialogs& dialo
   std::optional<std::filesystem::path> target = dialogs.save(request);
   if (!target) return std::nullopt;
 
-  const BlankImage blank = BuildBlankImage(choices);
+  const BlankImage blank = BuildBlankImage(choices, s.Language);
   if (!blank) {
     s.prompter().ok(blank.Refusal, s.AppTitle, PromptIcon::Exclamation);
     return std::nullopt;

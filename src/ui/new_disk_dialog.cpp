@@ -30,8 +30,8 @@ QStringList Numbers(int from, int to) {
 
 }  // namespace
 
-NewDiskDialog::NewDiskDialog(Prompter& prompter, QWidget* parent)
-    : QDialog(parent), prompter_(prompter) {
+NewDiskDialog::NewDiskDialog(Prompter& prompter, QWidget* parent, LanguageState language)
+    : QDialog(parent), prompter_(prompter), language_(std::move(language)) {
   setObjectName(QStringLiteral("NewDisk"));
   setWindowTitle(QStringLiteral("New Disk"));
   setModal(true);
@@ -79,6 +79,8 @@ NewDiskDialog::NewDiskDialog(Prompter& prompter, QWidget* parent)
 
   header_ = new QCheckBox(QStringLiteral("Header"), this);
   header_->setObjectName(QStringLiteral("Header"));
+  // The header follows the image format (see HeaderFollowsFormat).
+  header_->setEnabled(false);
   format_ = new QCheckBox(QStringLiteral("Format"), this);
   format_->setObjectName(QStringLiteral("Format"));
   connect(format_, &QCheckBox::clicked, this, [this] { Format_Click(); });
@@ -219,7 +221,7 @@ void NewDiskDialog::Aceptar_Click() {
     if (checked != text) b->setCurrentText(ToQString(checked));
   }
   const NewDiskChoices c = choices();
-  if (std::string refusal = NewDiskRefusal(c); !refusal.empty()) {
+  if (std::string refusal = NewDiskRefusal(c, language_); !refusal.empty()) {
     // The dialog stays open so that the user can change the choice.
     prompter_.ok(refusal, {}, PromptIcon::Exclamation);
     return;
@@ -233,8 +235,9 @@ void NewDiskDialog::Cancelar_Click() {
   reject();
 }
 
-std::optional<NewDiskChoices> NewDiskDialog::Ask(Prompter& prompter, QWidget* parent) {
-  NewDiskDialog dialog(prompter, parent);
+std::optional<NewDiskChoices> NewDiskDialog::Ask(Prompter& prompter, QWidget* parent,
+                                                 const LanguageState& language) {
+  NewDiskDialog dialog(prompter, parent, language);
   dialog.exec();
   if (dialog.cancelled()) return std::nullopt;
   return dialog.choices();

@@ -11,7 +11,9 @@
 //
 // The numeric boxes are checked when the user leaves them (or presses
 // Return, or OK), not at every keystroke, so that values such as 40 or 80
-// can be typed as well as chosen from the list.
+// can be typed as well as chosen from the list. The Header box shows whether
+// the chosen format has a header (a VDK image always, a DSK-JVC image
+// never) and cannot be changed by hand.
 #pragma once
 
 #include <QDialog>
@@ -32,11 +34,13 @@ namespace brindle {
 class NewDiskDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit NewDiskDialog(Prompter& prompter, QWidget* parent = nullptr);
+  explicit NewDiskDialog(Prompter& prompter, QWidget* parent = nullptr,
+                         LanguageState language = {});
 
   // Shows a fresh dialog modally: the choices, or nothing when it was
-  // cancelled or closed.
-  static std::optional<NewDiskChoices> Ask(Prompter& prompter, QWidget* parent);
+  // cancelled or closed. Refusals follow the language given.
+  static std::optional<NewDiskChoices> Ask(Prompter& prompter, QWidget* parent,
+                                           const LanguageState& language = {});
 
   // The choices as the controls show them (each box's text checked).
   NewDiskChoices choices() const;
@@ -60,6 +64,7 @@ class NewDiskDialog : public QDialog {
   const RangedBox* rangeOf(const QComboBox* box) const;
 
   Prompter& prompter_;
+  LanguageState language_;
   bool cancelled_ = true;
   std::array<QRadioButton*, 4> formats_{};
   std::array<QRadioButton*, 4> fileSystems_{};

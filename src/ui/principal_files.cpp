@@ -37,7 +37,7 @@ void Principal::FilesMenu_Click(int index) {
   switch (index) {
     case 0: {  // New
       std::optional<NewDiskChoices> choices =
-          askNewDisk_ ? askNewDisk_() : NewDiskDialog::Ask(prompter(), this);
+          askNewDisk_ ? askNewDisk_() : NewDiskDialog::Ask(prompter(), this, session_.Language);
       if (!choices) return;
       if (auto path = NewImageFile(session_, *dialogs_, *choices, pcBrowserPlace()))
         selectPcFile(*path);

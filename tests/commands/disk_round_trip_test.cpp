@@ -33,8 +33,8 @@ Disk BlankDecb() {
 Disk BlankDragon() {
   DragonImage image(40);
   image.syncBackup();
-  return {"DragonDOS", kDragonDos, image.bytes(), dragondos::SectorOffset(dragondos::kBitmapLsn),
-          180};
+  return {"DragonDOS", kDragonDos, image.bytes(),
+          dragondos::SectorOffset(dragondos::BitmapLsn(dragondos::kSectorsPerTrack)), 180};
 }
 
 Bytes Pattern(std::size_t n, int seed) {

@@ -74,6 +74,36 @@ TEST(BlankImage, DragonDosSystemSectorsOnTracks16And20) {
   EXPECT_EQ(CountNotFF(image), 2u * (6 + 4));
 }
 
+// Two sides: 36 sectors per track, the system sectors at LSN 720 and 576.
+// Only the 18 sectors of the bitmap and directory on each of tracks 16 and
+// 20 are used, as imgtool and the reader count them.
+TEST(BlankImage, TwoSidedDragonDosSystemSectors) {
+  NewDiskChoices c = Choices(ImageFormat::Vdk, NewDiskFileSystem::DragonDos, 40, true);
+  ChooseSides(c, 2);
+  const Bytes image = Built(c);
+  ASSERT_EQ(image.size(), 12u + 368640u);
+  EXPECT_EQ(image[9], 2);  // the VDK header's sides
+  for (std::size_t sector : {720u, 576u}) {
+    const std::size_t at = 12 + sector * 256;
+    EXPECT_EQ(image.substr(at + 252, 4), Bytes("\x28\x24\xD7\xDB"));
+    for (std::size_t i = 0; i < 252; ++i) {
+      std::uint8_t expected = 0xFF;
+      if (i == 72 || i == 73 || i == 90 || i == 91) expected = 0x00;
+      if (i == 74 || i == 92) expected = 0xFC;
+      EXPECT_EQ(ByteAt(image, at + i), expected) << "sector " << sector << " byte " << i;
+    }
+  }
+  EXPECT_EQ(CountNotFF(image.substr(12)), 2u * (6 + 4));
+
+  // The same disk as a DSK: no header of the box's kind, but the JVC bytes
+  // that say 18 sectors a side and two sides.
+  ChooseImageFormat(c, ImageFormat::DskJvc);
+  ChooseFileSystem(c, NewDiskFileSystem::DragonDos);
+  c.Tracks = 40;
+  EXPECT_FALSE(c.Header);
+  EXPECT_EQ(Built(c), Bytes("\x12\x02") + image.substr(12));
+}
+
 TEST(BlankImage, VdkHeaderIsARealHeaderAndTheSectorsFollowIt) {
   Bytes image = Built(Choices(ImageFormat::Vdk, NewDiskFileSystem::DragonDos, 40, true));
   ASSERT_EQ(image.size(), 12u + 184320u);
@@ -119,16 +149,27 @@ TEST(BlankImage, ChoicesWithoutALayoutAreRefused) {
        }),
        "256"},
       {"DECB two sides", with([](auto& c) { ChooseSides(c, 2); }), "DECB"},
-      {"DragonDOS two sides", with([](auto& c) {
-         ChooseImageFormat(c, ImageFormat::Vdk);
-         ChooseSides(c, 2);
-       }),
-       "DragonDOS"},
       {"DragonDOS 200 tracks", with([](auto& c) {
          ChooseImageFormat(c, ImageFormat::Vdk);
          c.Tracks = 200;
        }),
        "160"},
+      {"DragonDOS two sides, 81 tracks", with([](auto& c) {
+         ChooseImageFormat(c, ImageFormat::Vdk);
+         ChooseSides(c, 2);
+         c.Tracks = 81;
+       }),
+       "80 tracks of 36"},
+      {"DragonDOS 20 sectors", with([](auto& c) {
+         ChooseFileSystem(c, NewDiskFileSystem::DragonDos);
+         c.Sectors = 20;
+       }),
+       "DragonDOS"},
+      {"VDK without its header", with([](auto& c) {
+         ChooseImageFormat(c, ImageFormat::Vdk);
+         c.Header = false;
+       }),
+       "VDK"},
       {"DSK with a header", with([](auto& c) { c.Header = true; }), "DSK-JVC"},
       {"VDK header, 20 sectors", with([](auto& c) {
          ChooseImageFormat(c, ImageFormat::Vdk);
@@ -142,7 +183,7 @@ TEST(BlankImage, ChoicesWithoutALayoutAreRefused) {
          c.Sectors = 0;
          c.Formatted = false;
        }),
-       "Sectores"},
+       "Sectors"},
   };
   for (const Case& k : cases) {
     BlankImage b = BuildBlankImage(k.Choice);
@@ -186,6 +227,7 @@ TEST(BlankImage, EveryOfferedDiskAnalysesAsAnEmptyDiskOfItsFileSystem) {
     int Tracks;
     int ExpectedFs;
     std::int64_t FreeBytes;
+    int Sides = 1;
   };
   const Case cases[] = {
       {ImageFormat::DskJvc, NewDiskFileSystem::Decb, 35, kDecb, 68 * 2304},
@@ -197,11 +239,17 @@ TEST(BlankImage, EveryOfferedDiskAnalysesAsAnEmptyDiskOfItsFileSystem) {
       {ImageFormat::Vdk, NewDiskFileSystem::DragonDos, 35, kDragonDos, (35 * 18 - 36) * 256},
       {ImageFormat::Vdk, NewDiskFileSystem::DragonDos, 40, kDragonDos, (40 * 18 - 36) * 256},
       {ImageFormat::Vdk, NewDiskFileSystem::DragonDos, 80, kDragonDos, (80 * 18 - 36) * 256},
+      // Double-sided: only the 18 system sectors of tracks 16 and 20 are used.
+      {ImageFormat::DskJvc, NewDiskFileSystem::DragonDos, 40, kDragonDos, (40 * 36 - 36) * 256, 2},
+      {ImageFormat::DskJvc, NewDiskFileSystem::DragonDos, 80, kDragonDos, (80 * 36 - 36) * 256, 2},
+      {ImageFormat::Vdk, NewDiskFileSystem::DragonDos, 40, kDragonDos, (40 * 36 - 36) * 256, 2},
+      {ImageFormat::Vdk, NewDiskFileSystem::DragonDos, 80, kDragonDos, (80 * 36 - 36) * 256, 2},
   };
   for (const Case& k : cases) {
     NewDiskChoices c;
     ChooseImageFormat(c, k.Format);
     ChooseFileSystem(c, k.Fs);
+    ChooseSides(c, k.Sides);
     c.Tracks = k.Tracks;
     if (k.Format == ImageFormat::DskJvc) c.Header = false;
     const Analysed a = Analyse(Built(c));
@@ -237,18 +285,24 @@ TEST(BlankImageImgtool, ImgtoolListsAnEmptyDiskWithAllItsSpaceFree) {
     int Tracks;
     const char* Driver;
     long FreeBytes;
+    int Sides = 1;
   };
   const Case cases[] = {
       {ImageFormat::DskJvc, NewDiskFileSystem::Decb, 35, "coco_jvc_rsdos", 156672},
       {ImageFormat::DskJvc, NewDiskFileSystem::DragonDos, 40, "coco_jvc_dgndos", 175104},
       {ImageFormat::Vdk, NewDiskFileSystem::DragonDos, 40, "coco_vdk_dgndos", 175104},
       {ImageFormat::Vdk, NewDiskFileSystem::DragonDos, 80, "coco_vdk_dgndos", 359424},
+      {ImageFormat::DskJvc, NewDiskFileSystem::DragonDos, 40, "coco_jvc_dgndos", 359424, 2},
+      {ImageFormat::DskJvc, NewDiskFileSystem::DragonDos, 80, "coco_jvc_dgndos", 728064, 2},
+      {ImageFormat::Vdk, NewDiskFileSystem::DragonDos, 40, "coco_vdk_dgndos", 359424, 2},
+      {ImageFormat::Vdk, NewDiskFileSystem::DragonDos, 80, "coco_vdk_dgndos", 728064, 2},
   };
   TempDir dir;
   for (const Case& k : cases) {
     NewDiskChoices c;
     ChooseImageFormat(c, k.Format);
     ChooseFileSystem(c, k.Fs);
+    ChooseSides(c, k.Sides);
     c.Tracks = k.Tracks;
     if (k.Format == ImageFormat::DskJvc) c.Header = false;
     WriteAll(dir / "blank.img", Built(c));
@@ -273,6 +327,39 @@ TEST(BlankImageImgtool, DecbDiskIsTheDiskImgtoolCreates) {
   std::string out;
   ASSERT_TRUE(Shell(dir, "imgtool create coco_jvc_rsdos theirs.dsk", &out)) << out;
   EXPECT_EQ(ReadAll(dir / "theirs.dsk"), Built(NewDiskChoices{}));
+}
+
+TEST(BlankImageImgtool, EveryOtherDiskNewMakesOpensInImgtool) {
+  if (!HaveImgtool()) GTEST_SKIP() << "imgtool (mame-tools) is not installed";
+  struct Case {
+    const char* What;
+    ImageFormat Format;
+    int Sides;
+    int Tracks;
+    bool Formatted;
+    const char* Driver;
+  };
+  const Case cases[] = {
+      {"VDK DECB", ImageFormat::Vdk, 1, 35, true, "coco_vdk_rsdos"},
+      {"DSK DECB 80", ImageFormat::DskJvc, 1, 80, true, "coco_jvc_rsdos"},
+      {"DSK unformatted, two sides", ImageFormat::DskJvc, 2, 40, false, "coco_jvc_rsdos"},
+      {"VDK unformatted, two sides", ImageFormat::Vdk, 2, 40, false, "coco_vdk_rsdos"},
+  };
+  TempDir dir;
+  for (const Case& k : cases) {
+    NewDiskChoices c;
+    ChooseImageFormat(c, k.Format);
+    ChooseFileSystem(c, NewDiskFileSystem::Decb);
+    ChooseSides(c, k.Sides);
+    c.Tracks = k.Tracks;
+    c.Formatted = k.Formatted;
+    WriteAll(dir / "blank.img", Built(c));
+    std::string listing;
+    ASSERT_TRUE(Shell(dir, std::string("imgtool dir ") + k.Driver + " blank.img", &listing))
+        << k.What << "\n"
+        << listing;
+    EXPECT_EQ(FilesAndFree(listing).first, 0) << k.What << "\n" << listing;
+  }
 }
 
 }  // namespace

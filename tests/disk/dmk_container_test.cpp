@@ -215,5 +215,47 @@ TEST(Dmk, MatchesImgtoolsOwnPlainImage) {
   EXPECT_EQ(c.Data, test::ReadAll(dir / "a.dsk"));
 }
 
+// Some Dragon tools write data address marks without the three A1 sync
+// bytes before them (on the directory tracks, say): every sector is still
+// found after its ID field.
+TEST(Dmk, DataMarksWithoutSyncBytesAreAccepted) {
+  const Bytes file = DmkBuilder(3).build();
+  const Bytes bare = test::WithoutDataMarkSync(file);
+  ASSERT_NE(bare, file);
+  const DmkConversion c = ConvertDmk(bare);
+  ExpectEveryLsnInPlace(c, 3);
+  EXPECT_EQ(c.MissingSectors, 0);
+  EXPECT_EQ(c.SlotLayoutTracks, 0);
+  EXPECT_TRUE(DmkReport(c).empty()) << DmkReport(c);
+}
+
+TEST(Dmk, ImgtoolDragonDosDiskWithoutSyncBytesReadsAsTheSameDisk) {
+  if (!test::HaveImgtool()) GTEST_SKIP() << "imgtool not installed";
+  test::TempDir dir;
+  Bytes data;
+  for (int i = 0; i < 5000; ++i) data += static_cast<char>(i * 7 + i / 256);
+  test::WriteAll(dir / "data.bin", data);
+  ASSERT_TRUE(test::RunShell(dir.path(),
+                             "imgtool create coco_dmk_dgndos a.dmk --tracks=40 && "
+                             "imgtool put coco_dmk_dgndos a.dmk data.bin DATA.BIN"));
+  const Bytes file = test::ReadAll(dir / "a.dmk");
+  const Bytes bare = test::WithoutDataMarkSync(file);
+  ASSERT_NE(bare, file);
+  const DmkConversion with = ConvertDmk(file);
+  const DmkConversion without = ConvertDmk(bare);
+  EXPECT_EQ(without.MissingSectors, 0);
+  EXPECT_TRUE(DmkReport(without).empty()) << DmkReport(without);
+  EXPECT_EQ(without.Data, with.Data);
+
+  FirstChoicePrompter p;
+  Session s(p);
+  s.Disk.DiskData = bare;
+  AnalyseImage(s);
+  EXPECT_EQ(s.Disk.FileSystemType, kDragonDos);
+  ASSERT_EQ(s.Disk.EntryCount, 1);
+  EXPECT_EQ(s.DirEntries[0].FullName, "DATA.BIN");
+  EXPECT_EQ(s.DirEntries[0].Data, data);
+}
+
 }  // namespace
 }  // namespace brindle

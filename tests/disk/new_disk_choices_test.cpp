@@ -58,12 +58,16 @@ TEST(NewDiskChoices, FormatAndFileSystemSetTheHeaderAndEachOther) {
   EXPECT_EQ(c.Tracks, 80);
   EXPECT_FALSE(c.Header);
 
+  // The header follows the format alone: a VDK image always has one, a
+  // DSK-JVC image never, whatever file system is chosen.
+  ChooseImageFormat(c, ImageFormat::DskJvc);
   ChooseFileSystem(c, NewDiskFileSystem::DragonDos);
+  EXPECT_FALSE(c.Header);
+  ChooseImageFormat(c, ImageFormat::Vdk);
+  ChooseFileSystem(c, NewDiskFileSystem::Decb);
   EXPECT_TRUE(c.Header);
   ChooseFileSystem(c, NewDiskFileSystem::Os9);
   EXPECT_TRUE(c.Header);
-  ChooseFileSystem(c, NewDiskFileSystem::Decb);
-  EXPECT_FALSE(c.Header);
 }
 
 TEST(NewDiskChoices, SidesSetTheSectorsPerTrack) {

@@ -103,4 +103,29 @@ Bytes DmkBuilder::build() const {
   return file;
 }
 
+Bytes WithoutDataMarkSync(Bytes dmk) {
+  const std::size_t tracks = static_cast<std::uint8_t>(dmk[1]);
+  const std::size_t length = static_cast<std::uint8_t>(dmk[2]) |
+                             (static_cast<std::size_t>(static_cast<std::uint8_t>(dmk[3])) << 8);
+  const std::size_t sides = (static_cast<std::uint8_t>(dmk[4]) & 0x10) ? 1 : 2;
+  for (std::size_t r = 0; r < tracks * sides; ++r) {
+    const std::size_t record = 16 + r * length;
+    if (record + length > dmk.size()) break;
+    for (std::size_t i = 0; i < 64; ++i) {
+      const std::size_t pointer =
+          static_cast<std::uint8_t>(dmk[record + 2 * i]) |
+          (static_cast<std::size_t>(static_cast<std::uint8_t>(dmk[record + 2 * i + 1])) << 8);
+      if (pointer == 0) break;
+      const std::size_t id = record + (pointer & 0x3FFF);
+      for (std::size_t q = id + 7; q < id + 7 + 43 && q < record + length; ++q) {
+        const auto b = static_cast<std::uint8_t>(dmk[q]);
+        if (b < 0xF8 || b > 0xFB || dmk[q - 1] != '\xA1') continue;
+        for (std::size_t k = q - 1; dmk[k] == '\xA1'; --k) dmk[k] = '\0';
+        break;
+      }
+    }
+  }
+  return dmk;
+}
+
 }  // namespace brindle::test

@@ -50,4 +50,10 @@ class DmkBuilder {
   std::map<std::pair<int, int>, Bytes> contents_;
 };
 
+// The same DMK file with the A1 sync bytes before every data address mark
+// made 0x00, as some Dragon tools write their directory tracks. Works on any
+// double-density DMK file (one made by imgtool, say): each ID field found
+// through the IDAM tables is followed to its data mark.
+Bytes WithoutDataMarkSync(Bytes dmk);
+
 }  // namespace brindle::test

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "disk/blank_image.h"
 #include "support/scripted_prompter.h"
 
 namespace brindle {
@@ -87,10 +88,15 @@ TEST_F(NewDiskDialogTest, FormatChoicesSetHeaderFileSystemAndTracks) {
   EXPECT_TRUE(option("DOS", 0)->isChecked());
   EXPECT_EQ(text("Tracks"), "35");
 
+  // The header follows the format, never the file system, and cannot be
+  // changed by hand: a VDK always has one, a DSK-JVC never.
+  EXPECT_FALSE(check("Header")->isEnabled());
   option("DOS", 1)->click();
-  EXPECT_TRUE(check("Header")->isChecked());
-  option("DOS", 0)->click();
   EXPECT_FALSE(check("Header")->isChecked());
+  option("VDiskF", 1)->click();
+  option("DOS", 0)->click();
+  EXPECT_TRUE(check("Header")->isChecked());
+  EXPECT_FALSE(check("Header")->isEnabled());
 }
 
 TEST_F(NewDiskDialogTest, SidesSetTheSectors) {
@@ -142,6 +148,24 @@ TEST_F(NewDiskDialogTest, OkReturnsTheChoices) {
   EXPECT_EQ(c.Sectors, 18);
   EXPECT_TRUE(c.Header);
   EXPECT_TRUE(c.Formatted);
+}
+
+TEST_F(NewDiskDialogTest, TwoSidedDragonDosIsAcceptedInBothFormats) {
+  for (int format : {1, 0}) {
+    SCOPED_TRACE(format);
+    option("VDiskF", format)->click();
+    option("DOS", 1)->click();
+    box("Sides")->setCurrentIndex(1);
+    box("Tracks")->setCurrentIndex(1);  // 40
+    control<QPushButton>("Aceptar")->click();
+    EXPECT_FALSE(dialog.cancelled());
+    const NewDiskChoices c = dialog.choices();
+    EXPECT_EQ(c.Sectors, 36);
+    EXPECT_EQ(c.Header, format == 1);
+    const BlankImage b = BuildBlankImage(c);
+    ASSERT_TRUE(b) << b.Refusal;
+    EXPECT_EQ(b.Image.size(), (format == 1 ? 12u : 2u) + 40 * 36 * 256);
+  }
 }
 
 TEST_F(NewDiskDialogTest, OkWithAChoiceThatCannotBeBuiltSaysWhyAndStaysOpen) {

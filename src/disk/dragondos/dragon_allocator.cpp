@@ -118,15 +118,14 @@ void LoadOrSaveDragonBitmap(Session& s, bool save) {
 }
 
 int DragonSectorLimit(const Session& s) {
-  return dragondos::SectorsOnImage(s.Disk.Tracks, s.Disk.DiskData.size());
+  return dragondos::SectorsOnImage(s.Disk.Tracks, s.Disk.SectorsPerTrack, s.Disk.DiskData.size());
 }
 
 bool DragonSectorUsable(const Session& s, int lsn) {
   if (lsn < 0 || lsn >= DragonSectorLimit(s)) return false;
   const int spt = s.Disk.SectorsPerTrack;
   if (spt <= 0) return false;
-  const int track = lsn / spt;
-  return track != dragondos::kDirectoryTrack && track != dragondos::kBackupTrack;
+  return !dragondos::IsSystemSector(lsn, spt);
 }
 
 std::vector<bool> LiveDragonSectors(const Session& s, int except) {

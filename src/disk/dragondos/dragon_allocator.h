@@ -2,9 +2,10 @@
 //
 // The bitmap is the first 180 bytes of sectors 1 and 2 of track 20, copied on
 // track 16: bit n (least significant bit first) stands for LSN n, 1 = free.
-// New files are placed from track 18 outwards; the search never takes a sector
-// of the directory tracks 16 and 20, nor one beyond the medium or the image,
-// and always ends.
+// New files are placed from track 18 outwards; the search never takes one of
+// the 18 system sectors of tracks 16 and 20 (the whole track on a
+// single-sided disk, its first side on a double-sided one), nor a sector
+// beyond the medium or the image, and always ends.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +26,7 @@ void LoadOrSaveDragonBitmap(Session& s, bool save);
 // The LSNs a file may occupy lie below this bound: the medium (tracks x
 // sectors per track), the image and the bitmap all hold them.
 int DragonSectorLimit(const Session& s);
-// True when lsn lies below the bound and off the directory tracks.
+// True when lsn lies below the bound and off the system sectors.
 bool DragonSectorUsable(const Session& s, int lsn);
 // The sectors below DragonSectorLimit that the extents of live files hold
 // as read (a main record's Chain holds its continuations' extents too),

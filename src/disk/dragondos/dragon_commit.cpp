@@ -98,15 +98,15 @@ CommitOutcome CommitDragonDos(Session& s) {
   for (int i = 0; i < records; ++i) {
     const DirEntry& e = s.DirEntries[static_cast<std::size_t>(i)];
     if (IsLiveMain(e) || linked[static_cast<std::size_t>(i)]) continue;
-    WriteDragonEntry(s.Disk.DiskData, i, BuildOwnEntry(e));
+    WriteDragonEntry(s, i, BuildOwnEntry(e));
   }
   Bytes unused(std::size_t{dragondos::kEntrySize}, '\0');
   unused[0] = ToChar(kDragonUnusedEntry);
-  for (int i = records; i < dragondos::kMaxEntries; ++i)
-    WriteDragonEntry(s.Disk.DiskData, i, unused);
+  for (int i = records; i < dragondos::kMaxEntries; ++i) WriteDragonEntry(s, i, unused);
 
   // The last six bytes of each directory sector are not used.
-  for (std::size_t first : {dragondos::EntryOffset(0), dragondos::BackupEntryOffset(0)})
+  const int spt = s.Disk.SectorsPerTrack;
+  for (std::size_t first : {dragondos::EntryOffset(0, spt), dragondos::BackupEntryOffset(0, spt)})
     for (std::size_t k = 0; k < dragondos::kDirectorySectors; ++k)
       s.Disk.DiskData.replace(first + k * kSector + kEntryArea, kSector - kEntryArea,
                               kSector - kEntryArea, '\0');

@@ -48,7 +48,7 @@ void DeleteDragonFile(Session& s, int index, std::uint8_t flagsBefore) {
     visited[static_cast<std::size_t>(j)] = true;
     DirEntry& e = s.DirEntries[static_cast<std::size_t>(j)];
     e.Flags = dragondos::kFlagDeleted;
-    WriteDragonFlags(s.Disk.DiskData, j, dragondos::kFlagDeleted);
+    WriteDragonFlags(s, j, dragondos::kFlagDeleted);
     if (!(flags & dragondos::kFlagContinued)) break;
     const int next = e.NextEntry;
     if (next >= s.Disk.EntryCount || next >= dragondos::kMaxEntries) break;

@@ -36,22 +36,23 @@ std::uint8_t LastSectorByte(const DirEntry& e) {
 
 }  // namespace
 
-bool DragonDirectoryInImage(std::string_view image) {
+bool DragonDirectoryInImage(std::string_view image, int spt) {
   const std::size_t bytes = dragondos::kDirectorySectors * kSector;
-  return HasBytes(image, dragondos::EntryOffset(0), bytes) &&
-         HasBytes(image, dragondos::BackupEntryOffset(0), bytes);
+  return HasBytes(image, dragondos::EntryOffset(0, spt), bytes) &&
+         HasBytes(image, dragondos::BackupEntryOffset(0, spt), bytes);
 }
 
-void WriteDragonEntry(Bytes& image, int index, std::string_view entry) {
+void WriteDragonEntry(Session& s, int index, std::string_view entry) {
   if (index < 0 || index >= dragondos::kMaxEntries) return;
   const std::string_view bytes =
       entry.substr(0, std::min(entry.size(), std::size_t{dragondos::kEntrySize}));
-  PutBytes(image, dragondos::EntryOffset(index), bytes);
-  PutBytes(image, dragondos::BackupEntryOffset(index), bytes);
+  const int spt = s.Disk.SectorsPerTrack;
+  PutBytes(s.Disk.DiskData, dragondos::EntryOffset(index, spt), bytes);
+  PutBytes(s.Disk.DiskData, dragondos::BackupEntryOffset(index, spt), bytes);
 }
 
-void WriteDragonFlags(Bytes& image, int index, std::uint8_t flags) {
-  WriteDragonEntry(image, index, Bytes(1, ToChar(flags)));
+void WriteDragonFlags(Session& s, int index, std::uint8_t flags) {
+  WriteDragonEntry(s, index, Bytes(1, ToChar(flags)));
 }
 
 Bytes BuildDragonMainEntry(const DirEntry& e, std::string_view extents, std::uint8_t last) {
@@ -109,7 +110,7 @@ bool WriteDragonFileEntries(Session& s, int index) {
   const std::uint8_t last = LastSectorByte(main);
   const std::uint8_t mainLast = continuations->empty() ? last : main.NextEntry;
   WriteDragonEntry(
-      s.Disk.DiskData, index,
+      s, index,
       BuildDragonMainEntry(main, SliceBytes(extents, 0, kDragonMainExtentBytes), mainLast));
   std::size_t from = kDragonMainExtentBytes;
   for (std::size_t k = 0; k < continuations->size(); ++k) {
@@ -117,7 +118,7 @@ bool WriteDragonFileEntries(Session& s, int index) {
     c.Chain = SliceBytes(extents, from, kDragonContinuationExtentBytes);
     from += kDragonContinuationExtentBytes;
     const bool isLast = k + 1 == continuations->size();
-    WriteDragonEntry(s.Disk.DiskData, (*continuations)[k],
+    WriteDragonEntry(s, (*continuations)[k],
                      BuildDragonContinuationEntry(c.Flags, c.Chain, isLast ? last : c.NextEntry));
   }
   return true;

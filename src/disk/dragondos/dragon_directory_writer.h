@@ -1,5 +1,6 @@
-// Writing DragonDOS directory entries into both directory copies (track 20,
-// LSN 362 on, and its backup on track 16, LSN 290 on), ten 25-byte entries
+// Writing DragonDOS directory entries into both directory copies (track 20
+// sector 3 on, and its backup on track 16 sector 3 on: LSN 362 and 290 on a
+// single-sided disk, 722 and 578 on a double-sided one), ten 25-byte entries
 // to a sector.
 #pragma once
 
@@ -22,13 +23,15 @@ inline constexpr std::size_t kDragonContinuationExtentBytes =
 // continuation.
 inline constexpr std::uint8_t kDragonUnusedEntry = 0x89;
 
-// True when both directory copies lie inside the image.
-bool DragonDirectoryInImage(std::string_view image);
+// True when both directory copies of a disk of spt sectors per track lie
+// inside the image.
+bool DragonDirectoryInImage(std::string_view image, int spt);
 
-// Writes a 25-byte entry, or just its flag byte, into both copies; bytes
-// outside the image are not written.
-void WriteDragonEntry(Bytes& image, int index, std::string_view entry);
-void WriteDragonFlags(Bytes& image, int index, std::uint8_t flags);
+// Writes a 25-byte entry, or just its flag byte, into both copies of the
+// open image's directory, placed by its sectors per track; bytes outside the
+// image are not written.
+void WriteDragonEntry(Session& s, int index, std::string_view entry);
+void WriteDragonFlags(Session& s, int index, std::uint8_t flags);
 
 // The 25 bytes of a main entry (name, extension, the first four extents of
 // extents) or of a continuation entry (the first seven extents of extents);

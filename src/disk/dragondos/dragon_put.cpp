@@ -136,10 +136,11 @@ bool WriteDragonFile(Session& s, const PutPlan& plan) {
   // beyond it reads as a file.
   const int end = s.Disk.EntryCount;
   if (end < dragondos::kMaxEntries &&
-      !(ByteAt(s.Disk.DiskData, dragondos::EntryOffset(end)) & dragondos::kFlagEndOfDirectory)) {
+      !(ByteAt(s.Disk.DiskData, dragondos::EntryOffset(end, s.Disk.SectorsPerTrack)) &
+        dragondos::kFlagEndOfDirectory)) {
     Bytes unused(std::size_t{dragondos::kEntrySize}, '\0');
     unused[0] = ToChar(kDragonUnusedEntry);
-    WriteDragonEntry(s.Disk.DiskData, end, unused);
+    WriteDragonEntry(s, end, unused);
   }
   return true;
 }

@@ -11,11 +11,10 @@ namespace {
 
 constexpr std::size_t kReportLimit = 925;  // characters of difference lines shown
 
-// One line of the difference report for bitmap byte k. Track and sector
-// always count 18 sectors per track.
-std::string DifferenceLine(int k, std::uint8_t onDisk, std::uint8_t rebuilt) {
+// One line of the difference report for bitmap byte k, its tracks and
+// sectors counted in the disk's own sectors per track.
+std::string DifferenceLine(int k, int spt, std::uint8_t onDisk, std::uint8_t rebuilt) {
   const int l = 8 * k;
-  const int spt = kSectorsPerTrack;
   return "\r\n" + FormatRight(l / spt, "00") + ":" + FormatRight(l % spt + 1, "00") + " - " +
          FormatRight((l + 7) / spt, "00") + "/" + FormatRight((l + 7) % spt + 1, "00") + " [" +
          FormatRight(l, "000") + "-" + FormatRight(l + 7, "000") + "] -> " + ByteToBits(onDisk) +
@@ -36,21 +35,22 @@ Bytes ReadBitmap(const Bytes& image, int firstLsn) {
 
 void CompareBackupTrack(Session& s) {
   const Bytes& d = s.Disk.DiskData;
-  if (ReadBitmap(d, kBackupBitmapLsn) != s.Disk.AllocMap)
+  const int spt = s.Disk.SectorsPerTrack;
+  if (ReadBitmap(d, BackupBitmapLsn(spt)) != s.Disk.AllocMap)
     s.prompter().ok("ERROR en los FATs, Diferencias entre el TRACK 16 y el 20", s.AppTitle);
-  const std::size_t trackBytes = static_cast<std::size_t>(kSectorsPerTrack) * kSectorSize;
-  if (SliceBytes(d, SectorOffset(kDirectoryTrack * kSectorsPerTrack), trackBytes) !=
-      SliceBytes(d, SectorOffset(kBackupTrack * kSectorsPerTrack), trackBytes))
+  const std::size_t systemBytes = static_cast<std::size_t>(kSystemSectors) * kSectorSize;
+  if (SliceBytes(d, SectorOffset(kDirectoryTrack * spt), systemBytes) !=
+      SliceBytes(d, SectorOffset(kBackupTrack * spt), systemBytes))
     s.prompter().ok("ERROR, Diferencias entre el TRACK 16 y el 20", s.AppTitle);
 }
 
-Bytes FreshBitmapWithSystemTracks() {
+Bytes FreshBitmapWithSystemTracks(int spt) {
   Bytes map(kBitmapBytes, '\xFF');
   for (int track : {kBackupTrack, kDirectoryTrack}) {
-    std::int64_t first = static_cast<std::int64_t>(track) * kSectorsPerTrack + 1;
+    std::int64_t first = static_cast<std::int64_t>(track) * spt + 1;
     std::int64_t last = 0;
     std::string op = "R";
-    BitmapOp(map, first, last, op, kSectorsPerTrack);
+    BitmapOp(map, first, last, op, kSystemSectors);
   }
   return map;
 }
@@ -58,7 +58,8 @@ Bytes FreshBitmapWithSystemTracks() {
 void CheckBitmap(Session& s) {
   const Bytes& onDisk = s.Disk.AllocMap;
   Bytes& rebuilt = s.Disk.ComputedAllocMap;
-  for (int lsn = MediumSectors(s.Disk.Tracks); lsn < kBitmapSectors; ++lsn) {
+  const int spt = s.Disk.SectorsPerTrack;
+  for (int lsn = MediumSectors(s.Disk.Tracks, spt); lsn < kBitmapSectors; ++lsn) {
     const std::size_t k = static_cast<std::size_t>(lsn / 8);
     const auto bit = static_cast<std::uint8_t>(1u << (lsn % 8));
     rebuilt[k] = static_cast<char>((static_cast<std::uint8_t>(rebuilt[k]) & ~bit) |
@@ -70,7 +71,7 @@ void CheckBitmap(Session& s) {
   for (int k = 0; k < kBitmapBytes; ++k) {
     const std::uint8_t a = ByteAt(onDisk, static_cast<std::size_t>(k));
     const std::uint8_t b = ByteAt(rebuilt, static_cast<std::size_t>(k));
-    if (a != b) lines += DifferenceLine(k, a, b);
+    if (a != b) lines += DifferenceLine(k, spt, a, b);
   }
   const std::string text =
       "Bit=0->(Used) Bit=1->(Free)\r\n\r\n"

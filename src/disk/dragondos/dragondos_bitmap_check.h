@@ -11,11 +11,12 @@ namespace brindle::dragondos {
 Bytes ReadBitmap(const Bytes& image, int firstLsn);
 
 // Reports differences between track 20 and its copy on track 16: first the
-// bitmap, then the whole track.
+// bitmap, then the 18 system sectors.
 void CompareBackupTrack(Session& s);
 
-// A bitmap with every sector free except the two system tracks.
-Bytes FreshBitmapWithSystemTracks();
+// A bitmap with every sector free except the system sectors of tracks 16
+// and 20 on a disk of spt sectors per track.
+Bytes FreshBitmapWithSystemTracks(int spt);
 
 // Compares the rebuilt bitmap with the disk's over the sectors that exist on
 // the medium; bits of sectors beyond it take the disk's values, so that the

@@ -9,8 +9,8 @@
 namespace brindle::dragondos {
 namespace {
 
-std::uint8_t EntryByte(const Bytes& d, int entry, int field) {
-  return ByteAt(d, EntryOffset(entry) + static_cast<std::size_t>(field));
+std::uint8_t EntryByte(const Bytes& d, int spt, int entry, int field) {
+  return ByteAt(d, EntryOffset(entry, spt) + static_cast<std::size_t>(field));
 }
 
 // Marks `count` sectors from `lsn` used (bit clear) in the rebuilt bitmap;
@@ -45,10 +45,10 @@ class DataBudget {
 
 // Why the continuation link of a file cannot be followed, or nullptr when
 // entry `next` is the file's next continuation entry.
-const char* LinkFault(const Bytes& d, int next, int end, std::uint8_t mainFlags,
+const char* LinkFault(const Bytes& d, int spt, int next, int end, std::uint8_t mainFlags,
                       const std::array<bool, kMaxEntries>& claimed) {
   if (next >= end) return "fuera del directorio";
-  const std::uint8_t f = EntryByte(d, next, kFlagsByte);
+  const std::uint8_t f = EntryByte(d, spt, next, kFlagsByte);
   if (claimed[static_cast<std::size_t>(next)]) return "entrada ya usada";
   if (!(f & kFlagContinuation))
     return "no es de continuaci\xF3"
@@ -58,10 +58,10 @@ const char* LinkFault(const Bytes& d, int next, int end, std::uint8_t mainFlags,
 }
 
 // The name, extension and display fields of a main entry.
-void ReadName(const Bytes& d, int i, DirEntry& rec) {
+void ReadName(const Bytes& d, int spt, int i, DirEntry& rec) {
   std::string n;
   for (int k = 0; k < kNameLength + kExtLength; ++k) {
-    char c = static_cast<char>(EntryByte(d, i, kNameByte + k));
+    char c = static_cast<char>(EntryByte(d, spt, i, kNameByte + k));
     n += c == '\0' ? ' ' : c;
   }
   n = UpperAscii(n);
@@ -76,18 +76,19 @@ void ReadName(const Bytes& d, int i, DirEntry& rec) {
 
 DirectoryWalk ReadDirectory(Session& s, Bytes& usedMap) {
   const Bytes& d = s.Disk.DiskData;
+  const int spt = s.Disk.SectorsPerTrack;
   DirectoryWalk walk;
 
   // The directory ends at the first entry with the end flag, or where the
   // image ends.
   int end = 0;
-  while (end < kMaxEntries && HasBytes(d, EntryOffset(end), kEntrySize) &&
-         !(EntryByte(d, end, kFlagsByte) & kFlagEndOfDirectory))
+  while (end < kMaxEntries && HasBytes(d, EntryOffset(end, spt), kEntrySize) &&
+         !(EntryByte(d, spt, end, kFlagsByte) & kFlagEndOfDirectory))
     ++end;
-  walk.Truncated = end < kMaxEntries && !HasBytes(d, EntryOffset(end), kEntrySize);
+  walk.Truncated = end < kMaxEntries && !HasBytes(d, EntryOffset(end, spt), kEntrySize);
   walk.EntryCount = end;
   if (end < kMaxEntries && !walk.Truncated)
-    s.DirEntries[static_cast<std::size_t>(end)].Flags = EntryByte(d, end, kFlagsByte);
+    s.DirEntries[static_cast<std::size_t>(end)].Flags = EntryByte(d, spt, end, kFlagsByte);
 
   std::array<bool, kMaxEntries> claimed{};
   DataBudget budget(d.size());
@@ -95,7 +96,7 @@ DirectoryWalk ReadDirectory(Session& s, Bytes& usedMap) {
   for (int i = 0; i < end; ++i) {
     s.CurrentEntryIndex = i;
     DirEntry& rec = s.DirEntries[static_cast<std::size_t>(i)];
-    const std::uint8_t f = EntryByte(d, i, kFlagsByte);
+    const std::uint8_t f = EntryByte(d, spt, i, kFlagsByte);
     rec.Flags = f;
     const bool deleted = (f & kFlagDeleted) != 0;
     if (deleted) ++s.Disk.DeletedCount;
@@ -103,18 +104,18 @@ DirectoryWalk ReadDirectory(Session& s, Bytes& usedMap) {
     if (f & kFlagContinuation) {
       if (!deleted) ++s.Disk.ContinuationCount;
     } else {
-      ReadName(d, i, rec);
+      ReadName(d, spt, i, rec);
       std::vector<Extent> extents;
       for (int k = 0; k < kMainExtents; ++k)
-        extents.push_back(ExtentAt(d, EntryOffset(i) + kMainExtentsByte + kExtentSize * k));
+        extents.push_back(ExtentAt(d, EntryOffset(i, spt) + kMainExtentsByte + kExtentSize * k));
 
       // Follow the continuation entries. Each entry can belong to one file
       // only, so the walk ends after at most 160 steps.
       int current = i;
       bool broken = false;
-      while (EntryByte(d, current, kFlagsByte) & kFlagContinued) {
-        const int next = EntryByte(d, current, kLinkOrLastBytesByte);
-        if (const char* fault = LinkFault(d, next, end, f, claimed)) {
+      while (EntryByte(d, spt, current, kFlagsByte) & kFlagContinued) {
+        const int next = EntryByte(d, spt, current, kLinkOrLastBytesByte);
+        if (const char* fault = LinkFault(d, spt, next, end, f, claimed)) {
           if (!deleted)
             walk.BrokenChains.push_back(rec.FullName + "  [" + std::to_string(current) + " -> " +
                                         std::to_string(next) + "] " + fault);
@@ -128,7 +129,7 @@ DirectoryWalk ReadDirectory(Session& s, Bytes& usedMap) {
         s.DirEntries[static_cast<std::size_t>(current)].NextEntry = static_cast<std::uint8_t>(next);
         current = next;
         DirEntry& cont = s.DirEntries[static_cast<std::size_t>(next)];
-        cont.Flags = EntryByte(d, next, kFlagsByte);
+        cont.Flags = EntryByte(d, spt, next, kFlagsByte);
         cont.Name = rec.Name;
         cont.Ext = rec.Ext;
         cont.FullName = rec.FullName;
@@ -139,12 +140,12 @@ DirectoryWalk ReadDirectory(Session& s, Bytes& usedMap) {
         cont.Size = 0;
         for (int k = 0; k < kContinuationExtents; ++k)
           extents.push_back(
-              ExtentAt(d, EntryOffset(next) + kContinuationExtentsByte + kExtentSize * k));
+              ExtentAt(d, EntryOffset(next, spt) + kContinuationExtentsByte + kExtentSize * k));
       }
 
       // A broken chain has no trustworthy last-sector count: its last link
       // byte is a link. Keep the whole last sector.
-      const int lastByte = broken ? 0 : EntryByte(d, current, kLinkOrLastBytesByte);
+      const int lastByte = broken ? 0 : EntryByte(d, spt, current, kLinkOrLastBytesByte);
       const int lastBytes = lastByte == 0 ? kSectorSize : lastByte;
       rec.LastSectorBytes = lastBytes;
 

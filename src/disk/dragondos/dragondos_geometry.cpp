@@ -16,9 +16,16 @@ void ReportFormatError(Session& s, int detailMessage) {
 
 }  // namespace
 
+int LayoutSectorsPerTrack(std::string_view image) {
+  return HasGeometry(image, GeometryLsn(kDoubleSidedSectorsPerTrack), kDoubleSidedSectorsPerTrack)
+             ? kDoubleSidedSectorsPerTrack
+             : kSectorsPerTrack;
+}
+
 void ReadGeometry(Session& s) {
   const Bytes& d = s.Disk.DiskData;
-  const std::size_t at = SectorOffset(kGeometryLsn);
+  const int layout = LayoutSectorsPerTrack(d);
+  const std::size_t at = SectorOffset(GeometryLsn(layout));
   const int tracks = ByteAt(d, at + kTracksByte);
   const int sptByte = ByteAt(d, at + kSectorsPerTrackByte);
   int spt = sptByte;
@@ -32,27 +39,27 @@ void ReadGeometry(Session& s) {
   if (255 - spt != ByteAt(d, at + kSectorsPerTrackCheckByte)) ReportFormatError(s, 34);
 
   s.Disk.Tracks = tracks;
-  // The geometry sector itself sits where an 18-sector track puts it, and so
-  // do the bitmap and the directory that this system reads and writes.
-  s.Disk.SectorsPerTrack = kSectorsPerTrack;
-  if (sptByte != kSectorsPerTrack) {
-    const std::string count = std::to_string(sptByte);
+  // The bitmap and the directory are read where the geometry sector was
+  // found: track 20 of an 18- or a 36-sector track.
+  s.Disk.SectorsPerTrack = layout;
+  if (sptByte != layout) {
+    const std::string n = std::to_string(sptByte);
     s.prompter().ok(
         s.Messages[32] + "\r\n" +
-            std::string(Tr(s.Language, "Sectors per track: ", "Sectores por track: ")) + count +
+            std::string(Tr(s.Language, "Sectors per track: ", "Sectores por track: ")) + n +
             std::string(Tr(s.Language,
-                           ". Only disks of 18 sectors per track are read; the image opens "
-                           "read-only.",
-                           ". Solo se leen discos de 18 sectores por track; la imagen se abre "
-                           "solo para lectura.")),
+                           ". Only disks of 18 or 36 sectors per track can be changed; the "
+                           "image is opened read-only.",
+                           ". Solo se pueden modificar discos de 18 o 36 sectores por track; "
+                           "la imagen se abre solo para lectura.")),
         s.AppTitle);
     if (s.WriteRefusal.empty())
       s.WriteRefusal =
           std::string(Tr(s.Language, "This DragonDOS disk says it has ",
                          "Este disco DragonDOS dice tener ")) +
-          count +
+          n +
           std::string(Tr(s.Language, " sectors per track; it can be viewed but not changed.",
-                         " sectores por track; se puede ver pero no cambiar."));
+                         " sectores por track; se puede ver pero no modificar."));
   }
 }
 

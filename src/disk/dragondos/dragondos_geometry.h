@@ -2,15 +2,23 @@
 // sectors-per-track counts with their complements.
 #pragma once
 
+#include <string_view>
+
 #include "core/session.h"
 
 namespace brindle::dragondos {
 
+// The sectors per track by which the system sectors and the directory are
+// placed: 36 when LSN 720 holds a double-sided geometry (36 sectors per
+// track, both complements right), else 18.
+int LayoutSectorsPerTrack(std::string_view image);
+
 // Reads the geometry into Disk.Tracks, Disk.SectorsPerTrack and Disk.Sides and
-// reports bytes that contradict their complements. Only 18 sectors per track
-// can be read: any other value is reported, the directory is still read with
-// the 18-sector layout in which the geometry sector was found, and the image
-// is left read-only.
+// reports bytes that contradict their complements. Disks of 18 and 36
+// sectors per track are read and written; a geometry sector at LSN 360 that
+// gives any other value is reported, the directory is still read with the
+// 18-sector layout in which the geometry sector was found, and the image is
+// left read-only.
 void ReadGeometry(Session& s);
 
 }  // namespace brindle::dragondos

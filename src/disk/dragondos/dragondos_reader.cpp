@@ -52,17 +52,17 @@ int ReadDragonDos(Session& s) {
   s.Disk.FileSystemType = kDragonDos;
   ReadGeometry(s);
 
-  s.Disk.AllocMap = ReadBitmap(s.Disk.DiskData, kBitmapLsn);
+  s.Disk.AllocMap = ReadBitmap(s.Disk.DiskData, BitmapLsn(s.Disk.SectorsPerTrack));
   CompareBackupTrack(s);
 
-  s.Disk.ComputedAllocMap = FreshBitmapWithSystemTracks();
+  s.Disk.ComputedAllocMap = FreshBitmapWithSystemTracks(s.Disk.SectorsPerTrack);
   const DirectoryWalk walk = ReadDirectory(s, s.Disk.ComputedAllocMap);
   ReportWalk(s, walk);
 
   s.Disk.EntryCount = walk.EntryCount;
   s.CurrentEntryIndex = walk.EntryCount;
   const std::int64_t dataTracks = s.Disk.Tracks - 2;
-  s.Disk.DataSectors = dataTracks > 0 ? dataTracks * kSectorsPerTrack : 0;
+  s.Disk.DataSectors = dataTracks > 0 ? dataTracks * s.Disk.SectorsPerTrack : 0;
   s.Disk.MaxEntries = kMaxEntries;
   s.SectorEditor = {kDirectoryTrack, 3, false};
 

@@ -47,6 +47,8 @@ const char* ContainerName(ImageContainer c) {
       return "VDK";
     case ImageContainer::Dmk:
       return "DMK";
+    case ImageContainer::Jvc:
+      return "JVC";
     default:
       return "plain";
   }

@@ -1,6 +1,7 @@
 // Builds DragonDOS images for the reader tests: a formatted disk of any track
-// count with its geometry, bitmap and directory on track 20, files added
-// entry by entry, and track 16 made a copy of track 20 on request.
+// count, single- or double-sided (18 or 36 sectors per track), with its
+// geometry, bitmap and directory on track 20, files added entry by entry,
+// and track 16 made a copy of track 20 on request.
 #pragma once
 
 #include <initializer_list>
@@ -19,36 +20,37 @@ struct TestExtent {
 
 class DragonImage {
  public:
-  explicit DragonImage(int tracks = 40) : tracks_(tracks) {
+  explicit DragonImage(int tracks = 40, int spt = dragondos::kSectorsPerTrack)
+      : tracks_(tracks), spt_(spt) {
     using namespace dragondos;
-    image_.assign(static_cast<std::size_t>(tracks) * kSectorsPerTrack * kSectorSize, '\0');
-    for (int lsn = 0; lsn < tracks * kSectorsPerTrack; ++lsn)
+    image_.assign(static_cast<std::size_t>(tracks) * spt * kSectorSize, '\0');
+    for (int lsn = 0; lsn < tracks * spt; ++lsn)
       for (int k = 0; k < kSectorSize; ++k)
         image_[SectorOffset(lsn) + k] = static_cast<char>((lsn * 7 + k) & 0xFF);
-    for (int lsn = kGeometryLsn; lsn < kGeometryLsn + kSectorsPerTrack; ++lsn)
+    for (int lsn = GeometryLsn(spt); lsn < GeometryLsn(spt) + kSystemSectors; ++lsn)
       std::fill_n(image_.begin() + static_cast<long>(SectorOffset(lsn)), kSectorSize, '\0');
     for (int i = 0; i < kMaxEntries; ++i) entryByte(i, 0) = '\x89';
-    for (int lsn = 0; lsn < MediumSectors(tracks); ++lsn) setFree(lsn, true);
+    for (int lsn = 0; lsn < MediumSectors(tracks, spt); ++lsn) setFree(lsn, true);
     for (int t : {kBackupTrack, kDirectoryTrack})
-      for (int k = 0; k < kSectorsPerTrack; ++k) setFree(t * kSectorsPerTrack + k, false);
-    setGeometry(tracks, kSectorsPerTrack);
+      for (int k = 0; k < kSystemSectors; ++k) setFree(t * spt + k, false);
+    setGeometry(tracks, spt);
   }
 
   // Geometry bytes with matching complements.
   void setGeometry(int tracks, int spt) {
     using namespace dragondos;
-    char* g = &image_[SectorOffset(kGeometryLsn)];
+    char* g = &image_[SectorOffset(GeometryLsn(spt_))];
     g[kTracksByte] = static_cast<char>(tracks);
     g[kSectorsPerTrackByte] = static_cast<char>(spt);
     g[kTracksCheckByte] = static_cast<char>(255 - tracks);
     g[kSectorsPerTrackCheckByte] = static_cast<char>(255 - spt);
   }
 
-  char& entryByte(int i, int field) { return image_[dragondos::EntryOffset(i) + field]; }
+  char& entryByte(int i, int field) { return image_[dragondos::EntryOffset(i, spt_) + field]; }
 
   void setFree(int lsn, bool free) {
     using namespace dragondos;
-    const std::size_t at = SectorOffset(kBitmapLsn + (lsn / 8) / kBitmapBytesPerSector) +
+    const std::size_t at = SectorOffset(BitmapLsn(spt_) + (lsn / 8) / kBitmapBytesPerSector) +
                            (lsn / 8) % kBitmapBytesPerSector;
     const char bit = static_cast<char>(1 << (lsn % 8));
     image_[at] = free ? static_cast<char>(image_[at] | bit) : static_cast<char>(image_[at] & ~bit);
@@ -88,9 +90,9 @@ class DragonImage {
   // Makes track 16 a copy of track 20, as DragonDOS keeps it.
   DragonImage& syncBackup() {
     using namespace dragondos;
-    const std::size_t len = kSectorsPerTrack * kSectorSize;
-    image_.replace(SectorOffset(kBackupTrack * kSectorsPerTrack), len,
-                   image_.substr(SectorOffset(kDirectoryTrack * kSectorsPerTrack), len));
+    const std::size_t len = kSystemSectors * kSectorSize;
+    image_.replace(SectorOffset(kBackupTrack * spt_), len,
+                   image_.substr(SectorOffset(kDirectoryTrack * spt_), len));
     return *this;
   }
 
@@ -109,6 +111,7 @@ class DragonImage {
   }
 
   int tracks_;
+  int spt_;
   Bytes image_;
 };
 

@@ -18,7 +18,7 @@ using test::RecordingPrompter;
 using test::TestExtent;
 
 const char kChainDamage[] = "cadenas de entradas de continuaci\xF3n rotas";
-const char kReadOnlySpt[] = "Only disks of 18 sectors per track are read";
+const char kReadOnlySpt[] = "Only disks of 18 or 36 sectors per track can be changed";
 const char kBitmapTitle[] = "Error!!!... En FAT en los sectores siguientes:";
 
 struct Reading {

@@ -377,8 +377,8 @@ TEST(Writers, RefuseImagesThatMayNotChange) {
   EXPECT_EQ(s.Disk.DiskData.size(), 80000u);
 
   OpenBlankDragon(s);
-  s.Disk.SectorsPerTrack = 36;
-  p.expectOk("18 sectors per track");
+  s.Disk.SectorsPerTrack = 20;
+  p.expectOk("18 or 36 sectors per track");
   EXPECT_EQ(PutFileIntoImage(s, "a.bin", false, &data), PutResult::Refused);
 
   OpenBlankDecb(s);
