@@ -26,7 +26,7 @@ TEST(InspectLanguage, ADragonDiskOfFortySectorsATrackShowsTheProgramsTexts) {
     for (const char* text :
          {"Error in disk format,", "Number of tracks other than their byte check",
           "Number of sectors per track than their byte check",
-          "Sectors per track: 40. Only disks of 18 sectors per track are read"})
+          "Sectors per track: 40. Only disks of 18 or 36 sectors per track can be changed"})
       EXPECT_NE(r.Out.find(text), std::string::npos) << text << "\n" << r.Out;
   }
 }

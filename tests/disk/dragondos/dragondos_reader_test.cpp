@@ -274,8 +274,8 @@ TEST(DragonDosReader, DeletedEntriesWithStaleLinksKeepTheImageWritable) {
     // put (into that very record) and a commit give a disk that reads clean.
     CommitOutcome committed = CommitFileSystem(r->s);
     ASSERT_TRUE(committed.Written) << committed.Reason;
-    EXPECT_EQ(SliceBytes(r->s.Disk.DiskData, dragondos::EntryOffset(1), 25),
-              SliceBytes(img.bytes(), dragondos::EntryOffset(1), 25));
+    EXPECT_EQ(SliceBytes(r->s.Disk.DiskData, dragondos::EntryOffset(1, 18), 25),
+              SliceBytes(img.bytes(), dragondos::EntryOffset(1, 18), 25));
     const Bytes data(600, 'x');
     ASSERT_EQ(PutFileIntoImage(r->s, "new.bin", false, &data), PutResult::Stored);
     committed = CommitFileSystem(r->s);
