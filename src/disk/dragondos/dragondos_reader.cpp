@@ -61,8 +61,11 @@ int ReadDragonDos(Session& s) {
 
   s.Disk.EntryCount = walk.EntryCount;
   s.CurrentEntryIndex = walk.EntryCount;
-  const std::int64_t dataTracks = s.Disk.Tracks - 2;
-  s.Disk.DataSectors = dataTracks > 0 ? dataTracks * s.Disk.SectorsPerTrack : 0;
+  // Every sector of the medium but the system sectors of tracks 16 and 20
+  // (on a double-sided disk the other side of those tracks holds files).
+  const std::int64_t data = std::int64_t{MediumSectors(s.Disk.Tracks, s.Disk.SectorsPerTrack)} -
+                            2 * std::int64_t{kSystemSectors};
+  s.Disk.DataSectors = data > 0 ? data : 0;
   s.Disk.MaxEntries = kMaxEntries;
   s.SectorEditor = {kDirectoryTrack, 3, false};
 

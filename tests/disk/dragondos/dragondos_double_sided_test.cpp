@@ -94,8 +94,8 @@ TEST(DragonDosDoubleSided, DirectoryAndBitmapAreReadFromTrack20OfTheDisksGeometr
   EXPECT_EQ(s.DirEntries[0].Data, img.sectors({{20 * 36 + 20, 3}}).substr(0, 612));
   EXPECT_EQ(s.DirEntries[1].Data, img.sectors({{1400, 30}}));
   EXPECT_EQ(s.Disk.ComputedAllocMap, s.Disk.AllocMap);
-  EXPECT_EQ(s.Disk.DataSectors, 38 * 36);
   EXPECT_EQ(FreeBytes(s), (40 * 36 - 36 - 33) * 256);
+  EXPECT_EQ(s.Disk.DataSectors, 40 * 36 - 36);  // the totals lines' "Max:" sectors
 
   // Without the double-sided geometry at LSN 720 the same bytes are no
   // DragonDOS disk: LSN 360 holds file data.
