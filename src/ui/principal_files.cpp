@@ -10,7 +10,7 @@
 #include <QLineEdit>
 
 #include "platform/qt_prompter.h"
-#include "ui/file_menu_actions.h"
+#include "workflow/file_menu_actions.h"
 #include "ui/new_disk_dialog.h"
 #include "ui/pc_browser.h"
 #include "ui/principal.h"
@@ -47,10 +47,7 @@ void Principal::FilesMenu_Click(int index) {
       if (auto path = ChooseImageToOpen(*dialogs_, pcBrowserPlace())) selectPcFile(*path);
       return;
     case 3:  // ReOpen
-      if (!ReOpenImage(session_)) return;
-      // The records are read again from the saved bytes.
-      session_.Disk.RecordsChanged = false;
-      NoteImageAnalysed();
+      if (!RevertImage(session_)) return;
       DrawDiskMap(true);
       FillDirectoryGrid();
       ShowSector(true);
@@ -58,14 +55,13 @@ void Principal::FilesMenu_Click(int index) {
     case 5:  // Save
       if (session_.Source.Path.empty()) return;
       // A failure is reported and leaves the image unsaved.
-      if (SaveImage(session_, CommitBeforeSaving)) NoteImageAnalysed();
+      SaveImage(session_, CommitBeforeSaving);
       FillDirectoryGrid();
       return;
     case 6:  // Save As
       if (session_.Source.Path.empty()) return;
       if (auto path = SaveImageAs(session_, *dialogs_, CommitBeforeSaving, pcBrowserPlace())) {
         pathDsk_->setText(QString::fromStdString(path->string()));
-        NoteImageAnalysed();
         FillDirectoryGrid();
         selectPcFile(*path);
       }
