@@ -74,7 +74,7 @@ std::string TreeDamage(const Session& s, int root) {
     return std::string(Tr(l, "the tree has more files than the table holds",
                           "el \xE1rbol tiene m\xE1s archivos de los que caben en la tabla"));
   const std::string rootUnread(
-      Tr(l, "the root directory was not read", "el directorio ra\xEDz no se ha le\xEDdo"));
+      Tr(l, "the root directory was not read", "el directorio ra\xEDz no se ha le\xED" "do"));
   if (root >= s.Disk.EntryCount) return rootUnread;
   const DirEntry& top = r[static_cast<std::size_t>(root)];
   if (top.Descriptor.empty() || !IsDirectory(top) || top.Depth != 0) return rootUnread;
@@ -93,7 +93,7 @@ std::string TreeDamage(const Session& s, int root) {
     ForEachChild(s, i, [&](int) { ++children; });
     if (children != UsedEntries(e.Data))
       return std::string(Tr(l, "the directory ", "el directorio ")) + e.FullName +
-             std::string(Tr(l, " was not read whole", " no se ha le\xEDdo entero"));
+             std::string(Tr(l, " was not read whole", " no se ha le\xED" "do entero"));
   }
   return {};
 }
