@@ -10,10 +10,10 @@
 #include <QLineEdit>
 
 #include "platform/qt_prompter.h"
-#include "workflow/file_menu_actions.h"
 #include "ui/new_disk_dialog.h"
 #include "ui/pc_browser.h"
 #include "ui/principal.h"
+#include "workflow/file_menu_actions.h"
 
 namespace brindle {
 

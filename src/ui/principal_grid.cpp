@@ -12,9 +12,9 @@
 
 #include "platform/dir_grid.h"
 #include "platform/qt_prompter.h"
+#include "ui/principal.h"
 #include "workflow/column_settings.h"
 #include "workflow/image_workflow.h"
-#include "ui/principal.h"
 
 namespace brindle {
 
