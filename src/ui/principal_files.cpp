@@ -1,9 +1,10 @@
 // The File menu of the main window (New, Open, ReOpen, Save, Save As, Exit)
 // and the Save and Undo buttons beside the grid. The work itself lives in
-// workflow/ (file_menu_actions, image_workflow); the window asks for the dialogs' answers, refills the
-// grid and selects new files in the PC browser, which opens them. Every save
-// (the button, Save, Save As) writes the directory records into the image
-// first, so that no put, rename or delete is lost.
+// workflow/ (file_menu_actions, image_workflow); the window asks for the
+// dialogs' answers, refills the grid and selects new files in the PC
+// browser, which opens them. Every save (the button, Save, Save As) writes
+// the directory records into the image first, so that no put, rename or
+// delete is lost.
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
