@@ -9,7 +9,7 @@
 
 #include "core/prompter.h"
 #include "core/session.h"
-#include "disk/analysis.h"
+#include "workflow/image_workflow.h"
 
 namespace {
 // Larger inputs only repeat what smaller ones reach, slower.
@@ -33,14 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FirstChoicePrompter prompter;
   Session s(prompter);
   Bytes file(reinterpret_cast<const char*>(data), size);
-  s.Disk.DiskData = file;
-  s.Disk.SavedFile = file;
-  AnalyseImage(s);
+  OpenImage(s, file);
 
   Require(s.Disk.EntryCount >= 0 && s.Disk.EntryCount <= kMaxDirEntries);
   Require(s.DirEntries.size() == static_cast<std::size_t>(kMaxDirEntries));
   Require(s.Disk.FileSystemType >= kDecb && s.Disk.FileSystemType <= kFlex);
   Require(s.Disk.SavedFile == file);
+  Require(!IsDirty(s));  // an image just opened holds no unsaved change
   // Opening never changes the bytes: header and sectors are the file again,
   // except for a DMK track image, which is converted.
   if (s.Container != ImageContainer::Dmk) Require(s.Disk.ImageHeader + s.Disk.DiskData == file);

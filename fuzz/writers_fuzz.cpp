@@ -9,10 +9,10 @@
 
 #include "core/prompter.h"
 #include "core/session.h"
-#include "disk/analysis.h"
 #include "disk/commit.h"
 #include "disk/delete_entry.h"
 #include "disk/put_file.h"
+#include "workflow/image_workflow.h"
 
 namespace {
 constexpr std::size_t kMaxInput = 2u << 20;
@@ -28,9 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FirstChoicePrompter prompter;
   Session s(prompter);
   const Bytes file(reinterpret_cast<const char*>(data), size);
-  s.Disk.DiskData = file;
-  s.Disk.SavedFile = file;
-  AnalyseImage(s);
+  OpenImage(s, file);
   const bool mayGrow = s.Disk.FileSystemType == kDecb;  // a short DECB image gains granules
   const std::size_t length = s.Disk.DiskData.size();
 

@@ -27,6 +27,9 @@ struct DiskInfo {
   Bytes ImageHeader;        // container header (VDK header, DMK header) or empty
   Bytes DiskData;           // the working image, plain 256-byte sectors
   Bytes SavedFile;          // the whole file as last loaded or saved
+  // A DMK image's header and data as converted when it was opened or saved:
+  // its change state, since the track file never equals them.
+  Bytes DmkBaseline;
   Bytes AllocMap;           // allocation table as read from the image
   Bytes ComputedAllocMap;   // DragonDOS bitmap rebuilt from the directory
   int FileSystemType = 0;   // kDecb .. kFlex; -1 only while detecting
@@ -36,7 +39,6 @@ struct DiskInfo {
   int SectorsPerCluster = 0;  // OS-9 DD.BIT
   int Sides = 0;
   int EntryCount = 0;       // records of DirEntries in use
-  bool Dirty = false;       // SavedFile differs from ImageHeader + DiskData
   int DeletedCount = 0;
   int ContinuationCount = 0;
   std::int64_t MaxEntries = 0;

@@ -12,7 +12,7 @@
 #include "core/text.h"
 #include "core/ui_text.h"
 #include "disk/access_retry.h"
-#include "settings/codecs.h"
+#include "core/codecs.h"
 
 namespace brindle {
 

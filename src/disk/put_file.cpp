@@ -8,7 +8,7 @@
 #include "disk/file_io.h"
 #include "disk/put_steps.h"
 #include "disk/writer_messages.h"
-#include "settings/codecs.h"
+#include "core/codecs.h"
 
 namespace brindle {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "settings/codecs.h"
+#include "core/codecs.h"
 
 namespace brindle {
 

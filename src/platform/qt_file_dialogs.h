@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "platform/file_dialogs.h"
+#include "core/file_dialogs.h"
 
 namespace brindle {
 

@@ -31,10 +31,10 @@
 #include "platform/qt_file_dialogs.h"
 #include "platform/qt_prompter.h"
 #include "settings/stored_path.h"
-#include "ui/column_settings.h"
-#include "ui/file_menu_actions.h"
 #include "ui/pc_browser.h"
 #include "ui/preview_panel.h"
+#include "workflow/column_settings.h"
+#include "workflow/file_menu_actions.h"
 
 namespace brindle {
 

@@ -23,9 +23,9 @@
 #include "core/program_launcher.h"
 #include "core/session.h"
 #include "disk/new_disk_choices.h"
-#include "platform/file_dialogs.h"
+#include "core/file_dialogs.h"
 #include "settings/language_loader.h"
-#include "ui/grid_rows.h"
+#include "workflow/grid_rows.h"
 
 class QAction;
 class QCheckBox;
@@ -120,11 +120,6 @@ class Principal : public QMainWindow, public LanguageSink, private CommandHost {
   void FillDirectoryGrid();
   void LayoutTotalsLines();
   void RefreshDirtyState();
-  // Called after every analysis of freshly loaded or reverted bytes: a DMK
-  // image is converted to plain sectors when it is read, so its working
-  // bytes never equal the saved file; the change test then compares them
-  // with the converted bytes as they were right after the analysis.
-  void NoteImageAnalysed();
   DirGrid* grid() const { return listDirec_; }
   const std::array<std::string, 3>& totalsLines() const { return totalsLines_; }
 
@@ -257,7 +252,6 @@ class Principal : public QMainWindow, public LanguageSink, private CommandHost {
   QString filePathOnFocus_;
   QString pattern_ = "*.*";  // the file list's pattern
   int popupOrigin_ = 0;
-  Bytes dmkBaseline_;  // header and data of a DMK image right after its analysis
   QPoint file1PressAt_;
   QPixmap dragPicture_;    // a drop is possible here
   QPixmap noDropPicture_;  // no drop here

@@ -1,19 +1,20 @@
 // The File menu of the main window (New, Open, ReOpen, Save, Save As, Exit)
 // and the Save and Undo buttons beside the grid. The work itself lives in
-// file_menu_actions; the window asks for the dialogs' answers, refills the
-// grid and selects new files in the PC browser, which opens them. Every save
-// (the button, Save, Save As) writes the directory records into the image
-// first, so that no put, rename or delete is lost.
+// workflow/ (file_menu_actions, image_workflow); the window asks for the
+// dialogs' answers, refills the grid and selects new files in the PC
+// browser, which opens them. Every save (the button, Save, Save As) writes
+// the directory records into the image first, so that no put, rename or
+// delete is lost.
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 
 #include "platform/qt_prompter.h"
-#include "ui/file_menu_actions.h"
 #include "ui/new_disk_dialog.h"
 #include "ui/pc_browser.h"
 #include "ui/principal.h"
+#include "workflow/file_menu_actions.h"
 
 namespace brindle {
 
@@ -47,10 +48,7 @@ void Principal::FilesMenu_Click(int index) {
       if (auto path = ChooseImageToOpen(*dialogs_, pcBrowserPlace())) selectPcFile(*path);
       return;
     case 3:  // ReOpen
-      if (!ReOpenImage(session_)) return;
-      // The records are read again from the saved bytes.
-      session_.Disk.RecordsChanged = false;
-      NoteImageAnalysed();
+      if (!RevertImage(session_)) return;
       DrawDiskMap(true);
       FillDirectoryGrid();
       ShowSector(true);
@@ -58,14 +56,13 @@ void Principal::FilesMenu_Click(int index) {
     case 5:  // Save
       if (session_.Source.Path.empty()) return;
       // A failure is reported and leaves the image unsaved.
-      if (SaveImage(session_, CommitBeforeSaving)) NoteImageAnalysed();
+      SaveImage(session_, CommitBeforeSaving);
       FillDirectoryGrid();
       return;
     case 6:  // Save As
       if (session_.Source.Path.empty()) return;
       if (auto path = SaveImageAs(session_, *dialogs_, CommitBeforeSaving, pcBrowserPlace())) {
         pathDsk_->setText(QString::fromStdString(path->string()));
-        NoteImageAnalysed();
         FillDirectoryGrid();
         selectPcFile(*path);
       }

@@ -12,8 +12,9 @@
 
 #include "platform/dir_grid.h"
 #include "platform/qt_prompter.h"
-#include "ui/column_settings.h"
 #include "ui/principal.h"
+#include "workflow/column_settings.h"
+#include "workflow/image_workflow.h"
 
 namespace brindle {
 
@@ -170,24 +171,8 @@ void Principal::LayoutTotalsLines() {
   }
 }
 
-void Principal::NoteImageAnalysed() {
-  dmkBaseline_.clear();
-  if (session_.Container == ImageContainer::Dmk) {
-    dmkBaseline_ = session_.Disk.ImageHeader + session_.Disk.DiskData;
-  }
-}
-
 void Principal::RefreshDirtyState() {
-  if (session_.Container == ImageContainer::Dmk && !dmkBaseline_.empty()) {
-    const DiskInfo& d = session_.Disk;
-    session_.Disk.Dirty =
-        d.RecordsChanged || d.ImageHeader.size() + d.DiskData.size() != dmkBaseline_.size() ||
-        dmkBaseline_.compare(0, d.ImageHeader.size(), d.ImageHeader) != 0 ||
-        dmkBaseline_.compare(d.ImageHeader.size(), std::string::npos, d.DiskData) != 0;
-  } else {
-    session_.Disk.Dirty = ImageIsDirty(session_.Disk);
-  }
-  const bool dirty = session_.Disk.Dirty;
+  const bool dirty = IsDirty(session_);
   listDirec_->setBackgroundColor(colorOf(dirty ? kDirtyBackground : kCleanBackground));
   undoBtn_->setEnabled(dirty);
   if (const Menu* files = findMenu("FilesMenu"); files && files->Entries.size() > 5) {

@@ -12,12 +12,12 @@
 #include <QMimeData>
 #include <QMouseEvent>
 
-#include "disk/analysis.h"
 #include "disk/file_io.h"
 #include "platform/dir_grid.h"
 #include "platform/qt_prompter.h"
 #include "ui/pc_browser.h"
 #include "ui/principal.h"
+#include "workflow/image_workflow.h"
 
 namespace brindle {
 
@@ -154,23 +154,16 @@ void Principal::File1_Click() {
     return;
   }
   RefreshDirtyState();
-  if (session_.Disk.Dirty) {
+  if (IsDirty(session_)) {
     if (!prompter().okCancel(session_.Messages[4], {}, PromptIcon::Question)) {
       showOpenImageAgain();
       return;
     }
-    session_.Disk.Dirty = false;
   }
-  session_.Source = loaded.Source;
-  session_.Disk.DiskData = read;
-  session_.Disk.SavedFile = std::move(read);
-  session_.Disk.RecordsChanged = false;
   session_.Disk.PcFolder = folder_.toStdString();
-  session_.Disk.DiskName = FromQString(name);  // a caption, shown in Windows-1252
   pathDsk_->setText(path);
   clearSortState();
-  AnalyseImage(session_);
-  NoteImageAnalysed();
+  OpenImage(session_, std::move(read), loaded.Source);
   DrawDiskMap(true);
   FillDirectoryGrid();
   ShowSector(true);

@@ -13,10 +13,10 @@
 #include "settings/language_loader.h"
 #include "settings/settings_path.h"
 #include "settings/stored_path.h"
-#include "ui/column_settings.h"
 #include "ui/pc_browser.h"
 #include "ui/preview_panel.h"
 #include "ui/principal.h"
+#include "workflow/column_settings.h"
 
 namespace brindle {
 

@@ -11,6 +11,7 @@
 #include "disk/dragondos/dragon_image.h"
 #include "disk/dragondos/dragondos_layout.h"
 #include "support/decb_builder.h"
+#include "workflow/image_workflow.h"
 
 namespace brindle::test {
 namespace {
@@ -46,8 +47,7 @@ Bytes Pattern(std::size_t n, int seed) {
 class ImageCommandTest : public CommandTest {
  protected:
   void open(const Bytes& image) {
-    session.Disk.DiskData = image;
-    AnalyseImage(session);
+    OpenImage(session, image);
     session.Disk.PcFolder = (dir / "image-folder").string();
     fs::create_directories(session.Disk.PcFolder);
   }

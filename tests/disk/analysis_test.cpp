@@ -159,7 +159,6 @@ TEST(Analysis, ClearsEveryFieldOfThePreviousImage) {
   s.Disk.DataSectors = 612;
   s.Disk.EntryCount = 3;
   s.Disk.DeletedCount = 2;
-  s.Disk.Dirty = true;
   s.Disk.PcFolder = "/home/user/disks";
   s.DirEntries[2].Name = "OLD";
   s.DirEntries[2].Data = "old data";
@@ -180,7 +179,6 @@ TEST(Analysis, ClearsEveryFieldOfThePreviousImage) {
     EXPECT_TRUE(s.Disk.DiskName.empty());
     EXPECT_EQ(s.Disk.DiskDate, 0);
     EXPECT_EQ(s.Disk.DeletedCount, 0);
-    EXPECT_FALSE(s.Disk.Dirty);
     EXPECT_EQ(s.Disk.EntryCount, 0);
     EXPECT_EQ(s.Disk.PcFolder, "/home/user/disks");
     EXPECT_EQ(s.Disk.DiskData, next);

@@ -7,10 +7,10 @@
 #include <regex>
 
 #include "core/session.h"
-#include "disk/analysis.h"
 #include "support/scripted_prompter.h"
 #include "support/shell.h"
 #include "support/temp_dir.h"
+#include "workflow/image_workflow.h"
 
 namespace brindle {
 namespace {
@@ -206,9 +206,7 @@ struct Analysed {
 Analysed Analyse(const Bytes& image) {
   ScriptedPrompter prompter;  // a blank image raises no report
   Session s(prompter);
-  s.Disk.DiskData = image;
-  s.Disk.SavedFile = image;
-  AnalyseImage(s);
+  OpenImage(s, image);
   Analysed a{s.Disk.FileSystemType, s.Disk.EntryCount, 0};
   if (a.FileSystem == kDecb) {
     for (char g : s.Disk.AllocMap) a.FreeBytes += static_cast<std::uint8_t>(g) == 0xFF ? 2304 : 0;

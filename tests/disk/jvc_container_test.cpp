@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "core/session.h"
-#include "disk/analysis.h"
 #include "disk/put_file.h"
 #include "disk/recording_prompter.h"
 #include "support/shell.h"
 #include "support/temp_dir.h"
+#include "workflow/image_workflow.h"
 
 namespace brindle {
 namespace {
@@ -27,9 +27,7 @@ struct Opened {
 std::unique_ptr<Opened> Open(const Bytes& file, const std::string& language = "English") {
   auto o = std::make_unique<Opened>();
   o->s.Language.Section = language;
-  o->s.Disk.DiskData = file;
-  o->s.Disk.SavedFile = file;
-  AnalyseImage(o->s);
+  OpenImage(o->s, file);
   return o;
 }
 

@@ -6,7 +6,7 @@
 #include <deque>
 #include <vector>
 
-#include "platform/file_dialogs.h"
+#include "core/file_dialogs.h"
 
 namespace brindle::test {
 

@@ -10,6 +10,7 @@
 #include "core/text.h"
 #include "platform/dir_grid.h"
 #include "ui/principal_fixture.h"
+#include "workflow/image_workflow.h"
 
 namespace brindle {
 namespace {
@@ -62,7 +63,7 @@ TEST_F(PrincipalCommandsTest, APcFileGoesIntoTheImageByTheMenuAndTheDeleteKeyRem
   const int row = RowOf(*w, "NEW");
   ASSERT_GT(row, 0);
   EXPECT_EQ(RecordAt(*w, row).Data, "HELLO WORLD\r");
-  EXPECT_TRUE(w->session().Disk.Dirty);
+  EXPECT_TRUE(IsDirty(w->session()));
   EXPECT_EQ(w->grid()->backgroundColor(), QColor(255, 255, 0));
   EXPECT_TRUE(w->findChild<QPushButton*>("UndoBtn")->isEnabled());
 
@@ -81,7 +82,7 @@ TEST_F(PrincipalCommandsTest, APcFileGoesIntoTheImageByTheMenuAndTheDeleteKeyRem
   EXPECT_EQ(RowOf(*w, "NEW"), 0);
   EXPECT_TRUE(w->session().DirEntries[static_cast<std::size_t>(record)].deleted());
   EXPECT_GT(RowOf(*w, "HELLO"), 0);
-  EXPECT_TRUE(w->session().Disk.Dirty);
+  EXPECT_TRUE(IsDirty(w->session()));
 
   // Only a deleted record selected: no menu. The base texts never changed.
   w->grid()->setCurrentRow(row);
@@ -102,7 +103,7 @@ TEST_F(PrincipalCommandsTest, RowsDroppedOnThePcListAreCopiedToThePc) {
   EXPECT_EQ(ReadAll(files / "HELLO.BAS"), Bytes(300, 'x'));
   EXPECT_TRUE(Listed(*w, "HELLO.BAS"));
   EXPECT_FALSE(std::filesystem::exists(files / "GAME.BIN"));
-  EXPECT_FALSE(w->session().Disk.Dirty);  // the image did not change
+  EXPECT_FALSE(IsDirty(w->session()));  // the image did not change
   EXPECT_EQ(w->menuEntryBase("PopMenu", 6), "Save");
 }
 
@@ -162,7 +163,7 @@ TEST_F(PrincipalCommandsTest, ABasicConversionInTheImageKeepsTheConvertedFile) {
   const int row = RowOf(*w, "HELLO");
   ASSERT_GT(row, 0);
   EXPECT_EQ(static_cast<unsigned char>(RecordAt(*w, row).Data[0]), 0xFF);  // tokenised
-  EXPECT_TRUE(w->session().Disk.Dirty);
+  EXPECT_TRUE(IsDirty(w->session()));
 }
 
 }  // namespace

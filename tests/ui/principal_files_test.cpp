@@ -14,6 +14,7 @@
 #include "support/fifo_guard.h"
 #include "support/os9_builder.h"
 #include "ui/principal_fixture.h"
+#include "workflow/image_workflow.h"
 
 namespace brindle {
 namespace {
@@ -41,7 +42,7 @@ class PrincipalFilesTest : public test::WindowTest {
     ASSERT_TRUE(w.preparePopMenu(0));
     w.PopMenu_Click(6);
     ASSERT_TRUE(Shows(w, "NEW"));
-    ASSERT_TRUE(w.session().Disk.Dirty);
+    ASSERT_TRUE(IsDirty(w.session()));
   }
 
   static bool Shows(Principal& w, const std::string& name) {
@@ -80,7 +81,7 @@ TEST_F(PrincipalFilesTest, SaveAfterAPutWritesTheImageAndItReopensWithTheFile) {
   Button(*w, "SaveBtn")->click();
   EXPECT_TRUE(prompter.done());
   const Session& s = w->session();
-  EXPECT_FALSE(s.Disk.Dirty);
+  EXPECT_FALSE(IsDirty(s));
   EXPECT_FALSE(s.Disk.RecordsChanged);
   EXPECT_FALSE(Button(*w, "UndoBtn")->isEnabled());
   EXPECT_FALSE(w->menuEntryEnabled("FilesMenu", 5));
@@ -114,11 +115,11 @@ TEST_F(PrincipalFilesTest, ARecordOnlyDeleteIsUnsavedUntilTheSaveCommitsIt) {
   prompter.expectOkCancel("Are you sure you want to delete the file", true);
   w->ListDirec_KeyUp(Qt::Key_Delete);
   EXPECT_FALSE(Shows(*w, "startup"));
-  EXPECT_TRUE(w->session().Disk.Dirty);
+  EXPECT_TRUE(IsDirty(w->session()));
   EXPECT_TRUE(Button(*w, "UndoBtn")->isEnabled());
 
   Button(*w, "SaveBtn")->click();
-  EXPECT_FALSE(w->session().Disk.Dirty);
+  EXPECT_FALSE(IsDirty(w->session()));
   Principal again(prompter);
   ASSERT_TRUE(again.start());
   ASSERT_TRUE(again.showFolder(folder()));
@@ -143,7 +144,7 @@ TEST_F(PrincipalFilesTest, Os9DeletesSavedOneAfterAnotherAllReachTheFile) {
     w->ListDirec_KeyUp(Qt::Key_Delete);
     ASSERT_FALSE(Shows(*w, name));
     Button(*w, "SaveBtn")->click();
-    EXPECT_FALSE(w->session().Disk.Dirty) << name;
+    EXPECT_FALSE(IsDirty(w->session())) << name;
   }
   Principal again(prompter);
   ASSERT_TRUE(again.start());
@@ -178,7 +179,7 @@ TEST_F(PrincipalFilesTest, ASaveWhoseCommitRefusesWritesNothingAndSaysWhy) {
   EXPECT_TRUE(prompter.done());
   EXPECT_NE(prompter.shown().back().find("FILEA"), std::string::npos) << prompter.shown().back();
   EXPECT_EQ(ReadAll(files / "SYS.OS9"), image);
-  EXPECT_TRUE(w->session().Disk.Dirty);
+  EXPECT_TRUE(IsDirty(w->session()));
   EXPECT_TRUE(Button(*w, "UndoBtn")->isEnabled());
 
   prompter.expectOkCancel("unsaved changes", false);
@@ -201,7 +202,7 @@ TEST_F(PrincipalFilesTest, ASaveThatFailsLeavesTheOldImageAndSaysSo) {
   w->FilesMenu_Click(5);
   EXPECT_TRUE(prompter.done());
   EXPECT_EQ(ReadAll(files / "moved" / "GAME.DSK"), original);
-  EXPECT_TRUE(w->session().Disk.Dirty);
+  EXPECT_TRUE(IsDirty(w->session()));
   EXPECT_TRUE(Button(*w, "UndoBtn")->isEnabled());
   EXPECT_TRUE(Shows(*w, "NEW"));
 
@@ -215,7 +216,7 @@ TEST_F(PrincipalFilesTest, ASaveThatFailsLeavesTheOldImageAndSaysSo) {
   Button(*w, "SaveBtn")->click();
   EXPECT_TRUE(prompter.done());
   EXPECT_EQ(ReadAll(files / "GAME.DSK" / "keep"), "k");
-  EXPECT_TRUE(w->session().Disk.Dirty);
+  EXPECT_TRUE(IsDirty(w->session()));
 }
 
 TEST_F(PrincipalFilesTest, ReOpenAndUndoBringBackTheLastSave) {
@@ -225,7 +226,7 @@ TEST_F(PrincipalFilesTest, ReOpenAndUndoBringBackTheLastSave) {
   w->FilesMenu_Click(3);
   EXPECT_FALSE(Shows(*w, "NEW"));
   EXPECT_TRUE(Shows(*w, "HELLO"));
-  EXPECT_FALSE(w->session().Disk.Dirty);
+  EXPECT_FALSE(IsDirty(w->session()));
   EXPECT_FALSE(w->session().Disk.RecordsChanged);
   EXPECT_FALSE(Button(*w, "UndoBtn")->isEnabled());
 
@@ -239,7 +240,7 @@ TEST_F(PrincipalFilesTest, ReOpenAndUndoBringBackTheLastSave) {
   Button(*w, "UndoBtn")->click();
   EXPECT_TRUE(Shows(*w, "HELLO"));
   EXPECT_TRUE(Shows(*w, "NEW"));
-  EXPECT_FALSE(w->session().Disk.Dirty);
+  EXPECT_FALSE(IsDirty(w->session()));
   EXPECT_TRUE(prompter.done());
 }
 
@@ -271,7 +272,7 @@ TEST_F(PrincipalFilesTest, NewMakesABlankDecbImageThatOpensInTheGrid) {
   EXPECT_EQ(w->session().Disk.FileSystemType, 0);
   EXPECT_EQ(w->grid()->rowCount(), 0);
   EXPECT_EQ(Text(*w, "Info"), "35 Tracks X 18 SecXTracks = 630 Sectors = 161,280 Bytes");
-  EXPECT_FALSE(w->session().Disk.Dirty);
+  EXPECT_FALSE(IsDirty(w->session()));
   ASSERT_EQ(dialogs.requests().size(), 1u);
   EXPECT_EQ(dialogs.requests()[0].Title, "Crear archivo nuevo");
 
@@ -299,7 +300,7 @@ TEST_F(PrincipalFilesTest, OpenAndSaveAsCarryTheImageToTheChosenFile) {
   EXPECT_EQ(w->currentFolder().toStdString(), (files / "other").string());
   EXPECT_EQ(w->session().Source.Path, copy);
   EXPECT_TRUE(Shows(*w, "NEW"));
-  EXPECT_FALSE(w->session().Disk.Dirty);
+  EXPECT_FALSE(IsDirty(w->session()));
   EXPECT_EQ(ReadAll(files / "GAME.DSK"), SampleImage());  // the old file is untouched
 
   dialogs.expectOpenCancel();  // a cancelled dialog changes nothing
@@ -338,7 +339,7 @@ TEST_F(PrincipalFilesTest, FoldersAndFilesWithAccentsOpenSaveAndCopyToThePc) {
     EXPECT_EQ(w->session().Disk.PcFolder, accented.string());
     w->FilesMenu_Click(5);  // Save
     EXPECT_TRUE(prompter.done());
-    EXPECT_FALSE(w->session().Disk.Dirty);
+    EXPECT_FALSE(IsDirty(w->session()));
     EXPECT_NE(ReadAll(image), SampleImage());
 
     // Copy to the PC: into the image's own folder.

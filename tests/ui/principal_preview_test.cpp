@@ -13,6 +13,7 @@
 #include "platform/qt_prompter.h"
 #include "ui/preview_panel.h"
 #include "ui/principal_fixture.h"
+#include "workflow/image_workflow.h"
 
 namespace brindle {
 namespace {
@@ -88,7 +89,7 @@ TEST_F(PrincipalPreviewTest, BitSevenTextIsConvertedForThePreviewOnly) {
   EXPECT_EQ(w->session().CurrentFileData, image);
   EXPECT_EQ(w->session().Disk.DiskData, image);
   EXPECT_EQ(w->session().Disk.SavedFile, image);
-  EXPECT_FALSE(w->session().Disk.Dirty);
+  EXPECT_FALSE(IsDirty(w->session()));
 }
 
 TEST_F(PrincipalPreviewTest, ViewFromTheGridShowsTheRecord) {
@@ -109,7 +110,7 @@ TEST_F(PrincipalPreviewTest, ViewFromTheGridShowsTheRecord) {
   ASSERT_TRUE(w->preparePopMenu(100));
   w->PopMenu_Click(0);
   EXPECT_EQ(w->preview()->previewText(), Bytes(40, '\x41'));
-  EXPECT_FALSE(w->session().Disk.Dirty);
+  EXPECT_FALSE(IsDirty(w->session()));
 }
 
 TEST_F(PrincipalPreviewTest, ClickingAGridRowPreviewsItsRecord) {
@@ -131,7 +132,7 @@ TEST_F(PrincipalPreviewTest, ClickingAGridRowPreviewsItsRecord) {
   EXPECT_EQ(w->session().CurrentFileData, Bytes(40, '\x41'));
   EXPECT_EQ(w->preview()->previewText(), Bytes(40, '\x41'));
   EXPECT_EQ(w->session().Disk.DiskData, image);
-  EXPECT_FALSE(w->session().Disk.Dirty);
+  EXPECT_FALSE(IsDirty(w->session()));
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
 #include "ui/principal_fixture.h"
+#include "workflow/image_workflow.h"
 
 namespace brindle {
 namespace {
@@ -223,18 +224,18 @@ TEST_F(PrincipalTest, UnsavedChangesAreNeverDroppedWithoutAsking) {
   auto w = started();
   ASSERT_TRUE(w->selectFile("A.DSK"));
   Session& s = w->session();
-  EXPECT_FALSE(s.Disk.Dirty);
+  EXPECT_FALSE(IsDirty(s));
   EXPECT_EQ(w->grid()->backgroundColor(), QColor(255, 255, 255));
 
   s.Disk.DiskData[100] ^= 1;
   w->RefreshDirtyState();
-  EXPECT_TRUE(s.Disk.Dirty);
+  EXPECT_TRUE(IsDirty(s));
   EXPECT_EQ(w->grid()->backgroundColor(), QColor(255, 255, 0));
   EXPECT_TRUE(w->menuEntryEnabled("FilesMenu", 3));
   EXPECT_TRUE(w->menuEntryEnabled("FilesMenu", 5));
   s.Disk.DiskData[100] ^= 1;
   w->RefreshDirtyState();
-  EXPECT_FALSE(s.Disk.Dirty);
+  EXPECT_FALSE(IsDirty(s));
 
   // A change to the records alone counts too.
   s.Disk.RecordsChanged = true;
@@ -247,7 +248,7 @@ TEST_F(PrincipalTest, UnsavedChangesAreNeverDroppedWithoutAsking) {
   prompter.expectOkCancel("If you select another file", true);
   ASSERT_TRUE(w->selectFile("B.DSK"));
   EXPECT_EQ(w->grid()->rowCount(), 0);
-  EXPECT_FALSE(s.Disk.Dirty);
+  EXPECT_FALSE(IsDirty(s));
   EXPECT_FALSE(s.Disk.RecordsChanged);
 
   // Closing with changes asks as well; Cancel keeps the window open.
@@ -438,15 +439,15 @@ TEST_F(PrincipalTest, AFreshlyOpenedDmkImageHasNoUnsavedChanges) {
   auto w = started();
   ASSERT_TRUE(w->selectFile("T.DMK"));
   ASSERT_EQ(w->session().Container, ImageContainer::Dmk);
-  EXPECT_FALSE(w->session().Disk.Dirty);
+  EXPECT_FALSE(IsDirty(w->session()));
   w->session().Disk.DiskData[5] ^= 1;
   w->RefreshDirtyState();
-  EXPECT_TRUE(w->session().Disk.Dirty);
+  EXPECT_TRUE(IsDirty(w->session()));
   w->session().Disk.DiskData[5] ^= 1;
   w->RefreshDirtyState();
-  EXPECT_FALSE(w->session().Disk.Dirty);
+  EXPECT_FALSE(IsDirty(w->session()));
   ASSERT_TRUE(w->selectFile("B.DSK"));  // no question
-  EXPECT_FALSE(w->session().Disk.Dirty);
+  EXPECT_FALSE(IsDirty(w->session()));
 }
 
 TEST_F(PrincipalTest, AnOs9ImageFillsTheGridWithItsTree) {

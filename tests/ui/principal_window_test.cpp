@@ -23,6 +23,7 @@
 #include "support/os9_builder.h"
 #include "ui/preview_panel.h"
 #include "ui/principal_fixture.h"
+#include "workflow/image_workflow.h"
 
 namespace brindle {
 namespace {
@@ -74,7 +75,7 @@ class PrincipalWindowTest : public test::WindowTest {
   static void Change(Principal& w) {
     w.session().Disk.DiskData[0] = static_cast<char>(w.session().Disk.DiskData[0] ^ 1);
     w.RefreshDirtyState();
-    ASSERT_TRUE(w.session().Disk.Dirty);
+    ASSERT_TRUE(IsDirty(w.session()));
   }
 };
 
@@ -226,7 +227,7 @@ TEST_F(PrincipalWindowTest, CancelPutsTheListPathAndPreviewBackOnTheOpenImage) {
   EXPECT_EQ(PathBox(*w), gamePath);
   EXPECT_EQ(w->session().CurrentFileData, game);
   EXPECT_GT(RowOf(*w, "GAME"), 0);
-  EXPECT_TRUE(w->session().Disk.Dirty);
+  EXPECT_TRUE(IsDirty(w->session()));
 
   // An image of another folder: the panes go back to the open image's.
   ASSERT_TRUE(w->showFolder(Q(files / "sub")));
@@ -237,7 +238,7 @@ TEST_F(PrincipalWindowTest, CancelPutsTheListPathAndPreviewBackOnTheOpenImage) {
   EXPECT_EQ(PathBox(*w), gamePath);
   EXPECT_EQ(w->session().CurrentFileData, game);
   EXPECT_EQ(w->caption("PathDsk"), gamePath);
-  EXPECT_TRUE(w->session().Disk.Dirty);
+  EXPECT_TRUE(IsDirty(w->session()));
   EXPECT_TRUE(prompter.done());
 
   // OK still opens the other image.

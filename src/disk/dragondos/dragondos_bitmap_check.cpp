@@ -4,7 +4,7 @@
 
 #include "disk/bitmap_op.h"
 #include "disk/dragondos/dragondos_layout.h"
-#include "settings/codecs.h"
+#include "core/codecs.h"
 
 namespace brindle::dragondos {
 namespace {

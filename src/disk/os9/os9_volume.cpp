@@ -7,7 +7,7 @@
 #include "disk/os9/os9_names.h"
 #include "disk/os9/os9_tree_walk.h"
 #include "disk/readers.h"
-#include "settings/codecs.h"
+#include "core/codecs.h"
 
 namespace brindle {
 

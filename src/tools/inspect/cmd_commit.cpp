@@ -25,7 +25,7 @@ int RunCommit(const std::vector<std::string>& given) {
   }
   CliPrompter prompter(options.Answers);
   Session s(prompter);
-  if (!OpenImageFile(s, options.Positional[0])) return 1;
+  if (!OpenImageInProgramLanguage(s, options.Positional[0])) return 1;
   const SaveOutcome saved = CommitAndWrite(s, *out);
   const char* result = saved.Commit.Written   ? "committed"
                        : saved.Commit.Refused ? "refused"

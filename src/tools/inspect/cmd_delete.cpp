@@ -25,7 +25,7 @@ int RunDelete(const std::vector<std::string>& given) {
   }
   CliPrompter prompter(options.Answers);
   Session s(prompter);
-  if (!OpenImageFile(s, options.Positional[0])) return 1;
+  if (!OpenImageInProgramLanguage(s, options.Positional[0])) return 1;
 
   const DeleteResult r = DeleteByName(s, options.Positional[1]);
   if (r != DeleteResult::Deleted) {

@@ -152,7 +152,7 @@ int RunList(const std::vector<std::string>& args) {
   CliPrompter prompter(options.Answers);
   Session s(prompter);
   std::string path = options.Positional[0];
-  if (!OpenImageFile(s, path)) return 1;
+  if (!OpenImageInProgramLanguage(s, path)) return 1;
 
   JsonWriter j;
   WriteImage(j, s, path, options.has("--data"));

@@ -79,7 +79,7 @@ int RunOpen(const std::vector<std::string>& args) {
 
   OpenPrompter prompter(drive);
   Session s(prompter);
-  const bool read = OpenImageFile(s, path);
+  const bool read = OpenImageInProgramLanguage(s, path);
 
   const DiskInfo& d = s.Disk;
   JsonWriter j;

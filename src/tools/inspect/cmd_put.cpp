@@ -32,7 +32,7 @@ int RunPut(const std::vector<std::string>& given) {
   }
   CliPrompter prompter(options.Answers);
   Session s(prompter);
-  if (!OpenImageFile(s, options.Positional[0])) return 1;
+  if (!OpenImageInProgramLanguage(s, options.Positional[0])) return 1;
 
   const PutResult r = PutPcFile(s, options.Positional[1], as, options.has("--replace"));
   if (r != PutResult::Stored) {

@@ -143,7 +143,7 @@ int RunSteps(const std::vector<std::string>& given) {
 
   CliPrompter prompter(options.Answers);
   Session s(prompter);
-  if (!OpenImageFile(s, options.Positional[0])) return 1;
+  if (!OpenImageInProgramLanguage(s, options.Positional[0])) return 1;
   RunState run{s, *out};
   bool allOk = true;
   for (const Step& step : steps) {

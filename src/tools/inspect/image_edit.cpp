@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/atomic_file.h"
 #include "core/text.h"
-#include "disk/analysis.h"
 #include "disk/delete_entry.h"
 #include "disk/file_io.h"
 #include "disk/writer_messages.h"
@@ -29,18 +27,12 @@ std::optional<std::string> TakeValueOption(std::vector<std::string>& args, const
   return value;
 }
 
-bool OpenImageFile(Session& s, std::string path) {
+bool OpenImageInProgramLanguage(Session& s, const std::string& path) {
   UseProgramLanguage(s);
-  Bytes data;
-  LoadSaveResult read = LoadOrSaveFile(s, "A", path, data);
-  if (!read) {
+  if (!OpenImageFile(s, path)) {
     std::fprintf(stderr, "image-inspect: cannot read %s\n", path.c_str());
     return false;
   }
-  s.Disk.DiskData = data;
-  s.Disk.SavedFile = std::move(data);
-  s.Source = read.Source;
-  AnalyseImage(s);
   return true;
 }
 
@@ -100,26 +92,9 @@ const char* DeleteResultName(DeleteResult r) {
 }
 
 SaveOutcome CommitAndWrite(Session& s, const std::string& out) {
-  SaveOutcome o;
-  o.Commit = CommitFileSystem(s);
-  if (!CommitAllowsSave(s, o.Commit)) {
-    o.Refused = true;
-    o.Error = CommitRefusalText(s, o.Commit);
-    return o;
-  }
-  const Bytes file =
-      s.Container == ImageContainer::Dmk ? s.Disk.DiskData : s.Disk.ImageHeader + s.Disk.DiskData;
-  FileResult w = WriteFileAtomically(out, file);
-  o.Written = w.Ok;
-  o.Error = w.Error;
-  if (!w.Ok) {
-    std::fprintf(stderr, "image-inspect: cannot write %s: %s\n", out.c_str(), w.Error.c_str());
-    return o;
-  }
-  // As after the window's Save: the image is now its own saved copy.
-  s.Disk.SavedFile = file;
-  s.Disk.Dirty = false;
-  s.Disk.RecordsChanged = false;
+  SaveOutcome o = SaveImageTo(s, out, CommitBeforeSaving, DeniedAccess::GiveUp);
+  if (!o.Refused && !o.Written)
+    std::fprintf(stderr, "image-inspect: cannot write %s: %s\n", out.c_str(), o.Error.c_str());
   return o;
 }
 

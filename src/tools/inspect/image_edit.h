@@ -12,6 +12,7 @@
 #include "core/session.h"
 #include "disk/commit.h"
 #include "disk/put_file.h"
+#include "workflow/image_workflow.h"
 #include "tools/inspect/cli_prompter.h"
 
 namespace brindle::inspect {
@@ -21,10 +22,10 @@ namespace brindle::inspect {
 std::optional<std::string> TakeValueOption(std::vector<std::string>& args, const std::string& name,
                                            bool& ok);
 
-// Reads and analyses the image file at path, in the program's own language
-// (UseProgramLanguage); false (with a message on stderr) when it cannot be
-// read.
-bool OpenImageFile(Session& s, std::string path);
+// Opens the image file at path as the window does (OpenImageFile), in the
+// program's own language (UseProgramLanguage); false (with a message on
+// stderr) when it cannot be read.
+bool OpenImageInProgramLanguage(Session& s, const std::string& path);
 
 // Reads the PC file at pcPath and puts it into the image as the copy command
 // does: under the file part of storedName when given, else of pcPath (both
@@ -43,15 +44,10 @@ DeleteResult DeleteByName(Session& s, const std::string& fullName);
 // "deleted", "notFound" or "refused".
 const char* DeleteResultName(DeleteResult r);
 
-// Commits the directory and writes the image to out atomically, as Save does:
-// a commit that refuses stops it (nothing is written; Error says why). A
-// converted DMK image is written as its plain sectors, as Save As does.
-struct SaveOutcome {
-  CommitOutcome Commit;
-  bool Refused = false;
-  bool Written = false;
-  std::string Error;
-};
+// Save As to out (SaveImageTo): commits the directory and writes the image
+// atomically; a commit that refuses stops it (nothing is written; Error says
+// why), and a converted DMK image is written as its plain sectors. A denied
+// access is not retried: the failure goes to stderr.
 SaveOutcome CommitAndWrite(Session& s, const std::string& out);
 
 // Prints {"command", "result", "messages", "committed", "commitReason",

@@ -3,10 +3,15 @@
 // leaving the input image untouched.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+
 #include "core/session.h"
+#include "disk/file_io.h"
 #include "disk/writers/blank_images.h"
 #include "disk/writers/writer_roundtrip.h"
 #include "support/decb_builder.h"
+#include "support/dmk_builder.h"
 #include "support/os9_builder.h"
 #include "support/scripted_prompter.h"
 #include "support/shell.h"
@@ -144,6 +149,44 @@ TEST(InspectWriters, PutNamesAsTheWindowDoes) {
   EXPECT_EQ(cancelled.Exit, 1);
   EXPECT_NE(cancelled.Out.find("\"result\":\"cancelled\""), std::string::npos) << cancelled.Out;
   EXPECT_FALSE(std::filesystem::exists(dir / "none.dsk"));
+}
+
+// Saving onto the file the image came from is the window's Save As: the part
+// of a hard-disk file goes back in place, the rest of the file untouched; a
+// DMK file is never written over with the sectors read from it.
+TEST(InspectWriters, SavingOntoItsOwnFileKeepsAHardDiskWholeAndADmkFileUntouched) {
+  test::TempDir dir;
+  const Bytes drive = test::DecbImageBuilder(35).image();
+  ASSERT_EQ(drive.size(), kHardDiskDriveBytes);
+  const std::uint64_t length = kHardDiskThreshold + 2 * kHardDiskDriveBytes;
+  const std::filesystem::path hard = dir / "hard.vhd";
+  {
+    std::FILE* f = std::fopen(hard.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+  }
+  std::filesystem::resize_file(hard, length);
+  {
+    std::FILE* f = std::fopen(hard.c_str(), "r+b");
+    ASSERT_NE(f, nullptr);
+    std::fwrite("OS-9 PART", 1, 9, f);
+    std::fseek(f, static_cast<long>(kHardDiskThreshold + kHardDiskDriveBytes), SEEK_SET);
+    std::fwrite(drive.data(), 1, drive.size(), f);
+    std::fclose(f);
+  }
+
+  ProgramRun inPlace = Inspect("commit " + Q(hard) + " --answers 1 --out " + Q(hard));
+  ASSERT_EQ(inPlace.Exit, 0) << inPlace.Out;
+  EXPECT_EQ(std::filesystem::file_size(hard), length);
+  const Bytes after = test::ReadAll(hard);
+  EXPECT_EQ(after.substr(0, 9), "OS-9 PART");
+  EXPECT_EQ(after.substr(kHardDiskThreshold + kHardDiskDriveBytes), drive);
+
+  const Bytes dmk = test::DmkBuilder(35).build();
+  test::WriteAll(dir / "disk.dmk", dmk);
+  ProgramRun refused = Inspect("commit " + Q(dir / "disk.dmk") + " --out " + Q(dir / "disk.dmk"));
+  EXPECT_NE(refused.Out.find("\"saved\":false"), std::string::npos) << refused.Out;
+  EXPECT_TRUE(test::ReadAll(dir / "disk.dmk") == dmk);
 }
 
 }  // namespace

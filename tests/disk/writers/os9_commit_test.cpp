@@ -129,6 +129,14 @@ TEST(Os9Commit, DamagedTreeIsNotWritten) {
   const Bytes before = cut.Disk.DiskData;
   EXPECT_FALSE(CommitFileSystem(cut).Written);
   EXPECT_TRUE(cut.Disk.DiskData == before);
+
+  // The reasons follow the chosen language, every letter of them.
+  cut.Language.Section = "Spanish";
+  EXPECT_NE(CommitOs9(cut).Reason.find(" no se ha le\xED" "do entero."), std::string::npos)
+      << CommitOs9(cut).Reason;
+  cut.Disk.EntryCount = 1;
+  EXPECT_NE(CommitOs9(cut).Reason.find("ra\xEDz no se ha le\xED" "do."), std::string::npos)
+      << CommitOs9(cut).Reason;
 }
 
 TEST(Os9Delete, StructureAndNonEmptyDirectoriesAreRefused) {

@@ -9,33 +9,27 @@
 #include <string>
 #include <vector>
 
-#include "core/atomic_file.h"
 #include "core/session.h"
-#include "disk/analysis.h"
-#include "disk/commit.h"
 #include "disk/put_file.h"
 #include "support/shell.h"
 #include "support/temp_dir.h"
+#include "workflow/image_workflow.h"
 
 namespace brindle::test {
 
-// Opens `file` (header and data) as the program opens an image file.
+// Opens `file` (header and data) as the program opens an image file, in a
+// session that keeps nothing of an image opened before.
 inline void OpenImageBytes(Session& s, const Bytes& file) {
   s.Disk = DiskInfo{};
-  s.DirEntries.assign(kMaxDirEntries, DirEntry{});
-  s.WriteRefusal.clear();
-  s.Disk.DiskData = file;
-  s.Disk.SavedFile = file;
-  AnalyseImage(s);
+  OpenImage(s, file);
 }
 
-// The Save button: commit, then write header and data whole.
+// Save As to path: commit, then write header and data whole.
 inline Bytes CommitAndSave(Session& s, const std::filesystem::path& path) {
-  const CommitOutcome c = CommitFileSystem(s);
-  EXPECT_TRUE(c.Written) << c.Reason;
-  const Bytes file = s.Disk.ImageHeader + s.Disk.DiskData;
-  EXPECT_TRUE(WriteFileAtomically(path, file).Ok);
-  return file;
+  const SaveOutcome saved = SaveImageTo(s, path, CommitBeforeSaving);
+  EXPECT_TRUE(saved.Commit.Written) << saved.Commit.Reason;
+  EXPECT_TRUE(saved.Written) << saved.Error;
+  return s.Disk.SavedFile;
 }
 
 // The live record of that full name, or nullptr.

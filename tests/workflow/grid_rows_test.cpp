@@ -1,4 +1,4 @@
-#include "ui/grid_rows.h"
+#include "workflow/grid_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -238,25 +238,6 @@ TEST(GridTextsTest, TotalsLinesFitUnderTheColumnsByNumber) {
   EXPECT_EQ(LayoutTotalsLine("Free:|1| FREE BYTES", 2, widths, visible, 0),
             "Free:    1 FREE BYTES");
   EXPECT_EQ(LayoutTotalsLine("Free:|1| FREE BYTES", 1, widths, visible, 0), "Free:    1 FREE");
-}
-
-TEST(GridTextsTest, DirtyComparesHeaderAndDataWithTheSavedFile) {
-  DiskInfo d;
-  d.ImageHeader = "HD";
-  d.DiskData = "abc";
-  d.SavedFile = "HDabc";
-  EXPECT_FALSE(ImageIsDirty(d));
-  d.DiskData[1] = 'X';
-  EXPECT_TRUE(ImageIsDirty(d));
-  d.DiskData[1] = 'b';
-  d.ImageHeader = "HE";
-  EXPECT_TRUE(ImageIsDirty(d));
-  d.ImageHeader = "HD";
-  d.DiskData += 'd';
-  EXPECT_TRUE(ImageIsDirty(d));
-  d.DiskData.pop_back();
-  d.RecordsChanged = true;  // a rename that reaches the image only on commit
-  EXPECT_TRUE(ImageIsDirty(d));
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/language_state.h"
-#include "ui/grid_rows.h"
+#include "workflow/grid_rows.h"
 
 namespace brindle {
 

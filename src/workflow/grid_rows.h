@@ -93,8 +93,4 @@ std::string LayoutTotalsLine(const std::string& line, int lineNumber,
                              const std::array<bool, kGridColumns>& visible, int scrollPx,
                              double charWidth = 7.0);
 
-// True when the working image (header and data) differs from the saved file,
-// or when records were changed that reach the image only on commit.
-bool ImageIsDirty(const DiskInfo& disk);
-
 }  // namespace brindle

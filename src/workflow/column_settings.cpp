@@ -1,4 +1,4 @@
-#include "ui/column_settings.h"
+#include "workflow/column_settings.h"
 
 #include <array>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "settings/codecs.h"
+#include "core/codecs.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "ui/grid_rows.h"
+#include "workflow/grid_rows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -323,14 +323,6 @@ std::string LayoutTotalsLine(const std::string& line, int lineNumber,
   if (from < 1) from = 1;
   if (static_cast<std::size_t>(from - 1) >= joined.size()) return {};
   return joined.substr(static_cast<std::size_t>(from - 1));
-}
-
-bool ImageIsDirty(const DiskInfo& disk) {
-  if (disk.RecordsChanged) return true;
-  const std::size_t header = disk.ImageHeader.size();
-  if (header + disk.DiskData.size() != disk.SavedFile.size()) return true;
-  return disk.SavedFile.compare(0, header, disk.ImageHeader) != 0 ||
-         disk.SavedFile.compare(header, std::string::npos, disk.DiskData) != 0;
 }
 
 }  // namespace brindle

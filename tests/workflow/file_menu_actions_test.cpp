@@ -1,6 +1,6 @@
 // The File menu's work: New, Open, Save, Save As, ReOpen and Exit, driven
 // with a scripted prompter and scripted file dialogs.
-#include "ui/file_menu_actions.h"
+#include "workflow/file_menu_actions.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -45,11 +45,9 @@ PcBrowserPlace Place(const TempDir& dir) { return {dir.path(), kPatterns, kPatte
 // Opens an image file the way the PC file list does.
 void Open(Session& s, const fs::path& p) {
   Bytes b = ReadAll(p);
-  s.Disk.DiskData = b;
-  s.Disk.SavedFile = b;
   s.Disk.PcFolder = p.parent_path().string();
-  s.Source = ImageSource{p, 0, b.size(), false};
-  AnalyseImage(s);
+  const std::size_t length = b.size();
+  OpenImage(s, std::move(b), ImageSource{p, 0, length, false});
 }
 
 // A DECB disk holding one file, HELLO.BIN.
@@ -181,7 +179,7 @@ TEST(FileMenuSave, CommitsThenWritesAndTheImageCountsAsSaved) {
   Session s(prompter);
   Open(s, dir / "disk.dsk");
   s.Disk.DiskData[kFirstNameByte] = 'J';
-  ASSERT_TRUE(HasUnsavedChanges(s));
+  ASSERT_TRUE(IsDirty(s));
 
   RecordingCommit commit;
   ASSERT_TRUE(SaveImage(s, commit.step()));
@@ -190,7 +188,7 @@ TEST(FileMenuSave, CommitsThenWritesAndTheImageCountsAsSaved) {
   EXPECT_EQ(onDisk[kFirstNameByte], 'J');
   EXPECT_EQ(onDisk[100], 'C');  // the commit ran before the write
   EXPECT_EQ(s.Disk.SavedFile, onDisk);
-  EXPECT_FALSE(HasUnsavedChanges(s));
+  EXPECT_FALSE(IsDirty(s));
 }
 
 TEST(FileMenuSave, VdkHeaderIsWrittenInFrontOfTheSectors) {
@@ -203,7 +201,7 @@ TEST(FileMenuSave, VdkHeaderIsWrittenInFrontOfTheSectors) {
   Session s(prompter);
   Open(s, dir / "disk.vdk");
   ASSERT_EQ(s.Disk.ImageHeader.size(), 12u);
-  ASSERT_FALSE(HasUnsavedChanges(s));
+  ASSERT_FALSE(IsDirty(s));
   s.Disk.DiskData[0] = 'x';
   ASSERT_TRUE(SaveImage(s, {}));
   Bytes expected = blank;
@@ -227,7 +225,7 @@ TEST(FileMenuSave, FailedWriteIsReportedAndTheImageStaysUnsaved) {
   prompter.expectOk("Error!!!");
   EXPECT_FALSE(SaveImage(s, {}));
   EXPECT_EQ(s.Disk.SavedFile, saved);
-  EXPECT_TRUE(HasUnsavedChanges(s));
+  EXPECT_TRUE(IsDirty(s));
   EXPECT_EQ(ReadAll(dir / "sub"), "not a folder");
 }
 
@@ -264,7 +262,7 @@ TEST(FileMenuSave, FailedWriteLeavesTheOldImageAsItWas) {
   prompter.expectOkCancel("Error!!!", false);
   EXPECT_FALSE(SaveImage(s, {}));
   EXPECT_EQ(ReadAll(dir / "sub" / "disk.dsk"), original);
-  EXPECT_TRUE(HasUnsavedChanges(s));
+  EXPECT_TRUE(IsDirty(s));
 }
 
 mode_t ModeOf(const fs::path& p) {
@@ -315,7 +313,7 @@ TEST(FileMenuSave, ThroughALinkTheLinkedFileGetsTheImage) {
     EXPECT_EQ(ReadAll(dir / "real" / "disk.dsk"),
               Bytes(offset, 'h') + expected + Bytes(offset, 't'));
     EXPECT_EQ(ModeOf(dir / "real" / "disk.dsk"), 0604u);
-    EXPECT_FALSE(HasUnsavedChanges(s));
+    EXPECT_FALSE(IsDirty(s));
     EXPECT_TRUE(prompter.done());
   }
 }
@@ -359,7 +357,7 @@ TEST(FileMenuSave, AnImageTheUserMayNotWriteIsRefusedAndStaysUnsaved) {
     EXPECT_EQ(ReadAll(dir / "disk.dsk"), original);
     if (!asked) EXPECT_EQ(ModeOf(dir / "disk.dsk"), 0444u);
     EXPECT_EQ(s.Disk.SavedFile, saved);
-    EXPECT_TRUE(HasUnsavedChanges(s));
+    EXPECT_TRUE(IsDirty(s));
     int entries = 0;
     for ([[maybe_unused]] auto& e : fs::directory_iterator(dir.path())) ++entries;
     EXPECT_EQ(entries, 1) << "a temporary file was left";
@@ -397,6 +395,7 @@ void OpenAsDmk(Session& s, const fs::path& p) {
   AnalyseImage(s);
   s.Disk.ImageHeader = Bytes(16, '\0');
   s.Container = ImageContainer::Dmk;
+  s.Disk.DmkBaseline = s.Disk.ImageHeader + s.Disk.DiskData;  // as OpenImage keeps it
 }
 
 TEST(FileMenuSave, DmkFileIsNeverWrittenOver) {
@@ -444,7 +443,7 @@ TEST(FileMenuSave, ChangesToANewDiskSurviveSaveAndReopen) {
     e.FullName = "RENAMED.BIN";
     s.Disk.RecordsChanged = true;
     ASSERT_TRUE(SaveImage(s, CommitBeforeSaving));
-    EXPECT_FALSE(HasUnsavedChanges(s));
+    EXPECT_FALSE(IsDirty(s));
 
     Session again(prompter);
     Open(again, *made);
@@ -477,7 +476,7 @@ TEST(FileMenuSaveAs, WritesTheImageToTheNewFileWhichItThenBelongsTo) {
   EXPECT_EQ(ReadAll(dir / "disk.dsk"), DecbWithOneFile());  // the old file is untouched
   EXPECT_EQ(s.Source.Path, dir / "copy.DSK");
   EXPECT_EQ(s.Disk.SavedFile, written);
-  EXPECT_FALSE(HasUnsavedChanges(s));
+  EXPECT_FALSE(IsDirty(s));
 
   const FileDialogRequest& r = dialogs.requests().at(0);
   EXPECT_EQ(r.Title, "Seleccione el Archivo");
@@ -525,7 +524,7 @@ TEST(FileMenuSaveAs, ACommitThatRefusesStopsSaveAndSaveAs) {
   EXPECT_EQ(ReadAll(dir / "disk.dsk"), DecbWithOneFile());
   EXPECT_FALSE(fs::exists(dir / "copy.dsk"));
   EXPECT_EQ(s.Source.Path, dir / "disk.dsk");
-  EXPECT_TRUE(HasUnsavedChanges(s));
+  EXPECT_TRUE(IsDirty(s));
   prompter.expectOkCancel("unsaved changes", false);
   EXPECT_FALSE(ConfirmExit(s));
 }
@@ -542,7 +541,7 @@ TEST(FileMenuSaveAs, DmkImageBecomesAPlainImage) {
   EXPECT_EQ(ReadAll(dir / "disk.dmk"), "the DMK file");
   EXPECT_FALSE(IsDmkImage(s));
   EXPECT_TRUE(s.Disk.ImageHeader.empty());
-  EXPECT_FALSE(HasUnsavedChanges(s));
+  EXPECT_FALSE(IsDirty(s));
 }
 
 TEST(FileMenuSaveAs, OntoItsOwnHardDiskFileWritesOnlyItsPart) {
@@ -579,14 +578,14 @@ TEST(FileMenuReOpen, BringsBackTheLastSavedState) {
   s.Disk.DiskData[kFirstNameByte] = 'J';
   ASSERT_TRUE(SaveImage(s, {}));
   s.Disk.DiskData[kFirstNameByte] = 'Y';
-  ASSERT_TRUE(HasUnsavedChanges(s));
-  ASSERT_TRUE(ReOpenImage(s));
+  ASSERT_TRUE(IsDirty(s));
+  ASSERT_TRUE(RevertImage(s));
   EXPECT_EQ(s.DirEntries[0].FullName, "JELLO.BIN");
   EXPECT_EQ(s.Disk.DiskData, ReadAll(dir / "disk.dsk"));
-  EXPECT_FALSE(HasUnsavedChanges(s));
+  EXPECT_FALSE(IsDirty(s));
 
   // With nothing changed it analyses all the same.
-  ASSERT_TRUE(ReOpenImage(s));
+  ASSERT_TRUE(RevertImage(s));
   EXPECT_EQ(s.Disk.EntryCount, 1);
 }
 
@@ -599,16 +598,16 @@ TEST(FileMenuReOpen, VdkImageKeepsItsHeaderApart) {
   Session s(prompter);
   Open(s, dir / "disk.vdk");
   s.Disk.DiskData[5] = 'x';
-  ASSERT_TRUE(ReOpenImage(s));
+  ASSERT_TRUE(RevertImage(s));
   EXPECT_EQ(s.Disk.ImageHeader.size(), 12u);
   EXPECT_EQ(s.Disk.FileSystemType, kDragonDos);
-  EXPECT_FALSE(HasUnsavedChanges(s));
+  EXPECT_FALSE(IsDirty(s));
 }
 
 TEST(FileMenuReOpen, NothingOpenDoesNothing) {
   ScriptedPrompter prompter;
   Session s(prompter);
-  EXPECT_FALSE(ReOpenImage(s));
+  EXPECT_FALSE(RevertImage(s));
 }
 
 // ---------------------------------------------------------------------------
@@ -632,13 +631,13 @@ TEST(FileMenuExit, AsksOnlyWhenThereAreUnsavedChanges) {
   EXPECT_TRUE(ConfirmExit(s));
 }
 
-TEST(FileMenuExit, DmkImageAsksOnlyWhenMarkedChanged) {
+TEST(FileMenuExit, DmkImageAsksOnlyWhenChanged) {
   TempDir dir;
   ScriptedPrompter prompter;
   Session s(prompter);
   OpenAsDmk(s, dir / "disk.dmk");
   EXPECT_TRUE(ConfirmExit(s));
-  s.Disk.Dirty = true;
+  s.Disk.DiskData[kFirstNameByte] = 'J';
   prompter.expectOkCancel("", false);
   EXPECT_FALSE(ConfirmExit(s));
 }
@@ -650,9 +649,9 @@ TEST(FileMenuExit, RecordOnlyChangesCountAndASaveClearsThem) {
   Session s(prompter);
   Open(s, dir / "disk.dsk");
   s.Disk.RecordsChanged = true;  // a rename that reaches the image at the commit
-  EXPECT_TRUE(HasUnsavedChanges(s));
+  EXPECT_TRUE(IsDirty(s));
   ASSERT_TRUE(SaveImage(s, {}));
-  EXPECT_FALSE(HasUnsavedChanges(s));
+  EXPECT_FALSE(IsDirty(s));
   EXPECT_TRUE(ConfirmExit(s));
 }
 

@@ -1,0 +1,148 @@
+#include "workflow/image_workflow.h"
+
+#include <system_error>
+
+#include "core/atomic_file.h"
+#include "disk/access_retry.h"
+#include "disk/analysis.h"
+#include "disk/file_io.h"
+
+namespace brindle {
+namespace {
+
+constexpr const char* kDmkRefusal =
+    "A DMK image cannot be saved over its file; use Save As to write its sectors to a new file.";
+
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::error_code ec;
+  return !a.empty() && !b.empty() && std::filesystem::equivalent(a, b, ec);
+}
+
+// Header and data, as they would be written to a file, equal `file`.
+bool ImageEquals(const DiskInfo& d, const Bytes& file) {
+  const std::size_t header = d.ImageHeader.size();
+  return header + d.DiskData.size() == file.size() &&
+         file.compare(0, header, d.ImageHeader) == 0 &&
+         file.compare(header, std::string::npos, d.DiskData) == 0;
+}
+
+// After an analysis or a save: what IsDirty compares a DMK image with.
+void KeepDmkBaseline(Session& s) {
+  s.Disk.DmkBaseline.clear();
+  if (IsDmkImage(s)) s.Disk.DmkBaseline = s.Disk.ImageHeader + s.Disk.DiskData;
+}
+
+// The image is now its own saved copy.
+void MarkSaved(Session& s, Bytes written) {
+  s.Disk.SavedFile = std::move(written);
+  s.Disk.RecordsChanged = false;
+  KeepDmkBaseline(s);
+}
+
+SaveOutcome Refuse(Session& s, std::string reason) {
+  s.prompter().ok(reason, s.AppTitle, PromptIcon::Exclamation);
+  SaveOutcome o;
+  o.Refused = true;
+  o.Error = std::move(reason);
+  return o;
+}
+
+// Runs the commit; false (the reason shown and kept in o) when it refused
+// and the save must stop.
+bool Commit(Session& s, const CommitStep& commit, SaveOutcome& o) {
+  if (!commit) return true;
+  o.Commit = commit(s);
+  if (CommitAllowsSave(s, o.Commit)) return true;
+  o.Refused = true;
+  o.Error = CommitRefusalText(s, o.Commit);
+  return false;
+}
+
+SaveOutcome SaveToSource(Session& s, const CommitStep& commit) {
+  SaveOutcome o;
+  if (s.Source.Path.empty()) return o;
+  // Refused before the commit, so that a refused save changes nothing.
+  if (IsDmkImage(s) && !s.Source.IsPartOfHardDisk) return Refuse(s, kDmkRefusal);
+  if (!Commit(s, commit, o)) return o;
+  Bytes image = s.Disk.ImageHeader + s.Disk.DiskData;
+  const FileResult w = SaveImageToSource(s, image);
+  o.Written = w.Ok;
+  o.Error = w.Error;
+  if (w.Ok) MarkSaved(s, std::move(image));
+  return o;
+}
+
+}  // namespace
+
+void OpenImage(Session& s, Bytes file, ImageSource source) {
+  s.Source = std::move(source);
+  s.Disk.DiskData = file;
+  s.Disk.SavedFile = std::move(file);
+  AnalyseImage(s);
+  KeepDmkBaseline(s);
+}
+
+bool OpenImageFile(Session& s, const std::filesystem::path& path) {
+  std::string used = path.string();
+  Bytes data;
+  LoadSaveResult read = LoadOrSaveFile(s, "A", used, data);
+  if (!read) return false;
+  OpenImage(s, std::move(data), read.Source);
+  return true;
+}
+
+bool IsDirty(const Session& s) {
+  if (s.Disk.RecordsChanged) return true;
+  return !ImageEquals(s.Disk, IsDmkImage(s) ? s.Disk.DmkBaseline : s.Disk.SavedFile);
+}
+
+bool IsDmkImage(const Session& s) { return s.Container == ImageContainer::Dmk; }
+
+CommitOutcome CommitBeforeSaving(Session& s) { return CommitFileSystem(s); }
+
+bool SaveImage(Session& s, const CommitStep& commit) {
+  return static_cast<bool>(SaveToSource(s, commit));
+}
+
+SaveOutcome SaveImageTo(Session& s, const std::filesystem::path& target, const CommitStep& commit,
+                        DeniedAccess deniedAccess) {
+  const bool dmk = IsDmkImage(s);
+  if (SameFile(target, s.Source.Path)) {
+    // Saving as the file the image came from: a DMK file is never written
+    // over, and a hard-disk file only gets its own part back in place.
+    if (dmk) return Refuse(s, kDmkRefusal);
+    if (s.Source.IsPartOfHardDisk) return SaveToSource(s, commit);
+  }
+
+  SaveOutcome o;
+  if (!Commit(s, commit, o)) return o;
+  // A DMK image is written as the plain sectors it was read into.
+  Bytes image = dmk ? s.Disk.DiskData : s.Disk.ImageHeader + s.Disk.DiskData;
+  const FileResult w =
+      deniedAccess == DeniedAccess::AskToRetry
+          ? RunWithAccessRetry(s, [&] { return WriteFileAtomically(target, image); })
+          : WriteFileAtomically(target, image);
+  o.Written = w.Ok;
+  o.Error = w.Error;
+  if (!w.Ok) return o;
+  if (dmk) {
+    s.Disk.ImageHeader.clear();
+    s.Container = ImageContainer::Plain;
+  }
+  s.Source = ImageSource{target, 0, image.size(), false};
+  s.Disk.PcFolder = target.parent_path().string();
+  MarkSaved(s, std::move(image));
+  return o;
+}
+
+bool RevertImage(Session& s) {
+  if (s.Source.Path.empty() && s.Disk.SavedFile.empty()) return false;
+  s.Disk.DiskData = s.Disk.SavedFile;
+  s.Disk.ImageHeader.clear();
+  AnalyseImage(s);
+  s.Disk.RecordsChanged = false;
+  KeepDmkBaseline(s);
+  return true;
+}
+
+}  // namespace brindle

@@ -1,0 +1,89 @@
+// The life of the working image: opening it from the bytes of a file,
+// saving it where it came from or to another file, reverting it to its saved
+// copy, and whether it holds changes not yet saved. The window, image-inspect,
+// the tests and the fuzz targets all open and save through these, so that an
+// image behaves the same wherever it is opened.
+//
+// An image counts as saved only when its write succeeded: a failure leaves
+// the old file and the unsaved state as they were. Every save commits the
+// directory records into the image's bytes first; a commit that refuses stops
+// the save before anything is written.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "core/session.h"
+#include "disk/commit.h"
+
+namespace brindle {
+
+// Makes `file` (the whole file, or the part of a hard-disk file that was
+// read) the working image and analyses it; `source` says where it came from,
+// so that Save writes it back there.
+void OpenImage(Session& s, Bytes file, ImageSource source = {});
+
+// Reads the file at path as the PC file list does (a hard-disk file asks
+// which drive; a failure is reported) and opens it. False when it could not
+// be read.
+bool OpenImageFile(Session& s, const std::filesystem::path& path);
+
+// The working image (header and data) differs from the file as last opened
+// or saved, or records were changed that reach the image only on commit. An
+// image read from a DMK file is compared with its sectors as converted when
+// it was opened, since the track file itself never equals them.
+bool IsDirty(const Session& s);
+
+// The open image was read from a DMK track file and converted to plain
+// sectors: this program does not write DMK files.
+bool IsDmkImage(const Session& s);
+
+// Writes the directory records into the image's bytes before it is saved.
+// When it says Refused, the save stops: nothing is written, the reason is
+// shown and the image stays unsaved.
+using CommitStep = std::function<CommitOutcome(Session&)>;
+
+// The commit of the file-system writers, as a CommitStep: an image that
+// takes no commit (FLEX, or a directory read with damage) is saved as its
+// bytes stand, which nothing could have changed; records that could not be
+// written back refuse the save.
+CommitOutcome CommitBeforeSaving(Session& s);
+
+// What became of a save: the commit's outcome, whether the save was refused
+// (by the commit, or because a DMK file would be written over) and whether
+// the image was written; Error says why not.
+struct SaveOutcome {
+  CommitOutcome Commit;
+  bool Refused = false;
+  bool Written = false;
+  std::string Error;
+  explicit operator bool() const { return Written; }
+};
+
+// Save: commits the directory, then writes the image where it came from: a
+// whole file is replaced, the part of a hard-disk file is written back in
+// place, and an image read from a DMK file is not written (Save As makes a
+// plain image of it). Every refusal and failure is reported. True when the
+// image was written and is now its own saved copy.
+bool SaveImage(Session& s, const CommitStep& commit);
+
+// What a write to another file does when the system denies access: asks the
+// user whether to try again (the window), or gives up at once and leaves the
+// report to the caller (a program that runs without a user).
+enum class DeniedAccess { AskToRetry, GiveUp };
+
+// Save As to a file already chosen: commits and writes the image to target
+// (a DMK image as plain sectors); the image then belongs to target. Saving
+// onto the file the image came from is Save: refused for a DMK file, in
+// place for the part of a hard-disk file. Refusals are reported; a failed
+// write is reported unless deniedAccess is GiveUp.
+SaveOutcome SaveImageTo(Session& s, const std::filesystem::path& target, const CommitStep& commit,
+                        DeniedAccess deniedAccess = DeniedAccess::AskToRetry);
+
+// ReOpen (and the Undo button): the working image becomes its saved copy
+// again and is analysed anew; nothing is left changed. False when no image
+// is open.
+bool RevertImage(Session& s);
+
+}  // namespace brindle

@@ -1,0 +1,153 @@
+#include "workflow/image_workflow.h"
+
+#include <gtest/gtest.h>
+
+#include "support/decb_builder.h"
+#include "support/dmk_builder.h"
+#include "support/scripted_prompter.h"
+#include "support/temp_dir.h"
+
+namespace brindle {
+namespace {
+
+using test::ReadAll;
+using test::ScriptedPrompter;
+using test::TempDir;
+using test::WriteAll;
+
+Bytes DecbWithOneFile() {
+  test::DecbImageBuilder b;
+  b.addFile({"HELLO", "BIN", Bytes(300, 'h')});
+  return b.image();
+}
+
+TEST(ImageChangeState, HeaderAndDataAreComparedWithTheSavedFile) {
+  ScriptedPrompter prompter;
+  Session s(prompter);
+  s.Disk.ImageHeader = "HD";
+  s.Disk.DiskData = "abc";
+  s.Disk.SavedFile = "HDabc";
+  EXPECT_FALSE(IsDirty(s));
+
+  struct Case {
+    const char* what;
+    void (*change)(DiskInfo&);
+  };
+  const Case cases[] = {
+      {"a data byte", [](DiskInfo& d) { d.DiskData[1] = 'X'; }},
+      {"a header byte", [](DiskInfo& d) { d.ImageHeader = "HE"; }},
+      {"the data's length", [](DiskInfo& d) { d.DiskData += 'd'; }},
+      {"the split of header and data", [](DiskInfo& d) { d.ImageHeader = "HDa", d.DiskData = "bc"; }},
+      {"a record only (reaches the image on commit)", [](DiskInfo& d) { d.RecordsChanged = true; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session changed(prompter);
+    changed.Disk = s.Disk;
+    c.change(changed.Disk);
+    // Header and data split differently still equal the saved file as a
+    // whole: only what would be written counts.
+    EXPECT_EQ(IsDirty(changed), std::string(c.what) != "the split of header and data");
+  }
+}
+
+TEST(ImageChangeState, DmkImageIsComparedWithItsSectorsAsOpened) {
+  FirstChoicePrompter prompter;  // the reader may report on the marker bytes
+  Session s(prompter);
+  const Bytes file = test::DmkBuilder(35).build();
+  OpenImage(s, file);
+  ASSERT_TRUE(IsDmkImage(s));
+  ASSERT_NE(s.Disk.ImageHeader + s.Disk.DiskData, file);
+  EXPECT_FALSE(IsDirty(s));  // the track file never equals the converted sectors
+
+  const Bytes opened = s.Disk.DiskData;
+  s.Disk.DiskData[300] ^= 1;
+  EXPECT_TRUE(IsDirty(s));
+  ASSERT_TRUE(RevertImage(s));
+  EXPECT_EQ(s.Disk.DiskData, opened);
+  EXPECT_FALSE(IsDirty(s));
+
+  s.Disk.ImageHeader[5] ^= 1;
+  EXPECT_TRUE(IsDirty(s));
+}
+
+TEST(ImageOpening, OpenImageFileReadsAnalysesAndKeepsTheSource) {
+  TempDir dir;
+  WriteAll(dir / "disk.dsk", DecbWithOneFile());
+  ScriptedPrompter prompter;
+  Session s(prompter);
+  ASSERT_TRUE(OpenImageFile(s, dir / "disk.dsk"));
+  EXPECT_EQ(s.Disk.EntryCount, 1);
+  EXPECT_EQ(s.DirEntries[0].FullName, "HELLO.BIN");
+  EXPECT_EQ(s.Source.Path, dir / "disk.dsk");
+  EXPECT_EQ(s.Disk.SavedFile, DecbWithOneFile());
+  EXPECT_FALSE(IsDirty(s));
+
+  // A file that cannot be read leaves the open image as it was.
+  prompter.expectOk();
+  EXPECT_FALSE(OpenImageFile(s, dir / "missing.dsk"));
+  EXPECT_EQ(s.Disk.EntryCount, 1);
+  EXPECT_EQ(s.Source.Path, dir / "disk.dsk");
+}
+
+TEST(ImageSaving, SaveImageToWritesTheImageThatThenBelongsToTheNewFile) {
+  TempDir dir;
+  WriteAll(dir / "disk.dsk", DecbWithOneFile());
+  ScriptedPrompter prompter;
+  Session s(prompter);
+  ASSERT_TRUE(OpenImageFile(s, dir / "disk.dsk"));
+  s.Disk.RecordsChanged = true;
+  int commits = 0;
+  const SaveOutcome saved = SaveImageTo(s, dir / "copy.dsk", [&](Session&) {
+    ++commits;
+    CommitOutcome c;
+    c.Written = true;
+    return c;
+  });
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(commits, 1);
+  EXPECT_TRUE(saved.Commit.Written);
+  EXPECT_EQ(ReadAll(dir / "copy.dsk"), DecbWithOneFile());
+  EXPECT_EQ(s.Source.Path, dir / "copy.dsk");
+  EXPECT_EQ(s.Disk.PcFolder, dir.path().string());
+  EXPECT_FALSE(IsDirty(s));
+}
+
+TEST(ImageSaving, ARefusedCommitWritesNothing) {
+  TempDir dir;
+  WriteAll(dir / "disk.dsk", DecbWithOneFile());
+  ScriptedPrompter prompter;
+  Session s(prompter);
+  ASSERT_TRUE(OpenImageFile(s, dir / "disk.dsk"));
+  s.Disk.DiskData[0] = 'x';
+  prompter.expectOk("cannot be written");
+  const SaveOutcome saved = SaveImageTo(s, dir / "copy.dsk", [](Session&) {
+    CommitOutcome c;
+    c.Refused = true;
+    c.Reason = "the records cannot be written";
+    return c;
+  });
+  EXPECT_FALSE(saved);
+  EXPECT_TRUE(saved.Refused);
+  EXPECT_FALSE(std::filesystem::exists(dir / "copy.dsk"));
+  EXPECT_EQ(s.Source.Path, dir / "disk.dsk");
+  EXPECT_TRUE(IsDirty(s));
+}
+
+TEST(ImageSaving, GivingUpOnAFailedWriteAsksNothing) {
+  TempDir dir;
+  WriteAll(dir / "disk.dsk", DecbWithOneFile());
+  std::filesystem::create_directory(dir / "folder.dsk");
+  ScriptedPrompter prompter;
+  Session s(prompter);
+  ASSERT_TRUE(OpenImageFile(s, dir / "disk.dsk"));
+  // A folder is refused before anything is written; the caller reports it.
+  const SaveOutcome saved = SaveImageTo(s, dir / "folder.dsk", {}, DeniedAccess::GiveUp);
+  EXPECT_FALSE(saved);
+  EXPECT_FALSE(saved.Refused);
+  EXPECT_FALSE(saved.Error.empty());
+  EXPECT_EQ(s.Source.Path, dir / "disk.dsk");
+}
+
+}  // namespace
+}  // namespace brindle
