@@ -8,11 +8,8 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QPixmap>
 #include <QPoint>
 #include <QString>
-#include <QStringList>
-#include <array>
 #include <filesystem>
 #include <functional>
 #include <map>
