@@ -1,11 +1,8 @@
 #include "ui/principal.h"
 
-#include <QAction>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QMenu>
-#include <QMenuBar>
 #include <QVBoxLayout>
 
 #include "commands/command_runner.h"
@@ -18,7 +15,6 @@
 #include "platform/qt_file_dialogs.h"
 #include "platform/qt_prompter.h"
 #include "settings/stored_path.h"
-#include "ui/column_settings.h"
 #include "ui/directory_panel.h"
 #include "ui/disk_map_panel.h"
 #include "ui/file_menu_actions.h"
@@ -26,27 +22,9 @@
 #include "ui/pc_browser_panel.h"
 #include "ui/preview_panel.h"
 #include "ui/sector_panel.h"
+#include "ui/window_menus.h"
 
 namespace brindle {
-
-namespace {
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
-// Menu and button texts treat "&" as a shortcut marker; captions from the
-// settings file mean a plain "&".
-QString PlainAmpersands(const QString& s) {
-  QString out = s;
-  return out.replace('&', "&&");
-}
-
-}  // namespace
 
 Principal::Principal(Prompter& prompter, QWidget* parent)
     : Principal(prompter, PrincipalExternals{}, parent) {}
@@ -68,7 +46,9 @@ Principal::Principal(Prompter& prompter, PrincipalExternals externals, QWidget* 
   }
   askNewDisk_ = std::move(externals.AskNewDisk);
   setWindowTitle(QString("Brindlemark Version: ") + kVersionText);
-  buildMenus();
+  menus_ = new WindowMenus(*this, session_.Language);
+  connect(menus_, &WindowMenus::triggered, this,
+          [this](const QString& menu, int entry) { onMenuTriggered(menu, entry); });
   buildLayout();
   connectPanels();
   resize(1100, 760);
@@ -79,78 +59,6 @@ Principal::~Principal() = default;
 
 // ---------------------------------------------------------------------------
 // Menus
-
-void Principal::addMenu(const QString& name, QMenu* menu) {
-  menu->setObjectName(name);
-  Menu m;
-  m.Widget = menu;
-  menus_[Lower(FromQString(name))] = std::move(m);
-}
-
-void Principal::buildMenus() {
-  struct Design {
-    const char* Name;
-    std::vector<const char*> Entries;
-  };
-  QMenu* files = menuBar()->addMenu("Files");
-  QMenu* options = menuBar()->addMenu("Options");
-  QMenu* help = menuBar()->addMenu("Help");
-  for (QMenu* m : {files, options, help}) mainMenuActions_.push_back(m->menuAction());
-  Menu mainMenu;
-  for (QAction* a : mainMenuActions_) mainMenu.Entries.push_back({a, a->text()});
-  menus_["mainmenu"] = std::move(mainMenu);
-  menus_["mainmenu"].Widget = nullptr;
-
-  addMenu("FilesMenu", files);
-  addMenu("OptionsMenu", options);
-  addMenu("HelpMenu", help);
-  QMenu* language = new QMenu("Language", this);
-  addMenu("LanguageMenu", language);
-  columnsMenu_ = new QMenu(this);
-  addMenu("columnsMenu", columnsMenu_);
-  contextMenu_ = new QMenu(this);
-  addMenu("PopMenu", contextMenu_);
-  contextMenu_->setObjectName("MenuPop");
-  conversionMenu_ = new QMenu(this);
-  addMenu("ConvMenu", conversionMenu_);
-
-  // Design entries; the language section replaces their captions.
-  const std::vector<std::pair<std::string, std::vector<const char*>>> design = {
-      {"filesmenu", {"New", "-", "Open", "ReOpen (Undo)", "-", "Save", "Save As...", "-", "Exit"}},
-      {"optionsmenu", {"Language", "Colours"}},
-      {"helpmenu", {"Help (Information)", "Web", "About..."}},
-      {"popmenu", {"View", "Edit", "Edit HEX", "Paint", "-", "Convert", "Save", "Delete"}},
-  };
-  for (const auto& [name, entries] : design) {
-    for (std::size_t j = 0; j < entries.size(); ++j) {
-      setMenuEntry(name, static_cast<int>(j), entries[j], entries[j]);
-    }
-  }
-  for (int n = 0; n < kGridColumns; ++n) {
-    std::string text = ColumnHeaderOf(session_.Language, n + 1);
-    setMenuEntry("columnsmenu", n, text, text);
-  }
-  // Options entries 0 and 1 come from the language; the others keep fixed
-  // captions.
-  Menu& opts = menus_["optionsmenu"];
-  opts.Entries[0].Action->setMenu(language);
-  for (const char* fixed : {"Header Info", "Info OS9/NitrOS-9", "Audio", "Opciones"}) {
-    QAction* a = options->addAction(fixed);
-    int index = static_cast<int>(opts.Entries.size());
-    opts.Entries.push_back({a, fixed});
-    connect(a, &QAction::triggered, this, [this, index] { onMenuTriggered("OptionsMenu", index); });
-  }
-  // Entry 5 of the context menu opens the conversion submenu.
-  menus_["popmenu"].Entries[5].Action->setMenu(conversionMenu_);
-
-  const QKeySequence shortcuts[] = {QKeySequence("Ctrl+N"), {}, QKeySequence("Ctrl+O"),
-                                    QKeySequence("Ctrl+R"), {}, QKeySequence("Ctrl+S"),
-                                    QKeySequence("Ctrl+A"), {}, QKeySequence("Ctrl+X")};
-  Menu& f = menus_["filesmenu"];
-  for (std::size_t j = 0; j < f.Entries.size() && j < std::size(shortcuts); ++j) {
-    f.Entries[j].Action->setShortcut(shortcuts[j]);
-  }
-}
 
 void Principal::onMenuTriggered(const QString& menu, int entry) {
   if (menu == "FilesMenu") {
@@ -238,94 +146,21 @@ void Principal::connectPanels() {
 // ---------------------------------------------------------------------------
 // Controls addressed by name
 
-Principal::Menu* Principal::findMenu(std::string_view name) {
-  auto it = menus_.find(Lower(name));
-  return it == menus_.end() ? nullptr : &it->second;
-}
-
-const Principal::Menu* Principal::findMenu(std::string_view name) const {
-  auto it = menus_.find(Lower(name));
-  return it == menus_.end() ? nullptr : &it->second;
-}
-
 void Principal::setCaption(std::string_view control, std::string_view text) {
   controls_.setCaption(control, text);
 }
 
-int Principal::menuEntryCount(std::string_view menu) {
-  const Menu* m = findMenu(menu);
-  return m ? static_cast<int>(m->Entries.size()) : -1;
-}
+int Principal::menuEntryCount(std::string_view menu) { return menus_->entryCount(menu); }
 
-void Principal::addMenuEntry(std::string_view menu) {
-  Menu* m = findMenu(menu);
-  if (!m) return;
-  const int index = static_cast<int>(m->Entries.size());
-  QAction* a = nullptr;
-  if (Lower(menu) == "mainmenu") {
-    a = menuBar()->addMenu(QString())->menuAction();
-  } else {
-    // New entries go before the fixed ones (the Options menu keeps four).
-    const auto existing = m->Widget->actions();
-    const auto next = static_cast<qsizetype>(m->Entries.size());
-    QAction* before = next < existing.size() ? existing.value(next) : nullptr;
-    a = new QAction(m->Widget);
-    m->Widget->insertAction(before, a);
-    const QString name = m->Widget->objectName();
-    connect(a, &QAction::triggered, this, [this, name, index] { onMenuTriggered(name, index); });
-    if (Lower(menu) == "languagemenu" || Lower(menu) == "columnsmenu") a->setCheckable(true);
-  }
-  m->Entries.push_back({a, {}});
-}
+void Principal::addMenuEntry(std::string_view menu) { menus_->addEntry(menu); }
 
 void Principal::setMenuEntry(std::string_view menu, int index, std::string_view caption,
                              std::string_view base) {
-  Menu* m = findMenu(menu);
-  if (!m || index < 0) return;
-  while (static_cast<int>(m->Entries.size()) <= index) addMenuEntry(menu);
-  MenuEntry& e = m->Entries[static_cast<std::size_t>(index)];
-  const QString text = ToQString(caption);
-  if (Lower(menu) == "mainmenu") {
-    e.Action->setText(PlainAmpersands(text));
-    if (e.Action->menu()) e.Action->menu()->setTitle(PlainAmpersands(text));
-  } else {
-    e.Action->setSeparator(text == "-");
-    if (text != "-") e.Action->setText(PlainAmpersands(text));
-  }
-  e.Base = ToQString(base);
+  menus_->setEntry(menu, index, caption, base);
 }
 
 void Principal::setMenuEntryChecked(std::string_view menu, int index, bool checked) {
-  Menu* m = findMenu(menu);
-  if (!m || index < 0 || index >= static_cast<int>(m->Entries.size())) return;
-  QAction* a = m->Entries[static_cast<std::size_t>(index)].Action;
-  a->setCheckable(true);
-  a->setChecked(checked);
-}
-
-std::string Principal::menuEntryCaption(std::string_view menu, int index) const {
-  const Menu* m = findMenu(menu);
-  if (!m || index < 0 || index >= static_cast<int>(m->Entries.size())) return {};
-  QAction* a = m->Entries[static_cast<std::size_t>(index)].Action;
-  return a->isSeparator() ? "-" : FromQString(QString(a->text()).replace("&&", "&"));
-}
-
-std::string Principal::menuEntryBase(std::string_view menu, int index) const {
-  const Menu* m = findMenu(menu);
-  if (!m || index < 0 || index >= static_cast<int>(m->Entries.size())) return {};
-  return FromQString(m->Entries[static_cast<std::size_t>(index)].Base);
-}
-
-bool Principal::menuEntryChecked(std::string_view menu, int index) const {
-  const Menu* m = findMenu(menu);
-  if (!m || index < 0 || index >= static_cast<int>(m->Entries.size())) return false;
-  return m->Entries[static_cast<std::size_t>(index)].Action->isChecked();
-}
-
-bool Principal::menuEntryEnabled(std::string_view menu, int index) const {
-  const Menu* m = findMenu(menu);
-  if (!m || index < 0 || index >= static_cast<int>(m->Entries.size())) return false;
-  return m->Entries[static_cast<std::size_t>(index)].Action->isEnabled();
+  menus_->setEntryChecked(menu, index, checked);
 }
 
 int Principal::listCount(std::string_view list) { return controls_.listCount(list); }

@@ -25,6 +25,7 @@
 #include "platform/file_dialogs.h"
 #include "settings/language_loader.h"
 #include "ui/control_registry.h"
+#include "ui/window_menus.h"
 
 class QAction;
 class QMenu;
@@ -160,10 +161,18 @@ class Principal : public QMainWindow, public LanguageSink, private CommandHost {
   // --- Reading controls by name (Windows-1252 texts) ------------------------
   std::string caption(std::string_view control) const { return controls_.caption(control); }
   std::string baseText(std::string_view control) const { return controls_.baseText(control); }
-  std::string menuEntryCaption(std::string_view menu, int index) const;
-  std::string menuEntryBase(std::string_view menu, int index) const;
-  bool menuEntryChecked(std::string_view menu, int index) const;
-  bool menuEntryEnabled(std::string_view menu, int index) const;
+  std::string menuEntryCaption(std::string_view menu, int index) const {
+    return menus_->entryCaption(menu, index);
+  }
+  std::string menuEntryBase(std::string_view menu, int index) const {
+    return menus_->entryBase(menu, index);
+  }
+  bool menuEntryChecked(std::string_view menu, int index) const {
+    return menus_->entryChecked(menu, index);
+  }
+  bool menuEntryEnabled(std::string_view menu, int index) const {
+    return menus_->entryEnabled(menu, index);
+  }
   int listIndex(std::string_view list) const { return controls_.listIndex(list); }
   bool busy() const { return busy_; }
 
@@ -178,21 +187,8 @@ class Principal : public QMainWindow, public LanguageSink, private CommandHost {
   bool closeSteps();
 
  private:
-  struct MenuEntry {
-    QAction* Action = nullptr;
-    QString Base;
-  };
-  struct Menu {
-    QMenu* Widget = nullptr;  // the menu the entries live in
-    std::vector<MenuEntry> Entries;
-  };
-
-  void buildMenus();
   void buildLayout();
   void connectPanels();
-  Menu* findMenu(std::string_view name);
-  const Menu* findMenu(std::string_view name) const;
-  void addMenu(const QString& name, QMenu* menu);
   void onMenuTriggered(const QString& menu, int entry);
   // A file was chosen in the PC browser: it is previewed, and opened when
   // it is an image.
@@ -216,7 +212,6 @@ class Principal : public QMainWindow, public LanguageSink, private CommandHost {
   std::unique_ptr<FileDialogs> ownDialogs_;  // when none was given
   FileDialogs* dialogs_ = nullptr;
   std::function<std::optional<NewDiskChoices>()> askNewDisk_;
-  std::map<std::string, Menu> menus_;  // keys lower-cased
   int popupOrigin_ = 0;
   Bytes dmkBaseline_;  // header and data of a DMK image right after its analysis
   bool busy_ = false;
@@ -227,10 +222,7 @@ class Principal : public QMainWindow, public LanguageSink, private CommandHost {
   PreviewPanel* preview_ = nullptr;
   SectorPanel* sectorView_ = nullptr;
   DiskMapPanel* diskMap_ = nullptr;
-  QMenu* contextMenu_ = nullptr;      // MenuPop
-  QMenu* columnsMenu_ = nullptr;      // columnsMenu
-  QMenu* conversionMenu_ = nullptr;   // ConvMenu
-  std::vector<QAction*> mainMenuActions_;
+  WindowMenus* menus_ = nullptr;
 };
 
 }  // namespace brindle

@@ -2,7 +2,6 @@
 // delete): the menu's captions as it opens, the entry points of both lists
 // (right button, Delete key, drag and drop), and what the command runner sees
 // of the window.
-#include <QAction>
 #include <QMenu>
 
 #include "commands/command_runner.h"
@@ -39,10 +38,8 @@ bool Principal::preparePopMenu(int origin) {
   if (captions.empty()) return false;
   for (std::size_t i = 0; i < captions.size() && i < bases.size(); ++i)
     setMenuEntry("PopMenu", static_cast<int>(i), captions[i], bases[i]);
-  if (const Menu* conv = findMenu("ConvMenu")) {
-    for (std::size_t i = 0; i < conv->Entries.size(); ++i)
-      conv->Entries[i].Action->setEnabled(ConversionEntryRuns(static_cast<int>(i), origin));
-  }
+  for (int i = 0; i < menus_->entryCount("ConvMenu"); ++i)
+    menus_->setEntryEnabled("ConvMenu", i, ConversionEntryRuns(i, origin));
   return true;
 }
 
@@ -52,7 +49,8 @@ bool Principal::preparePopMenu(int origin) {
 void Principal::ListDirec_MouseDown(int button, QPoint at) {
   if (button != Qt::RightButton) return;
   if (!preparePopMenu(kGridOrigin)) return;
-  contextMenu_->exec(directory_->grid()->viewport()->mapToGlobal(at));  // each entry runs PopMenu_Click
+  // Each entry runs PopMenu_Click.
+  menus_->contextMenu()->exec(directory_->grid()->viewport()->mapToGlobal(at));
 }
 
 void Principal::ListDirec_KeyUp(int key) {

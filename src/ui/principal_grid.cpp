@@ -1,8 +1,5 @@
 // The open image across the panels: filling the directory, and showing
 // whether the image has unsaved changes.
-#include <QAction>
-#include <QMenu>
-
 #include "ui/directory_panel.h"
 #include "ui/disk_map_panel.h"
 #include "ui/principal.h"
@@ -37,10 +34,9 @@ void Principal::RefreshDirtyState() {
   }
   const bool dirty = session_.Disk.Dirty;
   directory_->showDirty(dirty);
-  if (const Menu* files = findMenu("FilesMenu"); files && files->Entries.size() > 5) {
-    files->Entries[3].Action->setEnabled(dirty);
-    files->Entries[5].Action->setEnabled(dirty);
-  }
+  // ReOpen and Save.
+  menus_->setEntryEnabled("FilesMenu", 3, dirty);
+  menus_->setEntryEnabled("FilesMenu", 5, dirty);
 }
 
 }  // namespace brindle

@@ -73,7 +73,8 @@ void Principal::showOpenImageAgain() {
 void Principal::File1_MouseDown(int button, QPoint at) {
   if (button != Qt::RightButton) return;
   if (!preparePopMenu(0)) return;
-  contextMenu_->exec(pcBrowser_->fileListViewport()->mapToGlobal(at));  // entries run PopMenu_Click
+  // Each entry runs PopMenu_Click.
+  menus_->contextMenu()->exec(pcBrowser_->fileListViewport()->mapToGlobal(at));
 }
 
 void Principal::File1_KeyUp(int key) {
