@@ -17,6 +17,7 @@
 #include "settings/default_settings.h"
 #include "settings/ini_store.h"
 #include "settings/language_loader.h"
+#include "ui/control_registry.h"
 
 namespace brindle {
 
@@ -227,6 +228,26 @@ void PreviewPanel::Zoom_Change() {
     return;
   }
   ShowPreview(false, std::nullopt);
+}
+
+void PreviewPanel::registerControls(ControlRegistry& registry) {
+  for (std::string_view name : kCaptionNames) {
+    if (QLabel* l = label(name)) registry.addCaption(l);
+  }
+  for (std::string_view name : kListNames) {
+    QComboBox* c = list(name);
+    if (!c) continue;
+    const std::string key(name);
+    ControlRegistry::ListHooks hooks;
+    hooks.Select = [this, key](int position) { selectListEntry(key, position); };
+    if (c->isEditable()) {
+      hooks.SetText = [this, key](std::string_view text) { setListText(key, text); };
+    }
+    hooks.Replace = [this, key](int index, std::string_view text) {
+      replaceListEntry(key, index, text);
+    };
+    registry.addList(c, std::move(hooks));
+  }
 }
 
 QComboBox* PreviewPanel::list(std::string_view name) const {

@@ -41,6 +41,7 @@ class QScrollBar;
 
 namespace brindle {
 
+class ControlRegistry;
 class DrawingArea;
 class Session;
 
@@ -71,6 +72,11 @@ class PreviewPanel : public QWidget {
                                                                  "Anchos"};
   static constexpr std::array<std::string_view, 5> kCaptionNames = {"Label5", "Label7", "Label8",
                                                                     "Label9", "Label10"};
+
+  // Enters the panel's captions and lists in the window's registry, where
+  // the language loader reaches them; the lists' choices run the panel's
+  // own handlers.
+  void registerControls(ControlRegistry& registry);
 
   // The lists and labels by control name, matched without regard to case of
   // a-z; nullptr when the panel has no such control. Names are Windows-1252.

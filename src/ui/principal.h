@@ -1,16 +1,15 @@
-// The main window: the PC browser panes, the directory grid with its totals,
-// the preview, the sector view and the disk map, the menus, and the program's
-// start-up and close. It owns the one Session of the running program and asks
-// every question through the Prompter it is given, so tests drive it with a
-// scripted one.
+// The main window: a composition of panels (the PC browser panes, the
+// directory with its grid and totals, the preview, the sector view and the
+// disk map), each owning its controls, with the menus, the wiring between the
+// panels, and the program's start-up and close. It owns the one Session of
+// the running program and asks every question through the Prompter it is
+// given, so tests drive it with a scripted one. The language loader reaches
+// every panel's controls by name through the window's control registry.
 #pragma once
 
 #include <QMainWindow>
-#include <QPixmap>
 #include <QPoint>
 #include <QString>
-#include <QStringList>
-#include <array>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -25,24 +24,21 @@
 #include "disk/new_disk_choices.h"
 #include "core/file_dialogs.h"
 #include "settings/language_loader.h"
+#include "ui/control_registry.h"
+#include "ui/window_menus.h"
 #include "workflow/grid_rows.h"
 
 class QAction;
-class QCheckBox;
-class QComboBox;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QListWidget;
 class QMenu;
-class QPushButton;
-class QScrollBar;
 
 namespace brindle {
 
 class CommandRunner;
-class DirGrid;
+class DirectoryPanel;
+class DiskMapPanel;
+class PcBrowserPanel;
 class PreviewPanel;
+class SectorPanel;
 struct PcBrowserPlace;
 
 // What the window reaches outside the program through; each one left null is
@@ -70,18 +66,14 @@ class Principal : public QMainWindow, public LanguageSink, private CommandHost {
   Session& session() { return session_; }
   Prompter& prompter() { return session_.prompter(); }
 
-  // --- Opening files (PC panes) ------------------------------------------
-  // Shows folder in the folder and file lists (false when it cannot be
-  // read; nothing changes then).
-  bool showFolder(const QString& folder);
-  QString currentFolder() const { return folder_; }
-  // Selects a file of the file list by name, which opens it as a click does.
-  bool selectFile(const QString& name);
-  void File1_Click();
-  void DirPattern_Click(int index);
-  void DirPattern_Change(const QString& text);
-  void Drive1_Change(int index);
-  void FilePath_LostFocus();
+  // --- The panels -----------------------------------------------------------
+  PcBrowserPanel* pcBrowser() const { return pcBrowser_; }
+  DirectoryPanel* directory() const { return directory_; }
+  PreviewPanel* preview() const { return preview_; }
+  SectorPanel* sectorView() const { return sectorView_; }
+  DiskMapPanel* diskMap() const { return diskMap_; }
+
+  // --- Context menu of both lists -------------------------------------------
   // The context menu of the file list (right button), its drag and drop
   // with the grid and its Delete key, all ending in PopMenu_Click.
   void File1_MouseDown(int button, QPoint at);
@@ -116,26 +108,20 @@ class Principal : public QMainWindow, public LanguageSink, private CommandHost {
   void VerAsc_Click(int index);
   void Anchos_Click(int index);
 
-  // --- Directory grid -----------------------------------------------------
+  // --- The open image across the panels -------------------------------------
+  // Fills the directory panel afresh from the session's records.
   void FillDirectoryGrid();
-  void LayoutTotalsLines();
+  // Works out whether the open image has unsaved changes and shows it (the
+  // grid's background, Undo, the File menu's ReOpen and Save).
   void RefreshDirtyState();
-  DirGrid* grid() const { return listDirec_; }
-  const std::array<std::string, 3>& totalsLines() const { return totalsLines_; }
 
-  // --- Views of other parts of the window (hooks) --------------------------
-  // Each lives in its own source file; until the disk map and the sector
-  // view are built their panels stay empty.
   // Shows the current file in the preview: afresh (reset) as a file of
   // fileType (0 BASIC, 1 data, 2 machine language, 3 text; below 0 keeps
   // the type last given), or drawn again from the copy already held.
   void ShowPreview(bool reset, int fileType);
-  PreviewPanel* preview() const { return preview_; }
   // A grid row was selected: its record becomes current and its file is
   // previewed in the character set its extension suggests.
-  void ListDirec_SelectionChange(int row);
-  void DrawDiskMap(bool reset);
-  void ShowSector(bool reset);
+  void ListDirec_SelectionChange(int record);
 
   // --- LanguageSink: the language loader reaches controls by name ---------
   void beginLoad() override;
@@ -169,16 +155,21 @@ class Principal : public QMainWindow, public LanguageSink, private CommandHost {
 
  public:
   // --- Reading controls by name (Windows-1252 texts) ------------------------
-  std::string caption(std::string_view control) const;
-  std::string baseText(std::string_view control) const;
-  // Sets only the caption (handlers that decorate a caption keep the base).
-  void showCaption(std::string_view control, std::string_view text);
-  void setBaseText(std::string_view control, std::string_view text);
-  std::string menuEntryCaption(std::string_view menu, int index) const;
-  std::string menuEntryBase(std::string_view menu, int index) const;
-  bool menuEntryChecked(std::string_view menu, int index) const;
-  bool menuEntryEnabled(std::string_view menu, int index) const;
-  int listIndex(std::string_view list) const;
+  std::string caption(std::string_view control) const { return controls_.caption(control); }
+  std::string baseText(std::string_view control) const { return controls_.baseText(control); }
+  std::string menuEntryCaption(std::string_view menu, int index) const {
+    return menus_->entryCaption(menu, index);
+  }
+  std::string menuEntryBase(std::string_view menu, int index) const {
+    return menus_->entryBase(menu, index);
+  }
+  bool menuEntryChecked(std::string_view menu, int index) const {
+    return menus_->entryChecked(menu, index);
+  }
+  bool menuEntryEnabled(std::string_view menu, int index) const {
+    return menus_->entryEnabled(menu, index);
+  }
+  int listIndex(std::string_view list) const { return controls_.listIndex(list); }
   bool busy() const { return busy_; }
 
   // The settings file in use (set by start-up).
@@ -190,102 +181,43 @@ class Principal : public QMainWindow, public LanguageSink, private CommandHost {
   // asks about unsaved changes, then remembers the file chosen in the PC
   // list. False when the user keeps the window.
   bool closeSteps();
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  struct Caption {
-    QWidget* Widget = nullptr;  // a label, button or check box
-    QString Base;
-  };
-  struct MenuEntry {
-    QAction* Action = nullptr;
-    QString Base;
-  };
-  struct Menu {
-    QMenu* Widget = nullptr;  // the menu the entries live in
-    std::vector<MenuEntry> Entries;
-  };
-
-  void buildMenus();
   void buildLayout();
-  QWidget* buildPcPanes();
-  QWidget* buildPreview();
-  QWidget* buildSectorFrame();
-  QLabel* addLabel(const QString& name, const QString& text);
-  void registerCaption(QWidget* w);
-  Menu* findMenu(std::string_view name);
-  const Menu* findMenu(std::string_view name) const;
-  QComboBox* findList(std::string_view name) const;
-  const Caption* findCaption(std::string_view name) const;
-  void addMenu(const QString& name, QMenu* menu);
+  void connectPanels();
   void onMenuTriggered(const QString& menu, int entry);
-  void fillFileList();
-  void startFileDrag();
-  void connectGridCommands();
+  // A file was chosen in the PC browser: it is previewed, and opened when
+  // it is an image.
+  void openPcFile(const QString& path, const QString& name);
+  // Shows the open image afresh in the disk map, the directory and the
+  // sector view.
+  void showImage();
   PcBrowserPlace pcBrowserPlace() const;
   // Shows the file's folder in the PC browser and selects the file there,
   // which opens it (unless the pattern hides it).
   void selectPcFile(const std::filesystem::path& path);
-  bool file1ViewportEvent(QEvent* event);
-  void refreshDrives();
   void storeSetting(const std::string& key, const std::string& value);
   std::string readSetting(const std::string& key, const std::string& defaultValue);
-  void clearSortState();
   void showOpenImageAgain();
   void reopenLastFile();
-  void applyColumnSettings();
-  QColor colorOf(RgbValue v) const;
 
   Session session_;
+  ControlRegistry controls_;  // every panel's captions and lists, by name
   std::unique_ptr<ProgramLauncher> ownLauncher_;  // when none was given
   std::unique_ptr<CommandRunner> runner_;
   std::unique_ptr<FileDialogs> ownDialogs_;  // when none was given
   FileDialogs* dialogs_ = nullptr;
   std::function<std::optional<NewDiskChoices>()> askNewDisk_;
-  QPoint gridPressAt_;
-  std::array<std::string, 3> totalsLines_;
-  std::map<std::string, Caption> captions_;  // keys lower-cased
-  std::map<std::string, Menu> menus_;        // keys lower-cased
-  std::map<std::string, QComboBox*> lists_;  // keys lower-cased
-  QString folder_;
-  QString listedFolder_;  // the folder the file list was last filled from
-  QString filePathOnFocus_;
-  QString pattern_ = "*.*";  // the file list's pattern
   int popupOrigin_ = 0;
-  QPoint file1PressAt_;
-  QPixmap dragPicture_;    // a drop is possible here
-  QPixmap noDropPicture_;  // no drop here
   bool busy_ = false;
   bool startFailed_ = false;
 
-  // Controls, named as the window's parts name them.
-  QComboBox* drive1_ = nullptr;
-  QListWidget* dir1_ = nullptr;
-  QListWidget* file1_ = nullptr;
-  QLineEdit* filePath_ = nullptr;
-  QComboBox* dirPattern_ = nullptr;
-  DirGrid* listDirec_ = nullptr;
-  std::array<QLabel*, 3> totales_{};
-  QLabel* info_ = nullptr;
-  QLabel* label3_ = nullptr;
-  QLabel* pathDsk_ = nullptr;
-  QCheckBox* verBorrados_ = nullptr;
-  QCheckBox* verContinuaciones_ = nullptr;
-  QPushButton* saveBtn_ = nullptr;
-  QPushButton* undoBtn_ = nullptr;
-  PreviewPanel* preview_ = nullptr;  // Archivo with its lists and type caption
-  QFrame* sectores_ = nullptr;
-  QFrame* trackBlock_ = nullptr;
-  QLineEdit* track_ = nullptr;
-  QLineEdit* sector_ = nullptr;
-  QLineEdit* granulo_ = nullptr;
-  QLineEdit* editFat_ = nullptr;
-  QScrollBar* hScroll1_ = nullptr;
-  QScrollBar* vScroll1_ = nullptr;
-  QMenu* menuPop_ = nullptr;
-  QMenu* columnsMenu_ = nullptr;
-  QMenu* convMenu_ = nullptr;
-  std::vector<QAction*> mainMenuActions_;
+  PcBrowserPanel* pcBrowser_ = nullptr;
+  DirectoryPanel* directory_ = nullptr;
+  PreviewPanel* preview_ = nullptr;
+  SectorPanel* sectorView_ = nullptr;
+  DiskMapPanel* diskMap_ = nullptr;
+  WindowMenus* menus_ = nullptr;
 };
 
 }  // namespace brindle

@@ -2,9 +2,6 @@
 // delete): the menu's captions as it opens, the entry points of both lists
 // (right button, Delete key, drag and drop), and what the command runner sees
 // of the window.
-#include <QAction>
-#include <QApplication>
-#include <QListWidget>
 #include <QMenu>
 
 #include "commands/command_runner.h"
@@ -12,7 +9,9 @@
 #include "commands/menu_captions.h"
 #include "core/text.h"
 #include "platform/dir_grid.h"
+#include "ui/directory_panel.h"
 #include "ui/pc_browser.h"
+#include "ui/pc_browser_panel.h"
 #include "ui/principal.h"
 
 namespace brindle {
@@ -39,46 +38,19 @@ bool Principal::preparePopMenu(int origin) {
   if (captions.empty()) return false;
   for (std::size_t i = 0; i < captions.size() && i < bases.size(); ++i)
     setMenuEntry("PopMenu", static_cast<int>(i), captions[i], bases[i]);
-  if (const Menu* conv = findMenu("ConvMenu")) {
-    for (std::size_t i = 0; i < conv->Entries.size(); ++i)
-      conv->Entries[i].Action->setEnabled(ConversionEntryRuns(static_cast<int>(i), origin));
-  }
+  for (int i = 0; i < menus_->entryCount("ConvMenu"); ++i)
+    menus_->setEntryEnabled("ConvMenu", i, ConversionEntryRuns(i, origin));
   return true;
 }
 
 // ---------------------------------------------------------------------------
 // The grid's entry points
 
-void Principal::connectGridCommands() {
-  connect(listDirec_, &DirGrid::selectionChange, this,
-          [this](int row, int) { ListDirec_SelectionChange(row); });
-  connect(listDirec_, &DirGrid::mouseDown, this, [this](int button, int, int x, int y) {
-    gridPressAt_ = QPoint(x, y);
-    ListDirec_MouseDown(button, gridPressAt_);
-  });
-  connect(listDirec_, &DirGrid::mouseMove, this, [this](int buttons, int, int x, int y) {
-    // Rows are dragged from a selected row, so that sweeping over unselected
-    // rows still selects them.
-    if (!(buttons & Qt::LeftButton) || listDirec_->selectedCount() == 0) return;
-    if ((QPoint(x, y) - gridPressAt_).manhattanLength() < QApplication::startDragDistance()) return;
-    const int pressedRow = listDirec_->cellAt(gridPressAt_).first;
-    bool onSelection = false;
-    for (int n = 1; n <= listDirec_->selectedCount(); ++n)
-      onSelection = onSelection || listDirec_->selectedRow(n) == pressedRow;
-    if (!onSelection) return;
-    gridPressAt_ = QPoint(-10000, -10000);  // one drag per press
-    listDirec_->setDragPicture(noDropPicture_);
-    listDirec_->startRowDrag();
-  });
-  connect(listDirec_, &DirGrid::keyUp, this, [this](int key, int) { ListDirec_KeyUp(key); });
-  connect(listDirec_, &DirGrid::dragDropGrid, this,
-          [this](const QString& source, int, int) { ListDirec_DragDrop(source); });
-}
-
 void Principal::ListDirec_MouseDown(int button, QPoint at) {
   if (button != Qt::RightButton) return;
   if (!preparePopMenu(kGridOrigin)) return;
-  menuPop_->exec(listDirec_->viewport()->mapToGlobal(at));  // each entry runs PopMenu_Click
+  // Each entry runs PopMenu_Click.
+  menus_->contextMenu()->exec(directory_->grid()->viewport()->mapToGlobal(at));
 }
 
 void Principal::ListDirec_KeyUp(int key) {
@@ -97,29 +69,15 @@ void Principal::ListDirec_DragDrop(const QString& source) {
 // ---------------------------------------------------------------------------
 // CommandHost
 
-std::string Principal::pcFolder() { return folder_.toStdString(); }
+std::string Principal::pcFolder() { return pcBrowser_->currentFolder().toStdString(); }
 
-std::vector<std::string> Principal::selectedPcFiles() {
-  std::vector<std::string> names;
-  for (int i = 0; i < file1_->count(); ++i) {
-    if (file1_->item(i)->isSelected()) names.push_back(file1_->item(i)->text().toStdString());
-  }
-  return names;
-}
+std::vector<std::string> Principal::selectedPcFiles() { return pcBrowser_->selectedNames(); }
 
-std::string Principal::currentPcFile() {
-  QListWidgetItem* item = file1_->currentItem();
-  return item ? item->text().toStdString() : std::string();
-}
+std::string Principal::currentPcFile() { return pcBrowser_->currentName(); }
 
-std::vector<int> Principal::selectedRecords() {
-  std::vector<int> records;
-  for (int n = 1; n <= listDirec_->selectedCount(); ++n)
-    records.push_back(static_cast<int>(listDirec_->rowData(listDirec_->selectedRow(n))));
-  return records;
-}
+std::vector<int> Principal::selectedRecords() { return directory_->selectedRecords(); }
 
-void Principal::refreshPcList() { fillFileList(); }
+void Principal::refreshPcList() { pcBrowser_->refreshFiles(); }
 
 // Called once a command has put a file into the image or deleted one. Some
 // of these change only the records until the commit before saving (a delete

@@ -5,14 +5,13 @@
 // browser, which opens them. Every save (the button, Save, Save As) writes
 // the directory records into the image first, so that no put, rename or
 // delete is lost.
-#include <QAction>
 #include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
 
 #include "platform/qt_prompter.h"
+#include "ui/directory_panel.h"
 #include "ui/new_disk_dialog.h"
 #include "ui/pc_browser.h"
+#include "ui/pc_browser_panel.h"
 #include "ui/principal.h"
 #include "workflow/file_menu_actions.h"
 
@@ -20,18 +19,20 @@ namespace brindle {
 
 PcBrowserPlace Principal::pcBrowserPlace() const {
   PcBrowserPlace place;
-  place.Folder = std::filesystem::path(folder_.toStdString());
-  for (int i = 0; i < dirPattern_->count(); ++i)
-    place.PatternItems.push_back(FromQString(dirPattern_->itemText(i)));
-  place.PatternText = FromQString(dirPattern_->currentText());
+  place.Folder = std::filesystem::path(pcBrowser_->currentFolder().toStdString());
+  const QComboBox* patterns = pcBrowser_->patternList();
+  for (int i = 0; i < patterns->count(); ++i)
+    place.PatternItems.push_back(FromQString(patterns->itemText(i)));
+  place.PatternText = FromQString(patterns->currentText());
   return place;
 }
 
 void Principal::selectPcFile(const std::filesystem::path& path) {
   const QString folder = QString::fromStdString(path.parent_path().string());
   const QString name = QString::fromStdString(path.filename().string());
-  if (showFolder(folder)) selectFile(name);  // a file the pattern hides is not opened
-  filePath_->setText(QString::fromStdString(path.string()));
+  // A file the pattern hides is not opened.
+  if (pcBrowser_->showFolder(folder)) pcBrowser_->selectFile(name);
+  pcBrowser_->setPathText(QString::fromStdString(path.string()));
 }
 
 void Principal::FilesMenu_Click(int index) {
@@ -49,9 +50,7 @@ void Principal::FilesMenu_Click(int index) {
       return;
     case 3:  // ReOpen
       if (!RevertImage(session_)) return;
-      DrawDiskMap(true);
-      FillDirectoryGrid();
-      ShowSector(true);
+      showImage();
       return;
     case 5:  // Save
       if (session_.Source.Path.empty()) return;
@@ -62,7 +61,7 @@ void Principal::FilesMenu_Click(int index) {
     case 6:  // Save As
       if (session_.Source.Path.empty()) return;
       if (auto path = SaveImageAs(session_, *dialogs_, CommitBeforeSaving, pcBrowserPlace())) {
-        pathDsk_->setText(QString::fromStdString(path->string()));
+        directory_->setImagePath(QString::fromStdString(path->string()));
         FillDirectoryGrid();
         selectPcFile(*path);
       }

@@ -1,7 +1,6 @@
-// The preview of the main window: the current file in the panel Archivo.
+// The preview of the main window: the current file in the preview panel.
 // The panel works on its own copy of the file; the current file and the
 // image are never changed by showing them.
-#include "platform/dir_grid.h"
 #include "ui/preview_panel.h"
 #include "ui/principal.h"
 
@@ -17,8 +16,7 @@ void Principal::ShowPreview(bool reset, int fileType) {
   }
 }
 
-void Principal::ListDirec_SelectionChange(int row) {
-  const int record = static_cast<int>(listDirec_->rowData(row));
+void Principal::ListDirec_SelectionChange(int record) {
   const DirEntry* e = session_.entry(record);
   if (!e) return;
   session_.CurrentEntryIndex = record;

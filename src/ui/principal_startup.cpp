@@ -1,19 +1,17 @@
 // Start-up of the main window: the settings file, the language, the option
 // lists and the file used last; and the handlers that keep settings.
-#include <QComboBox>
 #include <QDir>
-#include <QLabel>
-#include <QLineEdit>
 
 #include "core/version.h"
-#include "platform/dir_grid.h"
 #include "platform/qt_prompter.h"
 #include "settings/default_settings.h"
 #include "settings/ini_store.h"
 #include "settings/language_loader.h"
 #include "settings/settings_path.h"
 #include "settings/stored_path.h"
+#include "ui/directory_panel.h"
 #include "ui/pc_browser.h"
+#include "ui/pc_browser_panel.h"
 #include "ui/preview_panel.h"
 #include "ui/principal.h"
 #include "workflow/column_settings.h"
@@ -60,11 +58,11 @@ bool Principal::start() {
 
   const std::string language = readSetting(std::string(kCurrentLanguageKey), "");
   LoadLanguage(session_, *this, language);
-  listDirec_->setAlternateRowColor(colorOf(GridColorOf(session_.Language, kAlternateRowColor)));
+  directory_->setAlternateRowColor(GridColorOf(session_.Language, kAlternateRowColor));
   selectListEntry(kCharSetList, 2);
-  setBaseText("Label3", caption("Label3"));
+  controls_.setBaseText("Label3", caption("Label3"));
 
-  if (!showFolder(QDir::homePath())) showFolder("/");
+  if (!pcBrowser_->showFolder(QDir::homePath())) pcBrowser_->showFolder("/");
   reopenLastFile();
   selectListEntry(kPatternList, 5);
   return true;
@@ -74,8 +72,8 @@ void Principal::reopenLastFile() {
   const QString last = QString::fromStdString(
       PathFromSettingsText(readSetting(std::string(kArchivoActualKey), "")));
   const QString folder = FolderOf(last);
-  if (folder.isEmpty() || !showFolder(folder)) return;
-  if (selectFile(NameOf(last))) filePath_->setText(last);
+  if (folder.isEmpty() || !pcBrowser_->showFolder(folder)) return;
+  if (pcBrowser_->selectFile(NameOf(last))) pcBrowser_->setPathText(last);
 }
 
 void Principal::LanguageMenu_Click(int index) {

@@ -29,14 +29,14 @@ class PrincipalCommandsTest : public test::WindowTest {
 
   // The grid row of the live record called name (0 when there is none).
   static int RowOf(Principal& w, const std::string& name) {
-    for (int r = 1; r <= w.grid()->rowCount(); ++r) {
-      const DirEntry* e = w.session().entry(static_cast<int>(w.grid()->rowData(r)));
+    for (int r = 1; r <= w.directory()->grid()->rowCount(); ++r) {
+      const DirEntry* e = w.session().entry(static_cast<int>(w.directory()->grid()->rowData(r)));
       if (e && !e->deleted() && TrimRight(e->Name) == name) return r;
     }
     return 0;
   }
   static const DirEntry& RecordAt(Principal& w, int row) {
-    return *w.session().entry(static_cast<int>(w.grid()->rowData(row)));
+    return *w.session().entry(static_cast<int>(w.directory()->grid()->rowData(row)));
   }
   static QListWidget* FileList(Principal& w) { return w.findChild<QListWidget*>("File1"); }
   static bool Listed(Principal& w, const QString& name) {
@@ -48,8 +48,8 @@ TEST_F(PrincipalCommandsTest, APcFileGoesIntoTheImageByTheMenuAndTheDeleteKeyRem
   WriteAll(files / "GAME.DSK", ImageWith({{"HELLO", "BAS", Bytes(300, 'x'), 0, false, {}}}));
   WriteAll(files / "NEW.TXT", "HELLO WORLD\r");
   auto w = started();
-  ASSERT_TRUE(w->selectFile("GAME.DSK"));
-  ASSERT_TRUE(w->selectFile("NEW.TXT"));  // a PC file is previewed; the image stays open
+  ASSERT_TRUE(w->pcBrowser()->selectFile("GAME.DSK"));
+  ASSERT_TRUE(w->pcBrowser()->selectFile("NEW.TXT"));  // a PC file is previewed; the image stays open
 
   ASSERT_TRUE(w->preparePopMenu(0));
   EXPECT_EQ(w->menuEntryCaption("PopMenu", 6), "Save  NEW.TXT To Virtual");
@@ -64,20 +64,20 @@ TEST_F(PrincipalCommandsTest, APcFileGoesIntoTheImageByTheMenuAndTheDeleteKeyRem
   ASSERT_GT(row, 0);
   EXPECT_EQ(RecordAt(*w, row).Data, "HELLO WORLD\r");
   EXPECT_TRUE(IsDirty(w->session()));
-  EXPECT_EQ(w->grid()->backgroundColor(), QColor(255, 255, 0));
+  EXPECT_EQ(w->directory()->grid()->backgroundColor(), QColor(255, 255, 0));
   EXPECT_TRUE(w->findChild<QPushButton*>("UndoBtn")->isEnabled());
 
   // The grid's menu names the record and copies to the PC.
-  w->grid()->setCurrentRow(row);
+  w->directory()->grid()->setCurrentRow(row);
   ASSERT_TRUE(w->preparePopMenu(100));
   EXPECT_EQ(w->menuEntryCaption("PopMenu", 6).substr(0, 9), "Save NEW.");
   EXPECT_NE(w->menuEntryCaption("PopMenu", 6).find(" To PC"), std::string::npos);
   EXPECT_TRUE(w->menuEntryEnabled("ConvMenu", 4));
   EXPECT_FALSE(w->menuEntryEnabled("ConvMenu", 5));  // runs from the PC list only
-  const int record = static_cast<int>(w->grid()->rowData(row));
+  const int record = static_cast<int>(w->directory()->grid()->rowData(row));
 
   prompter.expectOkCancel("Are you sure you want to delete the file", true);
-  QTest::keyClick(w->grid(), Qt::Key_Delete);
+  QTest::keyClick(w->directory()->grid(), Qt::Key_Delete);
   EXPECT_TRUE(prompter.done());
   EXPECT_EQ(RowOf(*w, "NEW"), 0);
   EXPECT_TRUE(w->session().DirEntries[static_cast<std::size_t>(record)].deleted());
@@ -85,7 +85,7 @@ TEST_F(PrincipalCommandsTest, APcFileGoesIntoTheImageByTheMenuAndTheDeleteKeyRem
   EXPECT_TRUE(IsDirty(w->session()));
 
   // Only a deleted record selected: no menu. The base texts never changed.
-  w->grid()->setCurrentRow(row);
+  w->directory()->grid()->setCurrentRow(row);
   EXPECT_FALSE(w->preparePopMenu(100));
   EXPECT_EQ(w->menuEntryBase("PopMenu", 6), "Save");
   EXPECT_EQ(w->menuEntryBase("PopMenu", 7), "Delete");
@@ -95,8 +95,8 @@ TEST_F(PrincipalCommandsTest, RowsDroppedOnThePcListAreCopiedToThePc) {
   WriteAll(files / "GAME.DSK", ImageWith({{"HELLO", "BAS", Bytes(300, 'x'), 0, false, {}},
                                           {"GAME", "BIN", Bytes(700, 'y'), 2, false, {}}}));
   auto w = started();
-  ASSERT_TRUE(w->selectFile("GAME.DSK"));
-  w->grid()->setCurrentRow(RowOf(*w, "HELLO"));
+  ASSERT_TRUE(w->pcBrowser()->selectFile("GAME.DSK"));
+  w->directory()->grid()->setCurrentRow(RowOf(*w, "HELLO"));
   w->File1_DragDrop("ListDirec");
   EXPECT_TRUE(prompter.done());
   EXPECT_EQ(w->popupOrigin(), 100);
@@ -130,7 +130,7 @@ TEST_F(PrincipalCommandsTest, ACancelEndsARunOverThreeDroppedFiles) {
   WriteAll(files / "B.TXT", "bbb");
   WriteAll(files / "C.TXT", "ccc");
   auto w = started();
-  ASSERT_TRUE(w->selectFile("DISK.DSK"));
+  ASSERT_TRUE(w->pcBrowser()->selectFile("DISK.DSK"));
   QListWidget* list = FileList(*w);
   list->clearSelection();
   for (const char* name : {"A.TXT", "B.TXT", "C.TXT"})
@@ -154,8 +154,8 @@ TEST_F(PrincipalCommandsTest, ABasicConversionInTheImageKeepsTheConvertedFile) {
   WriteAll(files / "DISK.DSK",
            ImageWith({{"HELLO", "BAS", "\r10 PRINT \"HI\"\r20 END\r", 0, true, {}}}));
   auto w = started();
-  ASSERT_TRUE(w->selectFile("DISK.DSK"));
-  w->grid()->setCurrentRow(RowOf(*w, "HELLO"));
+  ASSERT_TRUE(w->pcBrowser()->selectFile("DISK.DSK"));
+  w->directory()->grid()->setCurrentRow(RowOf(*w, "HELLO"));
   ASSERT_TRUE(w->preparePopMenu(100));
   ASSERT_TRUE(w->menuEntryEnabled("ConvMenu", 4));  // conversion with replacement
   w->PopMenu_Click(24);

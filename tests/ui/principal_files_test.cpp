@@ -34,11 +34,11 @@ class PrincipalFilesTest : public test::WindowTest {
 
   // Opens the image at path and copies NEW.TXT of the shown folder into it.
   void openAndPut(Principal& w, const fs::path& image) {
-    ASSERT_TRUE(w.showFolder(QString::fromStdString(image.parent_path().string())));
-    ASSERT_TRUE(w.selectFile(QString::fromStdString(image.filename().string())));
+    ASSERT_TRUE(w.pcBrowser()->showFolder(QString::fromStdString(image.parent_path().string())));
+    ASSERT_TRUE(w.pcBrowser()->selectFile(QString::fromStdString(image.filename().string())));
     WriteAll(image.parent_path() / "NEW.TXT", "new file\r");
-    ASSERT_TRUE(w.showFolder(QString::fromStdString(image.parent_path().string())));
-    ASSERT_TRUE(w.selectFile("NEW.TXT"));
+    ASSERT_TRUE(w.pcBrowser()->showFolder(QString::fromStdString(image.parent_path().string())));
+    ASSERT_TRUE(w.pcBrowser()->selectFile("NEW.TXT"));
     ASSERT_TRUE(w.preparePopMenu(0));
     w.PopMenu_Click(6);
     ASSERT_TRUE(Shows(w, "NEW"));
@@ -46,18 +46,18 @@ class PrincipalFilesTest : public test::WindowTest {
   }
 
   static bool Shows(Principal& w, const std::string& name) {
-    for (int r = 1; r <= w.grid()->rowCount(); ++r) {
-      const DirEntry* e = w.session().entry(static_cast<int>(w.grid()->rowData(r)));
+    for (int r = 1; r <= w.directory()->grid()->rowCount(); ++r) {
+      const DirEntry* e = w.session().entry(static_cast<int>(w.directory()->grid()->rowData(r)));
       if (e && !e->deleted() && TrimRight(e->Name) == name) return true;
     }
     return false;
   }
   // Makes the row of the record named name current.
   static bool selectRow(Principal& w, const std::string& name) {
-    for (int r = 1; r <= w.grid()->rowCount(); ++r) {
-      const DirEntry* e = w.session().entry(static_cast<int>(w.grid()->rowData(r)));
+    for (int r = 1; r <= w.directory()->grid()->rowCount(); ++r) {
+      const DirEntry* e = w.session().entry(static_cast<int>(w.directory()->grid()->rowData(r)));
       if (e && e->Name == name) {
-        w.grid()->setCurrentRow(r);
+        w.directory()->grid()->setCurrentRow(r);
         return true;
       }
     }
@@ -90,8 +90,8 @@ TEST_F(PrincipalFilesTest, SaveAfterAPutWritesTheImageAndItReopensWithTheFile) {
   // Opened afresh, in another window, the file is there.
   Principal again(prompter);
   ASSERT_TRUE(again.start());
-  ASSERT_TRUE(again.showFolder(folder()));
-  ASSERT_TRUE(again.selectFile("GAME.DSK"));
+  ASSERT_TRUE(again.pcBrowser()->showFolder(folder()));
+  ASSERT_TRUE(again.pcBrowser()->selectFile("GAME.DSK"));
   EXPECT_TRUE(Shows(again, "NEW"));
   EXPECT_TRUE(Shows(again, "HELLO"));
 }
@@ -104,14 +104,14 @@ TEST_F(PrincipalFilesTest, ARecordOnlyDeleteIsUnsavedUntilTheSaveCommitsIt) {
   b.addFile(test::Os9ImageBuilder::kRoot, "keep", Bytes(40, 'k'));
   WriteAll(files / "SYS.OS9", b.build());
   auto w = started();
-  ASSERT_TRUE(w->selectFile("SYS.OS9"));
+  ASSERT_TRUE(w->pcBrowser()->selectFile("SYS.OS9"));
   int row = 0;
-  for (int r = 1; r <= w->grid()->rowCount(); ++r) {
-    const DirEntry* e = w->session().entry(static_cast<int>(w->grid()->rowData(r)));
+  for (int r = 1; r <= w->directory()->grid()->rowCount(); ++r) {
+    const DirEntry* e = w->session().entry(static_cast<int>(w->directory()->grid()->rowData(r)));
     if (e && e->Name == "startup") row = r;
   }
   ASSERT_GT(row, 0);
-  w->grid()->setCurrentRow(row);
+  w->directory()->grid()->setCurrentRow(row);
   prompter.expectOkCancel("Are you sure you want to delete the file", true);
   w->ListDirec_KeyUp(Qt::Key_Delete);
   EXPECT_FALSE(Shows(*w, "startup"));
@@ -122,8 +122,8 @@ TEST_F(PrincipalFilesTest, ARecordOnlyDeleteIsUnsavedUntilTheSaveCommitsIt) {
   EXPECT_FALSE(IsDirty(w->session()));
   Principal again(prompter);
   ASSERT_TRUE(again.start());
-  ASSERT_TRUE(again.showFolder(folder()));
-  ASSERT_TRUE(again.selectFile("SYS.OS9"));
+  ASSERT_TRUE(again.pcBrowser()->showFolder(folder()));
+  ASSERT_TRUE(again.pcBrowser()->selectFile("SYS.OS9"));
   EXPECT_FALSE(Shows(again, "startup"));
   EXPECT_TRUE(Shows(again, "keep"));
   EXPECT_TRUE(prompter.done());
@@ -137,7 +137,7 @@ TEST_F(PrincipalFilesTest, Os9DeletesSavedOneAfterAnotherAllReachTheFile) {
   b.addDir(test::Os9ImageBuilder::kRoot, "EMPTY");
   WriteAll(files / "SYS.OS9", b.build());
   auto w = started();
-  ASSERT_TRUE(w->selectFile("SYS.OS9"));
+  ASSERT_TRUE(w->pcBrowser()->selectFile("SYS.OS9"));
   for (const char* name : {"FILEB", "EMPTY"}) {
     ASSERT_TRUE(selectRow(*w, name));
     prompter.expectOkCancel("Are you sure you want to delete", true);
@@ -148,8 +148,8 @@ TEST_F(PrincipalFilesTest, Os9DeletesSavedOneAfterAnotherAllReachTheFile) {
   }
   Principal again(prompter);
   ASSERT_TRUE(again.start());
-  ASSERT_TRUE(again.showFolder(folder()));
-  ASSERT_TRUE(again.selectFile("SYS.OS9"));
+  ASSERT_TRUE(again.pcBrowser()->showFolder(folder()));
+  ASSERT_TRUE(again.pcBrowser()->selectFile("SYS.OS9"));
   EXPECT_FALSE(Shows(again, "FILEB"));
   EXPECT_FALSE(Shows(again, "EMPTY"));
   EXPECT_TRUE(Shows(again, "FILEA"));
@@ -168,7 +168,7 @@ TEST_F(PrincipalFilesTest, ASaveWhoseCommitRefusesWritesNothingAndSaysWhy) {
   auto w = started();
   w->show();
   prompter.expectYesNo("Desea usar la 1ra cifra", true);
-  ASSERT_TRUE(w->selectFile("SYS.OS9"));
+  ASSERT_TRUE(w->pcBrowser()->selectFile("SYS.OS9"));
   ASSERT_TRUE(w->session().WriteRefusal.empty()) << w->session().WriteRefusal;
   ASSERT_TRUE(selectRow(*w, "FILEA"));
   prompter.expectOkCancel("Are you sure you want to delete", true);
@@ -233,7 +233,7 @@ TEST_F(PrincipalFilesTest, ReOpenAndUndoBringBackTheLastSave) {
   // Saved, changed again, undone: the state of the save comes back.
   openAndPut(*w, files / "GAME.DSK");
   w->SaveBtn_Click();
-  w->grid()->setCurrentRow(1);  // HELLO
+  w->directory()->grid()->setCurrentRow(1);  // HELLO
   prompter.expectOkCancel("Are you sure you want to delete the file", true);
   w->ListDirec_KeyUp(Qt::Key_Delete);
   ASSERT_FALSE(Shows(*w, "HELLO"));
@@ -270,7 +270,7 @@ TEST_F(PrincipalFilesTest, NewMakesABlankDecbImageThatOpensInTheGrid) {
   EXPECT_EQ(Text(*w, "PathDsk"), made.string());
   EXPECT_EQ(w->findChild<QLineEdit*>("FilePath")->text().toStdString(), made.string());
   EXPECT_EQ(w->session().Disk.FileSystemType, 0);
-  EXPECT_EQ(w->grid()->rowCount(), 0);
+  EXPECT_EQ(w->directory()->grid()->rowCount(), 0);
   EXPECT_EQ(Text(*w, "Info"), "35 Tracks X 18 SecXTracks = 630 Sectors = 161,280 Bytes");
   EXPECT_FALSE(IsDirty(w->session()));
   ASSERT_EQ(dialogs.requests().size(), 1u);
@@ -297,7 +297,7 @@ TEST_F(PrincipalFilesTest, OpenAndSaveAsCarryTheImageToTheChosenFile) {
   EXPECT_TRUE(prompter.done());
   const fs::path copy = files / "other" / "COPY.DSK";
   EXPECT_EQ(Text(*w, "PathDsk"), copy.string());
-  EXPECT_EQ(w->currentFolder().toStdString(), (files / "other").string());
+  EXPECT_EQ(w->pcBrowser()->currentFolder().toStdString(), (files / "other").string());
   EXPECT_EQ(w->session().Source.Path, copy);
   EXPECT_TRUE(Shows(*w, "NEW"));
   EXPECT_FALSE(IsDirty(w->session()));
@@ -344,18 +344,18 @@ TEST_F(PrincipalFilesTest, FoldersAndFilesWithAccentsOpenSaveAndCopyToThePc) {
 
     // Copy to the PC: into the image's own folder.
     int row = 0;
-    for (int r = 1; r <= w->grid()->rowCount() && row == 0; ++r) {
-      const DirEntry* e = w->session().entry(static_cast<int>(w->grid()->rowData(r)));
+    for (int r = 1; r <= w->directory()->grid()->rowCount() && row == 0; ++r) {
+      const DirEntry* e = w->session().entry(static_cast<int>(w->directory()->grid()->rowData(r)));
       if (e && TrimRight(e->Name) == "HELLO") row = r;
     }
     ASSERT_GT(row, 0);
-    w->grid()->setCurrentRow(row);
+    w->directory()->grid()->setCurrentRow(row);
     ASSERT_TRUE(w->preparePopMenu(100));
     w->PopMenu_Click(6);
     EXPECT_TRUE(prompter.done());
     EXPECT_EQ(ReadAll(accented / "HELLO.BAS"), Bytes(300, 'x'));
 
-    ASSERT_TRUE(w->selectFile(QString::fromStdString(image.filename().string())));
+    ASSERT_TRUE(w->pcBrowser()->selectFile(QString::fromStdString(image.filename().string())));
     EXPECT_TRUE(w->close());
   }
   // Windows-1252 in the settings file.
@@ -386,12 +386,12 @@ TEST_F(PrincipalFilesTest, AFifoClickedInTheFileListIsRefusedAtOnce) {
   WriteAll(files / "GAME.DSK", SampleImage());
   WriteAll(files / "PIPE.DSK", "listed as a file");
   auto w = started();
-  ASSERT_TRUE(w->selectFile("GAME.DSK"));
+  ASSERT_TRUE(w->pcBrowser()->selectFile("GAME.DSK"));
   fs::remove(files / "PIPE.DSK");
   test::FifoGuard fifo(files / "PIPE.DSK");
   ASSERT_TRUE(fifo.made());
   prompter.expectOk("This is not a file");
-  EXPECT_TRUE(w->selectFile("PIPE.DSK"));
+  EXPECT_TRUE(w->pcBrowser()->selectFile("PIPE.DSK"));
   EXPECT_FALSE(fifo.blocked()) << "the click waited on the FIFO";
   EXPECT_TRUE(prompter.done());
   EXPECT_EQ(w->session().Source.Path, files / "GAME.DSK");  // the open image stays

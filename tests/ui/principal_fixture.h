@@ -19,6 +19,8 @@
 #include "support/fake_file_dialogs.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
+#include "ui/directory_panel.h"
+#include "ui/pc_browser_panel.h"
 #include "ui/principal.h"
 
 namespace brindle::test {
@@ -84,7 +86,7 @@ class WindowTest : public ::testing::Test {
     };
     auto w = std::make_unique<Principal>(prompter, externals);
     EXPECT_TRUE(w->start());
-    EXPECT_TRUE(w->showFolder(folder()));
+    EXPECT_TRUE(w->pcBrowser()->showFolder(folder()));
     return w;
   }
 

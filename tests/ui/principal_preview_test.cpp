@@ -57,12 +57,12 @@ TEST_F(PrincipalPreviewTest, AClickedPcFileShowsItsRowsAndItsType) {
   auto w = shown();
   ASSERT_EQ(w->findChildren<QWidget*>("Archivo").size(), 1);  // one set of controls
 
-  ASSERT_TRUE(w->selectFile("NOTES.TXT"));
+  ASSERT_TRUE(w->pcBrowser()->selectFile("NOTES.TXT"));
   EXPECT_EQ(w->preview()->previewText(), "FIRST LINE\rSECOND LINE\r");
   EXPECT_EQ(TypeCaption(*w), "");
   EXPECT_GT(InkedPixels(*w), 0);
 
-  ASSERT_TRUE(w->selectFile("HELLO.BAS"));
+  ASSERT_TRUE(w->pcBrowser()->selectFile("HELLO.BAS"));
   EXPECT_EQ(TypeCaption(*w), "COCO BAS (Compress-Tokenized)");
   EXPECT_EQ(w->preview()->previewText(), "\r10 PRINT\r");  // listed
   EXPECT_EQ(w->session().CurrentFileData, kTokenisedPrint);
@@ -82,10 +82,10 @@ TEST_F(PrincipalPreviewTest, BitSevenTextIsConvertedForThePreviewOnly) {
   image[0] = '\xEF';
   WriteAll(files / "EF.DSK", image);
   auto w = shown();
-  ASSERT_TRUE(w->selectFile("HIGH.TXT"));
+  ASSERT_TRUE(w->pcBrowser()->selectFile("HIGH.TXT"));
   EXPECT_EQ(w->session().CurrentFileData, text);
   EXPECT_NE(w->preview()->previewText(), text);
-  ASSERT_TRUE(w->selectFile("EF.DSK"));
+  ASSERT_TRUE(w->pcBrowser()->selectFile("EF.DSK"));
   EXPECT_EQ(w->session().CurrentFileData, image);
   EXPECT_EQ(w->session().Disk.DiskData, image);
   EXPECT_EQ(w->session().Disk.SavedFile, image);
@@ -98,15 +98,15 @@ TEST_F(PrincipalPreviewTest, ViewFromTheGridShowsTheRecord) {
   b.addFile({"DATA", "BIN", Bytes(40, '\x41'), 2, false, {}});
   WriteAll(files / "DISK.DSK", b.image());
   auto w = shown();
-  ASSERT_TRUE(w->selectFile("DISK.DSK"));
-  w->grid()->setCurrentRow(1);
+  ASSERT_TRUE(w->pcBrowser()->selectFile("DISK.DSK"));
+  w->directory()->grid()->setCurrentRow(1);
   ASSERT_TRUE(w->preparePopMenu(100));
   w->PopMenu_Click(0);
   EXPECT_EQ(TypeCaption(*w), "COCO BAS (Compress-Tokenized)");
   EXPECT_EQ(w->preview()->previewText(), "\r10 PRINT\r");
   EXPECT_EQ(w->session().CurrentFileData, kTokenisedPrint);
 
-  w->grid()->setCurrentRow(2);
+  w->directory()->grid()->setCurrentRow(2);
   ASSERT_TRUE(w->preparePopMenu(100));
   w->PopMenu_Click(0);
   EXPECT_EQ(w->preview()->previewText(), Bytes(40, '\x41'));
@@ -119,15 +119,15 @@ TEST_F(PrincipalPreviewTest, ClickingAGridRowPreviewsItsRecord) {
   b.addFile({"DATA", "BIN", Bytes(40, '\x41'), 2, false, {}});
   WriteAll(files / "DISK.DSK", b.image());
   auto w = shown();
-  ASSERT_TRUE(w->selectFile("DISK.DSK"));
+  ASSERT_TRUE(w->pcBrowser()->selectFile("DISK.DSK"));
   const Bytes image = w->session().Disk.DiskData;
 
-  QTest::mouseClick(w->grid()->viewport(), Qt::LeftButton, {}, w->grid()->cellRect(1, 1).center());
+  QTest::mouseClick(w->directory()->grid()->viewport(), Qt::LeftButton, {}, w->directory()->grid()->cellRect(1, 1).center());
   EXPECT_EQ(w->session().CurrentEntryIndex, 0);
   EXPECT_EQ(TypeCaption(*w), "COCO BAS (Compress-Tokenized)");
   EXPECT_EQ(w->preview()->previewText(), "\r10 PRINT\r");
 
-  QTest::mouseClick(w->grid()->viewport(), Qt::LeftButton, {}, w->grid()->cellRect(2, 1).center());
+  QTest::mouseClick(w->directory()->grid()->viewport(), Qt::LeftButton, {}, w->directory()->grid()->cellRect(2, 1).center());
   EXPECT_EQ(w->session().CurrentEntryIndex, 1);
   EXPECT_EQ(w->session().CurrentFileData, Bytes(40, '\x41'));
   EXPECT_EQ(w->preview()->previewText(), Bytes(40, '\x41'));

@@ -59,7 +59,7 @@ class PrincipalTest : public ::testing::Test {
   std::unique_ptr<Principal> started() {
     auto w = std::make_unique<Principal>(prompter);
     EXPECT_TRUE(w->start());
-    EXPECT_TRUE(w->showFolder(folder()));
+    EXPECT_TRUE(w->pcBrowser()->showFolder(folder()));
     return w;
   }
 
@@ -93,7 +93,7 @@ TEST_F(PrincipalTest, FirstStartWritesTheDefaultSettingsSilently) {
   EXPECT_EQ(w.listIndex("Opci\xF3nChar"), 2);
   EXPECT_EQ(w.session().Messages[40], "To");
   EXPECT_EQ(w.session().CurrentEntryIndex, -1);
-  EXPECT_EQ(w.grid()->rowCount(), 0);
+  EXPECT_EQ(w.directory()->grid()->rowCount(), 0);
   EXPECT_FALSE(w.menuEntryEnabled("FilesMenu", 5));  // nothing to save
 
   // A second start of the same version asks nothing.
@@ -104,7 +104,7 @@ TEST_F(PrincipalTest, FirstStartWritesTheDefaultSettingsSilently) {
 TEST_F(PrincipalTest, StartUpAlwaysLeavesTheCharacterSetAndPatternChoices) {
   {
     auto w = started();
-    w->DirPattern_Click(3);
+    w->pcBrowser()->DirPattern_Click(3);
     w->OpcionChar_Click(1);
   }
   const std::string before = ReadAll(config.ini());
@@ -157,8 +157,8 @@ TEST_F(PrincipalTest, TheLastImageIsStoredOnCloseAndReopenedAtStart) {
   WriteAll(files / "GAME.DSK", SampleImage());
   {
     auto w = started();
-    ASSERT_TRUE(w->selectFile("GAME.DSK"));
-    EXPECT_EQ(w->grid()->rowCount(), 3);
+    ASSERT_TRUE(w->pcBrowser()->selectFile("GAME.DSK"));
+    EXPECT_EQ(w->directory()->grid()->rowCount(), 3);
     EXPECT_TRUE(w->close());
   }
   const std::string path = (files / "GAME.DSK").string();
@@ -166,8 +166,8 @@ TEST_F(PrincipalTest, TheLastImageIsStoredOnCloseAndReopenedAtStart) {
 
   Principal w(prompter);
   ASSERT_TRUE(w.start());
-  EXPECT_EQ(w.currentFolder(), folder());
-  EXPECT_EQ(w.grid()->rowCount(), 3);
+  EXPECT_EQ(w.pcBrowser()->currentFolder(), folder());
+  EXPECT_EQ(w.directory()->grid()->rowCount(), 3);
   EXPECT_EQ(Text(w.findChild<QLineEdit*>("FilePath")->text()), path);
   EXPECT_EQ(Text(label(w, "PathDsk")->text()), path);
   EXPECT_EQ(w.session().Disk.PcFolder, files.path().string());
@@ -192,8 +192,8 @@ TEST_F(PrincipalTest, AMissingLastFileShowsItsFolderWithoutAMessage) {
             std::string::npos);
   Principal w(prompter);
   ASSERT_TRUE(w.start());
-  EXPECT_EQ(w.currentFolder(), folder());
-  EXPECT_EQ(w.grid()->rowCount(), 0);
+  EXPECT_EQ(w.pcBrowser()->currentFolder(), folder());
+  EXPECT_EQ(w.directory()->grid()->rowCount(), 0);
 }
 
 TEST_F(PrincipalTest, ATooSmallImageIsRefusedAndTheOpenImageStays) {
@@ -201,20 +201,20 @@ TEST_F(PrincipalTest, ATooSmallImageIsRefusedAndTheOpenImageStays) {
   WriteAll(files / "NOTES.DSK", Bytes(78335, '\xFF'));
   WriteAll(files / "EMPTY.DSK", Bytes(78336, '\xFF'));
   auto w = started();
-  ASSERT_TRUE(w->selectFile("GAME.DSK"));
+  ASSERT_TRUE(w->pcBrowser()->selectFile("GAME.DSK"));
   const Bytes open = w->session().Disk.DiskData;
 
   prompter.expectOk("Disco Virtual muy peque\xF1o, como para leer el Directorio");
-  ASSERT_TRUE(w->selectFile("NOTES.DSK"));
+  ASSERT_TRUE(w->pcBrowser()->selectFile("NOTES.DSK"));
   EXPECT_TRUE(prompter.done());
   EXPECT_EQ(w->session().Disk.DiskData, open);
-  EXPECT_EQ(w->grid()->rowCount(), 3);
+  EXPECT_EQ(w->directory()->grid()->rowCount(), 3);
   EXPECT_EQ(w->session().CurrentFileData.size(), 78335u);  // previewed all the same
 
   // Large enough to be opened; the reader then finds no table in it.
   prompter.expectOk("FAT");
-  ASSERT_TRUE(w->selectFile("EMPTY.DSK"));
-  EXPECT_EQ(w->grid()->rowCount(), 0);
+  ASSERT_TRUE(w->pcBrowser()->selectFile("EMPTY.DSK"));
+  EXPECT_EQ(w->directory()->grid()->rowCount(), 0);
   EXPECT_EQ(w->session().Disk.DiskData.size(), 78336u);
 }
 
@@ -222,15 +222,15 @@ TEST_F(PrincipalTest, UnsavedChangesAreNeverDroppedWithoutAsking) {
   WriteAll(files / "A.DSK", SampleImage("DISKA"));
   WriteAll(files / "B.DSK", DecbImageBuilder().image());
   auto w = started();
-  ASSERT_TRUE(w->selectFile("A.DSK"));
+  ASSERT_TRUE(w->pcBrowser()->selectFile("A.DSK"));
   Session& s = w->session();
   EXPECT_FALSE(IsDirty(s));
-  EXPECT_EQ(w->grid()->backgroundColor(), QColor(255, 255, 255));
+  EXPECT_EQ(w->directory()->grid()->backgroundColor(), QColor(255, 255, 255));
 
   s.Disk.DiskData[100] ^= 1;
   w->RefreshDirtyState();
   EXPECT_TRUE(IsDirty(s));
-  EXPECT_EQ(w->grid()->backgroundColor(), QColor(255, 255, 0));
+  EXPECT_EQ(w->directory()->grid()->backgroundColor(), QColor(255, 255, 0));
   EXPECT_TRUE(w->menuEntryEnabled("FilesMenu", 3));
   EXPECT_TRUE(w->menuEntryEnabled("FilesMenu", 5));
   s.Disk.DiskData[100] ^= 1;
@@ -240,14 +240,14 @@ TEST_F(PrincipalTest, UnsavedChangesAreNeverDroppedWithoutAsking) {
   // A change to the records alone counts too.
   s.Disk.RecordsChanged = true;
   prompter.expectOkCancel("If you select another file without saving first", false);
-  ASSERT_TRUE(w->selectFile("B.DSK"));
-  EXPECT_EQ(w->grid()->rowCount(), 3);
+  ASSERT_TRUE(w->pcBrowser()->selectFile("B.DSK"));
+  EXPECT_EQ(w->directory()->grid()->rowCount(), 3);
   EXPECT_EQ(Text(label(*w, "PathDsk")->text()), (files / "A.DSK").string());
   EXPECT_EQ(s.CurrentFileData.size(), DecbImageBuilder().image().size());  // the preview moved on
 
   prompter.expectOkCancel("If you select another file", true);
-  ASSERT_TRUE(w->selectFile("B.DSK"));
-  EXPECT_EQ(w->grid()->rowCount(), 0);
+  ASSERT_TRUE(w->pcBrowser()->selectFile("B.DSK"));
+  EXPECT_EQ(w->directory()->grid()->rowCount(), 0);
   EXPECT_FALSE(IsDirty(s));
   EXPECT_FALSE(s.Disk.RecordsChanged);
 
@@ -270,18 +270,18 @@ TEST_F(PrincipalTest, TheLayoutStretchesWithTheWindow) {
   QApplication::processEvents();
   auto* frame = w->findChild<QWidget*>("Frame1");
   auto* preview = w->findChild<QWidget*>("Archivo");
-  const int gridWidth = w->grid()->width(), gridHeight = w->grid()->height();
+  const int gridWidth = w->directory()->grid()->width(), gridHeight = w->directory()->grid()->height();
   const int previewWidth = preview->width();
   w->resize(1300, 900);
   QApplication::processEvents();
-  EXPECT_EQ(w->grid()->width(), gridWidth + 300);
+  EXPECT_EQ(w->directory()->grid()->width(), gridWidth + 300);
   EXPECT_EQ(preview->width(), previewWidth + 300);
-  EXPECT_GT(w->grid()->height(), gridHeight);
+  EXPECT_GT(w->directory()->grid()->height(), gridHeight);
   // The sector frame keeps its width at the right edge.
   EXPECT_EQ(frame->width(), 280);
   EXPECT_LT(w->centralWidget()->width() - frame->geometry().right(), 20);
   // The totals lines and the bottom line stay under the grid.
-  EXPECT_GT(w->findChild<QWidget*>("totales0")->y(), w->grid()->geometry().bottom());
+  EXPECT_GT(w->findChild<QWidget*>("totales0")->y(), w->directory()->grid()->geometry().bottom());
   EXPECT_GT(w->findChild<QWidget*>("Info")->y(), w->findChild<QWidget*>("totales2")->y());
 }
 
@@ -291,23 +291,23 @@ TEST_F(PrincipalTest, ThePathBoxNavigatesToFoldersOnly) {
   auto w = started();
   auto* path = w->findChild<QLineEdit*>("FilePath");
   path->setText("sub");
-  w->FilePath_LostFocus();
-  EXPECT_EQ(w->currentFolder(), folder() + "/sub");
+  w->pcBrowser()->FilePath_LostFocus();
+  EXPECT_EQ(w->pcBrowser()->currentFolder(), folder() + "/sub");
   EXPECT_EQ(Text(path->text()), (files / "sub").string());
   EXPECT_EQ(w->findChild<QListWidget*>("File1")->count(), 1);
   path->setText(folder() + "/nowhere");
-  w->FilePath_LostFocus();
-  EXPECT_EQ(w->currentFolder(), folder() + "/sub");
+  w->pcBrowser()->FilePath_LostFocus();
+  EXPECT_EQ(w->pcBrowser()->currentFolder(), folder() + "/sub");
   path->setText(folder() + "/sub/X.DSK");  // a file is not opened by typing it
-  w->FilePath_LostFocus();
-  EXPECT_EQ(w->grid()->rowCount(), 0);
+  w->pcBrowser()->FilePath_LostFocus();
+  EXPECT_EQ(w->directory()->grid()->rowCount(), 0);
 }
 
 TEST_F(PrincipalTest, DecbGridCellsColoursTotalsAndCaptions) {
   WriteAll(files / "GAME.DSK", SampleImage());
   auto w = started();
-  ASSERT_TRUE(w->selectFile("GAME.DSK"));
-  DirGrid* g = w->grid();
+  ASSERT_TRUE(w->pcBrowser()->selectFile("GAME.DSK"));
+  DirGrid* g = w->directory()->grid();
   ASSERT_EQ(g->columnCount(), 18);
   ASSERT_EQ(g->rowCount(), 3);
   EXPECT_EQ(Text(g->cellText(1, 1)), "HELLO   ");
@@ -326,7 +326,7 @@ TEST_F(PrincipalTest, DecbGridCellsColoursTotalsAndCaptions) {
   EXPECT_EQ(g->columnWidthPx(18), 333);
   EXPECT_EQ(Text(g->headerText(1)), "NAME");
 
-  EXPECT_EQ(w->totalsLines()[0], "Files:|2|||36|4|5,300|9,216|3,916|57.51%");
+  EXPECT_EQ(w->directory()->totalsLines()[0], "Files:|2|||36|4|5,300|9,216|3,916|57.51%");
   EXPECT_EQ(Text(label(*w, "totales0")->text()).rfind("Files:", 0), 0u);
   EXPECT_EQ(Text(box(*w, "VerBorrados")->text()), "View 1 Deleted");
   EXPECT_TRUE(box(*w, "VerBorrados")->isEnabled());
@@ -341,14 +341,14 @@ TEST_F(PrincipalTest, DecbGridCellsColoursTotalsAndCaptions) {
   // The check box shows the deleted row and counts it.
   box(*w, "VerBorrados")->click();
   EXPECT_TRUE(g->rowVisible(3));
-  EXPECT_EQ(w->totalsLines()[0].substr(0, 9), "Files:|3|");
+  EXPECT_EQ(w->directory()->totalsLines()[0].substr(0, 9), "Files:|3|");
 }
 
 TEST_F(PrincipalTest, RowDataMapsRowsToRecordsAfterSortsAndRefills) {
   WriteAll(files / "GAME.DSK", SampleImage());
   auto w = started();
-  ASSERT_TRUE(w->selectFile("GAME.DSK"));
-  DirGrid* g = w->grid();
+  ASSERT_TRUE(w->pcBrowser()->selectFile("GAME.DSK"));
+  DirGrid* g = w->directory()->grid();
   g->sortKeys() = {{1, 1, GridSortMode::TextNoCase}};
   g->sortRows();
   // Ascending names: ?LD (the deleted record 2), GAME (1), HELLO (0).
@@ -364,10 +364,10 @@ TEST_F(PrincipalTest, RowDataMapsRowsToRecordsAfterSortsAndRefills) {
 TEST_F(PrincipalTest, TotalsLinesFollowAColumnResizedByTheUser) {
   WriteAll(files / "GAME.DSK", SampleImage());
   auto w = started();
-  ASSERT_TRUE(w->selectFile("GAME.DSK"));
+  ASSERT_TRUE(w->pcBrowser()->selectFile("GAME.DSK"));
   auto* line = label(*w, "totales0");
   const QString before = line->text();
-  w->grid()->horizontalHeader()->resizeSection(0, 65 + 70);  // NAME 70 pixels wider
+  w->directory()->grid()->horizontalHeader()->resizeSection(0, 65 + 70);  // NAME 70 pixels wider
   const double characters = 70.0 / QFontMetrics(line->font()).horizontalAdvance('0');
   EXPECT_NEAR(line->text().indexOf(QRegularExpression("\\d")),
               before.indexOf(QRegularExpression("\\d")) + characters, 1.0);
@@ -380,8 +380,8 @@ TEST_F(PrincipalTest, ColumnSettingsApplyAndSpoiltOnesFallBack) {
   ls.ColumnOrderList = {"2",  "1",  "3",  "4",  "5",  "6",  "7",  "8",  "9",
                         "10", "11", "12", "13", "14", "15", "16", "17", "18"};
   ls.ColumnWidthList = {"80", "x"};  // short and not a number: defaults for the rest
-  ASSERT_TRUE(w->selectFile("GAME.DSK"));
-  DirGrid* g = w->grid();
+  ASSERT_TRUE(w->pcBrowser()->selectFile("GAME.DSK"));
+  DirGrid* g = w->directory()->grid();
   EXPECT_EQ(g->columnPosition(1), 2);
   EXPECT_EQ(g->columnPosition(2), 1);
   EXPECT_EQ(g->columnWidthPx(1), 80);
@@ -396,12 +396,12 @@ TEST_F(PrincipalTest, ColumnSettingsApplyAndSpoiltOnesFallBack) {
 TEST_F(PrincipalTest, ChoosingSpanishChangesTheTextsAndIsRemembered) {
   WriteAll(files / "GAME.DSK", SampleImage());
   auto w = started();
-  ASSERT_TRUE(w->selectFile("GAME.DSK"));
+  ASSERT_TRUE(w->pcBrowser()->selectFile("GAME.DSK"));
   w->LanguageMenu_Click(1);
   EXPECT_EQ(w->menuEntryCaption("MainMenu", 0), "Archivos");
   EXPECT_TRUE(w->menuEntryChecked("LanguageMenu", 1));
   EXPECT_FALSE(w->menuEntryChecked("LanguageMenu", 0));
-  EXPECT_EQ(Text(w->grid()->headerText(1)), "NOMBRE");
+  EXPECT_EQ(Text(w->directory()->grid()->headerText(1)), "NOMBRE");
   EXPECT_EQ(Text(box(*w, "VerBorrados")->text()), "Ver 1 Borrados");
   EXPECT_EQ(Text(label(*w, "Label3")->text()), "Directorio CoCo:  MYDISK");
   EXPECT_NE(ReadAll(config.ini()).find("CurrentLanguage=Spanish\r\n"), std::string::npos);
@@ -414,21 +414,21 @@ TEST_F(PrincipalTest, PatternListFiltersTheFileListAndRemembersTheChoice) {
   auto* list = w->findChild<QListWidget*>("File1");
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->count(), 2);
-  w->DirPattern_Click(3);  // BASIC and other files
+  w->pcBrowser()->DirPattern_Click(3);  // BASIC and other files
   EXPECT_EQ(list->count(), 1);
   EXPECT_EQ(Text(list->item(0)->text()), "b.bas");
   EXPECT_NE(ReadAll(config.ini()).find("MuestraActual=3\r\n"), std::string::npos);
-  w->DirPattern_Change("*.DSK");  // typed: filters, stores nothing
+  w->pcBrowser()->DirPattern_Change("*.DSK");  // typed: filters, stores nothing
   EXPECT_EQ(list->count(), 1);
   EXPECT_EQ(Text(list->item(0)->text()), "a.dsk");
   EXPECT_NE(ReadAll(config.ini()).find("MuestraActual=3\r\n"), std::string::npos);
 
-  ASSERT_TRUE(w->selectFile("a.dsk"));
+  ASSERT_TRUE(w->pcBrowser()->selectFile("a.dsk"));
   EXPECT_EQ(w->session().CurrentFileType, "2");
-  w->DirPattern_Click(5);
-  ASSERT_TRUE(w->selectFile("b.bas"));
+  w->pcBrowser()->DirPattern_Click(5);
+  ASSERT_TRUE(w->pcBrowser()->selectFile("b.bas"));
   EXPECT_EQ(w->session().CurrentFileType, "0");
-  EXPECT_EQ(w->grid()->rowCount(), 3);  // a non-image leaves the open image alone
+  EXPECT_EQ(w->directory()->grid()->rowCount(), 3);  // a non-image leaves the open image alone
 }
 
 TEST_F(PrincipalTest, AFreshlyOpenedDmkImageHasNoUnsavedChanges) {
@@ -437,7 +437,7 @@ TEST_F(PrincipalTest, AFreshlyOpenedDmkImageHasNoUnsavedChanges) {
   WriteAll(files / "T.DMK", dmk.build());
   WriteAll(files / "B.DSK", DecbImageBuilder().image());
   auto w = started();
-  ASSERT_TRUE(w->selectFile("T.DMK"));
+  ASSERT_TRUE(w->pcBrowser()->selectFile("T.DMK"));
   ASSERT_EQ(w->session().Container, ImageContainer::Dmk);
   EXPECT_FALSE(IsDirty(w->session()));
   w->session().Disk.DiskData[5] ^= 1;
@@ -446,7 +446,7 @@ TEST_F(PrincipalTest, AFreshlyOpenedDmkImageHasNoUnsavedChanges) {
   w->session().Disk.DiskData[5] ^= 1;
   w->RefreshDirtyState();
   EXPECT_FALSE(IsDirty(w->session()));
-  ASSERT_TRUE(w->selectFile("B.DSK"));  // no question
+  ASSERT_TRUE(w->pcBrowser()->selectFile("B.DSK"));  // no question
   EXPECT_FALSE(IsDirty(w->session()));
 }
 
@@ -458,9 +458,9 @@ TEST_F(PrincipalTest, AnOs9ImageFillsTheGridWithItsTree) {
   b.setVolumeName("NITROS9");
   WriteAll(files / "SYS.OS9", b.build());
   auto w = started();
-  ASSERT_TRUE(w->selectFile("SYS.OS9"));
+  ASSERT_TRUE(w->pcBrowser()->selectFile("SYS.OS9"));
   const Session& s = w->session();
-  DirGrid* g = w->grid();
+  DirGrid* g = w->directory()->grid();
   ASSERT_GT(s.Disk.EntryCount, 3);
   ASSERT_EQ(g->rowCount(), s.Disk.EntryCount);
   EXPECT_EQ(Text(label(*w, "Label3")->text()).rfind("OS9/NitrOS9 Directory:  NITROS9", 0), 0u);
@@ -494,7 +494,7 @@ TEST_F(PrincipalTest, AnImageIsOpenedWithTheBytesAsRead) {
   image[0] = '\xEF';  // would turn the preview's copy into plain lines
   WriteAll(files / "EF.DSK", image);
   auto w = started();
-  ASSERT_TRUE(w->selectFile("EF.DSK"));
+  ASSERT_TRUE(w->pcBrowser()->selectFile("EF.DSK"));
   EXPECT_EQ(w->session().Disk.SavedFile, image);
   EXPECT_EQ(w->session().Disk.DiskData, image);
 }

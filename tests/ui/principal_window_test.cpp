@@ -46,8 +46,8 @@ class PrincipalWindowTest : public test::WindowTest {
   static QString Q(const fs::path& p) { return QString::fromStdString(p.string()); }
 
   static int RowOf(Principal& w, const std::string& name) {
-    for (int r = 1; r <= w.grid()->rowCount(); ++r)
-      if (w.grid()->cellText(r, 1).trimmed().toStdString() == name) return r;
+    for (int r = 1; r <= w.directory()->grid()->rowCount(); ++r)
+      if (w.directory()->grid()->cellText(r, 1).trimmed().toStdString() == name) return r;
     return 0;
   }
 
@@ -68,7 +68,7 @@ class PrincipalWindowTest : public test::WindowTest {
     const auto items = list->findItems(name, Qt::MatchExactly);
     ASSERT_EQ(items.size(), 1);
     list->setCurrentItem(items.front(), QItemSelectionModel::ClearAndSelect);
-    w.File1_Click();
+    w.pcBrowser()->File1_Click();
   }
 
   // Makes an unsaved change to the open image.
@@ -89,12 +89,12 @@ TEST_F(PrincipalWindowTest, ALongPathNeverWidensTheWindow) {
   WriteAll(deep / "GAME.DSK", SampleImage());
   auto w = started();
   w->show();
-  ASSERT_TRUE(w->selectFile("GAME.DSK"));
+  ASSERT_TRUE(w->pcBrowser()->selectFile("GAME.DSK"));
   w->layout()->activate();
   const int shortPath = w->minimumSizeHint().width();
 
-  ASSERT_TRUE(w->showFolder(Q(deep)));
-  ASSERT_TRUE(w->selectFile("GAME.DSK"));
+  ASSERT_TRUE(w->pcBrowser()->showFolder(Q(deep)));
+  ASSERT_TRUE(w->pcBrowser()->selectFile("GAME.DSK"));
   w->layout()->activate();
   EXPECT_EQ(w->minimumSizeHint().width(), shortPath);
   EXPECT_LT(w->minimumSizeHint().width(), 1000);
@@ -139,20 +139,20 @@ TEST_F(PrincipalWindowTest, NumbersFollowTheLocaleAlikeEverywhere) {
     SCOPED_TRACE(c.Locale.name().toStdString());
     QLocale::setDefault(c.Locale);
     auto w = started();
-    ASSERT_TRUE(w->selectFile("GAME.DSK"));
+    ASSERT_TRUE(w->pcBrowser()->selectFile("GAME.DSK"));
     const int row = RowOf(*w, "GAME");
     ASSERT_GT(row, 0);
-    EXPECT_EQ(w->grid()->cellText(row, 7).toStdString(), c.Size);
-    EXPECT_EQ(w->grid()->cellText(row, 10).toStdString(), c.Percent);
+    EXPECT_EQ(w->directory()->grid()->cellText(row, 7).toStdString(), c.Size);
+    EXPECT_EQ(w->directory()->grid()->cellText(row, 10).toStdString(), c.Percent);
     // Line 0 sums the two files: 5300 bytes of 9216 used, 57.51%.
-    const std::string& files0 = w->totalsLines()[0];
+    const std::string& files0 = w->directory()->totalsLines()[0];
     const std::string sum = std::string("5") + c.Size[1] + "300";
     EXPECT_NE(files0.find("|" + sum + "|"), std::string::npos) << files0;
     EXPECT_NE(files0.find(std::string("|57") + c.Percent[2] + "51%"), std::string::npos)
         << files0;
     // Line 1: 612 data sectors, 156672 bytes.
     const std::string data = std::string("|156") + c.Size[1] + "672|";
-    EXPECT_NE(w->totalsLines()[1].find(data), std::string::npos) << w->totalsLines()[1];
+    EXPECT_NE(w->directory()->totalsLines()[1].find(data), std::string::npos) << w->directory()->totalsLines()[1];
     EXPECT_EQ(w->caption("Info"),
               std::string("35 Tracks X 18 SecXTracks = 630 Sectors = ") + c.Bytes + " Bytes");
     w->close();
@@ -167,7 +167,7 @@ TEST_F(PrincipalWindowTest, ExitRemembersTheFileAndTheNextStartReopensIt) {
   {
     auto w = started();
     w->show();
-    ASSERT_TRUE(w->selectFile("GAME.DSK"));
+    ASSERT_TRUE(w->pcBrowser()->selectFile("GAME.DSK"));
     w->FilesMenu_Click(8);
     EXPECT_FALSE(w->isVisible());
   }
@@ -176,9 +176,9 @@ TEST_F(PrincipalWindowTest, ExitRemembersTheFileAndTheNextStartReopensIt) {
 
   Principal again(prompter);
   ASSERT_TRUE(again.start());
-  EXPECT_EQ(again.currentFolder(), folder());
+  EXPECT_EQ(again.pcBrowser()->currentFolder(), folder());
   EXPECT_EQ(again.caption("PathDsk"), path);
-  EXPECT_EQ(again.grid()->rowCount(), 2);
+  EXPECT_EQ(again.directory()->grid()->rowCount(), 2);
   EXPECT_TRUE(prompter.done());
 }
 
@@ -186,7 +186,7 @@ TEST_F(PrincipalWindowTest, ExitAndTheCloseButtonAskTheSameOnceAndCancelKeepsAll
   WriteAll(files / "GAME.DSK", SampleImage());
   auto w = started();
   w->show();
-  ASSERT_TRUE(w->selectFile("GAME.DSK"));
+  ASSERT_TRUE(w->pcBrowser()->selectFile("GAME.DSK"));
   Change(*w);
   prompter.expectOkCancel("unsaved changes", false);
   w->FilesMenu_Click(8);
@@ -216,7 +216,7 @@ TEST_F(PrincipalWindowTest, CancelPutsTheListPathAndPreviewBackOnTheOpenImage) {
   WriteAll(files / "sub" / "OTHER.DSK", other.image());
   WriteAll(files / "NEAR.DSK", other.image());
   auto w = started();
-  ASSERT_TRUE(w->selectFile("GAME.DSK"));
+  ASSERT_TRUE(w->pcBrowser()->selectFile("GAME.DSK"));
   Change(*w);
   const std::string gamePath = (files / "GAME.DSK").string();
 
@@ -230,10 +230,10 @@ TEST_F(PrincipalWindowTest, CancelPutsTheListPathAndPreviewBackOnTheOpenImage) {
   EXPECT_TRUE(IsDirty(w->session()));
 
   // An image of another folder: the panes go back to the open image's.
-  ASSERT_TRUE(w->showFolder(Q(files / "sub")));
+  ASSERT_TRUE(w->pcBrowser()->showFolder(Q(files / "sub")));
   prompter.expectOkCancel("you lose any changes", false);
   Click(*w, "OTHER.DSK");
-  EXPECT_EQ(w->currentFolder(), folder());
+  EXPECT_EQ(w->pcBrowser()->currentFolder(), folder());
   EXPECT_EQ(Chosen(*w), "GAME.DSK");
   EXPECT_EQ(PathBox(*w), gamePath);
   EXPECT_EQ(w->session().CurrentFileData, game);
@@ -242,7 +242,7 @@ TEST_F(PrincipalWindowTest, CancelPutsTheListPathAndPreviewBackOnTheOpenImage) {
   EXPECT_TRUE(prompter.done());
 
   // OK still opens the other image.
-  ASSERT_TRUE(w->showFolder(Q(files / "sub")));
+  ASSERT_TRUE(w->pcBrowser()->showFolder(Q(files / "sub")));
   prompter.expectOkCancel("you lose any changes", true);
   Click(*w, "OTHER.DSK");
   EXPECT_EQ(Chosen(*w), "OTHER.DSK");
@@ -259,17 +259,17 @@ TEST_F(PrincipalWindowTest, ControlBytesInNamesShowAsDots) {
   b.addFile(test::Os9ImageBuilder::kRoot, std::string("A\x01Z", 3), Bytes(10, 'a'));
   WriteAll(files / "NUL.OS9", b.build());
   auto w = started();
-  ASSERT_TRUE(w->selectFile("NUL.OS9"));
+  ASSERT_TRUE(w->pcBrowser()->selectFile("NUL.OS9"));
   const std::string title = w->caption("Label3");
   EXPECT_EQ(title.find('\0'), std::string::npos);
   EXPECT_NE(title.find("  \xB7"), std::string::npos) << title;
   int row = 0;
-  for (int r = 1; r <= w->grid()->rowCount(); ++r)
-    if (w->grid()->cellText(r, 1).startsWith("A")) row = r;
+  for (int r = 1; r <= w->directory()->grid()->rowCount(); ++r)
+    if (w->directory()->grid()->cellText(r, 1).startsWith("A")) row = r;
   ASSERT_GT(row, 0);
-  EXPECT_EQ(w->grid()->cellText(row, 1), QString::fromUtf8("A\u00B7Z"));
+  EXPECT_EQ(w->directory()->grid()->cellText(row, 1), QString::fromUtf8("A\u00B7Z"));
   // The context menu names the file the same way.
-  w->grid()->setCurrentRow(row);
+  w->directory()->grid()->setCurrentRow(row);
   ASSERT_TRUE(w->preparePopMenu(100));
   EXPECT_NE(w->menuEntryCaption("PopMenu", 0).find("A\xB7Z"), std::string::npos)
       << w->menuEntryCaption("PopMenu", 0);
@@ -284,8 +284,8 @@ TEST_F(PrincipalWindowTest, TabLeavesTheGridForTheNextControl) {
   w->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
   w->activateWindow();
-  ASSERT_TRUE(w->selectFile("GAME.DSK"));
-  DirGrid* grid = w->grid();
+  ASSERT_TRUE(w->pcBrowser()->selectFile("GAME.DSK"));
+  DirGrid* grid = w->directory()->grid();
   grid->setFocus(Qt::TabFocusReason);
   ASSERT_TRUE(grid->hasFocus());
   grid->setCurrentRow(1);
@@ -310,7 +310,7 @@ TEST_F(PrincipalWindowTest, TabGoesRoundEveryControl) {
   w->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
   w->activateWindow();
-  ASSERT_TRUE(w->selectFile("GAME.DSK"));
+  ASSERT_TRUE(w->pcBrowser()->selectFile("GAME.DSK"));
   auto* list = w->findChild<QListWidget*>("File1");
   list->setFocus(Qt::TabFocusReason);
   ASSERT_TRUE(list->hasFocus());
@@ -328,7 +328,7 @@ TEST_F(PrincipalWindowTest, TabGoesRoundEveryControl) {
       if (s == target || target->isAncestorOf(s)) return true;
     return false;
   };
-  EXPECT_TRUE(reached(w->grid()));
+  EXPECT_TRUE(reached(w->directory()->grid()));
   EXPECT_TRUE(reached(w->findChild<QLineEdit*>("FilePath")));
   EXPECT_TRUE(reached(w->findChild<QLineEdit*>("Sector")));
 }
@@ -340,8 +340,8 @@ TEST_F(PrincipalWindowTest, TheGridFramesTheCellThatHasTheFocus) {
   w->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
   w->activateWindow();
-  ASSERT_TRUE(w->selectFile("GAME.DSK"));
-  DirGrid* grid = w->grid();
+  ASSERT_TRUE(w->pcBrowser()->selectFile("GAME.DSK"));
+  DirGrid* grid = w->directory()->grid();
   grid->setCurrentRow(2);  // the row is selected, its first cell current
   const QRect cell = grid->cellRect(2, 1);
   ASSERT_TRUE(cell.isValid());

@@ -1,0 +1,308 @@
+#include "ui/directory_panel.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateTime>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QTimeZone>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "core/session.h"
+#include "platform/dir_grid.h"
+#include "platform/elided_label.h"
+#include "platform/qt_prompter.h"
+#include "workflow/column_settings.h"
+#include "ui/control_registry.h"
+#include "ui/panel_parts.h"
+
+namespace brindle {
+
+namespace {
+
+GridColumnSpec ColumnSpecFor(int n, const std::string& header) {
+  GridColumnSpec spec;
+  spec.Key = QString::number(n);
+  spec.Header = ToQString(header);
+  spec.HeaderAlign = GridAlign::Left;
+  if (n == 6) spec.HeaderAlign = GridAlign::Centre;
+  if (n >= 7 && n <= 9) {
+    spec.HeaderAlign = GridAlign::Centre;
+    spec.NumberFormat = kFormatThousands;
+    spec.SortMode = GridSortMode::Numeric;
+  }
+  if (n == 10) spec.NumberFormat = kFormatPercent;
+  return spec;
+}
+
+GridAlign ToGridAlign(CellAlign a) {
+  switch (a) {
+    case CellAlign::Left:
+      return GridAlign::Left;
+    case CellAlign::Right:
+      return GridAlign::Right;
+    case CellAlign::Default:
+      break;
+  }
+  return GridAlign::Default;
+}
+
+QVariant ToVariant(const CellSpec& c) {
+  switch (c.Kind) {
+    case CellKind::Number:
+      return QVariant::fromValue<qint64>(c.Number);
+    case CellKind::Real:
+      return c.Real;
+    case CellKind::Date:
+      return c.Date == 0 ? QVariant(QDateTime())
+                         : QVariant(QDateTime::fromSecsSinceEpoch(c.Date, Qt::UTC));
+    case CellKind::Text:
+      break;
+  }
+  return ToQString(c.Text);
+}
+
+// The user's locale's digit-group separator and decimal mark, as far as
+// Windows-1252 can show them.
+NumberMarks LocaleNumberMarks() {
+  const QLocale locale;
+  return NumberMarksFor(locale.groupSeparator().toStdString(),
+                        locale.decimalPoint().toStdString());
+}
+
+}  // namespace
+
+QColor ColorOf(RgbValue v) {
+  return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF),
+                static_cast<int>((v >> 16) & 0xFF));
+}
+
+DirectoryPanel::DirectoryPanel(Session& session, ControlRegistry& registry, QWidget* parent)
+    : QWidget(parent),
+      session_(session),
+      registry_(registry),
+      dragPicture_(DragPicture(true)),
+      noDropPicture_(DragPicture(false)) {
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  auto* title = new QHBoxLayout;
+  // Labels that show names and paths, or lines as wide as the grid's
+  // columns, cut what does not fit: no file name sets the window's size.
+  auto cutLabel = [this](const QString& name, const QString& text, Qt::TextElideMode mode) {
+    auto* l = new ElidedLabel(mode, this);
+    l->setObjectName(name);
+    l->setText(text);
+    registry_.addCaption(l);
+    return l;
+  };
+  title_ = cutLabel("Label3", "CoCo Directory:", Qt::ElideRight);
+  imagePath_ = cutLabel("PathDsk", "", Qt::ElideMiddle);
+  title->addWidget(title_);
+  title->addWidget(imagePath_, 1);
+  saveButton_ = new QPushButton("Save", this);
+  saveButton_->setObjectName("SaveBtn");
+  registry_.addCaption(saveButton_);
+  undoButton_ = new QPushButton("Undo", this);
+  undoButton_->setObjectName("UndoBtn");
+  registry_.addCaption(undoButton_);
+  title->addWidget(saveButton_);
+  title->addWidget(undoButton_);
+  column->addLayout(title);
+
+  grid_ = new DirGrid(this);
+  grid_->setObjectName("ListDirec");
+  grid_->setDragPicture(noDropPicture_);
+  column->addWidget(grid_, 1);
+
+  QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  fixed.setPixelSize(11);
+  for (std::size_t i = 0; i < totals_.size(); ++i) {
+    totals_[i] = new ElidedLabel(Qt::ElideNone, this);
+    totals_[i]->setObjectName(QString("totales%1").arg(i));
+    totals_[i]->setFont(fixed);
+    totals_[i]->setTextFormat(Qt::PlainText);
+    column->addWidget(totals_[i]);
+  }
+  auto* bottom = new QHBoxLayout;
+  geometry_ = cutLabel("Info", "", Qt::ElideRight);
+  showContinues_ = new QCheckBox("View # Continues", this);
+  showContinues_->setObjectName("VerContinuaciones");
+  registry_.addCaption(showContinues_);
+  showDeleted_ = new QCheckBox("View # Deleted", this);
+  showDeleted_->setObjectName("VerBorrados");
+  registry_.addCaption(showDeleted_);
+  bottom->addWidget(geometry_, 1);
+  bottom->addWidget(showContinues_);
+  bottom->addWidget(showDeleted_);
+  column->addLayout(bottom);
+
+  connect(saveButton_, &QPushButton::clicked, this, [this] { emit saveClicked(); });
+  connect(undoButton_, &QPushButton::clicked, this, [this] { emit undoClicked(); });
+  connect(showDeleted_, &QCheckBox::clicked, this, [this] { fill(); });
+  connect(showContinues_, &QCheckBox::clicked, this, [this] { fill(); });
+  connect(grid_, &DirGrid::scrollChange, this, [this] { layoutTotalsLines(); });
+  connect(grid_, &DirGrid::columnWidthChanged, this, [this](int, int, bool&) {
+    layoutTotalsLines();
+  });
+  connectGrid();
+}
+
+void DirectoryPanel::connectGrid() {
+  connect(grid_, &DirGrid::selectionChange, this,
+          [this](int row, int) { emit recordSelected(static_cast<int>(grid_->rowData(row))); });
+  connect(grid_, &DirGrid::mouseDown, this, [this](int button, int, int x, int y) {
+    pressAt_ = QPoint(x, y);
+    if (button == Qt::RightButton) emit contextMenuAsked(pressAt_);
+  });
+  connect(grid_, &DirGrid::mouseMove, this, [this](int buttons, int, int x, int y) {
+    // Rows are dragged from a selected row, so that sweeping over unselected
+    // rows still selects them.
+    if (!(buttons & Qt::LeftButton) || grid_->selectedCount() == 0) return;
+    if ((QPoint(x, y) - pressAt_).manhattanLength() < QApplication::startDragDistance()) return;
+    const int pressedRow = grid_->cellAt(pressAt_).first;
+    bool onSelection = false;
+    for (int n = 1; n <= grid_->selectedCount(); ++n)
+      onSelection = onSelection || grid_->selectedRow(n) == pressedRow;
+    if (!onSelection) return;
+    pressAt_ = QPoint(-10000, -10000);  // one drag per press
+    grid_->setDragPicture(noDropPicture_);
+    grid_->startRowDrag();
+  });
+  connect(grid_, &DirGrid::keyUp, this, [this](int key, int) { emit keyReleased(key); });
+  connect(grid_, &DirGrid::dragDropGrid, this,
+          [this](const QString& source, int, int) { emit dropped(source); });
+}
+
+void DirectoryPanel::applyColumnSettings() {
+  const int fs = session_.Disk.FileSystemType;
+  for (int n = 1; n <= kGridColumns; ++n) {
+    grid_->setColumnVisible(n, ColumnVisibleOf(session_.Language, fs, n));
+  }
+  // Place the columns in the order of their stored positions.
+  std::vector<int> byPosition(kGridColumns);
+  for (int n = 1; n <= kGridColumns; ++n) byPosition[static_cast<std::size_t>(n - 1)] = n;
+  std::stable_sort(byPosition.begin(), byPosition.end(), [this](int a, int b) {
+    return ColumnPositionOf(session_.Language, a) < ColumnPositionOf(session_.Language, b);
+  });
+  for (std::size_t k = 0; k < byPosition.size(); ++k) {
+    grid_->setColumnPosition(byPosition[k], static_cast<int>(k) + 1);
+  }
+}
+
+void DirectoryPanel::fill() {
+  DirGrid* grid = grid_;
+  grid->clearRows();
+  grid->setRedraw(false);
+  if (grid->columnCount() == 0) {
+    for (int n = 1; n <= kGridColumns; ++n)
+      grid->addColumn(ColumnSpecFor(n, ColumnHeaderOf(session_.Language, n)));
+  }
+  applyColumnSettings();
+
+  GridOptions options;
+  options.ShowDeleted = showDeleted_->isChecked();
+  options.ShowContinues = showContinues_->isChecked();
+  options.SectorErrorColor = GridColorOf(session_.Language, kSectorErrorColor);
+  options.ContinueEntryColor = GridColorOf(session_.Language, kContinueDirEntryColor);
+  options.Marks = LocaleNumberMarks();
+  grid->setNumberMarks(options.Marks);
+  GridContents contents = BuildGridContents(session_, options);
+
+  for (const GridRow& row : contents.Rows) {
+    const int r = grid->addRow(row.Record);
+    for (int n = 1; n <= kGridColumns; ++n) {
+      const CellSpec& c = row.Cells[static_cast<std::size_t>(n - 1)];
+      GridCell cell;
+      cell.Value = ToVariant(c);
+      cell.Align = ToGridAlign(c.Align);
+      if (c.Back) cell.Back = ColorOf(*c.Back);
+      if (c.Fore) cell.Fore = ColorOf(*c.Fore);
+      cell.Bold = c.Bold;
+      cell.Indent = c.Indent;
+      cell.ElideWords = n == 1;
+      grid->setCell(r, n, cell);
+    }
+    grid->setRowHeightPx(r, 17);
+    grid->setRowVisible(r, row.Visible);
+  }
+  session_.CurrentEntryIndex = session_.Disk.EntryCount;
+  session_.Disk.TotalBytes = contents.TotalBytes;
+
+  for (int n = 1; n <= kGridColumns; ++n)
+    grid->setColumnWidthPx(n, ColumnWidthOf(session_.Language, n));
+  grid->setRedraw(true);
+
+  totalsLines_ = contents.TotalsLines;
+
+  for (const char* box : {"VerBorrados", "VerContinuaciones"}) {
+    if (registry_.baseText(box).empty()) registry_.setBaseText(box, registry_.caption(box));
+  }
+  registry_.showCaption("VerBorrados",
+                        CountCaption(registry_.baseText("VerBorrados"), session_.Disk.DeletedCount));
+  registry_.showCaption("VerContinuaciones", CountCaption(registry_.baseText("VerContinuaciones"),
+                                                          session_.Disk.ContinuationCount));
+  geometry_->setText(ToQString(InfoCaption(session_.Disk, options.Marks)));
+
+  layoutTotalsLines();
+  emit filled();
+  showDeleted_->setEnabled(session_.Disk.DeletedCount != 0);
+  showContinues_->setEnabled(session_.Disk.ContinuationCount != 0);
+  registry_.showCaption("Label3", DirectoryTitle(registry_.baseText("Label3"), session_.Disk));
+}
+
+void DirectoryPanel::layoutTotalsLines() {
+  if (grid_->columnCount() < kGridColumns) return;
+  std::array<int, kGridColumns> widths{};
+  std::array<bool, kGridColumns> visible{};
+  for (int n = 1; n <= kGridColumns; ++n) {
+    widths[static_cast<std::size_t>(n - 1)] = grid_->columnWidthPx(n);
+    visible[static_cast<std::size_t>(n - 1)] = grid_->columnVisible(n);
+  }
+  const double charWidth =
+      std::max(1, QFontMetrics(totals_[0]->font()).horizontalAdvance(QLatin1Char('0')));
+  for (std::size_t i = 0; i < totals_.size(); ++i) {
+    const std::string& line = totalsLines_[i];
+    if (line.empty()) break;
+    totals_[i]->setText(ToQString(LayoutTotalsLine(line, static_cast<int>(i), widths, visible,
+                                                   grid_->scrollPosition(), charWidth)));
+  }
+}
+
+void DirectoryPanel::showDirty(bool dirty) {
+  grid_->setBackgroundColor(ColorOf(dirty ? kDirtyBackground : kCleanBackground));
+  undoButton_->setEnabled(dirty);
+}
+
+void DirectoryPanel::clearSortState() {
+  for (const GridSortKey& key : grid_->sortKeys()) {
+    grid_->setHeaderPicture(key.Column, -1);
+    grid_->setColumnWidthPx(key.Column, grid_->columnWidthPx(key.Column) - 25);
+  }
+  grid_->sortKeys().clear();
+}
+
+void DirectoryPanel::setAlternateRowColor(RgbValue color) {
+  grid_->setAlternateRowColor(ColorOf(color));
+}
+
+void DirectoryPanel::showDropPossible(bool possible) {
+  grid_->setDragPicture(possible ? dragPicture_ : noDropPicture_);
+}
+
+void DirectoryPanel::setImagePath(const QString& path) { imagePath_->setText(path); }
+
+QString DirectoryPanel::imagePath() const { return imagePath_->text(); }
+
+std::vector<int> DirectoryPanel::selectedRecords() const {
+  std::vector<int> records;
+  for (int n = 1; n <= grid_->selectedCount(); ++n)
+    records.push_back(static_cast<int>(grid_->rowData(grid_->selectedRow(n))));
+  return records;
+}
+
+}  // namespace brindle

@@ -1,0 +1,111 @@
+// The directory of the open image: the grid with its columns, the totals
+// lines under it, the geometry line, the two check boxes that show deleted
+// records and continuation records, the title with the image's path, and
+// the Save and Undo buttons. What the grid shows is worked out without
+// widgets by grid_rows and column_settings; the panel copies it into its
+// controls.
+//
+// Controls, by object name (the language loader reaches the captions):
+//   Label3             the directory title ("CoCo" becomes the file system)
+//   PathDsk            the image's path
+//   SaveBtn, UndoBtn   save the image, read it again
+//   ListDirec          the grid, one row per record (the row's data is the
+//                      record's index)
+//   totales0 .. totales2   the totals lines, fitted under the columns
+//   Info               the geometry line
+//   VerContinuaciones, VerBorrados   the check boxes ("#" shows the count)
+//
+// The grid's right button, Delete key and drops are passed on for the
+// window's context menu; dragging selected rows starts here.
+#pragma once
+
+#include <QPixmap>
+#include <QPoint>
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "workflow/grid_rows.h"
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+
+namespace brindle {
+
+class ControlRegistry;
+class DirGrid;
+class Session;
+
+// A colour as the settings file stores it, for the widgets.
+QColor ColorOf(RgbValue v);
+
+class DirectoryPanel : public QWidget {
+  Q_OBJECT
+ public:
+  DirectoryPanel(Session& session, ControlRegistry& registry, QWidget* parent = nullptr);
+
+  // Fills the grid from the session's records, lays out the totals lines
+  // and sets the captions around the grid; the current record steps past
+  // the table.
+  void fill();
+  // Fits the totals lines under the columns as they are now wide and
+  // scrolled.
+  void layoutTotalsLines();
+  // Shows whether the image has unsaved changes (the grid's background,
+  // the Undo button).
+  void showDirty(bool dirty);
+  // Forgets the grid's sort keys and their header pictures.
+  void clearSortState();
+  void setAlternateRowColor(RgbValue color);
+  // Rows dragged from the grid are over a place that takes them (true) or
+  // not.
+  void showDropPossible(bool possible);
+
+  void setImagePath(const QString& path);
+  QString imagePath() const;
+  // The records of the selected rows, in selection order.
+  std::vector<int> selectedRecords() const;
+
+  DirGrid* grid() const { return grid_; }
+  const std::array<std::string, 3>& totalsLines() const { return totalsLines_; }
+
+ signals:
+  void saveClicked();
+  void undoClicked();
+  // The grid was filled (also after a check box changed what it shows).
+  void filled();
+  // A row was selected: the record it shows.
+  void recordSelected(int record);
+  // The right button was pressed over the grid at this place of its
+  // viewport.
+  void contextMenuAsked(QPoint at);
+  void keyReleased(int key);
+  // Something was dropped on the grid (source names the list it came from).
+  void dropped(const QString& source);
+
+ private:
+  void applyColumnSettings();
+  void connectGrid();
+
+  Session& session_;
+  ControlRegistry& registry_;
+  std::array<std::string, 3> totalsLines_;
+  QPoint pressAt_;
+  QPixmap dragPicture_;    // a drop is possible here
+  QPixmap noDropPicture_;  // no drop here
+
+  QLabel* title_ = nullptr;                // Label3
+  QLabel* imagePath_ = nullptr;            // PathDsk
+  QPushButton* saveButton_ = nullptr;      // SaveBtn
+  QPushButton* undoButton_ = nullptr;      // UndoBtn
+  DirGrid* grid_ = nullptr;                // ListDirec
+  std::array<QLabel*, 3> totals_{};        // totales0 .. totales2
+  QLabel* geometry_ = nullptr;             // Info
+  QCheckBox* showContinues_ = nullptr;     // VerContinuaciones
+  QCheckBox* showDeleted_ = nullptr;       // VerBorrados
+};
+
+}  // namespace brindle
