@@ -217,8 +217,7 @@ CommandRunner::Flow CommandRunner::convertBasicReplacing(const Item& item) {
   const DirEntry* old = s_.entry(original);
   if (outcome == PutOutcome::Stored && stored != original && old != nullptr && !old->deleted()) {
     // Stored under another name (the name as stored is upper-cased).
-    s_.CurrentEntryIndex = original;
-    if (writers_.DeleteCurrent) writers_.DeleteCurrent(s_);
+    if (writers_.Delete) writers_.Delete(s_, original);
     s_.CurrentEntryIndex = stored;
     host_.refillGrid();
   }
@@ -300,7 +299,7 @@ void CommandRunner::deleteImageFiles() {
                                 s_.AppTitle, PromptIcon::Question))
       break;
     s_.CurrentEntryIndex = index;
-    if (writers_.DeleteCurrent && writers_.DeleteCurrent(s_)) deleted = true;
+    if (writers_.Delete && writers_.Delete(s_, index)) deleted = true;
   }
   if (deleted) host_.refillGrid();
 }

@@ -7,6 +7,7 @@
 
 #include "core/bytes.h"
 #include "core/text.h"
+#include "disk/file_system_table.h"
 
 namespace brindle {
 
@@ -14,7 +15,7 @@ namespace {
 
 constexpr std::uint8_t kContinuationFlag = 0x01;
 constexpr std::uint8_t kProtectedFlag = 0x02;
-constexpr std::uint8_t kDirectoryAttribute = 0x80;
+constexpr std::uint8_t kDirectoryAttribute = 0x80;  // where the file system has directories
 
 CellSpec TextCell(std::string text, CellAlign align = CellAlign::Default) {
   CellSpec c;
@@ -38,69 +39,6 @@ CellSpec DateCell(DateTime t) {
   return c;
 }
 
-// Used bytes of an entry, by file system.
-std::int64_t UsedBytes(const DirEntry& e, int fs) {
-  switch (fs) {
-    case kDecb:
-      return static_cast<std::int64_t>(e.Chain.size()) * 9 * 256;
-    case kDragonDos:
-      return e.Size == 0 ? 0 : (e.Size + 255) / 256 * 256;
-    default:
-      return e.AllocUnits * 256;
-  }
-}
-
-std::string SequenceText(const DirEntry& e, int fs) {
-  std::string out;
-  const std::string& chain = e.Chain;
-  switch (fs) {
-    case kDecb:
-      for (unsigned char g : chain) out += std::to_string(g) + " ";
-      break;
-    case kDragonDos:
-      for (std::size_t k = 0; k * 3 < chain.size(); ++k) {
-        if (k > 2 && (k - 4) % 6 == 0) out += "| ";
-        auto lsn = static_cast<std::int16_t>(BigEndian16(chain, k * 3));
-        out += std::to_string(lsn) + "(" + std::to_string(ByteAt(chain, k * 3 + 2)) + ") ";
-      }
-      break;
-    case kOs9:
-      for (std::size_t k = 0; k * 5 < chain.size(); ++k) {
-        out += std::to_string(BigEndian24(chain, k * 5));
-        out += k == 0 ? "(1+" : "(";
-        out += std::to_string(BigEndian16(chain, k * 5 + 3)) + ") ";
-      }
-      break;
-    default:
-      break;
-  }
-  return out;
-}
-
-std::string AttributeText(const DirEntry& e, int fs) {
-  std::string out;
-  switch (fs) {
-    case kDragonDos:
-      if (e.Flags & kProtectedFlag) out = "P ";
-      break;
-    case kOs9: {
-      static const char kLetters[] = "rweRWESD";
-      for (int j = 0; j < 8; ++j) out += (e.Attributes >> j) & 1 ? kLetters[j] : ' ';
-      break;
-    }
-    case kFlex: {
-      static const char kLetters[] = "MCRDW";
-      for (int j = 3; j <= 7; ++j) {
-        if ((e.Attributes >> j) & 1) out += kLetters[j - 3];
-      }
-      break;
-    }
-    default:
-      break;
-  }
-  return out;
-}
-
 std::string NameCellText(const std::string& name) {
   std::string out = name.empty() ? std::string(1, '\0') : name;
   if (out[0] == '\0') out[0] = '?';
@@ -109,7 +47,7 @@ std::string NameCellText(const std::string& name) {
 
 GridRow BuildRow(const Session& s, int record, const GridOptions& o, bool& countsInSize) {
   const DirEntry& e = s.DirEntries[static_cast<std::size_t>(record)];
-  const int fs = s.Disk.FileSystemType;
+  const FileSystemOps& fs = FileSystemOf(s);
   GridRow row;
   row.Record = record;
   auto& cell = row.Cells;
@@ -124,8 +62,8 @@ GridRow BuildRow(const Session& s, int record, const GridOptions& o, bool& count
   cell[2] = TextCell(std::to_string(e.FileType));
   cell[3] = TextCell(ShownName(std::string(1, e.Format)));
 
-  const std::int64_t used = UsedBytes(e, fs);
-  if (fs == kOs9 && !e.Name.empty() && e.Name[0] == '.') {
+  const std::int64_t used = fs.UsedBytes(e);
+  if (fs.DotEntriesAreLinks && !e.Name.empty() && e.Name[0] == '.') {
     countsInSize = false;
     row.Visible = o.ShowContinues;
   }
@@ -137,23 +75,23 @@ GridRow BuildRow(const Session& s, int record, const GridOptions& o, bool& count
   cell[9].Kind = CellKind::Real;
   cell[9].Real = used == 0 ? 100.0 : static_cast<double>(e.Size) / static_cast<double>(used) * 100;
   cell[9].Align = CellAlign::Right;
-  cell[10] = TextCell(AttributeText(e, fs), CellAlign::Right);
+  cell[10] = TextCell(fs.AttributeText(e), CellAlign::Right);
   cell[11] = DateCell(e.Created);
   cell[12] = DateCell(e.Modified);
   cell[13] = NumberCell(e.Start);
   cell[14] = NumberCell(e.LastGranuleSectors);
   cell[15] = NumberCell(e.LastSectorBytes);
   cell[16] = TextCell(e.NextEntry != 0 ? std::to_string(e.NextEntry + 1) : "", CellAlign::Right);
-  cell[17] = TextCell(SequenceText(e, fs));
+  cell[17] = TextCell(fs.AllocationText(e));
 
   // Only OS-9 has directories; on FLEX bit 7 of the attributes is the
   // write-protect bit.
-  const bool directory = fs == kOs9 && (e.Attributes & kDirectoryAttribute) != 0;
+  const bool directory = fs.HasDirectories && (e.Attributes & kDirectoryAttribute) != 0;
   if (e.deleted() && !directory) cell[0].Back = kDeletedNameColor;
   if (!e.ErrorMark.empty()) cell[0].Back = o.SectorErrorColor;
   if (e.Flags & kContinuationFlag) cell[1].Back = o.ContinueEntryColor;
   if (e.Flags & kProtectedFlag) cell[0].Fore = kGreyNameColor;
-  if (fs == kDragonDos && (e.Flags & kProtectedFlag)) {
+  if (fs.ShowsProtection && (e.Flags & kProtectedFlag)) {
     cell[10].Back = PackRgb(0, 0, 0);
     cell[10].Fore = PackRgb(255, 255, 255);
   }
@@ -255,18 +193,7 @@ std::string InfoCaption(const DiskInfo& disk, const NumberMarks& marks) {
 }
 
 std::string FileSystemName(int fileSystemType) {
-  switch (fileSystemType) {
-    case kDecb:
-      return "CoCo";
-    case kDragonDos:
-      return "Dragon";
-    case kOs9:
-      return "OS9/NitrOS9";
-    case kFlex:
-      return "FLEX/UniFlex";
-    default:
-      return "";
-  }
+  return FileSystemOpsFor(fileSystemType).TitleName;
 }
 
 std::string DirectoryTitle(const std::string& base, const DiskInfo& disk) {

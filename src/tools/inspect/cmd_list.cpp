@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/session.h"
+#include "disk/file_system_table.h"
 #include "tools/inspect/cli_prompter.h"
 #include "tools/inspect/command.h"
 #include "tools/inspect/image_edit.h"
@@ -56,20 +57,7 @@ const char* ContainerName(ImageContainer c) {
 
 }  // namespace
 
-const char* FileSystemName(int code) {
-  switch (code) {
-    case kDecb:
-      return "DECB";
-    case kDragonDos:
-      return "DragonDOS";
-    case kOs9:
-      return "OS-9";
-    case kFlex:
-      return "FLEX";
-    default:
-      return "unknown";
-  }
-}
+const char* FileSystemName(int code) { return FileSystemOpsFor(code).Name; }
 
 // One directory record. Every field a reader fills is printed here, so that
 // readers can be checked against other tools from the command line.
