@@ -61,7 +61,8 @@ const char* FileSystemName(int code) { return FileSystemOpsFor(code).Name; }
 
 // One directory record. Every field a reader fills is printed here, so that
 // readers can be checked against other tools from the command line.
-void WriteEntry(JsonWriter& j, int index, const DirEntry& e, bool withData) {
+void WriteEntry(JsonWriter& j, const Session& s, int index, bool withData) {
+  const DirEntry& e = s.DirEntries[static_cast<std::size_t>(index)];
   j.beginObject();
   j.key("index").value(index);
   j.key("name").value(e.Name);
@@ -79,6 +80,10 @@ void WriteEntry(JsonWriter& j, int index, const DirEntry& e, bool withData) {
   j.key("lastGranuleSectors").value(static_cast<int>(e.LastGranuleSectors));
   j.key("nextEntry").value(static_cast<int>(e.NextEntry));
   j.key("chain").hex(e.Chain);
+  j.key("extents").beginArray();
+  for (const Extent& x : RecordExtents(s, index))
+    j.beginArray().value(x.FirstLsn).value(x.Count).endArray();
+  j.endArray();
   j.key("errorMark").value(e.ErrorMark);
   j.key("attributes").value(static_cast<int>(e.Attributes));
   j.key("owner").value(e.Owner);
@@ -123,7 +128,7 @@ void WriteImage(JsonWriter& j, const Session& s, const std::string& path, bool w
   j.key("writeRefusal").value(s.WriteRefusal);
   j.key("entries").beginArray();
   for (int i = 0; i < d.EntryCount && i < kMaxDirEntries; ++i)
-    WriteEntry(j, i, s.DirEntries[static_cast<std::size_t>(i)], withData);
+    WriteEntry(j, s, i, withData);
   j.endArray();
   j.endObject();
 }
