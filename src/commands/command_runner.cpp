@@ -248,16 +248,16 @@ CommandRunner::Flow CommandRunner::writePcFile(const std::string& path, Bytes da
 void CommandRunner::deletePcFiles() {
   const std::vector<std::string> names = host_.selectedPcFiles();
   if (names.empty()) return;
-  if (names.size() > 1 && !s_.prompter().okCancel(CommandMessage(s_, kDeleteFilesMessage) +
-                                                      std::to_string(names.size()),
-                                                  s_.AppTitle, PromptIcon::Question))
+  if (names.size() > 1 &&
+      !s_.prompter().okCancel(CommandMessage(s_, kMsgDeleteFiles) + std::to_string(names.size()),
+                              s_.AppTitle, PromptIcon::Question))
     return;
   const std::string folder = host_.pcFolder();
   std::string failures;
   bool deleted = false;
   for (const std::string& name : names) {
     const std::string path = JoinPath(folder, name);
-    if (names.size() == 1 && !s_.prompter().okCancel(CommandMessage(s_, kDeleteFileMessage) +
+    if (names.size() == 1 && !s_.prompter().okCancel(CommandMessage(s_, kMsgDeleteFile) +
                                                          kLineBreak + Utf8ToCp1252(path),
                                                      s_.AppTitle, PromptIcon::Question))
       return;
@@ -285,16 +285,16 @@ void CommandRunner::deleteImageFiles() {
   }
   if (records.empty() || !imageAcceptsChanges()) return;
   const std::size_t n = records.size();
-  if (n > 1 && !s_.prompter().okCancel(
-                   CommandMessage(s_, kDeleteFilesMessage) + std::to_string(n) + " archivos",
-                   s_.AppTitle, PromptIcon::Question))
+  if (n > 1 &&
+      !s_.prompter().okCancel(CommandMessage(s_, kMsgDeleteFiles) + std::to_string(n) + " archivos",
+                              s_.AppTitle, PromptIcon::Question))
     return;
   bool deleted = false;
   for (int index : records) {
     const DirEntry* e = s_.entry(index);
     if (e == nullptr || e->deleted()) continue;
     if (n == 1 &&
-        !s_.prompter().okCancel(CommandMessage(s_, kDeleteFileMessage) + kLineBreak +
+        !s_.prompter().okCancel(CommandMessage(s_, kMsgDeleteFile) + kLineBreak +
                                     Utf8ToCp1252(host_.pcFolder()) + "/" + TrimRight(e->FullName),
                                 s_.AppTitle, PromptIcon::Question))
       break;

@@ -18,9 +18,8 @@ PutOutcome OutcomeOf(const Session& s, PutResult result) {
     case PutResult::Refused:
       // An image that takes no files refuses every later file as well; a PC
       // file that could not be read only skips itself.
-      return !WriteRefusalReason(s).empty() || !FileSystemOf(s).Put
-                 ? PutOutcome::ImageLocked
-                 : PutOutcome::NotStored;
+      return !WriteRefusalReason(s).empty() || !FileSystemOf(s).Put ? PutOutcome::ImageLocked
+                                                                    : PutOutcome::NotStored;
     case PutResult::DirectoryFull:
     case PutResult::NoSpace:
       return PutOutcome::NotStored;

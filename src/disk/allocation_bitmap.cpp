@@ -4,8 +4,8 @@ namespace brindle {
 
 std::uint8_t AllocationBitmap::Mask(BitOrder order, std::int64_t unit) {
   const int shift = static_cast<int>(unit % 8);
-  return static_cast<std::uint8_t>(1u << (order == BitOrder::MostSignificantFirst ? 7 - shift
-                                                                                   : shift));
+  return static_cast<std::uint8_t>(
+      1u << (order == BitOrder::MostSignificantFirst ? 7 - shift : shift));
 }
 
 std::optional<bool> AllocationBitmap::bit(std::int64_t unit) const {

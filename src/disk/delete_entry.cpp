@@ -22,7 +22,8 @@ std::string DeleteRefusal(const Session& s, int index) {
     return "No file is selected.";
   const DirEntry& e = s.DirEntries[static_cast<std::size_t>(index)];
   if (e.deleted()) return "\"" + e.FullName + "\" is already deleted.";
-  return FileSystemOf(s).RecordRefusal(s, index);
+  const FileSystemOps& fs = FileSystemOf(s);
+  return fs.RecordRefusal ? fs.RecordRefusal(s, index) : std::string();
 }
 
 bool DeleteEntry(Session& s, int index, bool keepChain) {

@@ -25,8 +25,6 @@ std::int64_t ExtentSectors(const Extents& extents) {
   return n;
 }
 
-std::string NoAttributes(const DirEntry&) { return {}; }
-
 // ---- DECB -----------------------------------------------------------------
 
 std::string DecbImageRefusal(const Session& s) {
@@ -45,13 +43,12 @@ std::string DecbAllocationText(const DirEntry& e) {
 }
 
 constexpr PutOperations kDecbPut = {
-    ' ',
-    true,
-    decb::kMaxEntries,
-    CheckDecbSpace,
-    nullptr,
-    WriteDecbFile,
-    [](const PutPlan& plan) { return plan.Units; },
+    .NamePad = ' ',
+    .BlankFirstByteMarksEntry = true,
+    .DirectoryRecords = decb::kMaxEntries,
+    .CheckSpace = CheckDecbSpace,
+    .Write = WriteDecbFile,
+    .AllocUnits = [](const PutPlan& plan) { return plan.Units; },
 };
 
 // ---- DragonDOS ------------------------------------------------------------
@@ -98,14 +95,13 @@ std::optional<AllocationBitmap> DragonAllocationMap(const Session& s) {
 }
 
 constexpr PutOperations kDragonPut = {
-    '\0',
-    false,
-    dragondos::kMaxEntries,
-    CheckDragonSpace,
-    PlanDragonContinuations,
-    [](Session& s, const PutPlan& plan, const Bytes&) { return WriteDragonFile(s, plan); },
+    .NamePad = '\0',
+    .DirectoryRecords = dragondos::kMaxEntries,
+    .CheckSpace = CheckDragonSpace,
+    .PlanRecords = PlanDragonContinuations,
+    .Write = [](Session& s, const PutPlan& plan, const Bytes&) { return WriteDragonFile(s, plan); },
     // Groups of nine sectors, as the reader counts them.
-    [](const PutPlan& plan) { return (plan.NeededBytes / kSector + 8) / 9; },
+    .AllocUnits = [](const PutPlan& plan) { return (plan.NeededBytes / kSector + 8) / 9; },
 };
 
 // ---- OS-9 -----------------------------------------------------------------
@@ -166,101 +162,97 @@ std::string FlexAttributeText(const DirEntry& e) {
 
 // ---- the table ------------------------------------------------------------
 
+std::int64_t SectorsField(const DirEntry& e) { return e.Sectors; }
+std::int64_t AllocUnitBytes(const DirEntry& e) { return e.AllocUnits * kSector; }
+std::string NoText(const DirEntry&) { return {}; }
+
 const FileSystemOps kTable[] = {
     {
-        kDecb, "DECB", "CoCo",
-        ReadDecb, false, true,
-        DecbImageRefusal,
-        WriteRefusalReason,
-        [](const Session&, int) { return std::string(); },
-        CommitDecb, nullptr,
-        [](Session& s, int index, const DirEntry&) { DeleteDecbFile(s, index); },
-        [](const DirEntry& e) { return e.Sectors; },
-        &kDecbPut,
-        DecbRecordExtents,
-        nullptr,
-        [](const DirEntry& e) { return ExtentSectors(DecbChainExtents(e.Chain)) * kSector; },
-        DecbAllocationText,
-        NoAttributes,
-        false, false, false,
+        .Code = kDecb,
+        .Name = "DECB",
+        .TitleName = "CoCo",
+        .Read = ReadDecb,
+        .GeometryFromContainer = true,
+        .ImageRefusal = DecbImageRefusal,
+        .PutRefusal = WriteRefusalReason,
+        .Commit = CommitDecb,
+        .Delete = [](Session& s, int index, const DirEntry&) { DeleteDecbFile(s, index); },
+        .CountedSectors = SectorsField,
+        .Put = &kDecbPut,
+        .RecordExtents = DecbRecordExtents,
+        .UsedBytes =
+            [](const DirEntry& e) { return ExtentSectors(DecbRecordExtents(e)) * kSector; },
+        .AllocationText = DecbAllocationText,
+        .AttributeText = NoText,
     },
     {
-        kDragonDos, "DragonDOS", "Dragon",
-        ReadDragonDos, false, false,
-        DragonImageRefusal,
-        WriteRefusalReason,
-        DragonDeleteRefusal,
-        CommitDragonDos, nullptr,
-        [](Session& s, int index, const DirEntry& before) {
-          DeleteDragonFile(s, index, before.Flags);
-        },
-        [](const DirEntry& e) { return e.Sectors; },
-        &kDragonPut,
-        DragonRecordExtents,
-        DragonAllocationMap,
-        [](const DirEntry& e) { return WholeSectors(e.Size) * kSector; },
-        DragonAllocationText,
-        DragonAttributeText,
-        false, true, false,
+        .Code = kDragonDos,
+        .Name = "DragonDOS",
+        .TitleName = "Dragon",
+        .Read = ReadDragonDos,
+        .ImageRefusal = DragonImageRefusal,
+        .PutRefusal = WriteRefusalReason,
+        .RecordRefusal = DragonDeleteRefusal,
+        .Commit = CommitDragonDos,
+        .Delete = [](Session& s, int index,
+                     const DirEntry& before) { DeleteDragonFile(s, index, before.Flags); },
+        .CountedSectors = SectorsField,
+        .Put = &kDragonPut,
+        .RecordExtents = DragonRecordExtents,
+        .AllocationMap = DragonAllocationMap,
+        .UsedBytes = [](const DirEntry& e) { return WholeSectors(e.Size) * kSector; },
+        .AllocationText = DragonAllocationText,
+        .AttributeText = DragonAttributeText,
+        .ShowsProtection = true,
     },
     {
-        kOs9, "OS-9", "OS9/NitrOS9",
-        AnalyseOs9Volume, true, false,
-        Os9ImageRefusal,
-        [](const Session&) {
-          return std::string(
-              "Putting files into OS-9 images is not supported: the image was not changed.");
-        },
-        Os9DeleteRefusal,
-        CommitOs9, nullptr,
-        [](Session& s, int index, const DirEntry& before) {
-          DeleteOs9File(s, index, before.Start);
-        },
+        .Code = kOs9,
+        .Name = "OS-9",
+        .TitleName = "OS9/NitrOS9",
+        .Read = AnalyseOs9Volume,
+        .ReaderEndsOnLastRecord = true,
+        .ImageRefusal = Os9ImageRefusal,
+        .PutRefusal =
+            [](const Session&) {
+              return std::string(
+                  "Putting files into OS-9 images is not supported: the image was not changed.");
+            },
+        .RecordRefusal = Os9DeleteRefusal,
+        .Commit = CommitOs9,
+        .Delete = [](Session& s, int index,
+                     const DirEntry& before) { DeleteOs9File(s, index, before.Start); },
         // Counted by size, as the reader counts them.
-        [](const DirEntry& e) { return WholeSectors(e.Size); },
-        nullptr,
-        Os9RecordExtents,
-        Os9AllocationMap,
-        [](const DirEntry& e) { return e.AllocUnits * kSector; },
-        Os9AllocationText,
-        Os9AttributeText,
-        true, false, true,
+        .CountedSectors = [](const DirEntry& e) { return WholeSectors(e.Size); },
+        .RecordExtents = Os9RecordExtents,
+        .AllocationMap = Os9AllocationMap,
+        .UsedBytes = AllocUnitBytes,
+        .AllocationText = Os9AllocationText,
+        .AttributeText = Os9AttributeText,
+        .HasDirectories = true,
+        .DotEntriesAreLinks = true,
     },
     {
-        kFlex, "FLEX", "FLEX/UniFlex",
-        ReadFlex, false, false,
-        FlexImageRefusal,
-        WriteRefusalReason,
-        [](const Session&, int) { return std::string(); },
-        nullptr, "FLEX images are written back unchanged.",
-        nullptr,
-        [](const DirEntry& e) { return e.Sectors; },
-        nullptr,
-        nullptr,
-        nullptr,
-        [](const DirEntry& e) { return e.AllocUnits * kSector; },
-        [](const DirEntry&) { return std::string(); },
-        FlexAttributeText,
-        false, false, false,
+        .Code = kFlex,
+        .Name = "FLEX",
+        .TitleName = "FLEX/UniFlex",
+        .Read = ReadFlex,
+        .ImageRefusal = FlexImageRefusal,
+        .PutRefusal = WriteRefusalReason,
+        .KeptAsRead = "FLEX images are written back unchanged.",
+        .CountedSectors = SectorsField,
+        .UsedBytes = AllocUnitBytes,
+        .AllocationText = NoText,
+        .AttributeText = FlexAttributeText,
     },
 };
 
 const FileSystemOps kNoFileSystem = {
-    -1, "unknown", "",
-    nullptr, false, false,
-    [](const Session&) { return std::string("No disk image is open."); },
-    WriteRefusalReason,
-    [](const Session&, int) { return std::string(); },
-    nullptr, nullptr,
-    nullptr,
-    [](const DirEntry& e) { return e.Sectors; },
-    nullptr,
-    nullptr,
-    nullptr,
-    [](const DirEntry& e) { return e.AllocUnits * kSector; },
-    [](const DirEntry&) { return std::string(); },
-    NoAttributes,
-    false, false, false,
+    .ImageRefusal = [](const Session&) { return std::string("No disk image is open."); },
+    .PutRefusal = WriteRefusalReason,
+    .CountedSectors = SectorsField,
+    .UsedBytes = AllocUnitBytes,
+    .AllocationText = NoText,
+    .AttributeText = NoText,
 };
 
 }  // namespace

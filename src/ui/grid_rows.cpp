@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/bytes.h"
+#include "core/message_ids.h"
 #include "core/text.h"
 #include "disk/file_system_table.h"
 
@@ -50,52 +51,54 @@ GridRow BuildRow(const Session& s, int record, const GridOptions& o, bool& count
   const FileSystemOps& fs = FileSystemOf(s);
   GridRow row;
   row.Record = record;
-  auto& cell = row.Cells;
+  using enum GridColumn;
 
   countsInSize = (e.Flags & kContinuationFlag) == 0;
   if (e.Flags & kContinuationFlag) row.Visible = o.ShowContinues;
   if (e.deleted()) row.Visible = o.ShowDeleted;
 
-  cell[0] = TextCell(ShownName(NameCellText(e.Name)), CellAlign::Left);
-  cell[0].Indent = e.Depth * 13;
-  cell[1] = TextCell(ShownName(e.Ext));
-  cell[2] = TextCell(std::to_string(e.FileType));
-  cell[3] = TextCell(ShownName(std::string(1, e.Format)));
+  row.cell(Name) = TextCell(ShownName(NameCellText(e.Name)), CellAlign::Left);
+  row.cell(Name).Indent = e.Depth * 13;
+  row.cell(Extension) = TextCell(ShownName(e.Ext));
+  row.cell(Type) = TextCell(std::to_string(e.FileType));
+  row.cell(Format) = TextCell(ShownName(std::string(1, e.Format)));
 
   const std::int64_t used = fs.UsedBytes(e);
   if (fs.DotEntriesAreLinks && !e.Name.empty() && e.Name[0] == '.') {
     countsInSize = false;
     row.Visible = o.ShowContinues;
   }
-  cell[4] = NumberCell(e.Sectors);
-  cell[5] = NumberCell(e.AllocUnits);
-  cell[6] = NumberCell(e.Size);
-  cell[7] = NumberCell(used);
-  cell[8] = NumberCell(used - e.Size);
-  cell[9].Kind = CellKind::Real;
-  cell[9].Real = used == 0 ? 100.0 : static_cast<double>(e.Size) / static_cast<double>(used) * 100;
-  cell[9].Align = CellAlign::Right;
-  cell[10] = TextCell(fs.AttributeText(e), CellAlign::Right);
-  cell[11] = DateCell(e.Created);
-  cell[12] = DateCell(e.Modified);
-  cell[13] = NumberCell(e.Start);
-  cell[14] = NumberCell(e.LastGranuleSectors);
-  cell[15] = NumberCell(e.LastSectorBytes);
-  cell[16] = TextCell(e.NextEntry != 0 ? std::to_string(e.NextEntry + 1) : "", CellAlign::Right);
-  cell[17] = TextCell(fs.AllocationText(e));
+  row.cell(UsedSectors) = NumberCell(e.Sectors);
+  row.cell(UsedUnits) = NumberCell(e.AllocUnits);
+  row.cell(Size) = NumberCell(e.Size);
+  row.cell(UsedBytes) = NumberCell(used);
+  row.cell(Difference) = NumberCell(used - e.Size);
+  row.cell(Efficiency).Kind = CellKind::Real;
+  row.cell(Efficiency).Real =
+      used == 0 ? 100.0 : static_cast<double>(e.Size) / static_cast<double>(used) * 100;
+  row.cell(Efficiency).Align = CellAlign::Right;
+  row.cell(Attributes) = TextCell(fs.AttributeText(e), CellAlign::Right);
+  row.cell(Created) = DateCell(e.Created);
+  row.cell(Modified) = DateCell(e.Modified);
+  row.cell(Start) = NumberCell(e.Start);
+  row.cell(LastGranuleSectors) = NumberCell(e.LastGranuleSectors);
+  row.cell(LastSectorBytes) = NumberCell(e.LastSectorBytes);
+  row.cell(NextEntry) =
+      TextCell(e.NextEntry != 0 ? std::to_string(e.NextEntry + 1) : "", CellAlign::Right);
+  row.cell(Sequence) = TextCell(fs.AllocationText(e));
 
   // Only OS-9 has directories; on FLEX bit 7 of the attributes is the
   // write-protect bit.
   const bool directory = fs.HasDirectories && (e.Attributes & kDirectoryAttribute) != 0;
-  if (e.deleted() && !directory) cell[0].Back = kDeletedNameColor;
-  if (!e.ErrorMark.empty()) cell[0].Back = o.SectorErrorColor;
-  if (e.Flags & kContinuationFlag) cell[1].Back = o.ContinueEntryColor;
-  if (e.Flags & kProtectedFlag) cell[0].Fore = kGreyNameColor;
+  if (e.deleted() && !directory) row.cell(Name).Back = kDeletedNameColor;
+  if (!e.ErrorMark.empty()) row.cell(Name).Back = o.SectorErrorColor;
+  if (e.Flags & kContinuationFlag) row.cell(Extension).Back = o.ContinueEntryColor;
+  if (e.Flags & kProtectedFlag) row.cell(Name).Fore = kGreyNameColor;
   if (fs.ShowsProtection && (e.Flags & kProtectedFlag)) {
-    cell[10].Back = PackRgb(0, 0, 0);
-    cell[10].Fore = PackRgb(255, 255, 255);
+    row.cell(Attributes).Back = PackRgb(0, 0, 0);
+    row.cell(Attributes).Fore = PackRgb(255, 255, 255);
   }
-  cell[0].Bold = directory;
+  row.cell(Name).Bold = directory;
   return row;
 }
 
@@ -155,21 +158,21 @@ GridContents BuildGridContents(const Session& s, const GridOptions& o) {
   const std::int64_t granules = disk.DataSectors / 9;
   const NumberMarks& g = o.Marks;
 
-  out.TotalsLines[0] = Join(
-      {s.Messages[12], Num(shown), "", "", Num(disk.UsedSectors), Num(out.AllocUnitTotal),
-       FormatThousands(out.SizeTotal, g), FormatThousands(used, g),
-       FormatThousands(used - out.SizeTotal, g),
-       FormatTwoDecimals(static_cast<double>(out.SizeTotal) / static_cast<double>(divisor) * 100,
-                         g) +
-           "%"});
+  out.TotalsLines[0] =
+      Join({s.Messages[kMsgFilesTotal], Num(shown), "", "", Num(disk.UsedSectors),
+            Num(out.AllocUnitTotal), FormatThousands(out.SizeTotal, g), FormatThousands(used, g),
+            FormatThousands(used - out.SizeTotal, g),
+            FormatTwoDecimals(
+                static_cast<double>(out.SizeTotal) / static_cast<double>(divisor) * 100, g) +
+                "%"});
   out.TotalsLines[1] = Join({"Max:", Num(disk.MaxEntries), "", "", Num(disk.DataSectors),
                              Num(granules), FormatThousands(disk.DataSectors * 256, g),
                              FormatThousands(disk.DataSectors * 256, g), "      "});
-  out.TotalsLines[2] =
-      Join({s.Messages[14], Num(disk.MaxEntries - shown), "", "",
-            Num(disk.DataSectors - disk.UsedSectors), Num(granules - out.AllocUnitTotal),
-            FormatThousands(disk.DataSectors * 256 - out.SizeTotal, g),
-            FormatThousands((disk.DataSectors - disk.UsedSectors) * 256, g), s.Messages[15]});
+  out.TotalsLines[2] = Join(
+      {s.Messages[kMsgFreeTotal], Num(disk.MaxEntries - shown), "", "",
+       Num(disk.DataSectors - disk.UsedSectors), Num(granules - out.AllocUnitTotal),
+       FormatThousands(disk.DataSectors * 256 - out.SizeTotal, g),
+       FormatThousands((disk.DataSectors - disk.UsedSectors) * 256, g), s.Messages[kMsgFreeBytes]});
   return out;
 }
 

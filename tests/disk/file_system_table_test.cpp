@@ -1,13 +1,14 @@
 // The file-system table: the extents it decodes lead to the bytes imgtool
 // wrote for each file, the allocation maps mark those sectors used, and the
 // operations a file system lacks are absent.
+#include "disk/file_system_table.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "disk/allocation_bitmap.h"
 #include "disk/extents.h"
-#include "disk/file_system_table.h"
 #include "disk/writers/blank_images.h"
 #include "disk/writers/writer_roundtrip.h"
 #include "support/scripted_prompter.h"
@@ -24,8 +25,8 @@ using test::TempDir;
 struct Format {
   const char* Imgtool;
   int FileSystem;
-  bool Fragments;       // BIG.BIN lands in the freed pieces
-  bool OneBitmapCopy;   // imgtool writes one of DragonDOS's two bitmap copies
+  bool Fragments;      // BIG.BIN lands in the freed pieces
+  bool OneBitmapCopy;  // imgtool writes one of DragonDOS's two bitmap copies
 };
 
 void PrintTo(const Format& f, std::ostream* os) { *os << f.Imgtool; }
@@ -63,8 +64,7 @@ TEST_P(RecordExtentsFromImgtool, LeadToEachFilesBytes) {
   test::OpenImageBytes(s, test::ReadAll(dir / "disk.img"));
   ASSERT_EQ(s.Disk.FileSystemType, f.FileSystem);
   const FileSystemOps& fs = FileSystemOf(s);
-  const std::optional<AllocationBitmap> map =
-      fs.AllocationMap ? fs.AllocationMap(s) : std::nullopt;
+  const std::optional<AllocationBitmap> map = fs.AllocationMap ? fs.AllocationMap(s) : std::nullopt;
 
   for (const auto& [name, data] : files) {
     SCOPED_TRACE(name);
@@ -136,8 +136,7 @@ TEST(Os9ChainExtents, ReadWholeSegmentsOnly) {
 }
 
 TEST(AllocationBitmap, AddressesUnitsInEitherBitOrder) {
-  AllocationBitmap dragon(Bytes("\x01\x80", 2), BitOrder::LeastSignificantFirst,
-                          SetBitMeans::Free);
+  AllocationBitmap dragon(Bytes("\x01\x80", 2), BitOrder::LeastSignificantFirst, SetBitMeans::Free);
   EXPECT_EQ(dragon.isFree(0), true);
   EXPECT_EQ(dragon.isFree(7), false);
   EXPECT_EQ(dragon.isFree(15), true);
@@ -146,8 +145,7 @@ TEST(AllocationBitmap, AddressesUnitsInEitherBitOrder) {
   EXPECT_EQ(dragon.bytes(), Bytes("\x01\x82", 2));
   EXPECT_FALSE(dragon.markFree(-1, true));
 
-  AllocationBitmap os9(Bytes("\x80\x01", 2), BitOrder::MostSignificantFirst, SetBitMeans::Used,
-                       4);
+  AllocationBitmap os9(Bytes("\x80\x01", 2), BitOrder::MostSignificantFirst, SetBitMeans::Used, 4);
   EXPECT_EQ(os9.isFree(0), false);
   EXPECT_EQ(os9.isFree(1), true);
   EXPECT_EQ(os9.isFree(15), false);

@@ -14,8 +14,7 @@ namespace brindle {
 std::string DragonDeleteRefusal(const Session& s, int index) {
   const DirEntry& e = s.DirEntries[static_cast<std::size_t>(index)];
   if (e.Flags & dragondos::kFlagContinuation)
-    return "This is a continuation entry of \"" + e.FullName +
-           "\": delete the file it belongs to.";
+    return "This is a continuation entry of \"" + e.FullName + "\": delete the file it belongs to.";
   return {};
 }
 

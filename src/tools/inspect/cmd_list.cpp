@@ -127,8 +127,7 @@ void WriteImage(JsonWriter& j, const Session& s, const std::string& path, bool w
   j.key("diskDate").value(d.DiskDate);
   j.key("writeRefusal").value(s.WriteRefusal);
   j.key("entries").beginArray();
-  for (int i = 0; i < d.EntryCount && i < kMaxDirEntries; ++i)
-    WriteEntry(j, s, i, withData);
+  for (int i = 0; i < d.EntryCount && i < kMaxDirEntries; ++i) WriteEntry(j, s, i, withData);
   j.endArray();
   j.endObject();
 }
