@@ -3,7 +3,7 @@
 namespace brindle {
 
 std::uint8_t AllocationBitmap::Mask(BitOrder order, std::int64_t unit) {
-  const int shift = static_cast<int>(unit % 8);
+  const int shift = static_cast<int>((unit % 8 + 8) % 8);
   return static_cast<std::uint8_t>(
       1u << (order == BitOrder::MostSignificantFirst ? 7 - shift : shift));
 }
