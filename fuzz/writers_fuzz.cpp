@@ -44,13 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Delete every other record; refused ones change nothing.
   for (int i = 0; i < s.Disk.EntryCount; i += 2) {
     const Bytes before = s.Disk.DiskData;
-    s.CurrentEntryIndex = i;
-    if (!DeleteEntry(s)) Require(s.Disk.DiskData == before);
+    if (!DeleteEntry(s, i)) Require(s.Disk.DiskData == before);
   }
-  s.CurrentEntryIndex = s.Disk.EntryCount;
   {
     const Bytes before = s.Disk.DiskData;
-    Require(!DeleteEntry(s));
+    Require(!DeleteEntry(s, s.Disk.EntryCount));
     Require(s.Disk.DiskData == before);
   }
 

@@ -53,11 +53,11 @@ enum class PutOutcome {
 // The image writers the commands call. Put stores data in the open image
 // under the file part of name (Windows-1252), replacing a live entry of the
 // same name when overwrite is set, and leaves the new record current.
-// DeleteCurrent deletes the record at CurrentEntryIndex and tells whether it
-// did. Neither refreshes the grid.
+// Delete deletes the record at the index it is given, makes it current and
+// tells whether it did. Neither refreshes the grid.
 struct ImageWriters {
   std::function<PutOutcome(Session&, std::string_view name, bool overwrite, const Bytes& data)> Put;
-  std::function<bool(Session&)> DeleteCurrent;
+  std::function<bool(Session&, int index)> Delete;
 };
 
 }  // namespace brindle

@@ -7,13 +7,13 @@ std::string CommandMessage(const Session& s, int index) {
   const std::string& text = s.Messages[static_cast<std::size_t>(index)];
   if (!text.empty()) return text;
   switch (index) {
-    case kFilesCountMessage:
+    case kMsgFilesCount:
       return " Files";
-    case kDeleteFileMessage:
+    case kMsgDeleteFile:
       return "Are you sure you want to delete the file: ";
-    case kDeleteFilesMessage:
+    case kMsgDeleteFiles:
       return "Are you sure you want to delete this files: ";
-    case kToMessage:
+    case kMsgTo:
       return "To";
     default:
       return {};

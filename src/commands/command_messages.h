@@ -4,14 +4,10 @@
 
 #include <string>
 
+#include "core/message_ids.h"
 #include "core/session.h"
 
 namespace brindle {
-
-inline constexpr int kFilesCountMessage = 5;    // " Files"
-inline constexpr int kDeleteFileMessage = 9;    // "Are you sure you want to delete the file: "
-inline constexpr int kDeleteFilesMessage = 10;  // "Are you sure you want to delete this files: "
-inline constexpr int kToMessage = 40;           // "To"
 
 // Line break inside a message box text.
 inline constexpr const char* kLineBreak = "\r\n";

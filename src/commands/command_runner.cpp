@@ -217,8 +217,7 @@ CommandRunner::Flow CommandRunner::convertBasicReplacing(const Item& item) {
   const DirEntry* old = s_.entry(original);
   if (outcome == PutOutcome::Stored && stored != original && old != nullptr && !old->deleted()) {
     // Stored under another name (the name as stored is upper-cased).
-    s_.CurrentEntryIndex = original;
-    if (writers_.DeleteCurrent) writers_.DeleteCurrent(s_);
+    if (writers_.Delete) writers_.Delete(s_, original);
     s_.CurrentEntryIndex = stored;
     host_.refillGrid();
   }
@@ -249,16 +248,16 @@ CommandRunner::Flow CommandRunner::writePcFile(const std::string& path, Bytes da
 void CommandRunner::deletePcFiles() {
   const std::vector<std::string> names = host_.selectedPcFiles();
   if (names.empty()) return;
-  if (names.size() > 1 && !s_.prompter().okCancel(CommandMessage(s_, kDeleteFilesMessage) +
-                                                      std::to_string(names.size()),
-                                                  s_.AppTitle, PromptIcon::Question))
+  if (names.size() > 1 &&
+      !s_.prompter().okCancel(CommandMessage(s_, kMsgDeleteFiles) + std::to_string(names.size()),
+                              s_.AppTitle, PromptIcon::Question))
     return;
   const std::string folder = host_.pcFolder();
   std::string failures;
   bool deleted = false;
   for (const std::string& name : names) {
     const std::string path = JoinPath(folder, name);
-    if (names.size() == 1 && !s_.prompter().okCancel(CommandMessage(s_, kDeleteFileMessage) +
+    if (names.size() == 1 && !s_.prompter().okCancel(CommandMessage(s_, kMsgDeleteFile) +
                                                          kLineBreak + Utf8ToCp1252(path),
                                                      s_.AppTitle, PromptIcon::Question))
       return;
@@ -286,21 +285,21 @@ void CommandRunner::deleteImageFiles() {
   }
   if (records.empty() || !imageAcceptsChanges()) return;
   const std::size_t n = records.size();
-  if (n > 1 && !s_.prompter().okCancel(
-                   CommandMessage(s_, kDeleteFilesMessage) + std::to_string(n) + " archivos",
-                   s_.AppTitle, PromptIcon::Question))
+  if (n > 1 &&
+      !s_.prompter().okCancel(CommandMessage(s_, kMsgDeleteFiles) + std::to_string(n) + " archivos",
+                              s_.AppTitle, PromptIcon::Question))
     return;
   bool deleted = false;
   for (int index : records) {
     const DirEntry* e = s_.entry(index);
     if (e == nullptr || e->deleted()) continue;
     if (n == 1 &&
-        !s_.prompter().okCancel(CommandMessage(s_, kDeleteFileMessage) + kLineBreak +
+        !s_.prompter().okCancel(CommandMessage(s_, kMsgDeleteFile) + kLineBreak +
                                     Utf8ToCp1252(host_.pcFolder()) + "/" + TrimRight(e->FullName),
                                 s_.AppTitle, PromptIcon::Question))
       break;
     s_.CurrentEntryIndex = index;
-    if (writers_.DeleteCurrent && writers_.DeleteCurrent(s_)) deleted = true;
+    if (writers_.Delete && writers_.Delete(s_, index)) deleted = true;
   }
   if (deleted) host_.refillGrid();
 }

@@ -1,6 +1,7 @@
 #include "commands/image_writers.h"
 
 #include "disk/delete_entry.h"
+#include "disk/file_system_table.h"
 #include "disk/put_file.h"
 #include "disk/writer_messages.h"
 
@@ -17,9 +18,8 @@ PutOutcome OutcomeOf(const Session& s, PutResult result) {
     case PutResult::Refused:
       // An image that takes no files refuses every later file as well; a PC
       // file that could not be read only skips itself.
-      return !WriteRefusalReason(s).empty() || s.Disk.FileSystemType == kOs9
-                 ? PutOutcome::ImageLocked
-                 : PutOutcome::NotStored;
+      return !WriteRefusalReason(s).empty() || !FileSystemOf(s).Put ? PutOutcome::ImageLocked
+                                                                    : PutOutcome::NotStored;
     case PutResult::DirectoryFull:
     case PutResult::NoSpace:
       return PutOutcome::NotStored;
@@ -33,7 +33,7 @@ ImageWriters DiskImageWriters() {
   return {[](Session& s, std::string_view name, bool overwrite, const Bytes& data) {
             return OutcomeOf(s, PutFileIntoImage(s, name, overwrite, &data));
           },
-          [](Session& s) { return DeleteEntry(s); }};
+          [](Session& s, int index) { return DeleteEntry(s, index); }};
 }
 
 }  // namespace brindle

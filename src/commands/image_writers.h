@@ -5,7 +5,7 @@
 
 namespace brindle {
 
-// Put stores through PutFileIntoImage and DeleteCurrent deletes through
+// Put stores through PutFileIntoImage and Delete deletes through
 // DeleteEntry.
 ImageWriters DiskImageWriters();
 

@@ -11,7 +11,7 @@ namespace {
 // target: what the menu works on, as it follows the base text and a space.
 std::vector<std::string> Captions(const Session& s, const std::vector<std::string>& baseTexts,
                                   const std::string& target, const std::string& saveSuffix) {
-  const std::string to = " " + CommandMessage(s, kToMessage);
+  const std::string to = " " + CommandMessage(s, kMsgTo);
   std::vector<std::string> captions;
   captions.reserve(baseTexts.size());
   for (std::size_t i = 0; i < baseTexts.size(); ++i) {
@@ -29,7 +29,7 @@ std::vector<std::string> Captions(const Session& s, const std::vector<std::strin
 }
 
 std::string CountTarget(const Session& s, std::size_t count) {
-  return " " + std::to_string(count) + CommandMessage(s, kFilesCountMessage);
+  return " " + std::to_string(count) + CommandMessage(s, kMsgFilesCount);
 }
 
 }  // namespace

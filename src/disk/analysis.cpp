@@ -4,8 +4,8 @@
 
 #include "disk/detect.h"
 #include "disk/dmk_container.h"
+#include "disk/file_system_table.h"
 #include "disk/jvc_container.h"
-#include "disk/readers.h"
 #include "disk/vdk_container.h"
 
 namespace brindle {
@@ -63,7 +63,7 @@ bool TakeJvcApart(Session& s, JvcSplit& jvc) {
 // DECB keeps no geometry of its own on the disk: a JVC header's sectors per
 // track and sides give it.
 void ApplyJvcGeometry(Session& s, const JvcSplit& jvc) {
-  if (s.Disk.FileSystemType != kDecb || jvc.SectorsPerTrack <= 0) return;
+  if (!FileSystemOf(s).GeometryFromContainer || jvc.SectorsPerTrack <= 0) return;
   const int perTrack = jvc.SectorsPerTrack * s.Disk.Sides;
   s.Disk.SectorsPerTrack = perTrack;
   s.Disk.Tracks =
@@ -79,19 +79,6 @@ void ConvertDmkTracks(Session& s) {
   s.Container = ImageContainer::Dmk;
   std::string report = DmkReport(dmk);
   if (!report.empty()) s.prompter().ok(report, s.AppTitle, PromptIcon::Exclamation);
-}
-
-int RunReader(Session& s, int fileSystem) {
-  switch (fileSystem) {
-    case kDragonDos:
-      return ReadDragonDos(s);
-    case kOs9:
-      return AnalyseOs9Volume(s);
-    case kFlex:
-      return ReadFlex(s);
-    default:
-      return ReadDecb(s);
-  }
 }
 
 }  // namespace
@@ -115,11 +102,12 @@ void AnalyseImage(Session& s) {
   s.Disk.FileSystemType = fileSystem;
   s.SectorEditor.GranuleBoxEnabled = false;  // the DECB reader enables it
 
-  int count = std::clamp(RunReader(s, fileSystem), 0, kMaxDirEntries);
+  const FileSystemOps& fs = FileSystemOpsFor(fileSystem);
+  int count = std::clamp(fs.Read(s), 0, kMaxDirEntries);
   s.Disk.EntryCount = count;
   // The readers leave the running index one past their last record; the
   // OS-9 tree reader stops on its last record.
-  s.CurrentEntryIndex = fileSystem == kOs9 ? count - 1 : count;
+  s.CurrentEntryIndex = fs.ReaderEndsOnLastRecord ? count - 1 : count;
   if (jvcHeader) ApplyJvcGeometry(s, jvc);
 }
 

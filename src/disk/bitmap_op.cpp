@@ -3,14 +3,15 @@
 #include <algorithm>
 
 #include "core/text.h"
+#include "disk/allocation_bitmap.h"
 
 namespace brindle {
 namespace {
 
 // Weight of bit n (1-based) within its byte.
 std::uint8_t BitWeight(std::int64_t n, bool msbFirst) {
-  int shift = static_cast<int>((n - 1) % 8);
-  return static_cast<std::uint8_t>(1u << (msbFirst ? 7 - shift : shift));
+  return AllocationBitmap::Mask(
+      msbFirst ? BitOrder::MostSignificantFirst : BitOrder::LeastSignificantFirst, n - 1);
 }
 
 std::size_t ByteIndex(std::int64_t n) { return static_cast<std::size_t>((n - 1) / 8); }

@@ -1,27 +1,17 @@
 #include "disk/commit.h"
 
 #include "core/ui_text.h"
+#include "disk/file_system_table.h"
 #include "disk/writer_messages.h"
 
 namespace brindle {
 
 CommitOutcome CommitFileSystem(Session& s) {
-  if (s.Disk.FileSystemType == kFlex) return {false, "FLEX images are written back unchanged."};
+  const FileSystemOps& fs = FileSystemOf(s);
+  if (fs.KeptAsRead) return {false, fs.KeptAsRead};
   if (std::string reason = WriteRefusalReason(s); !reason.empty()) return {false, reason};
-  CommitOutcome out;
-  switch (s.Disk.FileSystemType) {
-    case kDecb:
-      out = CommitDecb(s);
-      break;
-    case kDragonDos:
-      out = CommitDragonDos(s);
-      break;
-    case kOs9:
-      out = CommitOs9(s);
-      break;
-    default:
-      return {false, "No disk image is open."};
-  }
+  if (!fs.Commit) return {false, "No disk image is open."};
+  CommitOutcome out = fs.Commit(s);
   // A writer that did not write its records refused: they may hold changes.
   out.Refused = !out.Written;
   return out;

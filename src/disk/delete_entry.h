@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,23 +23,24 @@ bool SelectEntryByName(Session& s, std::string_view name);
 // directory still holding live entries, a DragonDOS continuation entry).
 std::string DeleteRefusal(const Session& s, int index);
 
-// With a name: SelectEntryByName. Without: deletes the current record and
-// returns true; keepChain leaves a DragonDOS or OS-9 record's Chain in place
-// (a DECB record's chain is always emptied). A record that cannot be deleted
-// is reported in a message box (an index outside the table silently) and
-// false is returned with nothing changed.
-bool DeleteEntry(Session& s, std::optional<std::string_view> name = std::nullopt,
-                 bool keepChain = false);
+// Deletes record index, makes it the current record and returns true;
+// keepChain leaves a DragonDOS or OS-9 record's Chain in place (a DECB
+// record's chain is always emptied). A record that cannot be deleted is
+// reported in a message box (an index outside the table silently) and false
+// is returned with nothing changed.
+bool DeleteEntry(Session& s, int index, bool keepChain = false);
 
 // The deletion itself, without checks or questions (index must be a live
 // record that DeleteRefusal accepts).
 void DeleteRecord(Session& s, int index, bool keepChain);
 
-// File-system steps of DeleteRecord.
+// File-system steps of DeleteRecord and DeleteRefusal.
 void DeleteDecbFile(Session& s, int index);  // decb/decb_delete.cpp
 void DeleteDragonFile(Session& s, int index,
                       std::uint8_t flagsBefore);  // dragondos/dragon_delete.cpp
 void DeleteOs9File(Session& s, int index,
                    std::int64_t descriptorLsn);  // os9/os9_delete.cpp
+std::string DragonDeleteRefusal(const Session& s, int index);  // dragondos/dragon_delete.cpp
+std::string Os9DeleteRefusal(const Session& s, int index);     // os9/os9_delete.cpp
 
 }  // namespace brindle

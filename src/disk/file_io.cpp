@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "core/message_ids.h"
 #include "core/text.h"
 #include "core/ui_text.h"
 #include "disk/access_retry.h"
@@ -204,7 +205,8 @@ LoadSaveResult Load(Session& s, std::string& path, Bytes& data) {
 LoadSaveResult Save(Session& s, std::string& path, const Bytes& data, int flags) {
   if ((flags & kNoReplaceQuestion) == 0 && PathExists(path)) {
     std::string shownPath = Utf8ToCp1252(path);
-    std::string question = FillTemplate(MessageOr(s, 0, kDefaultReplaceQuestion), {shownPath});
+    std::string question =
+        FillTemplate(MessageOr(s, kMsgFileExists, kDefaultReplaceQuestion), {shownPath});
     std::optional<std::string> answer = s.prompter().inputText(question, s.AppTitle, shownPath);
     if (!answer || answer->empty()) return CancelledBy(path);
     if (*answer != shownPath) {
@@ -217,8 +219,9 @@ LoadSaveResult Save(Session& s, std::string& path, const Bytes& data, int flags)
     }
   }
   if ((flags & kNoCreateQuestion) == 0 && !PathExists(path)) {
-    std::string question = MessageOr(s, 2, kDefaultCreateQuestionStart) + Utf8ToCp1252(path) +
-                           MessageOr(s, 3, kDefaultCreateQuestionEnd);
+    std::string question = MessageOr(s, kMsgCreateFileStart, kDefaultCreateQuestionStart) +
+                           Utf8ToCp1252(path) +
+                           MessageOr(s, kMsgCreateFileEnd, kDefaultCreateQuestionEnd);
     if (!s.prompter().okCancel(question, s.AppTitle, PromptIcon::Question))
       return CancelledBy(path);
   }

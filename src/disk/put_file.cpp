@@ -6,6 +6,7 @@
 #include "core/ui_text.h"
 #include "disk/delete_entry.h"
 #include "disk/file_io.h"
+#include "disk/file_system_table.h"
 #include "disk/put_steps.h"
 #include "disk/writer_messages.h"
 #include "core/codecs.h"
@@ -30,11 +31,15 @@ std::string TrimPadding(std::string_view text) {
   return std::string(text.substr(0, n));
 }
 
-int DirectoryCapacity(const Session& s) {
-  const int fixed = s.Disk.FileSystemType == kDecb ? 68 : 160;
+int DirectoryCapacity(const Session& s, const PutOperations& put) {
+  const int fixed = put.DirectoryRecords;
   return s.Disk.MaxEntries > 0 ? static_cast<int>(std::min<std::int64_t>(fixed, s.Disk.MaxEntries))
                                : fixed;
 }
+
+// Bit 0 of DirEntry::Flags marks a DragonDOS continuation entry, which holds
+// no name of its own.
+constexpr std::uint8_t kContinuationFlag = 0x01;
 
 // The live record that the name as it will be stored clashes with, or -1.
 int FindClash(const Session& s, const PutName& n) {
@@ -43,7 +48,7 @@ int FindClash(const Session& s, const PutName& n) {
   for (int i = 0; i < s.Disk.EntryCount && i < kMaxDirEntries; ++i) {
     const DirEntry& e = s.DirEntries[static_cast<std::size_t>(i)];
     if (e.deleted()) continue;
-    if (s.Disk.FileSystemType == kDragonDos && (e.Flags & 0x01)) continue;  // continuation
+    if (e.Flags & kContinuationFlag) continue;
     if (TrimPadding(e.Name) == name && TrimPadding(e.Ext) == ext) return i;
   }
   return -1;
@@ -93,7 +98,7 @@ std::uint8_t TypeOfExtension(std::string_view ext) {
   return 2;
 }
 
-void FillRecord(Session& s, const PutPlan& plan) {
+void FillRecord(Session& s, const PutOperations& put, const PutPlan& plan) {
   DirEntry& e = s.DirEntries[static_cast<std::size_t>(plan.Index)];
   const auto length = static_cast<std::int64_t>(plan.Data.size());
   const std::int64_t sectors = (length + 255) / 256;
@@ -109,9 +114,8 @@ void FillRecord(Session& s, const PutPlan& plan) {
   e.Data = plan.Data;
   e.Flags = 0;
   e.Sectors = plan.NeededBytes / 256;
-  // Allocation units as the readers count them: granules on DECB, groups of
-  // nine sectors on DragonDOS.
-  e.AllocUnits = s.Disk.FileSystemType == kDecb ? plan.Units : (e.Sectors + 8) / 9;
+  // Allocation units as the readers count them.
+  e.AllocUnits = put.AllocUnits(plan);
   e.LastGranuleSectors =
       static_cast<std::uint8_t>(length > 0 ? (sectors % 9 == 0 ? 9 : sectors % 9) : 0);
   e.LastSectorBytes = length > 0 ? (length % 256 == 0 ? 256 : length % 256) : 0;
@@ -137,21 +141,6 @@ struct Snapshot {
   }
 };
 
-std::optional<std::string> PutRefusal(const Session& s) {
-  switch (s.Disk.FileSystemType) {
-    case kOs9:
-      return "Putting files into OS-9 images is not supported: the image was not changed.";
-    case kDecb:
-    case kDragonDos: {
-      std::string reason = WriteRefusalReason(s);
-      if (!reason.empty()) return reason;
-      return std::nullopt;
-    }
-    default:
-      return WriteRefusalReason(s);
-  }
-}
-
 }  // namespace
 
 PutName MakePutName(std::string_view pathOrName, int fileSystem) {
@@ -166,7 +155,8 @@ PutName MakePutName(std::string_view pathOrName, int fileSystem) {
   std::replace(working.begin(), working.end(), ' ', '-');
   n.Working = working;
 
-  const char pad = fileSystem == kDragonDos ? '\0' : ' ';
+  const PutOperations* put = FileSystemOpsFor(fileSystem).Put;
+  const char pad = put ? put->NamePad : ' ';
   const std::size_t dot = working.find('.');
   std::string name = working.substr(0, dot);
   std::string ext;
@@ -178,7 +168,8 @@ PutName MakePutName(std::string_view pathOrName, int fileSystem) {
   ext.resize(3, pad);
   // A DECB entry whose first byte is 0 or 0xFF reads as deleted or as the
   // end of the directory.
-  if (fileSystem == kDecb && (name[0] == '\0' || static_cast<unsigned char>(name[0]) == 0xFF))
+  if (put && put->BlankFirstByteMarksEntry &&
+      (name[0] == '\0' || static_cast<unsigned char>(name[0]) == 0xFF))
     name[0] = '-';
   n.Name = name;
   n.Ext = ext;
@@ -189,10 +180,12 @@ PutName MakePutName(std::string_view pathOrName, int fileSystem) {
 
 PutResult PutFileIntoImage(Session& s, std::string_view pathOrName, bool overwrite,
                            const Bytes* data) {
-  if (std::optional<std::string> refusal = PutRefusal(s)) {
-    ShowWriterMessage(s, *refusal);
+  const FileSystemOps& fs = FileSystemOf(s);
+  if (std::string refusal = fs.PutRefusal(s); !refusal.empty() || !fs.Put) {
+    ShowWriterMessage(s, refusal.empty() ? WriteRefusalReason(s) : refusal);
     return PutResult::Refused;
   }
+  const PutOperations& put = *fs.Put;
 
   PutPlan plan;
   if (data) {
@@ -204,10 +197,9 @@ PutResult PutFileIntoImage(Session& s, std::string_view pathOrName, bool overwri
   }
 
   // Naming and the name clash.
-  const int fs = s.Disk.FileSystemType;
   std::string filePart(FilePart(pathOrName));
   for (int asked = 0;;) {
-    plan.Name = MakePutName(filePart, fs);
+    plan.Name = MakePutName(filePart, s.Disk.FileSystemType);
     // A name of padding alone would be stored as a blank name: ask for one.
     if (TrimPadding(plan.Name.Name).empty()) {
       if (++asked > kMaxClashQuestions) return PutResult::Cancelled;
@@ -239,17 +231,16 @@ PutResult PutFileIntoImage(Session& s, std::string_view pathOrName, bool overwri
 
   // The record: the replaced one, else the first deleted one, else a new one.
   plan.Index = plan.ReplaceIndex >= 0 ? plan.ReplaceIndex : FirstFreeRecord(s);
-  if (plan.Index >= DirectoryCapacity(s)) {
+  if (plan.Index >= DirectoryCapacity(s, put)) {
     ShowWriterMessage(s, WriterMessage(s, kMsgNoFreeEntry));
     return PutResult::DirectoryFull;
   }
 
-  const bool fits = fs == kDecb ? CheckDecbSpace(s, plan) : CheckDragonSpace(s, plan);
-  if (!fits) {
+  if (!put.CheckSpace(s, plan)) {
     ShowNoSpace(s, plan);
     return PutResult::NoSpace;
   }
-  if (fs == kDragonDos && !PlanDragonContinuations(s, plan)) {
+  if (put.PlanRecords && !put.PlanRecords(s, plan)) {
     ShowWriterMessage(s, WriterMessage(s, kMsgNoFreeEntry));
     return PutResult::DirectoryFull;
   }
@@ -264,9 +255,8 @@ PutResult PutFileIntoImage(Session& s, std::string_view pathOrName, bool overwri
   }
   const bool reused = plan.Index < s.Disk.EntryCount &&
                       s.DirEntries[static_cast<std::size_t>(plan.Index)].deleted();
-  FillRecord(s, plan);
-  const bool written = fs == kDecb ? WriteDecbFile(s, plan, oldChain) : WriteDragonFile(s, plan);
-  if (!written) {
+  FillRecord(s, put, plan);
+  if (!put.Write(s, plan, oldChain)) {
     before.restore(s);
     ShowWriterMessage(s, WriterMessage(s, kMsgNoFreeGranule));
     return PutResult::NoSpace;

@@ -1,9 +1,6 @@
 #include "disk/writer_messages.h"
 
-#include "core/bytes.h"
-#include "core/ui_text.h"
-#include "disk/decb/decb_layout.h"
-#include "disk/dragondos/dragondos_layout.h"
+#include "disk/file_system_table.h"
 
 namespace brindle {
 
@@ -28,15 +25,6 @@ const char* EnglishDefault(int entry) {
   }
 }
 
-// End of the DECB granule table and directory, in bytes.
-constexpr std::size_t kDecbTablesEnd = decb::kDirectoryEnd;
-
-// End of the DragonDOS directory (LSN 377 on a single-sided disk, 737 on a
-// double-sided one), in bytes.
-std::size_t DragonTablesEnd(int spt) {
-  return dragondos::SectorOffset(dragondos::DirectoryLsn(spt) + dragondos::kDirectorySectors);
-}
-
 }  // namespace
 
 std::string WriterMessage(const Session& s, int entry) {
@@ -51,37 +39,7 @@ void ShowWriterMessage(Session& s, std::string_view text, PromptIcon icon) {
 
 std::string WriteRefusalReason(const Session& s) {
   if (!s.WriteRefusal.empty()) return s.WriteRefusal;
-  const std::size_t size = s.Disk.DiskData.size();
-  switch (s.Disk.FileSystemType) {
-    case kDecb:
-      if (size < kDecbTablesEnd)
-        return "The image ends inside its granule table or directory: it can be read but "
-               "not changed.";
-      return {};
-    case kDragonDos:
-      if (s.Disk.SectorsPerTrack != dragondos::kSectorsPerTrack &&
-          s.Disk.SectorsPerTrack != dragondos::kDoubleSidedSectorsPerTrack)
-        return std::string(Tr(s.Language,
-                              "This DragonDOS disk does not have 18 or 36 sectors per track: it "
-                              "can be read but not changed.",
-                              "Este disco DragonDOS no tiene 18 ni 36 sectores por track: se "
-                              "puede leer pero no modificar."));
-      if (size < DragonTablesEnd(s.Disk.SectorsPerTrack))
-        return "The image ends inside its allocation bitmap or directory: it can be read "
-               "but not changed.";
-      return {};
-    case kOs9: {
-      const std::size_t mapBytes = BigEndian16(s.Disk.DiskData, 4);
-      if (size < 256 + mapBytes)
-        return "The image ends inside its identification sector or allocation map: it can "
-               "be read but not changed.";
-      return {};
-    }
-    case kFlex:
-      return "FLEX images are read-only: nothing can be changed in them.";
-    default:
-      return "No disk image is open.";
-  }
+  return FileSystemOf(s).ImageRefusal(s);
 }
 
 }  // namespace brindle

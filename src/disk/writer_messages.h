@@ -7,15 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/message_ids.h"
 #include "core/session.h"
 
 namespace brindle {
-
-// Message table entries used by the writers.
-inline constexpr int kMsgFileExists = 0;
-inline constexpr int kMsgNoFreeEntry = 16;
-inline constexpr int kMsgNoFreeGranule = 17;
-inline constexpr int kMsgWillNotFit = 18;
 
 std::string WriterMessage(const Session& s, int entry);
 

@@ -30,13 +30,14 @@ GridColumnSpec ColumnSpecFor(int n, const std::string& header) {
   spec.Key = QString::number(n);
   spec.Header = ToQString(header);
   spec.HeaderAlign = GridAlign::Left;
-  if (n == 6) spec.HeaderAlign = GridAlign::Centre;
-  if (n >= 7 && n <= 9) {
+  using enum GridColumn;
+  if (n == ColumnNumber(UsedUnits)) spec.HeaderAlign = GridAlign::Centre;
+  if (n >= ColumnNumber(Size) && n <= ColumnNumber(Difference)) {
     spec.HeaderAlign = GridAlign::Centre;
     spec.NumberFormat = kFormatThousands;
     spec.SortMode = GridSortMode::Numeric;
   }
-  if (n == 10) spec.NumberFormat = kFormatPercent;
+  if (n == ColumnNumber(Efficiency)) spec.NumberFormat = kFormatPercent;
   return spec;
 }
 
@@ -224,7 +225,7 @@ void DirectoryPanel::fill() {
       if (c.Fore) cell.Fore = ColorOf(*c.Fore);
       cell.Bold = c.Bold;
       cell.Indent = c.Indent;
-      cell.ElideWords = n == 1;
+      cell.ElideWords = n == ColumnNumber(GridColumn::Name);
       grid->setCell(r, n, cell);
     }
     grid->setRowHeightPx(r, 17);

@@ -6,7 +6,9 @@
 #include <cstring>
 
 #include "core/bytes.h"
+#include "core/message_ids.h"
 #include "core/text.h"
+#include "disk/file_system_table.h"
 
 namespace brindle {
 
@@ -14,7 +16,7 @@ namespace {
 
 constexpr std::uint8_t kContinuationFlag = 0x01;
 constexpr std::uint8_t kProtectedFlag = 0x02;
-constexpr std::uint8_t kDirectoryAttribute = 0x80;
+constexpr std::uint8_t kDirectoryAttribute = 0x80;  // where the file system has directories
 
 CellSpec TextCell(std::string text, CellAlign align = CellAlign::Default) {
   CellSpec c;
@@ -38,69 +40,6 @@ CellSpec DateCell(DateTime t) {
   return c;
 }
 
-// Used bytes of an entry, by file system.
-std::int64_t UsedBytes(const DirEntry& e, int fs) {
-  switch (fs) {
-    case kDecb:
-      return static_cast<std::int64_t>(e.Chain.size()) * 9 * 256;
-    case kDragonDos:
-      return e.Size == 0 ? 0 : (e.Size + 255) / 256 * 256;
-    default:
-      return e.AllocUnits * 256;
-  }
-}
-
-std::string SequenceText(const DirEntry& e, int fs) {
-  std::string out;
-  const std::string& chain = e.Chain;
-  switch (fs) {
-    case kDecb:
-      for (unsigned char g : chain) out += std::to_string(g) + " ";
-      break;
-    case kDragonDos:
-      for (std::size_t k = 0; k * 3 < chain.size(); ++k) {
-        if (k > 2 && (k - 4) % 6 == 0) out += "| ";
-        auto lsn = static_cast<std::int16_t>(BigEndian16(chain, k * 3));
-        out += std::to_string(lsn) + "(" + std::to_string(ByteAt(chain, k * 3 + 2)) + ") ";
-      }
-      break;
-    case kOs9:
-      for (std::size_t k = 0; k * 5 < chain.size(); ++k) {
-        out += std::to_string(BigEndian24(chain, k * 5));
-        out += k == 0 ? "(1+" : "(";
-        out += std::to_string(BigEndian16(chain, k * 5 + 3)) + ") ";
-      }
-      break;
-    default:
-      break;
-  }
-  return out;
-}
-
-std::string AttributeText(const DirEntry& e, int fs) {
-  std::string out;
-  switch (fs) {
-    case kDragonDos:
-      if (e.Flags & kProtectedFlag) out = "P ";
-      break;
-    case kOs9: {
-      static const char kLetters[] = "rweRWESD";
-      for (int j = 0; j < 8; ++j) out += (e.Attributes >> j) & 1 ? kLetters[j] : ' ';
-      break;
-    }
-    case kFlex: {
-      static const char kLetters[] = "MCRDW";
-      for (int j = 3; j <= 7; ++j) {
-        if ((e.Attributes >> j) & 1) out += kLetters[j - 3];
-      }
-      break;
-    }
-    default:
-      break;
-  }
-  return out;
-}
-
 std::string NameCellText(const std::string& name) {
   std::string out = name.empty() ? std::string(1, '\0') : name;
   if (out[0] == '\0') out[0] = '?';
@@ -109,55 +48,57 @@ std::string NameCellText(const std::string& name) {
 
 GridRow BuildRow(const Session& s, int record, const GridOptions& o, bool& countsInSize) {
   const DirEntry& e = s.DirEntries[static_cast<std::size_t>(record)];
-  const int fs = s.Disk.FileSystemType;
+  const FileSystemOps& fs = FileSystemOf(s);
   GridRow row;
   row.Record = record;
-  auto& cell = row.Cells;
+  using enum GridColumn;
 
   countsInSize = (e.Flags & kContinuationFlag) == 0;
   if (e.Flags & kContinuationFlag) row.Visible = o.ShowContinues;
   if (e.deleted()) row.Visible = o.ShowDeleted;
 
-  cell[0] = TextCell(ShownName(NameCellText(e.Name)), CellAlign::Left);
-  cell[0].Indent = e.Depth * 13;
-  cell[1] = TextCell(ShownName(e.Ext));
-  cell[2] = TextCell(std::to_string(e.FileType));
-  cell[3] = TextCell(ShownName(std::string(1, e.Format)));
+  row.cell(Name) = TextCell(ShownName(NameCellText(e.Name)), CellAlign::Left);
+  row.cell(Name).Indent = e.Depth * 13;
+  row.cell(Extension) = TextCell(ShownName(e.Ext));
+  row.cell(Type) = TextCell(std::to_string(e.FileType));
+  row.cell(Format) = TextCell(ShownName(std::string(1, e.Format)));
 
-  const std::int64_t used = UsedBytes(e, fs);
-  if (fs == kOs9 && !e.Name.empty() && e.Name[0] == '.') {
+  const std::int64_t used = fs.UsedBytes(e);
+  if (fs.DotEntriesAreLinks && !e.Name.empty() && e.Name[0] == '.') {
     countsInSize = false;
     row.Visible = o.ShowContinues;
   }
-  cell[4] = NumberCell(e.Sectors);
-  cell[5] = NumberCell(e.AllocUnits);
-  cell[6] = NumberCell(e.Size);
-  cell[7] = NumberCell(used);
-  cell[8] = NumberCell(used - e.Size);
-  cell[9].Kind = CellKind::Real;
-  cell[9].Real = used == 0 ? 100.0 : static_cast<double>(e.Size) / static_cast<double>(used) * 100;
-  cell[9].Align = CellAlign::Right;
-  cell[10] = TextCell(AttributeText(e, fs), CellAlign::Right);
-  cell[11] = DateCell(e.Created);
-  cell[12] = DateCell(e.Modified);
-  cell[13] = NumberCell(e.Start);
-  cell[14] = NumberCell(e.LastGranuleSectors);
-  cell[15] = NumberCell(e.LastSectorBytes);
-  cell[16] = TextCell(e.NextEntry != 0 ? std::to_string(e.NextEntry + 1) : "", CellAlign::Right);
-  cell[17] = TextCell(SequenceText(e, fs));
+  row.cell(UsedSectors) = NumberCell(e.Sectors);
+  row.cell(UsedUnits) = NumberCell(e.AllocUnits);
+  row.cell(Size) = NumberCell(e.Size);
+  row.cell(UsedBytes) = NumberCell(used);
+  row.cell(Difference) = NumberCell(used - e.Size);
+  row.cell(Efficiency).Kind = CellKind::Real;
+  row.cell(Efficiency).Real =
+      used == 0 ? 100.0 : static_cast<double>(e.Size) / static_cast<double>(used) * 100;
+  row.cell(Efficiency).Align = CellAlign::Right;
+  row.cell(Attributes) = TextCell(fs.AttributeText(e), CellAlign::Right);
+  row.cell(Created) = DateCell(e.Created);
+  row.cell(Modified) = DateCell(e.Modified);
+  row.cell(Start) = NumberCell(e.Start);
+  row.cell(LastGranuleSectors) = NumberCell(e.LastGranuleSectors);
+  row.cell(LastSectorBytes) = NumberCell(e.LastSectorBytes);
+  row.cell(NextEntry) =
+      TextCell(e.NextEntry != 0 ? std::to_string(e.NextEntry + 1) : "", CellAlign::Right);
+  row.cell(Sequence) = TextCell(fs.AllocationText(e));
 
   // Only OS-9 has directories; on FLEX bit 7 of the attributes is the
   // write-protect bit.
-  const bool directory = fs == kOs9 && (e.Attributes & kDirectoryAttribute) != 0;
-  if (e.deleted() && !directory) cell[0].Back = kDeletedNameColor;
-  if (!e.ErrorMark.empty()) cell[0].Back = o.SectorErrorColor;
-  if (e.Flags & kContinuationFlag) cell[1].Back = o.ContinueEntryColor;
-  if (e.Flags & kProtectedFlag) cell[0].Fore = kGreyNameColor;
-  if (fs == kDragonDos && (e.Flags & kProtectedFlag)) {
-    cell[10].Back = PackRgb(0, 0, 0);
-    cell[10].Fore = PackRgb(255, 255, 255);
+  const bool directory = fs.HasDirectories && (e.Attributes & kDirectoryAttribute) != 0;
+  if (e.deleted() && !directory) row.cell(Name).Back = kDeletedNameColor;
+  if (!e.ErrorMark.empty()) row.cell(Name).Back = o.SectorErrorColor;
+  if (e.Flags & kContinuationFlag) row.cell(Extension).Back = o.ContinueEntryColor;
+  if (e.Flags & kProtectedFlag) row.cell(Name).Fore = kGreyNameColor;
+  if (fs.ShowsProtection && (e.Flags & kProtectedFlag)) {
+    row.cell(Attributes).Back = PackRgb(0, 0, 0);
+    row.cell(Attributes).Fore = PackRgb(255, 255, 255);
   }
-  cell[0].Bold = directory;
+  row.cell(Name).Bold = directory;
   return row;
 }
 
@@ -217,21 +158,21 @@ GridContents BuildGridContents(const Session& s, const GridOptions& o) {
   const std::int64_t granules = disk.DataSectors / 9;
   const NumberMarks& g = o.Marks;
 
-  out.TotalsLines[0] = Join(
-      {s.Messages[12], Num(shown), "", "", Num(disk.UsedSectors), Num(out.AllocUnitTotal),
-       FormatThousands(out.SizeTotal, g), FormatThousands(used, g),
-       FormatThousands(used - out.SizeTotal, g),
-       FormatTwoDecimals(static_cast<double>(out.SizeTotal) / static_cast<double>(divisor) * 100,
-                         g) +
-           "%"});
+  out.TotalsLines[0] =
+      Join({s.Messages[kMsgFilesTotal], Num(shown), "", "", Num(disk.UsedSectors),
+            Num(out.AllocUnitTotal), FormatThousands(out.SizeTotal, g), FormatThousands(used, g),
+            FormatThousands(used - out.SizeTotal, g),
+            FormatTwoDecimals(
+                static_cast<double>(out.SizeTotal) / static_cast<double>(divisor) * 100, g) +
+                "%"});
   out.TotalsLines[1] = Join({"Max:", Num(disk.MaxEntries), "", "", Num(disk.DataSectors),
                              Num(granules), FormatThousands(disk.DataSectors * 256, g),
                              FormatThousands(disk.DataSectors * 256, g), "      "});
-  out.TotalsLines[2] =
-      Join({s.Messages[14], Num(disk.MaxEntries - shown), "", "",
-            Num(disk.DataSectors - disk.UsedSectors), Num(granules - out.AllocUnitTotal),
-            FormatThousands(disk.DataSectors * 256 - out.SizeTotal, g),
-            FormatThousands((disk.DataSectors - disk.UsedSectors) * 256, g), s.Messages[15]});
+  out.TotalsLines[2] = Join(
+      {s.Messages[kMsgFreeTotal], Num(disk.MaxEntries - shown), "", "",
+       Num(disk.DataSectors - disk.UsedSectors), Num(granules - out.AllocUnitTotal),
+       FormatThousands(disk.DataSectors * 256 - out.SizeTotal, g),
+       FormatThousands((disk.DataSectors - disk.UsedSectors) * 256, g), s.Messages[kMsgFreeBytes]});
   return out;
 }
 
@@ -255,18 +196,7 @@ std::string InfoCaption(const DiskInfo& disk, const NumberMarks& marks) {
 }
 
 std::string FileSystemName(int fileSystemType) {
-  switch (fileSystemType) {
-    case kDecb:
-      return "CoCo";
-    case kDragonDos:
-      return "Dragon";
-    case kOs9:
-      return "OS9/NitrOS9";
-    case kFlex:
-      return "FLEX/UniFlex";
-    default:
-      return "";
-  }
+  return FileSystemOpsFor(fileSystemType).TitleName;
 }
 
 std::string DirectoryTitle(const std::string& base, const DiskInfo& disk) {

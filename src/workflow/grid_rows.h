@@ -12,10 +12,9 @@
 
 #include "core/number_format.h"
 #include "core/session.h"
+#include "workflow/grid_column.h"
 
 namespace brindle {
-
-inline constexpr int kGridColumns = 18;
 
 // Colours as the settings file stores them: red + 256 x green + 65536 x blue.
 using RgbValue = std::uint32_t;
@@ -49,6 +48,9 @@ struct GridRow {
   int Record = 0;  // index into DirEntries, carried as the row's data
   bool Visible = true;
   std::array<CellSpec, kGridColumns> Cells;  // column n is Cells[n - 1]
+
+  CellSpec& cell(GridColumn c) { return Cells[CellIndex(c)]; }
+  const CellSpec& cell(GridColumn c) const { return Cells[CellIndex(c)]; }
 };
 
 struct GridOptions {

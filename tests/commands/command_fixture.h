@@ -58,7 +58,8 @@ class FakeLauncher : public ProgramLauncher {
 };
 
 // Records what the commands ask of the image writers; a put adds a live
-// record at the end of the table, a delete marks the current record deleted.
+// record at the end of the table, a delete marks the record it is given
+// deleted and makes it current.
 struct FakeWriters {
   struct PutCall {
     std::string Name;
@@ -83,11 +84,12 @@ struct FakeWriters {
               }
               return outcome;
             },
-            [this](Session& s) {
-              Deletes.push_back(s.CurrentEntryIndex);
-              DirEntry* e = s.entry(s.CurrentEntryIndex);
+            [this](Session& s, int index) {
+              Deletes.push_back(index);
+              DirEntry* e = s.entry(index);
               if (e == nullptr) return false;
               e->Flags |= kDeletedFlag;
+              s.CurrentEntryIndex = index;
               return true;
             }};
   }

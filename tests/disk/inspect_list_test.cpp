@@ -1,6 +1,7 @@
 // The image-inspect list command, run as a separate program.
 #include <gtest/gtest.h>
 
+#include "support/decb_builder.h"
 #include "support/dmk_builder.h"
 #include "support/shell.h"
 #include "support/temp_dir.h"
@@ -35,6 +36,23 @@ TEST(InspectList, PrintsTheImageAsJson) {
 
   EXPECT_EQ(Inspect("'" + (dir / "missing.dsk").string() + "'").Exit, 1);
   EXPECT_EQ(Inspect("").Exit, 2);
+}
+
+TEST(InspectList, PrintsWhereEachRecordLies) {
+  test::TempDir dir;
+  test::DecbImageBuilder image(35);
+  test::DecbFile file;
+  file.Name = "SPLIT";
+  file.Ext = "BIN";
+  file.Data = Bytes(4 * 2304, 'x');
+  file.Granules = {33, 34, 35, 2};
+  image.addFile(file);
+  test::WriteAll(dir / "a.dsk", image.image());
+
+  ProgramRun r = Inspect("'" + (dir / "a.dsk").string() + "'");
+  EXPECT_EQ(r.Exit, 0);
+  // Granule 33 ends track 16; 34 and 35 are track 18, past the directory.
+  EXPECT_NE(r.Out.find("\"extents\":[[297,9],[324,18],[18,9]]"), std::string::npos) << r.Out;
 }
 
 TEST(InspectList, AnswersChooseTheHardDiskDrive) {

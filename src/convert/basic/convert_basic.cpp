@@ -1,14 +1,17 @@
 #include "convert/basic/convert_basic.h"
 
 #include "convert/basic/basic_steps.h"
+#include "core/message_ids.h"
 #include "core/session.h"
 
 namespace brindle {
 
 BasicMessages BasicMessagesOf(const Session& session) {
   BasicMessages m;
-  if (!session.Messages[26].empty()) m.CommandTokenError = session.Messages[26];
-  if (!session.Messages[27].empty()) m.FunctionTokenError = session.Messages[27];
+  if (!session.Messages[kMsgCommandTokenError].empty())
+    m.CommandTokenError = session.Messages[kMsgCommandTokenError];
+  if (!session.Messages[kMsgFunctionTokenError].empty())
+    m.FunctionTokenError = session.Messages[kMsgFunctionTokenError];
   m.Title = session.AppTitle;
   return m;
 }

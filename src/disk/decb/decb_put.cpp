@@ -78,13 +78,12 @@ bool WriteDecbFile(Session& s, const PutPlan& plan, const Bytes& oldChain) {
     return g;
   };
 
-  s.CurrentEntryIndex = plan.Index;
   int granule = nextHint(32);
-  if (AllocateGranule(s, granule, -1, fat, data) < 0) return false;
+  if (AllocateGranule(s, plan.Index, granule, -1, fat, data) < 0) return false;
   int last = granule;
   while (!data.empty()) {
     granule = nextHint(last);
-    if (AllocateGranule(s, granule, 0, fat, data) < 0) return false;
+    if (AllocateGranule(s, plan.Index, granule, 0, fat, data) < 0) return false;
     last = granule;
   }
 

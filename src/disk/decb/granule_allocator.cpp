@@ -67,8 +67,7 @@ int FindFreeGranule(std::string_view fat, int start, bool first, const std::vect
   return g;
 }
 
-int AllocateGranule(Session& s, int& granule, int first, Bytes& fat, Bytes& data) {
-  const int index = s.CurrentEntryIndex;
+int AllocateGranule(Session& s, int index, int& granule, int first, Bytes& fat, Bytes& data) {
   const int g = (index >= 0 && index < kMaxDirEntries)
                     ? FindFreeGranule(fat, granule, first != 0, LiveDecbGranules(s))
                     : -1;

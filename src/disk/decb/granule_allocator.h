@@ -36,16 +36,16 @@ int StepGranuleSearch(int g, bool first);
 int FindFreeGranule(std::string_view fat, int start, bool first,
                     const std::vector<bool>& claimed = {});
 
-// Takes one granule for the current record s.DirEntries[s.CurrentEntryIndex]:
-// the search starts at granule; first = -1 begins a new chain (sets Start and
-// Chain), any other non-zero value uses the first-granule order without
-// starting a chain, 0 the next-granule order. Links the granule into fat (the
-// previous granule points to it, it is marked as the file's last with the
-// record's LastGranuleSectors), writes the next 2,304 bytes of data into it
-// (taking them off data) and returns the granule, also stored in granule.
-// Granules that a live record's chain holds are never taken, whatever fat
-// says of them. Returns -1 (and changes nothing) when no granule is free or
-// the current record is not a record of the table.
-int AllocateGranule(Session& s, int& granule, int first, Bytes& fat, Bytes& data);
+// Takes one granule for record index of the table: the search starts at
+// granule; first = -1 begins a new chain (sets Start and Chain), any other
+// non-zero value uses the first-granule order without starting a chain, 0
+// the next-granule order. Links the granule into fat (the previous granule
+// points to it, it is marked as the file's last with the record's
+// LastGranuleSectors), writes the next 2,304 bytes of data into it (taking
+// them off data) and returns the granule, also stored in granule. Granules
+// that a live record's chain holds are never taken, whatever fat says of
+// them. Returns -1 (and changes nothing) when no granule is free or index is
+// not a record of the table.
+int AllocateGranule(Session& s, int index, int& granule, int first, Bytes& fat, Bytes& data);
 
 }  // namespace brindle

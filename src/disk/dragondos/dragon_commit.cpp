@@ -14,6 +14,7 @@
 #include "disk/commit.h"
 #include "disk/dragondos/dragon_allocator.h"
 #include "disk/dragondos/dragon_directory_writer.h"
+#include "disk/extents.h"
 
 namespace brindle {
 
@@ -28,11 +29,8 @@ bool IsLiveMain(const DirEntry& e) {
 
 template <typename Visit>
 void ForEachExtent(std::string_view chain, Visit visit) {
-  for (std::size_t k = 0; k + 3 <= chain.size(); k += 3) {
-    const int count = ByteAt(chain, k + 2);
-    if (count == 0) break;
-    visit(static_cast<int>(BigEndian16(chain, k)), count);
-  }
+  for (const Extent& x : DragonChainExtents(chain))
+    visit(static_cast<int>(x.FirstLsn), static_cast<int>(x.Count));
 }
 
 void WriteFileBytes(Session& s, const DirEntry& e, const std::vector<int>& claims) {

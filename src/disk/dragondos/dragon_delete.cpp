@@ -7,22 +7,16 @@
 #include "disk/delete_entry.h"
 #include "disk/dragondos/dragon_allocator.h"
 #include "disk/dragondos/dragon_directory_writer.h"
+#include "disk/extents.h"
 
 namespace brindle {
 
-namespace {
-
-template <typename Visit>
-void ForEachExtentSector(std::string_view chain, Visit visit) {
-  for (std::size_t k = 0; k + 3 <= chain.size(); k += 3) {
-    const int first = static_cast<int>(BigEndian16(chain, k));
-    const int count = ByteAt(chain, k + 2);
-    if (count == 0) break;
-    for (int n = 0; n < count; ++n) visit(first + n);
-  }
+std::string DragonDeleteRefusal(const Session& s, int index) {
+  const DirEntry& e = s.DirEntries[static_cast<std::size_t>(index)];
+  if (e.Flags & dragondos::kFlagContinuation)
+    return "This is a continuation entry of \"" + e.FullName + "\": delete the file it belongs to.";
+  return {};
 }
-
-}  // namespace
 
 void DeleteDragonFile(Session& s, int index, std::uint8_t flagsBefore) {
   const int limit = DragonSectorLimit(s);
@@ -30,14 +24,16 @@ void DeleteDragonFile(Session& s, int index, std::uint8_t flagsBefore) {
   for (int j = 0; j < s.Disk.EntryCount && j < kMaxDirEntries; ++j) {
     const DirEntry& other = s.DirEntries[static_cast<std::size_t>(j)];
     if (j == index || other.deleted() || (other.Flags & dragondos::kFlagContinuation)) continue;
-    ForEachExtentSector(other.Chain, [&](int lsn) {
+    ForEachExtentSector(DragonChainExtents(other.Chain), [&](std::int64_t lsn) {
       if (lsn >= 0 && lsn < limit) claimed[static_cast<std::size_t>(lsn)] = true;
     });
   }
-  ForEachExtentSector(s.DirEntries[static_cast<std::size_t>(index)].Chain, [&](int lsn) {
-    if (DragonSectorUsable(s, lsn) && !claimed[static_cast<std::size_t>(lsn)])
-      MarkDragonSector(s.Disk.AllocMap, lsn, true);
-  });
+  ForEachExtentSector(DragonChainExtents(s.DirEntries[static_cast<std::size_t>(index)].Chain),
+                      [&](std::int64_t at) {
+                        const int lsn = static_cast<int>(at);
+                        if (DragonSectorUsable(s, lsn) && !claimed[static_cast<std::size_t>(lsn)])
+                          MarkDragonSector(s.Disk.AllocMap, lsn, true);
+                      });
   LoadOrSaveDragonBitmap(s, true);
 
   // The entry and its continuations, following the links the reader found.

@@ -7,6 +7,7 @@
 
 #include "disk/dragondos/dragon_allocator.h"
 #include "disk/dragondos/dragon_directory_writer.h"
+#include "disk/extents.h"
 #include "disk/put_steps.h"
 
 namespace brindle {
@@ -46,12 +47,8 @@ void FreeSectorsOf(const Session& s, int index, Bytes& bitmap) {
   const int limit = DragonSectorLimit(s);
   std::vector<bool> claimed(static_cast<std::size_t>(limit), false);
   auto forEach = [](std::string_view chain, auto visit) {
-    for (std::size_t k = 0; k + 3 <= chain.size(); k += 3) {
-      const int first = static_cast<int>(BigEndian16(chain, k));
-      const int count = ByteAt(chain, k + 2);
-      if (count == 0) break;
-      for (int n = 0; n < count; ++n) visit(first + n);
-    }
+    ForEachExtentSector(DragonChainExtents(chain),
+                        [&](std::int64_t lsn) { visit(static_cast<int>(lsn)); });
   };
   for (int j = 0; j < s.Disk.EntryCount && j < kMaxDirEntries; ++j) {
     const DirEntry& other = s.DirEntries[static_cast<std::size_t>(j)];

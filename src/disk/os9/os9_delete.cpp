@@ -8,14 +8,17 @@
 #include <vector>
 
 #include "core/bytes.h"
+#include "disk/allocation_bitmap.h"
 #include "disk/delete_entry.h"
+#include "disk/extents.h"
 
 namespace brindle {
 
 namespace {
 
 constexpr std::size_t kSector = 256;
-constexpr std::size_t kSegmentBytes = 5;
+constexpr std::size_t kEntryBytes = 32;
+constexpr std::uint8_t kDirectoryAttribute = 0x80;
 
 struct Os9Map {
   std::size_t Offset = kSector;  // the map starts at LSN 1
@@ -37,12 +40,44 @@ Os9Map MapOf(const Session& s) {
 template <typename Visit>
 void ForEachRun(const DirEntry& e, std::int64_t descriptorLsn, Visit visit) {
   if (!e.Descriptor.empty()) visit(descriptorLsn, 1);
-  for (std::size_t k = 0; k + kSegmentBytes <= e.Chain.size(); k += kSegmentBytes)
-    visit(static_cast<std::int64_t>(BigEndian24(e.Chain, k)),
-          static_cast<std::int64_t>(BigEndian16(e.Chain, k + 3)));
+  for (const Extent& x : Os9ChainExtents(e.Chain)) visit(x.FirstLsn, x.Count);
+}
+
+bool IsDotName(std::string_view name) { return name == "." || name == ".."; }
+
+// True when an OS-9 directory record is followed by a live record of its
+// subtree other than its "." and ".." entries, or when its content as read
+// holds more used entries than it has records (entries never read, which
+// may name files).
+bool DirectoryHoldsFiles(const Session& s, int index) {
+  const DirEntry& dir = s.DirEntries[static_cast<std::size_t>(index)];
+  int records = 0;
+  for (int j = index + 1; j < s.Disk.EntryCount && j < kMaxDirEntries; ++j) {
+    const DirEntry& e = s.DirEntries[static_cast<std::size_t>(j)];
+    if (e.Depth <= dir.Depth) break;
+    if (e.Depth != dir.Depth + 1) continue;
+    ++records;
+    if (!e.deleted() && !IsDotName(e.Name)) return true;
+  }
+  int used = 0;
+  for (std::size_t at = 0; at + kEntryBytes <= dir.Data.size(); at += kEntryBytes)
+    used += dir.Data[at] != '\0' ? 1 : 0;
+  return used > records;
 }
 
 }  // namespace
+
+std::string Os9DeleteRefusal(const Session& s, int index) {
+  const DirEntry& e = s.DirEntries[static_cast<std::size_t>(index)];
+  if (e.Descriptor.empty() || e.Depth == 0 || e.Name == "BOOTDECB")
+    return "\"" + e.FullName +
+           "\" is part of the structure of this OS-9 disk and cannot be deleted.";
+  if (IsDotName(e.Name))
+    return "\"" + e.Name + "\" is an entry of its directory and cannot be deleted.";
+  if ((e.Attributes & kDirectoryAttribute) && DirectoryHoldsFiles(s, index))
+    return "The directory \"" + e.Name + "\" still holds files: delete them first.";
+  return {};
+}
 
 void DeleteOs9File(Session& s, int index, std::int64_t descriptorLsn) {
   const Os9Map map = MapOf(s);
@@ -74,7 +109,8 @@ void DeleteOs9File(Session& s, int index, std::int64_t descriptorLsn) {
     frees += freed[static_cast<std::size_t>(bit)];
     if (frees == 0 || claims != 0) continue;
     char& byte = image[map.Offset + static_cast<std::size_t>(bit / 8)];
-    byte = ToChar(static_cast<std::uint8_t>(byte) & ~(0x80u >> (bit % 8)));
+    byte = ToChar(static_cast<std::uint8_t>(byte) &
+                  ~AllocationBitmap::Mask(BitOrder::MostSignificantFirst, bit));
   }
 }
 

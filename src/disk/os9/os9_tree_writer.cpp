@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/ui_text.h"
+#include "disk/extents.h"
 #include "disk/os9/os9_names.h"
 
 namespace brindle {
@@ -14,7 +15,6 @@ namespace {
 constexpr std::size_t kSector = 256;
 constexpr std::uint8_t kDirectoryAttribute = 0x80;
 constexpr std::size_t kEntryBytes = 32;
-constexpr std::size_t kSegmentBytes = 5;
 
 // File descriptor fields.
 constexpr std::size_t kFdAttributes = 0;
@@ -108,15 +108,14 @@ void PutBytes(Bytes& image, std::size_t at, std::string_view bytes) {
 // image; nothing when it lies past the segments or outside the bounds.
 std::optional<std::size_t> ImageOffset(const Os9WriteBounds& b, std::string_view chain,
                                        std::size_t offset) {
-  std::size_t sector = offset / kSector;
-  for (std::size_t k = 0; k + kSegmentBytes <= chain.size(); k += kSegmentBytes) {
-    const std::size_t count = BigEndian16(chain, k + 3);
-    if (sector < count) {
-      const std::int64_t lsn = static_cast<std::int64_t>(BigEndian24(chain, k) + sector);
+  auto sector = static_cast<std::int64_t>(offset / kSector);
+  for (const Extent& x : Os9ChainExtents(chain)) {
+    if (sector < x.Count) {
+      const std::int64_t lsn = x.FirstLsn + sector;
       if (lsn < b.FirstLsn || lsn >= b.EndLsn) return std::nullopt;
       return static_cast<std::size_t>(lsn) * kSector + offset % kSector;
     }
-    sector -= count;
+    sector -= x.Count;
   }
   return std::nullopt;
 }

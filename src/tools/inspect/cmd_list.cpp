@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/session.h"
+#include "disk/file_system_table.h"
 #include "tools/inspect/cli_prompter.h"
 #include "tools/inspect/command.h"
 #include "tools/inspect/image_edit.h"
@@ -56,24 +57,12 @@ const char* ContainerName(ImageContainer c) {
 
 }  // namespace
 
-const char* FileSystemName(int code) {
-  switch (code) {
-    case kDecb:
-      return "DECB";
-    case kDragonDos:
-      return "DragonDOS";
-    case kOs9:
-      return "OS-9";
-    case kFlex:
-      return "FLEX";
-    default:
-      return "unknown";
-  }
-}
+const char* FileSystemName(int code) { return FileSystemOpsFor(code).Name; }
 
 // One directory record. Every field a reader fills is printed here, so that
 // readers can be checked against other tools from the command line.
-void WriteEntry(JsonWriter& j, int index, const DirEntry& e, bool withData) {
+void WriteEntry(JsonWriter& j, const Session& s, int index, bool withData) {
+  const DirEntry& e = s.DirEntries[static_cast<std::size_t>(index)];
   j.beginObject();
   j.key("index").value(index);
   j.key("name").value(e.Name);
@@ -91,6 +80,10 @@ void WriteEntry(JsonWriter& j, int index, const DirEntry& e, bool withData) {
   j.key("lastGranuleSectors").value(static_cast<int>(e.LastGranuleSectors));
   j.key("nextEntry").value(static_cast<int>(e.NextEntry));
   j.key("chain").hex(e.Chain);
+  j.key("extents").beginArray();
+  for (const Extent& x : RecordExtents(s, index))
+    j.beginArray().value(x.FirstLsn).value(x.Count).endArray();
+  j.endArray();
   j.key("errorMark").value(e.ErrorMark);
   j.key("attributes").value(static_cast<int>(e.Attributes));
   j.key("owner").value(e.Owner);
@@ -134,8 +127,7 @@ void WriteImage(JsonWriter& j, const Session& s, const std::string& path, bool w
   j.key("diskDate").value(d.DiskDate);
   j.key("writeRefusal").value(s.WriteRefusal);
   j.key("entries").beginArray();
-  for (int i = 0; i < d.EntryCount && i < kMaxDirEntries; ++i)
-    WriteEntry(j, i, s.DirEntries[static_cast<std::size_t>(i)], withData);
+  for (int i = 0; i < d.EntryCount && i < kMaxDirEntries; ++i) WriteEntry(j, s, i, withData);
   j.endArray();
   j.endObject();
 }

@@ -67,16 +67,17 @@ DeleteResult DeleteByName(Session& s, const std::string& fullName) {
   // The grid offers only live rows: a deleted record of the same name (a
   // file deleted earlier, perhaps put again since) is passed over.
   const std::string name = Utf8ToCp1252(fullName);
-  s.CurrentEntryIndex = -1;
+  int found = -1;
   for (int i = 0; i < s.Disk.EntryCount; ++i) {
     const DirEntry* e = s.entry(i);
     if (e != nullptr && !e->deleted() && e->FullName == name) {
-      s.CurrentEntryIndex = i;
+      found = i;
       break;
     }
   }
-  if (s.CurrentEntryIndex < 0) return DeleteResult::NotFound;
-  return DeleteEntry(s) ? DeleteResult::Deleted : DeleteResult::Refused;
+  s.CurrentEntryIndex = found;
+  if (found < 0) return DeleteResult::NotFound;
+  return DeleteEntry(s, found) ? DeleteResult::Deleted : DeleteResult::Refused;
 }
 
 const char* DeleteResultName(DeleteResult r) {

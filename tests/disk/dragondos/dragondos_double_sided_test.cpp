@@ -63,8 +63,8 @@ std::unique_ptr<Opened> Open(const Bytes& file) {
 
 // Deletes a file as the grid's Delete does: select it, then delete.
 bool Delete(Session& s, std::string_view name) {
-  DeleteEntry(s, name);
-  return DeleteEntry(s);
+  SelectEntryByName(s, name);
+  return DeleteEntry(s, s.CurrentEntryIndex);
 }
 
 std::int64_t FreeBytes(const Session& s) {

@@ -68,18 +68,18 @@ TEST(AllocateGranule, LinksTheChainMarksTheLastAndFillsTheGranule) {
   ScriptedPrompter p;
   Session s(p);
   OpenBlankDecb(s);
-  s.CurrentEntryIndex = 0;
+  s.CurrentEntryIndex = 5;  // the record is named, not taken from here
   s.DirEntries[0].LastGranuleSectors = 2;
   Bytes fat = s.Disk.DiskData.substr(test::kDecbFat, 68);
   Bytes data = Noise(5000);
   const Bytes original = data;
 
   int g = 32;
-  ASSERT_EQ(AllocateGranule(s, g, -1, fat, data), 32);
+  ASSERT_EQ(AllocateGranule(s, 0, g, -1, fat, data), 32);
   EXPECT_EQ(s.DirEntries[0].Start, 32);
   EXPECT_EQ(static_cast<unsigned char>(fat[32]), 0xC2);
   for (int expected : {33, 34}) {
-    ASSERT_EQ(AllocateGranule(s, g, 0, fat, data), expected);
+    ASSERT_EQ(AllocateGranule(s, 0, g, 0, fat, data), expected);
   }
   EXPECT_TRUE(data.empty());
   EXPECT_EQ(s.DirEntries[0].Chain, Bytes("\x20\x21\x22"));
@@ -98,12 +98,11 @@ TEST(AllocateGranule, NoFreeGranuleChangesNothing) {
   ScriptedPrompter p;
   Session s(p);
   OpenBlankDecb(s);
-  s.CurrentEntryIndex = 0;
   Bytes fat(68, '\x05');
   Bytes data = "abc";
   const Bytes image = s.Disk.DiskData;
   int g = 32;
-  EXPECT_EQ(AllocateGranule(s, g, -1, fat, data), -1);
+  EXPECT_EQ(AllocateGranule(s, 0, g, -1, fat, data), -1);
   EXPECT_EQ(g, -1);
   EXPECT_EQ(data, "abc");
   EXPECT_EQ(fat, Bytes(68, '\x05'));

@@ -92,8 +92,8 @@ TEST(DecbRoundTrip, ReplaceAndDeleteLeaveOneEntryAndNoLeak) {
   EXPECT_TRUE(test::FindLive(again, "C.BIN")->Data == c);
 
   for (const char* name : {"A.BIN", "C.BIN"}) {
-    DeleteEntry(again, std::string_view(name));
-    ASSERT_TRUE(DeleteEntry(again));
+    SelectEntryByName(again, std::string_view(name));
+    ASSERT_TRUE(DeleteEntry(again, again.CurrentEntryIndex));
   }
   Session last(p);
   test::OpenImageBytes(last, test::CommitAndSave(again, dir / "out2.dsk"));
@@ -158,7 +158,7 @@ TEST(DecbCommit, RefusedForDamagedDirectories) {
   EXPECT_EQ(PutFileIntoImage(s, "x.bin", false, &data), PutResult::Refused);
   s.CurrentEntryIndex = 0;
   p.expectOk("damaged");
-  EXPECT_FALSE(DeleteEntry(s));
+  EXPECT_FALSE(DeleteEntry(s, s.CurrentEntryIndex));
   EXPECT_TRUE(s.Disk.DiskData == before);
 }
 

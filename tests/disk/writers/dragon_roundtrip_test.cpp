@@ -129,8 +129,8 @@ TEST(DragonRoundTrip, ReplaceAndDeleteLeaveOneEntryAndNoLeak) {
   EXPECT_TRUE(test::FindLive(again, "C.BIN")->Data == c);
 
   for (const char* name : {"A.BIN", "C.BIN"}) {
-    DeleteEntry(again, std::string_view(name));
-    ASSERT_TRUE(DeleteEntry(again));
+    SelectEntryByName(again, std::string_view(name));
+    ASSERT_TRUE(DeleteEntry(again, again.CurrentEntryIndex));
   }
   Session last(p);
   ExpectBitmapReport(p, true);

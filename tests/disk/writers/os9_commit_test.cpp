@@ -67,7 +67,7 @@ TEST(Os9Commit, RenameAndDeleteReachOnlyTheirDirectories) {
 
   s.DirEntries[static_cast<std::size_t>(IndexOf(s, "A", 1))].Name = "NEW";
   s.CurrentEntryIndex = IndexOf(s, "X", 2);
-  ASSERT_TRUE(DeleteEntry(s));
+  ASSERT_TRUE(DeleteEntry(s, s.CurrentEntryIndex));
   ASSERT_TRUE(CommitFileSystem(s).Written);
 
   const Bytes& d = s.Disk.DiskData;
@@ -152,10 +152,10 @@ TEST(Os9Delete, StructureAndNonEmptyDirectoriesAreRefused) {
     ASSERT_GE(i, 0) << name;
     s.CurrentEntryIndex = i;
     p.expectOk();
-    EXPECT_FALSE(DeleteEntry(s)) << name;
+    EXPECT_FALSE(DeleteEntry(s, s.CurrentEntryIndex)) << name;
   }
   s.CurrentEntryIndex = IndexOf(s, "E", 1);
-  EXPECT_TRUE(DeleteEntry(s)) << "an empty directory";
+  EXPECT_TRUE(DeleteEntry(s, s.CurrentEntryIndex)) << "an empty directory";
   const Bytes data = "x";
   p.expectOk("not supported");
   EXPECT_EQ(PutFileIntoImage(s, "x.bin", false, &data), PutResult::Refused);
@@ -179,7 +179,7 @@ TEST(Os9Commit, ImgtoolReadsTheImageAfterARenameAndADelete) {
   ASSERT_TRUE(s.WriteRefusal.empty()) << s.WriteRefusal;
   s.DirEntries[static_cast<std::size_t>(IndexOf(s, "R.BIN", 1))].Name = "RENAMED.BIN";
   s.CurrentEntryIndex = IndexOf(s, "GONE", 1);
-  ASSERT_TRUE(DeleteEntry(s));
+  ASSERT_TRUE(DeleteEntry(s, s.CurrentEntryIndex));
   test::CommitAndSave(s, dir / "out.dsk");
 
   const auto root = test::ImgtoolDir(dir, "coco_jvc_os9", "out.dsk");
@@ -229,10 +229,10 @@ TEST(Os9Commit, WithoutEditsKeepsDeletedEntriesWhereTheyAre) {
   // Deletes committed one at a time each clear their own entry, and only it.
   const std::size_t dir = static_cast<std::size_t>(b.firstDataLsn(d)) * 256;
   s.CurrentEntryIndex = IndexOf(s, "X", 2);
-  ASSERT_TRUE(DeleteEntry(s));
+  ASSERT_TRUE(DeleteEntry(s, s.CurrentEntryIndex));
   ASSERT_TRUE(CommitFileSystem(s).Written);
   s.CurrentEntryIndex = IndexOf(s, "B", 1);
-  ASSERT_TRUE(DeleteEntry(s));
+  ASSERT_TRUE(DeleteEntry(s, s.CurrentEntryIndex));
   const CommitOutcome second = CommitFileSystem(s);
   ASSERT_TRUE(second.Written) << second.Reason;
   const Bytes& after = s.Disk.DiskData;
@@ -270,10 +270,10 @@ TEST(Os9Commit, DeletesSavedOneAfterAnotherMatchImgtoolsOwnDeletes) {
   test::OpenImageBytes(s, test::ReadAll(dir / "in.dsk"));
   ASSERT_TRUE(s.WriteRefusal.empty()) << s.WriteRefusal;
   s.CurrentEntryIndex = IndexOf(s, "FILEB", 1);
-  ASSERT_TRUE(DeleteEntry(s));
+  ASSERT_TRUE(DeleteEntry(s, s.CurrentEntryIndex));
   test::CommitAndSave(s, dir / "out.dsk");
   s.CurrentEntryIndex = IndexOf(s, "EMPTY", 1);
-  ASSERT_TRUE(DeleteEntry(s));
+  ASSERT_TRUE(DeleteEntry(s, s.CurrentEntryIndex));
   test::CommitAndSave(s, dir / "out.dsk");
 
   // The same bytes as imgtool's own delete and rmdir: the entries cleared,
@@ -319,14 +319,14 @@ TEST(Os9HiddenDirectory, ItsFilesAreReadAndKeepItFromADelete) {
 
   s.CurrentEntryIndex = hidden;
   p.expectOk("still holds files");
-  EXPECT_FALSE(DeleteEntry(s));
+  EXPECT_FALSE(DeleteEntry(s, s.CurrentEntryIndex));
   EXPECT_FALSE(s.DirEntries[static_cast<std::size_t>(hidden)].deleted());
 
   // Emptied first, it goes, and the space comes back as it was before it.
   s.CurrentEntryIndex = file;
-  ASSERT_TRUE(DeleteEntry(s));
+  ASSERT_TRUE(DeleteEntry(s, s.CurrentEntryIndex));
   s.CurrentEntryIndex = hidden;
-  ASSERT_TRUE(DeleteEntry(s));
+  ASSERT_TRUE(DeleteEntry(s, s.CurrentEntryIndex));
   test::CommitAndSave(s, dir / "out.dsk");
   EXPECT_EQ(test::ImgtoolDir(dir, "coco_jvc_os9", "out.dsk").count(".hid"), 0u);
   EXPECT_EQ(ImgtoolFreeBytes(dir, "out.dsk"), ImgtoolFreeBytes(dir, "ref.dsk"));

@@ -276,9 +276,9 @@ TEST(PutDecb, ReplaceKeepsOneLiveEntryAndLeaksNoGranule) {
   EXPECT_EQ(s.Disk.DeletedCount, 0);
 
   s.CurrentEntryIndex = 0;
-  ASSERT_TRUE(DeleteEntry(s));
+  ASSERT_TRUE(DeleteEntry(s, s.CurrentEntryIndex));
   s.CurrentEntryIndex = 1;
-  ASSERT_TRUE(DeleteEntry(s));
+  ASSERT_TRUE(DeleteEntry(s, s.CurrentEntryIndex));
   EXPECT_EQ(FreeGranules(s), 68);
   EXPECT_EQ(s.Disk.UsedSectors, 0);
   EXPECT_EQ(s.Disk.DeletedCount, 2);
@@ -311,7 +311,7 @@ TEST(DeleteDecb, FreesGranulesAndMarksTheEntry) {
   const Bytes data = Noise(3000);
   ASSERT_EQ(PutFileIntoImage(s, "x.bin", false, &data), PutResult::Stored);
   s.CurrentEntryIndex = 0;
-  ASSERT_TRUE(DeleteEntry(s));
+  ASSERT_TRUE(DeleteEntry(s, s.CurrentEntryIndex));
   const Bytes& d = s.Disk.DiskData;
   EXPECT_EQ(d[test::kDecbDir], '\0');
   EXPECT_EQ(s.DirEntries[0].Name[0], '?');
@@ -323,6 +323,22 @@ TEST(DeleteDecb, FreesGranulesAndMarksTheEntry) {
   EXPECT_EQ(s.CurrentEntryIndex, 0);
 }
 
+TEST(DeleteEntry, DeletesTheRecordItIsGivenWhateverIsCurrent) {
+  ScriptedPrompter p;
+  Session s(p);
+  OpenBlankDecb(s);
+  const Bytes data = "x";
+  ASSERT_EQ(PutFileIntoImage(s, "a.bin", false, &data), PutResult::Stored);
+  ASSERT_EQ(PutFileIntoImage(s, "b.bin", false, &data), PutResult::Stored);
+  s.CurrentEntryIndex = 0;
+  ASSERT_TRUE(DeleteEntry(s, 1));
+  EXPECT_FALSE(s.DirEntries[0].deleted());
+  EXPECT_TRUE(s.DirEntries[1].deleted());
+  EXPECT_EQ(DecbEntry(s, 0)[0], 'A');
+  EXPECT_EQ(DecbEntry(s, 1)[0], '\0');
+  EXPECT_EQ(s.CurrentEntryIndex, 1) << "the deleted record becomes current";
+}
+
 TEST(DeleteEntry, SelectsByExactNameAndRefusesBadIndices) {
   ScriptedPrompter p;
   Session s(p);
@@ -331,23 +347,19 @@ TEST(DeleteEntry, SelectsByExactNameAndRefusesBadIndices) {
   ASSERT_EQ(PutFileIntoImage(s, "a.bin", false, &data), PutResult::Stored);
   ASSERT_EQ(PutFileIntoImage(s, "b.bin", false, &data), PutResult::Stored);
   s.CurrentEntryIndex = 0;
-  EXPECT_FALSE(DeleteEntry(s, "B.BIN"));
+  EXPECT_FALSE(SelectEntryByName(s, "B.BIN"));
   EXPECT_EQ(s.CurrentEntryIndex, 1);
-  EXPECT_FALSE(DeleteEntry(s, "b.bin"));
+  EXPECT_FALSE(SelectEntryByName(s, "b.bin"));
   EXPECT_EQ(s.CurrentEntryIndex, 1);
 
   const Bytes before = s.Disk.DiskData;
-  for (int index : {-1, 2, 1700, 5000}) {
-    s.CurrentEntryIndex = index;
-    EXPECT_FALSE(DeleteEntry(s)) << index;
-  }
+  for (int index : {-1, 2, 1700, 5000}) EXPECT_FALSE(DeleteEntry(s, index)) << index;
   EXPECT_TRUE(s.Disk.DiskData == before);
   EXPECT_EQ(static_cast<unsigned char>(DecbEntry(s, 2)[0]), 0xFF) << "the end marker stays";
 
-  s.CurrentEntryIndex = 0;
-  ASSERT_TRUE(DeleteEntry(s));
+  ASSERT_TRUE(DeleteEntry(s, 0));
   p.expectOk("already deleted");
-  EXPECT_FALSE(DeleteEntry(s));
+  EXPECT_FALSE(DeleteEntry(s, 0));
   EXPECT_EQ(s.Disk.DeletedCount, 1);
 }
 
@@ -441,7 +453,7 @@ TEST(PutDragon, ManyExtentsGetContinuationEntries) {
   // Deleting it frees every sector and marks all three entries.
   const int freeBefore = FreeDragonSectors(s) + 12;
   s.CurrentEntryIndex = 0;
-  ASSERT_TRUE(DeleteEntry(s));
+  ASSERT_TRUE(DeleteEntry(s, s.CurrentEntryIndex));
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(static_cast<unsigned char>(DragonEntry(s, i)[0]), 0x80) << i;
     EXPECT_EQ(static_cast<unsigned char>(DragonEntry(s, i, true)[0]), 0x80) << i;
@@ -500,9 +512,9 @@ TEST(PutDragon, ReplaceReusesRecordsAndLeaksNoSector) {
   EXPECT_EQ(s.Disk.EntryCount, 5);
   EXPECT_EQ(s.Disk.DeletedCount, 0);
   s.CurrentEntryIndex = 0;
-  ASSERT_TRUE(DeleteEntry(s));
+  ASSERT_TRUE(DeleteEntry(s, s.CurrentEntryIndex));
   s.CurrentEntryIndex = 1;
-  ASSERT_TRUE(DeleteEntry(s));
+  ASSERT_TRUE(DeleteEntry(s, s.CurrentEntryIndex));
   EXPECT_EQ(FreeDragonSectors(s), freeAtStart);
   EXPECT_EQ(s.Disk.UsedSectors, 0);
 }
@@ -516,13 +528,13 @@ TEST(DeleteDragon, ContinuationRowAndLoopingLinksAreSafe) {
   ASSERT_EQ(PutFileIntoImage(s, "a.bin", false, &a), PutResult::Stored);
   s.CurrentEntryIndex = 1;
   p.expectOk("continuation entry");
-  EXPECT_FALSE(DeleteEntry(s));
+  EXPECT_FALSE(DeleteEntry(s, s.CurrentEntryIndex));
 
   // A continuation that links back to its main entry.
   s.DirEntries[1].Flags |= 0x20;
   s.DirEntries[1].NextEntry = 0;
   s.CurrentEntryIndex = 0;
-  ASSERT_TRUE(DeleteEntry(s));
+  ASSERT_TRUE(DeleteEntry(s, s.CurrentEntryIndex));
   EXPECT_EQ(s.DirEntries[1].Flags, 0x80);
 }
 

@@ -1,0 +1,273 @@
+#include "disk/file_system_table.h"
+
+#include "core/bytes.h"
+#include "core/ui_text.h"
+#include "disk/decb/decb_layout.h"
+#include "disk/delete_entry.h"
+#include "disk/dragondos/dragondos_layout.h"
+#include "disk/put_steps.h"
+#include "disk/readers.h"
+#include "disk/writer_messages.h"
+
+namespace brindle {
+
+namespace {
+
+constexpr std::int64_t kSector = 256;
+constexpr std::uint8_t kOs9DirectoryAttribute = 0x80;
+constexpr std::uint8_t kDragonProtectedFlag = 0x02;
+
+std::int64_t WholeSectors(std::int64_t bytes) { return (bytes + kSector - 1) / kSector; }
+
+std::int64_t ExtentSectors(const Extents& extents) {
+  std::int64_t n = 0;
+  for (const Extent& x : extents) n += x.Count;
+  return n;
+}
+
+// ---- DECB -----------------------------------------------------------------
+
+std::string DecbImageRefusal(const Session& s) {
+  if (s.Disk.DiskData.size() < decb::kDirectoryEnd)
+    return "The image ends inside its granule table or directory: it can be read but "
+           "not changed.";
+  return {};
+}
+
+Extents DecbRecordExtents(const DirEntry& e) { return DecbChainExtents(e.Chain); }
+
+std::string DecbAllocationText(const DirEntry& e) {
+  std::string out;
+  for (unsigned char g : e.Chain) out += std::to_string(g) + " ";
+  return out;
+}
+
+constexpr PutOperations kDecbPut = {
+    .NamePad = ' ',
+    .BlankFirstByteMarksEntry = true,
+    .DirectoryRecords = decb::kMaxEntries,
+    .CheckSpace = CheckDecbSpace,
+    .Write = WriteDecbFile,
+    .AllocUnits = [](const PutPlan& plan) { return plan.Units; },
+};
+
+// ---- DragonDOS ------------------------------------------------------------
+
+std::string DragonImageRefusal(const Session& s) {
+  const int spt = s.Disk.SectorsPerTrack;
+  if (spt != dragondos::kSectorsPerTrack && spt != dragondos::kDoubleSidedSectorsPerTrack)
+    return std::string(Tr(s.Language,
+                          "This DragonDOS disk does not have 18 or 36 sectors per track: it "
+                          "can be read but not changed.",
+                          "Este disco DragonDOS no tiene 18 ni 36 sectores por track: se "
+                          "puede leer pero no modificar."));
+  // The directory ends at LSN 377 on a single-sided disk, 737 on a
+  // double-sided one.
+  if (s.Disk.DiskData.size() <
+      dragondos::SectorOffset(dragondos::DirectoryLsn(spt) + dragondos::kDirectorySectors))
+    return "The image ends inside its allocation bitmap or directory: it can be read "
+           "but not changed.";
+  return {};
+}
+
+Extents DragonRecordExtents(const DirEntry& e) { return DragonChainExtents(e.Chain); }
+
+// Each extent as "LSN(count)"; a bar after the main entry's four extents and
+// after each continuation's seven.
+std::string DragonAllocationText(const DirEntry& e) {
+  std::string out;
+  std::size_t k = 0;
+  for (const Extent& x : DragonChainExtents(e.Chain)) {
+    if (k > 2 && (k - 4) % 6 == 0) out += "| ";
+    out += std::to_string(static_cast<std::int16_t>(x.FirstLsn)) + "(" + std::to_string(x.Count) +
+           ") ";
+    ++k;
+  }
+  return out;
+}
+
+std::string DragonAttributeText(const DirEntry& e) {
+  return (e.Flags & kDragonProtectedFlag) ? "P " : "";
+}
+
+std::optional<AllocationBitmap> DragonAllocationMap(const Session& s) {
+  return AllocationBitmap(s.Disk.AllocMap, BitOrder::LeastSignificantFirst, SetBitMeans::Free);
+}
+
+constexpr PutOperations kDragonPut = {
+    .NamePad = '\0',
+    .DirectoryRecords = dragondos::kMaxEntries,
+    .CheckSpace = CheckDragonSpace,
+    .PlanRecords = PlanDragonContinuations,
+    .Write = [](Session& s, const PutPlan& plan, const Bytes&) { return WriteDragonFile(s, plan); },
+    // Groups of nine sectors, as the reader counts them.
+    .AllocUnits = [](const PutPlan& plan) { return (plan.NeededBytes / kSector + 8) / 9; },
+};
+
+// ---- OS-9 -----------------------------------------------------------------
+
+std::string Os9ImageRefusal(const Session& s) {
+  // LSN 0, then the allocation map of DD.MAP bytes from LSN 1 on.
+  const std::size_t mapBytes = BigEndian16(s.Disk.DiskData, 4);
+  if (s.Disk.DiskData.size() < kSector + mapBytes)
+    return "The image ends inside its identification sector or allocation map: it can "
+           "be read but not changed.";
+  return {};
+}
+
+// The descriptor (Start) when the record has one, then its segments.
+Extents Os9RecordExtents(const DirEntry& e) {
+  Extents out;
+  if (!e.Descriptor.empty()) out.push_back({e.Start, 1});
+  for (const Extent& x : Os9ChainExtents(e.Chain)) out.push_back(x);
+  return out;
+}
+
+// Each segment as "LSN(count)", the first as "LSN(1+count)".
+std::string Os9AllocationText(const DirEntry& e) {
+  std::string out;
+  bool first = true;
+  for (const Extent& x : Os9ChainExtents(e.Chain)) {
+    out += std::to_string(x.FirstLsn) + (first ? "(1+" : "(") + std::to_string(x.Count) + ") ";
+    first = false;
+  }
+  return out;
+}
+
+std::string Os9AttributeText(const DirEntry& e) {
+  static const char kLetters[] = "rweRWESD";
+  std::string out;
+  for (int j = 0; j < 8; ++j) out += (e.Attributes >> j) & 1 ? kLetters[j] : ' ';
+  return out;
+}
+
+std::optional<AllocationBitmap> Os9AllocationMap(const Session& s) {
+  return AllocationBitmap(s.Disk.AllocMap, BitOrder::MostSignificantFirst, SetBitMeans::Used,
+                          s.Disk.SectorsPerCluster);
+}
+
+// ---- FLEX -----------------------------------------------------------------
+
+std::string FlexImageRefusal(const Session&) {
+  return "FLEX images are read-only: nothing can be changed in them.";
+}
+
+std::string FlexAttributeText(const DirEntry& e) {
+  static const char kLetters[] = "MCRDW";
+  std::string out;
+  for (int j = 3; j <= 7; ++j)
+    if ((e.Attributes >> j) & 1) out += kLetters[j - 3];
+  return out;
+}
+
+// ---- the table ------------------------------------------------------------
+
+std::int64_t SectorsField(const DirEntry& e) { return e.Sectors; }
+std::int64_t AllocUnitBytes(const DirEntry& e) { return e.AllocUnits * kSector; }
+std::string NoText(const DirEntry&) { return {}; }
+
+const FileSystemOps kTable[] = {
+    {
+        .Code = kDecb,
+        .Name = "DECB",
+        .TitleName = "CoCo",
+        .Read = ReadDecb,
+        .GeometryFromContainer = true,
+        .ImageRefusal = DecbImageRefusal,
+        .PutRefusal = WriteRefusalReason,
+        .Commit = CommitDecb,
+        .Delete = [](Session& s, int index, const DirEntry&) { DeleteDecbFile(s, index); },
+        .CountedSectors = SectorsField,
+        .Put = &kDecbPut,
+        .RecordExtents = DecbRecordExtents,
+        .UsedBytes =
+            [](const DirEntry& e) { return ExtentSectors(DecbRecordExtents(e)) * kSector; },
+        .AllocationText = DecbAllocationText,
+        .AttributeText = NoText,
+    },
+    {
+        .Code = kDragonDos,
+        .Name = "DragonDOS",
+        .TitleName = "Dragon",
+        .Read = ReadDragonDos,
+        .ImageRefusal = DragonImageRefusal,
+        .PutRefusal = WriteRefusalReason,
+        .RecordRefusal = DragonDeleteRefusal,
+        .Commit = CommitDragonDos,
+        .Delete = [](Session& s, int index,
+                     const DirEntry& before) { DeleteDragonFile(s, index, before.Flags); },
+        .CountedSectors = SectorsField,
+        .Put = &kDragonPut,
+        .RecordExtents = DragonRecordExtents,
+        .AllocationMap = DragonAllocationMap,
+        .UsedBytes = [](const DirEntry& e) { return WholeSectors(e.Size) * kSector; },
+        .AllocationText = DragonAllocationText,
+        .AttributeText = DragonAttributeText,
+        .ShowsProtection = true,
+    },
+    {
+        .Code = kOs9,
+        .Name = "OS-9",
+        .TitleName = "OS9/NitrOS9",
+        .Read = AnalyseOs9Volume,
+        .ReaderEndsOnLastRecord = true,
+        .ImageRefusal = Os9ImageRefusal,
+        .PutRefusal =
+            [](const Session&) {
+              return std::string(
+                  "Putting files into OS-9 images is not supported: the image was not changed.");
+            },
+        .RecordRefusal = Os9DeleteRefusal,
+        .Commit = CommitOs9,
+        .Delete = [](Session& s, int index,
+                     const DirEntry& before) { DeleteOs9File(s, index, before.Start); },
+        // Counted by size, as the reader counts them.
+        .CountedSectors = [](const DirEntry& e) { return WholeSectors(e.Size); },
+        .RecordExtents = Os9RecordExtents,
+        .AllocationMap = Os9AllocationMap,
+        .UsedBytes = AllocUnitBytes,
+        .AllocationText = Os9AllocationText,
+        .AttributeText = Os9AttributeText,
+        .HasDirectories = true,
+        .DotEntriesAreLinks = true,
+    },
+    {
+        .Code = kFlex,
+        .Name = "FLEX",
+        .TitleName = "FLEX/UniFlex",
+        .Read = ReadFlex,
+        .ImageRefusal = FlexImageRefusal,
+        .PutRefusal = WriteRefusalReason,
+        .KeptAsRead = "FLEX images are written back unchanged.",
+        .CountedSectors = SectorsField,
+        .UsedBytes = AllocUnitBytes,
+        .AllocationText = NoText,
+        .AttributeText = FlexAttributeText,
+    },
+};
+
+const FileSystemOps kNoFileSystem = {
+    .ImageRefusal = [](const Session&) { return std::string("No disk image is open."); },
+    .PutRefusal = WriteRefusalReason,
+    .CountedSectors = SectorsField,
+    .UsedBytes = AllocUnitBytes,
+    .AllocationText = NoText,
+    .AttributeText = NoText,
+};
+
+}  // namespace
+
+const FileSystemOps& FileSystemOpsFor(int code) {
+  for (const FileSystemOps& ops : kTable)
+    if (ops.Code == code) return ops;
+  return kNoFileSystem;
+}
+
+Extents RecordExtents(const Session& s, int index) {
+  const FileSystemOps& fs = FileSystemOf(s);
+  if (index < 0 || index >= s.Disk.EntryCount || index >= kMaxDirEntries || !fs.RecordExtents)
+    return {};
+  return fs.RecordExtents(s.DirEntries[static_cast<std::size_t>(index)]);
+}
+
+}  // namespace brindle

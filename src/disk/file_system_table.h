@@ -1,0 +1,99 @@
+// One table of operations per file system, indexed by the file-system code
+// of DiskInfo::FileSystemType. Code outside the file-system folders asks the
+// table instead of switching on the codes: only the table knows which code
+// reads, writes, deletes and puts how.
+//
+// An operation a file system does not have is absent (a null pointer): FLEX
+// is read-only and keeps no allocation list per record, OS-9 takes no puts,
+// DECB keeps a granule table rather than a bitmap. A code outside the table
+// (-1 while detecting) gets an entry that refuses every change and has no
+// operations. The texts and counts every entry gives (ImageRefusal,
+// PutRefusal, CountedSectors, UsedBytes, AllocationText, AttributeText) are
+// never absent.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/session.h"
+#include "disk/allocation_bitmap.h"
+#include "disk/commit.h"
+#include "disk/extents.h"
+
+namespace brindle {
+
+struct PutPlan;
+
+// The file-system steps of a put (see put_file.h and put_steps.h).
+struct PutOperations {
+  char NamePad = ' ';                     // padding of the name and extension fields
+  bool BlankFirstByteMarksEntry = false;  // a first name byte 0 or 0xFF reads as no name
+  int DirectoryRecords = 0;               // records the directory holds at most
+  // Space: fills the plan's FreeSectors, NeededBytes and Units; true when
+  // the file fits.
+  bool (*CheckSpace)(const Session&, PutPlan&) = nullptr;
+  // Further records the file needs (DragonDOS continuations); absent when a
+  // file takes one record.
+  bool (*PlanRecords)(const Session&, PutPlan&) = nullptr;
+  // Writes the planned file; replacedChain is the replaced record's Chain.
+  bool (*Write)(Session&, const PutPlan&, const Bytes& replacedChain) = nullptr;
+  // The allocation units the record counts, as the reader counts them.
+  std::int64_t (*AllocUnits)(const PutPlan&) = nullptr;
+};
+
+struct FileSystemOps {
+  int Code = -1;
+  const char* Name = "unknown";  // "DECB", "DragonDOS", "OS-9", "FLEX"
+  const char* TitleName = "";    // as the directory title shows it: "CoCo", "Dragon", ...
+
+  // Reading: fills the session's records and returns their count.
+  int (*Read)(Session&) = nullptr;
+  bool ReaderEndsOnLastRecord = false;  // else it leaves its index one past the last record
+  bool GeometryFromContainer = false;   // no geometry on the disk: a JVC header gives it
+
+  // Why the image's own bytes keep it from being changed, or "".
+  std::string (*ImageRefusal)(const Session&) = nullptr;
+  // Why a put is refused, or "".
+  std::string (*PutRefusal)(const Session&) = nullptr;
+  // Why a live record of the table cannot be deleted, or "" (after the
+  // checks every file system makes: see DeleteRefusal). Absent: any can.
+  std::string (*RecordRefusal)(const Session&, int index) = nullptr;
+
+  // Commit before saving. Absent: records are never written back, and
+  // KeptAsRead says so when the file system has records (FLEX).
+  CommitOutcome (*Commit)(Session&) = nullptr;
+  const char* KeptAsRead = nullptr;
+
+  // The file-system step of a delete; `before` is the record as it was.
+  void (*Delete)(Session&, int index, const DirEntry& before) = nullptr;
+  // The sectors a record counts in Disk.UsedSectors.
+  std::int64_t (*CountedSectors)(const DirEntry&) = nullptr;
+
+  const PutOperations* Put = nullptr;  // absent where files cannot be put
+
+  // Where a record lies: its descriptor (OS-9) and its allocation.
+  Extents (*RecordExtents)(const DirEntry&) = nullptr;
+  // The allocation bitmap as read, with its bit order and meaning.
+  std::optional<AllocationBitmap> (*AllocationMap)(const Session&) = nullptr;
+
+  // How the grid shows a record.
+  std::int64_t (*UsedBytes)(const DirEntry&) = nullptr;
+  std::string (*AllocationText)(const DirEntry&) = nullptr;  // the Sequence column
+  std::string (*AttributeText)(const DirEntry&) = nullptr;
+  bool HasDirectories = false;      // attribute bit 7 marks a directory (OS-9)
+  bool ShowsProtection = false;     // the protect flag inverts the attribute cell (DragonDOS)
+  bool DotEntriesAreLinks = false;  // "." and ".." rows go with the continuations (OS-9)
+};
+
+// The entry of a code; every operation is absent for a code outside the table.
+const FileSystemOps& FileSystemOpsFor(int code);
+inline const FileSystemOps& FileSystemOf(const Session& s) {
+  return FileSystemOpsFor(s.Disk.FileSystemType);
+}
+
+// Where record index of the open image lies; empty for a record outside the
+// table or a file system that keeps no allocation list.
+Extents RecordExtents(const Session& s, int index);
+
+}  // namespace brindle
