@@ -4,6 +4,7 @@
 
 #include "disk/detect.h"
 #include "disk/dmk_container.h"
+#include "disk/geometry.h"
 #include "disk/jvc_container.h"
 #include "disk/readers.h"
 #include "disk/vdk_container.h"
@@ -67,7 +68,7 @@ void ApplyJvcGeometry(Session& s, const JvcSplit& jvc) {
   const int perTrack = jvc.SectorsPerTrack * s.Disk.Sides;
   s.Disk.SectorsPerTrack = perTrack;
   s.Disk.Tracks =
-      static_cast<int>(s.Disk.DiskData.size() / 256 / static_cast<std::size_t>(perTrack));
+      static_cast<int>(s.Disk.DiskData.size() / kSectorSize / static_cast<std::size_t>(perTrack));
   s.Disk.TotalSectors = std::int64_t{s.Disk.Tracks} * perTrack;
 }
 
@@ -81,7 +82,7 @@ void ConvertDmkTracks(Session& s) {
   if (!report.empty()) s.prompter().ok(report, s.AppTitle, PromptIcon::Exclamation);
 }
 
-int RunReader(Session& s, int fileSystem) {
+ReadResult RunReader(Session& s, int fileSystem) {
   switch (fileSystem) {
     case kDragonDos:
       return ReadDragonDos(s);
@@ -115,7 +116,9 @@ void AnalyseImage(Session& s) {
   s.Disk.FileSystemType = fileSystem;
   s.SectorEditor.GranuleBoxEnabled = false;  // the DECB reader enables it
 
-  int count = std::clamp(RunReader(s, fileSystem), 0, kMaxDirEntries);
+  const ReadResult read = RunReader(s, fileSystem);
+  ShowReadReport(s, read.Report);
+  int count = std::clamp(read.EntryCount, 0, kMaxDirEntries);
   s.Disk.EntryCount = count;
   // The readers leave the running index one past their last record; the
   // OS-9 tree reader stops on its last record.

@@ -3,10 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "disk/geometry.h"
+
 namespace brindle {
 namespace {
 
-constexpr std::size_t kSectorBytes = 256;
 constexpr char kBlank = '\xFF';
 
 // DragonDOS system sector layout.
@@ -19,7 +20,7 @@ constexpr std::size_t kTracksByte = 252;
 constexpr int kSectorsPerSide = 18;
 
 Bytes DragonSystemSector(int tracks, int sectorsPerTrack) {
-  Bytes sector(kSectorBytes, kBlank);
+  Bytes sector(kSectorSize, kBlank);
   const auto markUsed = [&](int track) {
     const int first = track * sectorsPerTrack;
     for (int lsn = first; lsn < first + kSystemSectors; ++lsn) {
@@ -72,11 +73,11 @@ BlankImage BuildBlankImage(const NewDiskChoices& c, const LanguageState& languag
   out.Refusal = NewDiskRefusal(c, language);
   if (!out.Refusal.empty()) return out;
 
-  Bytes sectors(static_cast<std::size_t>(c.Tracks) * c.Sectors * kSectorBytes, kBlank);
+  Bytes sectors(static_cast<std::size_t>(c.Tracks) * c.Sectors * kSectorSize, kBlank);
   if (c.Formatted && c.FileSystem == NewDiskFileSystem::DragonDos) {
     const Bytes system = DragonSystemSector(c.Tracks, c.Sectors);
     for (int track : {kDirectoryTrack, kBackupTrack})
-      sectors.replace(static_cast<std::size_t>(track) * c.Sectors * kSectorBytes, kSectorBytes,
+      sectors.replace(static_cast<std::size_t>(track) * c.Sectors * kSectorSize, kSectorSize,
                       system);
   }
 

@@ -1,21 +1,18 @@
 #include "disk/jvc_container.h"
 
 #include "core/ui_text.h"
+#include "disk/geometry.h"
 
 namespace brindle {
 
-namespace {
-constexpr std::size_t kSectorBytes = 256;
-}
-
 bool HasJvcHeader(std::string_view file) {
-  const std::size_t rest = file.size() % kSectorBytes;
+  const std::size_t rest = file.size() % kSectorSize;
   return rest >= 1 && rest <= kJvcMaxHeaderBytes;
 }
 
 JvcSplit SplitJvc(std::string_view file) {
   JvcSplit j;
-  const std::size_t length = file.size() % kSectorBytes;
+  const std::size_t length = file.size() % kSectorSize;
   j.Header = Bytes(file.substr(0, length));
   j.Data = Bytes(file.substr(length));
   const auto field = [&](std::size_t at, int fallback) {

@@ -31,8 +31,8 @@ bool AppendGranule(std::string_view image, int g, std::size_t wanted, Bytes& dat
 }  // namespace
 
 bool HoldsSectorErrorBlock(std::string_view data) {
-  for (std::size_t at = 0; at + kSectorBytes <= data.size(); at += kSectorBytes) {
-    std::string_view block = data.substr(at, kSectorBytes);
+  for (std::size_t at = 0; at + kSectorSize <= data.size(); at += kSectorSize) {
+    std::string_view block = data.substr(at, kSectorSize);
     if (block.find_first_not_of(kSectorErrorByte) == std::string_view::npos) return true;
   }
   return false;

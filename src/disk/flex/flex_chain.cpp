@@ -1,6 +1,7 @@
 #include "disk/flex/flex_chain.h"
 
 #include "disk/flex/flex_layout.h"
+#include "disk/read_report.h"
 
 namespace brindle::flex {
 
@@ -69,7 +70,11 @@ int ReadFlexChain(Session& s, std::int64_t first, Bytes& data, bool directory) {
   const Bytes& image = s.Disk.DiskData;
   ChainVisits visits(image.size() / kSectorSize + 1);
   const ChainResult r = WalkChain(image, s.Disk.SectorsPerTrack, first, directory, data, visits);
-  if (r.End != ChainEnd::Complete) s.prompter().ok(ChainEndMessage(r.End), s.AppTitle);
+  if (r.End != ChainEnd::Complete) {
+    ReadReport report;
+    report.note(ReadDamage::kFlexDirectoryChain, {}, static_cast<int>(r.End));
+    ShowReadReport(s, report);
+  }
   return r.Count;
 }
 

@@ -9,16 +9,16 @@
 
 #include "core/bytes.h"
 #include "disk/delete_entry.h"
+#include "disk/geometry.h"
 
 namespace brindle {
 
 namespace {
 
-constexpr std::size_t kSector = 256;
 constexpr std::size_t kSegmentBytes = 5;
 
 struct Os9Map {
-  std::size_t Offset = kSector;  // the map starts at LSN 1
+  std::size_t Offset = kSectorSize;  // the map starts at LSN 1
   std::int64_t Bits = 0;         // bits it holds: DD.MAP x 8
   std::int64_t SectorsPerBit = 1;
 };

@@ -30,7 +30,8 @@
 //  - deleted directory entries get no record.
 // Damage (loops, descriptors or segments outside the volume, sizes the
 // segments do not hold, the table's limit) is bounded, told once, and makes
-// the image read-only (Session::WriteRefusal).
+// the image read-only (Session::WriteRefusal); ReadOS9Tree shows it itself
+// through ShowReadReport.
 #pragma once
 
 #include <cstdint>

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "core/ui_text.h"
+#include "disk/geometry.h"
 #include "disk/os9/os9_names.h"
 
 namespace brindle {
 
 namespace {
 
-constexpr std::size_t kSector = 256;
 constexpr std::uint8_t kDirectoryAttribute = 0x80;
 constexpr std::size_t kEntryBytes = 32;
 constexpr std::size_t kSegmentBytes = 5;
@@ -108,13 +108,13 @@ void PutBytes(Bytes& image, std::size_t at, std::string_view bytes) {
 // image; nothing when it lies past the segments or outside the bounds.
 std::optional<std::size_t> ImageOffset(const Os9WriteBounds& b, std::string_view chain,
                                        std::size_t offset) {
-  std::size_t sector = offset / kSector;
+  std::size_t sector = offset / kSectorSize;
   for (std::size_t k = 0; k + kSegmentBytes <= chain.size(); k += kSegmentBytes) {
     const std::size_t count = BigEndian16(chain, k + 3);
     if (sector < count) {
       const std::int64_t lsn = static_cast<std::int64_t>(BigEndian24(chain, k) + sector);
       if (lsn < b.FirstLsn || lsn >= b.EndLsn) return std::nullopt;
-      return static_cast<std::size_t>(lsn) * kSector + offset % kSector;
+      return static_cast<std::size_t>(lsn) * kSectorSize + offset % kSectorSize;
     }
     sector -= count;
   }
@@ -132,8 +132,8 @@ void PatchDate(Bytes& fd, std::size_t at, int length, DateTime value) {
 }
 
 Bytes PatchedDescriptor(const DirEntry& e) {
-  Bytes fd = e.Descriptor.substr(0, std::min(e.Descriptor.size(), kSector));
-  fd.resize(kSector, '\0');
+  Bytes fd = e.Descriptor.substr(0, std::min<std::size_t>(e.Descriptor.size(), kSectorSize));
+  fd.resize(kSectorSize, '\0');
   fd[kFdAttributes] = ToChar(e.Attributes);
   PutBigEndian(fd, kFdOwner, static_cast<std::uint32_t>(e.Owner), 2);
   fd[kFdLinks] = ToChar(static_cast<unsigned>(e.Links));
@@ -169,7 +169,7 @@ Os9WriteBounds Os9CommitBounds(const Session& s) {
   Os9WriteBounds b;
   b.FirstLsn = 1 + (mapBytes + 255) / 256;
   b.EndLsn = std::min<std::int64_t>(BigEndian24(image, 0),
-                                    static_cast<std::int64_t>(image.size() / kSector));
+                                    static_cast<std::int64_t>(image.size() / kSectorSize));
   return b;
 }
 
@@ -228,7 +228,7 @@ bool PlanOs9Writes(const Session& s, const Os9WriteBounds& b, int index,
       blocked = e.Name;
       return false;
     }
-    writes.push_back({static_cast<std::size_t>(e.Start) * kSector, fd, index});
+    writes.push_back({static_cast<std::size_t>(e.Start) * kSectorSize, fd, index});
   }
   return true;
 }

@@ -1,9 +1,11 @@
 #include "disk/os9/os9_volume.h"
 
 #include <string>
+#include <utility>
 
 #include "core/bytes.h"
 #include "core/text.h"
+#include "disk/geometry.h"
 #include "disk/os9/os9_names.h"
 #include "disk/os9/os9_tree_walk.h"
 #include "disk/readers.h"
@@ -13,7 +15,6 @@ namespace brindle {
 
 namespace {
 
-constexpr std::int64_t kSectorSize = 256;
 constexpr std::int64_t kBootTrackSectors = 18;
 
 // A number with thousands grouped and no leading padding; 0 gives "".
@@ -97,7 +98,7 @@ void FillBootRecord(Session& s, int index, std::int64_t p) {
 
 }  // namespace
 
-int AnalyseOs9Volume(Session& s) {
+ReadResult AnalyseOs9Volume(Session& s) {
   DiskInfo& d = s.Disk;
   d.FileSystemType = kOs9;
   const std::int64_t ddTot = BigEndian24(d.DiskData, 0);
@@ -112,7 +113,7 @@ int AnalyseOs9Volume(Session& s) {
     s.SectorEditor = {static_cast<int>(track), static_cast<int>(d.OS9RootLsn - track * tks + 1),
                       false};
   } else {
-    walk.damage.note(Os9Damage::kNoSectorsPerTrack, {});
+    walk.note(ReadDamage::kOs9NoSectorsPerTrack, {});
     d.Tracks = 0;
     s.SectorEditor = {0, 1, false};
   }
@@ -137,8 +138,7 @@ int AnalyseOs9Volume(Session& s) {
   d.MaxEntries = d.TotalSectors / 2;
   d.DataSectors = d.TotalSectors - 2;
   d.EntryCount = s.CurrentEntryIndex + 1;
-  walk.damage.report(s);
-  return d.EntryCount;
+  return {d.EntryCount, std::move(walk.report)};
 }
 
 }  // namespace brindle
