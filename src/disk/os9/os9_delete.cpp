@@ -10,15 +10,14 @@
 #include "core/bytes.h"
 #include "disk/delete_entry.h"
 #include "disk/geometry.h"
+#include "disk/os9/os9_layout.h"
 
 namespace brindle {
 
 namespace {
 
-constexpr std::size_t kSegmentBytes = 5;
-
 struct Os9Map {
-  std::size_t Offset = kSectorSize;  // the map starts at LSN 1
+  std::size_t Offset = os9::kMapLsn * kSectorSize;
   std::int64_t Bits = 0;         // bits it holds: DD.MAP x 8
   std::int64_t SectorsPerBit = 1;
 };
@@ -27,7 +26,8 @@ Os9Map MapOf(const Session& s) {
   const Bytes& image = s.Disk.DiskData;
   Os9Map m;
   const std::size_t there = image.size() > m.Offset ? image.size() - m.Offset : 0;
-  m.Bits = std::min<std::int64_t>(BigEndian16(image, 4), static_cast<std::int64_t>(there)) * 8;
+  m.Bits =
+      std::min<std::int64_t>(os9::IdSector(image).mapBytes(), static_cast<std::int64_t>(there)) * 8;
   m.SectorsPerBit = std::max(1, s.Disk.SectorsPerCluster);
   return m;
 }
@@ -37,9 +37,8 @@ Os9Map MapOf(const Session& s) {
 template <typename Visit>
 void ForEachRun(const DirEntry& e, std::int64_t descriptorLsn, Visit visit) {
   if (!e.Descriptor.empty()) visit(descriptorLsn, 1);
-  for (std::size_t k = 0; k + kSegmentBytes <= e.Chain.size(); k += kSegmentBytes)
-    visit(static_cast<std::int64_t>(BigEndian24(e.Chain, k)),
-          static_cast<std::int64_t>(BigEndian16(e.Chain, k + 3)));
+  for (std::size_t k = 0; k + os9::kSegmentBytes <= e.Chain.size(); k += os9::kSegmentBytes)
+    visit(os9::SegmentLsn(e.Chain, k), os9::SegmentSectors(e.Chain, k));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "core/bytes.h"
 #include "disk/geometry.h"
+#include "disk/os9/os9_layout.h"
 #include "disk/os9/os9_names.h"
 #include "disk/os9/os9_tree_walk.h"
 #include "disk/read_budget.h"
@@ -14,9 +15,8 @@ namespace brindle {
 
 namespace {
 
-constexpr std::size_t kEntrySize = 32;
-constexpr std::size_t kSegmentSize = 5;
-constexpr std::uint8_t kDirectoryAttribute = 0x80;
+using os9::kDirectoryAttribute;
+using os9::kSegmentBytes;
 
 std::string Where(std::string_view name, std::int64_t lsn) {
   std::string where = "\"";
@@ -29,7 +29,8 @@ std::string Where(std::string_view name, std::int64_t lsn) {
 // at: tools leave unused bytes there (imgtool leaves 0xFF in the last ones).
 Bytes UsedSegments(std::string_view list) {
   std::size_t end = 0;
-  while (end + kSegmentSize <= list.size() && BigEndian16(list, end + 3) != 0) end += kSegmentSize;
+  while (end + kSegmentBytes <= list.size() && os9::SegmentSectors(list, end) != 0)
+    end += kSegmentBytes;
   return Bytes(list.substr(0, end));
 }
 
@@ -47,9 +48,9 @@ void ReadSegments(Os9TreeWalk& w, DirEntry& e, std::string_view name, std::int64
   const Bytes& image = w.s.Disk.DiskData;
   const std::int64_t size = e.Size;
   std::vector<std::pair<std::int64_t, std::int64_t>> seen;
-  for (std::size_t at = 0; at + kSegmentSize <= e.Chain.size(); at += kSegmentSize) {
-    const std::int64_t lsn = BigEndian24(e.Chain, at);
-    std::int64_t count = BigEndian16(e.Chain, at + 3);
+  for (std::size_t at = 0; at + kSegmentBytes <= e.Chain.size(); at += kSegmentBytes) {
+    const std::int64_t lsn = os9::SegmentLsn(e.Chain, at);
+    std::int64_t count = os9::SegmentSectors(e.Chain, at);
     if (lsn >= w.boundSectors) {
       w.note(ReadDamage::kOs9SegmentOutside, Where(name, lsnOfFd));
       return;
@@ -105,7 +106,8 @@ void ReadDirectory(Os9TreeWalk& w, int dirIndex, std::string_view dirName, int& 
   // The table never changes size, so this reference stays valid while the
   // entries are read into later records.
   const Bytes& content = s.DirEntries[static_cast<std::size_t>(dirIndex)].Data;
-  for (std::size_t at = 0; at + kEntrySize <= content.size(); at += kEntrySize) {
+  for (std::size_t at = 0; at + os9::kDirectoryEntryBytes <= content.size();
+       at += os9::kDirectoryEntryBytes) {
     if (w.tableFull) return;
     if (ByteAt(content, at) == 0) continue;  // deleted or unused
     if (index + 1 >= kMaxDirEntries) {
@@ -133,8 +135,7 @@ Os9TreeWalk::Os9TreeWalk(Session& session) : s(session) {
   const std::int64_t imageBytes = static_cast<std::int64_t>(image.size());
   const std::int64_t imageSectors = (imageBytes + kSectorSize - 1) / kSectorSize;
   boundSectors = std::min<std::int64_t>(s.Disk.TotalSectors, imageSectors);
-  systemSectors =
-      1 + (static_cast<std::int64_t>(BigEndian16(image, 4)) + kSectorSize - 1) / kSectorSize;
+  systemSectors = os9::IdSector(image).systemSectors();
   dataBudget = static_cast<std::int64_t>(ReadAllowance(image.size()));
 }
 
@@ -160,13 +161,13 @@ void ReadOs9Record(Os9TreeWalk& w, std::string_view name, std::int64_t descripto
   e.Descriptor = SliceBytes(image, static_cast<std::size_t>(offset), kSectorSize);
   if (e.Descriptor.size() < static_cast<std::size_t>(kSectorSize))
     w.note(ReadDamage::kOs9DescriptorCut, Where(name, lsn));
-  const std::string_view fd = e.Descriptor;
+  const os9::Descriptor fd(e.Descriptor);
 
-  e.Attributes = ByteAt(fd, 0);
-  e.Owner = BigEndian16(fd, 1);
-  OS9DateDecode(SliceBytes(fd, 3, 5), e.Modified);
-  e.Links = ByteAt(fd, 8);
-  e.Size = static_cast<std::int32_t>(BigEndian32(fd, 9));
+  e.Attributes = fd.attributes();
+  e.Owner = fd.owner();
+  OS9DateDecode(fd.modified(), e.Modified);
+  e.Links = fd.links();
+  e.Size = fd.size();
   if (e.Size < 0) {
     // Nothing sound can be read from it; it adds no sectors to the total.
     w.note(ReadDamage::kOs9NegativeSize, Where(name, lsn));
@@ -175,9 +176,9 @@ void ReadOs9Record(Os9TreeWalk& w, std::string_view name, std::int64_t descripto
   e.Sectors = (e.Size + kSectorSize - 1) / kSectorSize;
   s.Disk.UsedSectors += e.Sectors;
 
-  OS9DateDecode(SliceBytes(fd, 13, 3), e.Created);
+  OS9DateDecode(fd.created(), e.Created);
   e.Sectors = 1;
-  e.Chain = UsedSegments(SliceBytes(fd, 16, 240));
+  e.Chain = UsedSegments(fd.segments());
   ReadSegments(w, e, name, lsn);
 
   if ((e.Attributes & kDirectoryAttribute) == 0) return;
