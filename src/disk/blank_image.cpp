@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "disk/geometry.h"
+#include "disk/vdk_container.h"
 
 namespace brindle {
 namespace {
@@ -42,15 +43,10 @@ Bytes DragonSystemSector(int tracks, int sectorsPerTrack) {
 }  // namespace
 
 Bytes MakeVdkHeader(int tracks, int sides) {
-  Bytes h(12, '\0');
-  h[0] = 'd';
-  h[1] = 'k';
-  h[2] = 12;    // header length, low byte
-  h[4] = 0x10;  // version 1.0
-  h[5] = 0x10;  // readable by version 1.0 on
-  h[8] = ToChar(tracks);
-  h[9] = ToChar(sides);
-  return h;
+  VdkHeader h;
+  h.Tracks = tracks;
+  h.Sides = sides;
+  return h.Build();
 }
 
 // The JVC geometry bytes a DSK-JVC image of these choices starts with: none
