@@ -5,6 +5,7 @@
 #include "core/ui_text.h"
 #include "disk/decb/fat_text.h"
 #include "disk/flex/flex_chain.h"
+#include "disk/geometry.h"
 #include "settings/codecs.h"
 
 namespace brindle {
@@ -141,8 +142,10 @@ void ShowDragonDataCut(Session& s, const Findings&) {
 // own sectors per track.
 std::string BitmapDifferenceLine(int k, int spt, std::uint8_t onDisk, std::uint8_t rebuilt) {
   const int l = 8 * k;
-  return "\r\n" + FormatRight(l / spt, "00") + ":" + FormatRight(l % spt + 1, "00") + " - " +
-         FormatRight((l + 7) / spt, "00") + "/" + FormatRight((l + 7) % spt + 1, "00") + " [" +
+  const TrackSector first = LsnToTrackSector(l, spt);
+  const TrackSector last = LsnToTrackSector(l + 7, spt);
+  return "\r\n" + FormatRight(first.Track, "00") + ":" + FormatRight(first.Sector, "00") + " - " +
+         FormatRight(last.Track, "00") + "/" + FormatRight(last.Sector, "00") + " [" +
          FormatRight(l, "000") + "-" + FormatRight(l + 7, "000") + "] -> " + ByteToBits(onDisk) +
          "<>" + ByteToBits(rebuilt);
 }
@@ -172,21 +175,19 @@ void ShowFlexSystemInformation(Session& s, const Findings& found) {
 }
 
 void ShowFlexDirectoryChain(Session& s, const Findings& found) {
-  s.prompter().ok(flex::ChainEndMessage(static_cast<flex::ChainEnd>(found.front()->Number)),
-                  s.AppTitle);
+  s.prompter().ok(flex::ChainEndMessage(static_cast<ChainEnd>(found.front()->Number)), s.AppTitle);
 }
 
 void ShowFlexFileChains(Session& s, const Findings& found) {
   std::vector<std::string> lines;
   for (const ReadFinding* f : found)
-    lines.push_back(f->Where + ": " +
-                    flex::ChainEndMessage(static_cast<flex::ChainEnd>(f->Number)));
+    lines.push_back(f->Where + ": " + flex::ChainEndMessage(static_cast<ChainEnd>(f->Number)));
   s.prompter().ok("ERROR en las cadenas de sectores de estos archivos:" + ListedLines(lines),
                   s.AppTitle);
 }
 
 void ShowFlexDataCut(Session& s, const Findings&) {
-  s.prompter().ok(flex::ChainEndMessage(flex::ChainEnd::DataLimit), s.AppTitle);
+  s.prompter().ok(flex::ChainEndMessage(ChainEnd::DataLimit), s.AppTitle);
 }
 
 void ShowFlexTableFull(Session& s, const Findings&) {

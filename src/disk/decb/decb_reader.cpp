@@ -48,7 +48,7 @@ ReadDamage ChainDamageKind(ChainEnd end) {
   switch (end) {
     case ChainEnd::Loop:
       return ReadDamage::kDecbChainLoop;
-    case ChainEnd::OutsideTable:
+    case ChainEnd::BadLink:
       return ReadDamage::kDecbChainOutsideTable;
     default:
       return ReadDamage::kDecbChainOutsideImage;
@@ -161,7 +161,7 @@ ReadResult ReadDecb(Session& s) {
       const ChainResult chain = FollowGranuleChain(image, fat, e, &allowance);
       if (!chain.complete()) {
         chainDamage = true;
-        report.note(ChainDamageKind(chain.End), e.FullName, chain.Granule);
+        report.note(ChainDamageKind(chain.End), e.FullName, chain.At);
       }
       dataCut = dataCut || chain.DataCut;
 

@@ -16,12 +16,12 @@ ChainResult WalkChain(const Bytes& image, int spt, std::int64_t first, bool dire
   while (current != 0) {
     const std::uint64_t sectorsHeld = (image.size() + kSectorSize - 1) / kSectorSize;
     if (current < 0 || static_cast<std::uint64_t>(current - 1) >= sectorsHeld) {
-      r.End = ChainEnd::LeavesImage;
+      r.End = ChainEnd::OutsideImage;
       break;
     }
     const std::size_t at = static_cast<std::size_t>(current - 1) * kSectorSize;
     if (visits.seen(static_cast<std::size_t>(current - 1))) {
-      r.End = ChainEnd::Loops;
+      r.End = ChainEnd::Loop;
       break;
     }
     const int track = ByteAt(image, at);
@@ -33,6 +33,7 @@ ChainResult WalkChain(const Bytes& image, int spt, std::int64_t first, bool dire
     if (allowance) {
       if (piece.size() > *allowance) {
         r.End = ChainEnd::DataLimit;
+        r.DataCut = true;
         break;
       }
       *allowance -= piece.size();
@@ -50,9 +51,9 @@ ChainResult WalkChain(const Bytes& image, int spt, std::int64_t first, bool dire
 
 const char* ChainEndMessage(ChainEnd end) {
   switch (end) {
-    case ChainEnd::LeavesImage:
+    case ChainEnd::OutsideImage:
       return "ERROR final inprevisto de archivo";
-    case ChainEnd::Loops:
+    case ChainEnd::Loop:
       return "ERROR, la cadena de sectores vuelve a un sector ya le\xED"
              "do";
     case ChainEnd::BadLink:

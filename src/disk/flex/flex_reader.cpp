@@ -118,7 +118,8 @@ ReadResult ReadFlex(Session& s) {
   s.Disk.EntryCount = static_cast<int>(i);
   s.CurrentEntryIndex = static_cast<int>(i);
   // The first directory sector (track 0 sector 5, LSN 4).
-  s.SectorEditor = spt > 0 ? SectorEditorRequest{4 / spt, 4 % spt + 1, false}
+  const TrackSector first = LsnToTrackSector(kDirectoryFirstLinear - 1, spt);
+  s.SectorEditor = spt > 0 ? SectorEditorRequest{first.Track, first.Sector, false}
                            : SectorEditorRequest{0, kDirectoryFirstLinear, false};
   result.EntryCount = static_cast<int>(i);
   return result;

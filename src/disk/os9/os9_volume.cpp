@@ -107,9 +107,8 @@ ReadResult AnalyseOs9Volume(Session& s) {
   const int tks = d.SectorsPerTrack;
   if (tks > 0) {
     d.Tracks = static_cast<int>(RoundHalfEven(static_cast<double>(d.TotalSectors) / tks));
-    const std::int64_t track = d.OS9RootLsn / tks;
-    s.SectorEditor = {static_cast<int>(track), static_cast<int>(d.OS9RootLsn - track * tks + 1),
-                      false};
+    const TrackSector root = LsnToTrackSector(d.OS9RootLsn, tks);
+    s.SectorEditor = {root.Track, root.Sector, false};
   } else {
     walk.note(ReadDamage::kOs9NoSectorsPerTrack, {});
     d.Tracks = 0;
