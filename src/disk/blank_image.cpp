@@ -70,7 +70,7 @@ BlankImage BuildBlankImage(const NewDiskChoices& c, const LanguageState& languag
   if (!out.Refusal.empty()) return out;
 
   Bytes sectors(static_cast<std::size_t>(c.Tracks) * c.Sectors * kSectorSize, kBlank);
-  if (c.Formatted && c.FileSystem == NewDiskFileSystem::DragonDos) {
+  if (c.Formatted && c.FileSystem == kDragonDos) {
     const Bytes system = DragonSystemSector(c.Tracks, c.Sectors);
     for (int track : {kDirectoryTrack, kBackupTrack})
       sectors.replace(static_cast<std::size_t>(track) * c.Sectors * kSectorSize, kSectorSize,
