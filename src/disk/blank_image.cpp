@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "disk/geometry.h"
+#include "disk/jvc_container.h"
 #include "disk/vdk_container.h"
 
 namespace brindle {
@@ -53,15 +54,14 @@ Bytes MakeVdkHeader(int tracks, int sides) {
 // for 18 sectors per track (the length then tells the tracks), sectors per
 // side and sides otherwise.
 Bytes JvcGeometry(const NewDiskChoices& c) {
-  if (c.Sectors == kSectorsPerSide) return {};
-  Bytes header;
+  JvcHeader h;
   if (c.Sectors == 2 * kSectorsPerSide) {
-    header += ToChar(kSectorsPerSide);
-    header += ToChar(2);
+    h.SectorsPerTrack = kSectorsPerSide;
+    h.Sides = 2;
   } else {
-    header += ToChar(c.Sectors);
+    h.SectorsPerTrack = c.Sectors;
   }
-  return header;
+  return h.Build();
 }
 
 BlankImage BuildBlankImage(const NewDiskChoices& c, const LanguageState& language) {
