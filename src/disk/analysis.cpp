@@ -1,6 +1,7 @@
 #include "disk/analysis.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "disk/detect.h"
 #include "disk/dmk_container.h"
@@ -97,9 +98,9 @@ ReadResult RunReader(Session& s, int fileSystem) {
 
 }  // namespace
 
-void AnalyseImage(Session& s) {
+ReadReport AnalyseImage(Session& s) {
   ClearImageState(s);
-  if (s.Disk.DiskData.empty()) return;
+  if (s.Disk.DiskData.empty()) return {};
 
   bool jvcHeader = false;
   JvcSplit jvc;
@@ -107,7 +108,7 @@ void AnalyseImage(Session& s) {
     TakeVdkApart(s);
   } else if (!IsDmk(s.Disk.DiskData) && HasJvcHeader(s.Disk.DiskData)) {
     jvcHeader = true;
-    if (!TakeJvcApart(s, jvc)) return;
+    if (!TakeJvcApart(s, jvc)) return {};
   }
   if (!jvcHeader && IsDmk(s.Disk.DiskData)) ConvertDmkTracks(s);
 
@@ -116,7 +117,7 @@ void AnalyseImage(Session& s) {
   s.Disk.FileSystemType = fileSystem;
   s.SectorEditor.GranuleBoxEnabled = false;  // the DECB reader enables it
 
-  const ReadResult read = RunReader(s, fileSystem);
+  ReadResult read = RunReader(s, fileSystem);
   ShowReadReport(s, read.Report);
   int count = std::clamp(read.EntryCount, 0, kMaxDirEntries);
   s.Disk.EntryCount = count;
@@ -124,6 +125,7 @@ void AnalyseImage(Session& s) {
   // OS-9 tree reader stops on its last record.
   s.CurrentEntryIndex = fileSystem == kOs9 ? count - 1 : count;
   if (jvcHeader) ApplyJvcGeometry(s, jvc);
+  return std::move(read.Report);
 }
 
 }  // namespace brindle
