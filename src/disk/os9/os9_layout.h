@@ -35,6 +35,7 @@
 
 #include "core/bytes.h"
 #include "disk/geometry.h"
+#include "disk/os9/os9_names.h"
 
 namespace brindle::os9 {
 
@@ -57,7 +58,7 @@ inline constexpr std::size_t kDdNam = 0x1F;  // 32
 inline constexpr std::size_t kDdRest = 0x3F;
 inline constexpr std::size_t kDdRestBytes = 192;
 inline constexpr std::size_t kDdDatBytes = 5;
-inline constexpr std::size_t kDdNamBytes = 32;
+inline constexpr std::size_t kDdNamBytes = kOs9VolumeNameWidth;
 inline constexpr std::size_t kDdResBytes = 2;
 
 inline constexpr std::int64_t kMapLsn = 1;
@@ -75,7 +76,7 @@ inline constexpr int kFdDcrBytes = 3;
 inline constexpr std::size_t kFdSegBytes = kSectorSize - kFdSeg;  // 240: 48 segments
 inline constexpr std::size_t kSegmentBytes = 5;  // 3 bytes first LSN, 2 bytes count
 
-inline constexpr std::size_t kDirectoryEntryBytes = 32;
+inline constexpr std::size_t kDirectoryEntryBytes = kOs9EntryNameWidth + 3;  // name, LSN
 inline constexpr std::uint8_t kDirectoryAttribute = 0x80;
 
 // The segment at byte `at` of a segment list (FD.SEG, or DirEntry::Chain).
