@@ -10,6 +10,7 @@
 #include "core/prompter.h"
 #include "core/session.h"
 #include "disk/decb/decb_layout.h"
+#include "disk/read_budget.h"
 #include "disk/readers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -39,7 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FirstChoicePrompter answers;
   Session s(answers);
   s.Disk.DiskData = image;
-  const int count = ReadDecb(s);
+  const ReadResult read = ReadDecb(s);
+  ShowReadReport(s, read.Report);
+  const int count = read.EntryCount;
   if (count < 0 || count > decb::kMaxEntries) std::abort();
   if (s.Disk.DiskData != image) std::abort();  // reading never changes the image
   std::size_t held = 0;
@@ -49,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // However many entries share a chain, the bytes held stay a small multiple
   // of the image.
-  if (held > 8 * image.size() + (4u << 20)) std::abort();
+  if (held > ReadAllowance(image.size())) std::abort();
   if (count > 0 && s.Disk.AllocMap.size() != decb::kFatGranules) std::abort();
   return 0;
 }

@@ -1,10 +1,12 @@
 #include "disk/analysis.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "disk/detect.h"
 #include "disk/dmk_container.h"
 #include "disk/file_system_table.h"
+#include "disk/geometry.h"
 #include "disk/jvc_container.h"
 #include "disk/vdk_container.h"
 
@@ -67,7 +69,7 @@ void ApplyJvcGeometry(Session& s, const JvcSplit& jvc) {
   const int perTrack = jvc.SectorsPerTrack * s.Disk.Sides;
   s.Disk.SectorsPerTrack = perTrack;
   s.Disk.Tracks =
-      static_cast<int>(s.Disk.DiskData.size() / 256 / static_cast<std::size_t>(perTrack));
+      static_cast<int>(s.Disk.DiskData.size() / kSectorSize / static_cast<std::size_t>(perTrack));
   s.Disk.TotalSectors = std::int64_t{s.Disk.Tracks} * perTrack;
 }
 
@@ -83,9 +85,9 @@ void ConvertDmkTracks(Session& s) {
 
 }  // namespace
 
-void AnalyseImage(Session& s) {
+ReadReport AnalyseImage(Session& s) {
   ClearImageState(s);
-  if (s.Disk.DiskData.empty()) return;
+  if (s.Disk.DiskData.empty()) return {};
 
   bool jvcHeader = false;
   JvcSplit jvc;
@@ -93,7 +95,7 @@ void AnalyseImage(Session& s) {
     TakeVdkApart(s);
   } else if (!IsDmk(s.Disk.DiskData) && HasJvcHeader(s.Disk.DiskData)) {
     jvcHeader = true;
-    if (!TakeJvcApart(s, jvc)) return;
+    if (!TakeJvcApart(s, jvc)) return {};
   }
   if (!jvcHeader && IsDmk(s.Disk.DiskData)) ConvertDmkTracks(s);
 
@@ -103,12 +105,15 @@ void AnalyseImage(Session& s) {
   s.SectorEditor.GranuleBoxEnabled = false;  // the DECB reader enables it
 
   const FileSystemOps& fs = FileSystemOpsFor(fileSystem);
-  int count = std::clamp(fs.Read(s), 0, kMaxDirEntries);
+  ReadResult read = fs.Read(s);
+  ShowReadReport(s, read.Report);
+  int count = std::clamp(read.EntryCount, 0, kMaxDirEntries);
   s.Disk.EntryCount = count;
   // The readers leave the running index one past their last record; the
   // OS-9 tree reader stops on its last record.
   s.CurrentEntryIndex = fs.ReaderEndsOnLastRecord ? count - 1 : count;
   if (jvcHeader) ApplyJvcGeometry(s, jvc);
+  return std::move(read.Report);
 }
 
 }  // namespace brindle

@@ -3,10 +3,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "disk/geometry.h"
+#include "disk/jvc_container.h"
+#include "disk/vdk_container.h"
+
 namespace brindle {
 namespace {
 
-constexpr std::size_t kSectorBytes = 256;
 constexpr char kBlank = '\xFF';
 
 // DragonDOS system sector layout.
@@ -19,7 +22,7 @@ constexpr std::size_t kTracksByte = 252;
 constexpr int kSectorsPerSide = 18;
 
 Bytes DragonSystemSector(int tracks, int sectorsPerTrack) {
-  Bytes sector(kSectorBytes, kBlank);
+  Bytes sector(kSectorSize, kBlank);
   const auto markUsed = [&](int track) {
     const int first = track * sectorsPerTrack;
     for (int lsn = first; lsn < first + kSystemSectors; ++lsn) {
@@ -41,30 +44,24 @@ Bytes DragonSystemSector(int tracks, int sectorsPerTrack) {
 }  // namespace
 
 Bytes MakeVdkHeader(int tracks, int sides) {
-  Bytes h(12, '\0');
-  h[0] = 'd';
-  h[1] = 'k';
-  h[2] = 12;    // header length, low byte
-  h[4] = 0x10;  // version 1.0
-  h[5] = 0x10;  // readable by version 1.0 on
-  h[8] = ToChar(tracks);
-  h[9] = ToChar(sides);
-  return h;
+  VdkHeader h;
+  h.Tracks = tracks;
+  h.Sides = sides;
+  return h.Build();
 }
 
 // The JVC geometry bytes a DSK-JVC image of these choices starts with: none
 // for 18 sectors per track (the length then tells the tracks), sectors per
 // side and sides otherwise.
 Bytes JvcGeometry(const NewDiskChoices& c) {
-  if (c.Sectors == kSectorsPerSide) return {};
-  Bytes header;
+  JvcHeader h;
   if (c.Sectors == 2 * kSectorsPerSide) {
-    header += ToChar(kSectorsPerSide);
-    header += ToChar(2);
+    h.SectorsPerTrack = kSectorsPerSide;
+    h.Sides = 2;
   } else {
-    header += ToChar(c.Sectors);
+    h.SectorsPerTrack = c.Sectors;
   }
-  return header;
+  return h.Build();
 }
 
 BlankImage BuildBlankImage(const NewDiskChoices& c, const LanguageState& language) {
@@ -72,11 +69,11 @@ BlankImage BuildBlankImage(const NewDiskChoices& c, const LanguageState& languag
   out.Refusal = NewDiskRefusal(c, language);
   if (!out.Refusal.empty()) return out;
 
-  Bytes sectors(static_cast<std::size_t>(c.Tracks) * c.Sectors * kSectorBytes, kBlank);
-  if (c.Formatted && c.FileSystem == NewDiskFileSystem::DragonDos) {
+  Bytes sectors(static_cast<std::size_t>(c.Tracks) * c.Sectors * kSectorSize, kBlank);
+  if (c.Formatted && c.FileSystem == kDragonDos) {
     const Bytes system = DragonSystemSector(c.Tracks, c.Sectors);
     for (int track : {kDirectoryTrack, kBackupTrack})
-      sectors.replace(static_cast<std::size_t>(track) * c.Sectors * kSectorBytes, kSectorBytes,
+      sectors.replace(static_cast<std::size_t>(track) * c.Sectors * kSectorSize, kSectorSize,
                       system);
   }
 

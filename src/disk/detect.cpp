@@ -3,20 +3,20 @@
 #include "core/bytes.h"
 #include "core/disk_record.h"
 #include "disk/dragondos/dragondos_layout.h"
+#include "disk/geometry.h"
 
 namespace brindle {
 
 namespace {
 
-constexpr std::size_t kSectorBytes = 256;
-constexpr std::size_t kFlexFirstDirectoryLink = 4 * kSectorBytes;
+constexpr std::size_t kFlexFirstDirectoryLink = 4 * kSectorSize;
 
 bool LooksDecb(std::size_t sectors) { return sectors <= 630 || sectors == 720; }
 
 bool LooksDragonDos(std::string_view d) {
   using namespace dragondos;
   std::size_t at = SectorOffset(GeometryLsn(kSectorsPerTrack));
-  if (!HasBytes(d, at, kSectorBytes)) return false;
+  if (!HasBytes(d, at, kSectorSize)) return false;
   return ByteAt(d, at + kTracksCheckByte) == 255 - ByteAt(d, at + kTracksByte) &&
          ByteAt(d, at + kSectorsPerTrackCheckByte) == 255 - ByteAt(d, at + kSectorsPerTrackByte);
 }
@@ -40,7 +40,7 @@ bool LooksFlex(std::string_view d) {
 
 int DetectFileSystem(std::string_view sectors) {
   int found = -1;
-  if (LooksDecb(sectors.size() / kSectorBytes)) found = kDecb;
+  if (LooksDecb(sectors.size() / kSectorSize)) found = kDecb;
   if (LooksDragonDos(sectors)) found = kDragonDos;
   if (LooksDoubleSidedDragonDos(sectors)) found = kDragonDos;
   if (LooksOs9(sectors)) found = kOs9;

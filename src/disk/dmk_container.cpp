@@ -3,17 +3,18 @@
 #include <algorithm>
 #include <optional>
 
+#include "disk/geometry.h"
+
 namespace brindle {
 
 namespace {
 
 constexpr std::size_t kIdamTableBytes = 128;
 constexpr int kIdamEntries = 64;
-constexpr std::size_t kSectorBytes = 256;
 
 // A record shorter than this cannot hold 18 sectors of 256 bytes; longer
 // than this is no real track.
-constexpr std::size_t kMinTrackLength = kIdamTableBytes + kDmkSectorsPerTrack * kSectorBytes;
+constexpr std::size_t kMinTrackLength = kIdamTableBytes + kDmkSectorsPerTrack * kSectorSize;
 constexpr std::size_t kMaxTrackLength = 0x4000;
 
 // The layout read when the header cannot be trusted.
@@ -70,8 +71,8 @@ class TrackRecord {
       std::size_t at =
           kFirstSlotData +
           kSlotSpacing * static_cast<std::size_t>(kStandardSlots[static_cast<std::size_t>(s)]);
-      if (at + kSectorBytes <= length_ && HasBytes(record_, at, kSectorBytes))
-        sectors[static_cast<std::size_t>(s)] = Bytes(record_.substr(at, kSectorBytes));
+      if (at + kSectorSize <= length_ && HasBytes(record_, at, kSectorSize))
+        sectors[static_cast<std::size_t>(s)] = Bytes(record_.substr(at, kSectorSize));
     }
   }
 
@@ -88,10 +89,10 @@ class TrackRecord {
       // taken wherever it stands in its window.
       if (!IsDataMark(b)) continue;
       std::size_t start = q + step;
-      std::size_t span = kSectorBytes * step;
+      std::size_t span = kSectorSize * step;
       if (start + span > length_ || !HasBytes(record_, start, span)) return std::nullopt;
-      Bytes data(kSectorBytes, '\0');
-      for (std::size_t k = 0; k < kSectorBytes; ++k) data[k] = record_[start + k * step];
+      Bytes data(kSectorSize, '\0');
+      for (std::size_t k = 0; k < kSectorSize; ++k) data[k] = record_[start + k * step];
       return data;
     }
     return std::nullopt;
@@ -134,7 +135,7 @@ DmkConversion ConvertDmk(std::string_view file) {
   std::size_t present = (records.size() + trackLength - 1) / trackLength;
   c.TracksRead =
       static_cast<int>(std::min<std::size_t>(present, static_cast<std::size_t>(c.DeclaredTracks)));
-  c.Data.reserve(static_cast<std::size_t>(c.TracksRead) * kDmkSectorsPerTrack * kSectorBytes);
+  c.Data.reserve(static_cast<std::size_t>(c.TracksRead) * kDmkSectorsPerTrack * kSectorSize);
 
   for (int r = 0; r < c.TracksRead; ++r) {
     std::size_t base = static_cast<std::size_t>(r) * trackLength;
@@ -150,7 +151,7 @@ DmkConversion ConvertDmk(std::string_view file) {
         c.Data.append(*data);
         continue;
       }
-      c.Data.append(kSectorBytes, '\0');
+      c.Data.append(kSectorSize, '\0');
       if (c.MissingSectors++ == 0) {
         c.FirstMissingTrack = r;
         c.FirstMissingSector = s + 1;

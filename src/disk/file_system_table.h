@@ -20,6 +20,7 @@
 #include "disk/allocation_bitmap.h"
 #include "disk/commit.h"
 #include "disk/extents.h"
+#include "disk/read_report.h"
 
 namespace brindle {
 
@@ -47,8 +48,9 @@ struct FileSystemOps {
   const char* Name = "unknown";  // "DECB", "DragonDOS", "OS-9", "FLEX"
   const char* TitleName = "";    // as the directory title shows it: "CoCo", "Dragon", ...
 
-  // Reading: fills the session's records and returns their count.
-  int (*Read)(Session&) = nullptr;
+  // Reading: fills the session's records and returns their count with the
+  // report of what was found on the way (shown by the caller, once).
+  ReadResult (*Read)(Session&) = nullptr;
   bool ReaderEndsOnLastRecord = false;  // else it leaves its index one past the last record
   bool GeometryFromContainer = false;   // no geometry on the disk: a JVC header gives it
 

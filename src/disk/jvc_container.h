@@ -23,9 +23,15 @@ namespace brindle {
 
 inline constexpr std::size_t kJvcMaxHeaderBytes = 5;
 
-struct JvcSplit {
-  Bytes Header;  // the header as it stands in the file (1 to 5 bytes)
-  Bytes Data;    // the sectors after it
+// The fields of a JVC header, each at its default unless the header holds
+// it.
+struct JvcHeader {
+  static constexpr std::size_t kSectorsPerTrack = 0;
+  static constexpr std::size_t kSides = 1;
+  static constexpr std::size_t kSectorSizeCode = 2;
+  static constexpr std::size_t kFirstSector = 3;
+  static constexpr std::size_t kAttribute = 4;
+
   int SectorsPerTrack = 18;
   int Sides = 1;
   int SectorSizeCode = 1;
@@ -33,6 +39,17 @@ struct JvcSplit {
   int Attribute = 0;
 
   int SectorBytes() const { return SectorSizeCode <= 7 ? 128 << SectorSizeCode : 0; }
+
+  // Reads the fields a header of 0 to 5 bytes holds.
+  static JvcHeader Parse(std::string_view header);
+  // The shortest header that gives these fields: empty when all are the
+  // defaults, else up to the last field that differs from its default.
+  Bytes Build() const;
+};
+
+struct JvcSplit : JvcHeader {
+  Bytes Header;  // the header as it stands in the file (1 to 5 bytes)
+  Bytes Data;    // the sectors after it
 };
 
 // True when the file's length divided by 256 leaves 1 to 5 bytes: the

@@ -27,11 +27,11 @@ void ChooseImageFormat(NewDiskChoices& c, ImageFormat format) {
   c.Format = format;
   switch (format) {
     case ImageFormat::DskJvc:
-      c.FileSystem = NewDiskFileSystem::Decb;
+      c.FileSystem = kDecb;
       c.Tracks = 35;
       break;
     case ImageFormat::Vdk:
-      c.FileSystem = NewDiskFileSystem::DragonDos;
+      c.FileSystem = kDragonDos;
       c.Tracks = 40;
       break;
     case ImageFormat::Mdk:
@@ -41,7 +41,7 @@ void ChooseImageFormat(NewDiskChoices& c, ImageFormat format) {
   c.Header = HeaderFollowsFormat(format);
 }
 
-void ChooseFileSystem(NewDiskChoices& c, NewDiskFileSystem fs) {
+void ChooseFileSystem(NewDiskChoices& c, FileSystem fs) {
   c.FileSystem = fs;
   c.Header = HeaderFollowsFormat(c.Format);
 }
@@ -116,12 +116,12 @@ std::string NewDiskRefusal(const NewDiskChoices& c, const LanguageState& languag
 
   if (!c.Formatted) return {};
   switch (c.FileSystem) {
-    case NewDiskFileSystem::Decb:
+    case kDecb:
       if (c.Sectors != 18)
         return text("A DECB disk has 18 sectors per track (one side).",
                     "Un disco DECB tiene 18 sectores por track (una cara).");
       break;
-    case NewDiskFileSystem::DragonDos:
+    case kDragonDos:
       if (c.Sectors != 18 && c.Sectors != 36)
         return text(
             "A DragonDOS disk has 18 sectors per track on one side, or 36 on two sides.",
@@ -133,13 +133,13 @@ std::string NewDiskRefusal(const NewDiskChoices& c, const LanguageState& languag
             "Un disco DragonDOS tiene como m\xE1ximo 2880 sectores (los que cubre su mapa de "
             "bits): 160 tracks de 18 sectores u 80 tracks de 36.");
       break;
-    case NewDiskFileSystem::Os9:
+    case kOs9:
       return text(
           "A new OS9/NITROS9 disk cannot be formatted. Choose DECB or DragonDOS, or untick "
           "Format to make an unformatted disk.",
           "No se puede formatear un disco OS9/NITROS9 nuevo. Elija DECB o DragonDOS, o "
           "desmarque Format para crear un disco sin formato.");
-    case NewDiskFileSystem::Flex:
+    case kFlex:
       return text(
           "A new FLEX disk cannot be formatted. Choose DECB or DragonDOS, or untick Format to "
           "make an unformatted disk.",

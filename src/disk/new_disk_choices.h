@@ -12,14 +12,13 @@
 #include <string>
 #include <string_view>
 
+#include "core/disk_record.h"
 #include "core/language_state.h"
 
 namespace brindle {
 
 // The container of the new file (the dialog's "Virtual Disk Format").
 enum class ImageFormat { DskJvc = 0, Vdk = 1, Mdk = 2, VhdHardDisk = 3 };
-// The file system laid out on it (the dialog's "DOS File System").
-enum class NewDiskFileSystem { Decb = 0, DragonDos = 1, Os9 = 2, Flex = 3 };
 
 inline constexpr std::array<std::string_view, 4> kImageFormatCaptions = {"DSK-JVC", "VDK", "MDK",
                                                                          "VHD HardDisk"};
@@ -28,7 +27,7 @@ inline constexpr std::array<std::string_view, 4> kFileSystemCaptions = {
 
 struct NewDiskChoices {
   ImageFormat Format = ImageFormat::DskJvc;
-  NewDiskFileSystem FileSystem = NewDiskFileSystem::Decb;
+  brindle::FileSystem FileSystem = kDecb;  // the dialog's "DOS File System"
   int Sides = 1;
   int Tracks = 35;
   int Sectors = 18;  // sectors of one track position, both sides together
@@ -79,7 +78,7 @@ inline constexpr int kDragonBitmapSectors = 2880;
 // The other formats change nothing else.
 void ChooseImageFormat(NewDiskChoices& c, ImageFormat format);
 // Chooses the file system; the header box keeps following the format.
-void ChooseFileSystem(NewDiskChoices& c, NewDiskFileSystem fs);
+void ChooseFileSystem(NewDiskChoices& c, FileSystem fs);
 // Sides other than 1 or 2 become 1; the sectors per track follow (18 a side).
 void ChooseSides(NewDiskChoices& c, int sides);
 // The file-system options can be chosen only while the disk is formatted.

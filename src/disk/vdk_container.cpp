@@ -1,38 +1,64 @@
 #include "disk/vdk_container.h"
 
 #include <algorithm>
-
-#include "core/codecs.h"
+#include <cstdint>
 
 namespace brindle {
-
-namespace {
-constexpr std::size_t kMinHeaderLength = 12;
-}
 
 bool IsVdk(std::string_view file) {
   return file.size() >= 2 && (file[0] | 0x20) == 'd' && (file[1] | 0x20) == 'k';
 }
 
-VdkSplit SplitVdk(std::string_view file) {
-  VdkSplit v;
-  // The length field is read as a signed 16-bit number, so values of 0x8000
-  // and more count as short headers too.
-  std::int64_t declared = BytesToInt(SliceBytes(file, 2, 2), "");
-  std::size_t length = declared < static_cast<std::int64_t>(kMinHeaderLength)
-                           ? kMinHeaderLength
-                           : static_cast<std::size_t>(declared);
-  length = std::min(length, file.size());
-  v.Header = Bytes(file.substr(0, length));
-  v.Data = Bytes(file.substr(length));
+VdkHeader VdkHeader::Parse(std::string_view file) {
+  VdkHeader h;
+  const auto declared =
+      static_cast<std::int16_t>(ByteAt(file, kLength) | ByteAt(file, kLength + 1) << 8);
+  h.Length = declared < static_cast<std::int16_t>(kMinLength) ? kMinLength
+                                                              : static_cast<std::size_t>(declared);
+  h.Length = std::min(h.Length, file.size());
+  h.Version = ByteAt(file, kVersion);
+  h.CompatibleVersion = ByteAt(file, kCompatibleVersion);
+  h.SourceId = ByteAt(file, kSourceId);
+  h.SourceVersion = ByteAt(file, kSourceVersion);
+  h.Tracks = ByteAt(file, kTracks);
+  h.Sides = ByteAt(file, kSides);
+  h.Flags = ByteAt(file, kFlags);
+  h.Compression = ByteAt(file, kCompressionAndNameLength) & 0x07;
+  const std::size_t nameLength = ByteAt(file, kCompressionAndNameLength) >> 3;
+  const std::string_view header = file.substr(0, h.Length);
+  const std::size_t room = header.size() > kName ? header.size() - kName : 0;
+  h.DiskName = SliceBytes(header, kName, std::min(nameLength, room));
+  h.Rest = SliceBytes(header, kName + h.DiskName.size(), header.size());
+  return h;
+}
 
-  std::uint8_t sides = ByteAt(file, 9);
-  v.Sides = (sides == 1 || sides == 2) ? sides : 1;
-  v.Compression = ByteAt(file, 11) & 0x07;
-  std::size_t nameLength = ByteAt(file, 11) >> 3;
-  // The name lies inside the header.
-  std::size_t room = v.Header.size() > kMinHeaderLength ? v.Header.size() - kMinHeaderLength : 0;
-  v.DiskName = SliceBytes(v.Header, kMinHeaderLength, std::min(nameLength, room));
+Bytes VdkHeader::Build() const {
+  const std::string name = DiskName.substr(0, 31);
+  Bytes h(kMinLength, '\0');
+  h[kMagic] = 'd';
+  h[kMagic + 1] = 'k';
+  const std::size_t length = kMinLength + name.size() + Rest.size();
+  h[kLength] = ToChar(length & 0xFF);
+  h[kLength + 1] = ToChar((length >> 8) & 0xFF);
+  h[kVersion] = ToChar(Version);
+  h[kCompatibleVersion] = ToChar(CompatibleVersion);
+  h[kSourceId] = ToChar(SourceId);
+  h[kSourceVersion] = ToChar(SourceVersion);
+  h[kTracks] = ToChar(Tracks);
+  h[kSides] = ToChar(Sides);
+  h[kFlags] = ToChar(Flags);
+  h[kCompressionAndNameLength] = ToChar((name.size() << 3) | (Compression & 0x07));
+  return h + name + Rest;
+}
+
+VdkSplit SplitVdk(std::string_view file) {
+  const VdkHeader h = VdkHeader::Parse(file);
+  VdkSplit v;
+  v.Header = Bytes(file.substr(0, h.Length));
+  v.Data = Bytes(file.substr(h.Length));
+  v.Sides = (h.Sides == 1 || h.Sides == 2) ? h.Sides : 1;
+  v.Compression = h.Compression;
+  v.DiskName = h.DiskName;
   return v;
 }
 

@@ -151,7 +151,7 @@ NewDiskChoices NewDiskDialog::choices() const {
   NewDiskChoices c;
   for (int i = 0; i < 4; ++i) {
     if (formats_[i]->isChecked()) c.Format = static_cast<ImageFormat>(i);
-    if (fileSystems_[i]->isChecked()) c.FileSystem = static_cast<NewDiskFileSystem>(i);
+    if (fileSystems_[i]->isChecked()) c.FileSystem = static_cast<FileSystem>(i);
   }
   c.Sides = value(sides_, kSidesBox);
   c.Tracks = value(tracks_, kTracksBox);
@@ -191,7 +191,7 @@ void NewDiskDialog::VDiskF_Click(int index) {
 void NewDiskDialog::DOS_Click(int index) {
   if (index < 0 || index > 3) return;
   NewDiskChoices c = choices();
-  ChooseFileSystem(c, static_cast<NewDiskFileSystem>(index));
+  ChooseFileSystem(c, static_cast<FileSystem>(index));
   showChoices(c);
 }
 

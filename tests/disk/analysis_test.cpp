@@ -4,6 +4,7 @@
 
 #include "disk/detect.h"
 #include "disk/vdk_container.h"
+#include "recording_prompter.h"
 
 namespace brindle {
 namespace {
@@ -203,6 +204,19 @@ TEST(Analysis, RunningIndexAfterTheReaders) {
     int expected = s.Disk.FileSystemType == kOs9 ? s.Disk.EntryCount - 1 : s.Disk.EntryCount;
     EXPECT_EQ(s.CurrentEntryIndex, expected) << s.Disk.FileSystemType;
   }
+}
+
+// The report the analysis shows is the one it returns, for the views that
+// mark where the damage lies.
+TEST(Analysis, ReturnsTheReportItShows) {
+  test::RecordingPrompter p;
+  Session s(p);
+  s.Disk.DiskData = Bytes(4 * 256, '\xFF');
+  const ReadReport report = AnalyseImage(s);
+  EXPECT_EQ(s.Disk.FileSystemType, kDecb);
+  EXPECT_EQ(report.count(ReadDamage::kDecbTooSmall), 1);
+  EXPECT_EQ(p.prompts().size(), 1u);
+  EXPECT_EQ(s.WriteRefusal, report.readOnlyReason());
 }
 
 }  // namespace

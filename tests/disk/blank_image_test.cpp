@@ -21,7 +21,7 @@ using test::ScriptedPrompter;
 using test::TempDir;
 using test::WriteAll;
 
-NewDiskChoices Choices(ImageFormat format, NewDiskFileSystem fs, int tracks, bool header) {
+NewDiskChoices Choices(ImageFormat format, FileSystem fs, int tracks, bool header) {
   NewDiskChoices c;
   c.Format = format;
   c.FileSystem = fs;
@@ -47,14 +47,14 @@ std::size_t CountNotFF(std::string_view b) {
 
 TEST(BlankImage, DecbDiskIsEveryByteFF) {
   for (int tracks : {35, 40, 80}) {
-    Bytes image = Built(Choices(ImageFormat::DskJvc, NewDiskFileSystem::Decb, tracks, false));
+    Bytes image = Built(Choices(ImageFormat::DskJvc, kDecb, tracks, false));
     EXPECT_EQ(image.size(), static_cast<std::size_t>(tracks) * 18 * 256);
     EXPECT_EQ(CountNotFF(image), 0u) << tracks << " tracks";
   }
 }
 
 TEST(BlankImage, DragonDosSystemSectorsOnTracks16And20) {
-  Bytes image = Built(Choices(ImageFormat::DskJvc, NewDiskFileSystem::DragonDos, 40, false));
+  Bytes image = Built(Choices(ImageFormat::DskJvc, kDragonDos, 40, false));
   ASSERT_EQ(image.size(), 184320u);
   for (std::size_t sector : {360u, 288u}) {
     const std::size_t at = sector * 256;
@@ -78,7 +78,7 @@ TEST(BlankImage, DragonDosSystemSectorsOnTracks16And20) {
 // Only the 18 sectors of the bitmap and directory on each of tracks 16 and
 // 20 are used, as imgtool and the reader count them.
 TEST(BlankImage, TwoSidedDragonDosSystemSectors) {
-  NewDiskChoices c = Choices(ImageFormat::Vdk, NewDiskFileSystem::DragonDos, 40, true);
+  NewDiskChoices c = Choices(ImageFormat::Vdk, kDragonDos, 40, true);
   ChooseSides(c, 2);
   const Bytes image = Built(c);
   ASSERT_EQ(image.size(), 12u + 368640u);
@@ -98,22 +98,22 @@ TEST(BlankImage, TwoSidedDragonDosSystemSectors) {
   // The same disk as a DSK: no header of the box's kind, but the JVC bytes
   // that say 18 sectors a side and two sides.
   ChooseImageFormat(c, ImageFormat::DskJvc);
-  ChooseFileSystem(c, NewDiskFileSystem::DragonDos);
+  ChooseFileSystem(c, kDragonDos);
   c.Tracks = 40;
   EXPECT_FALSE(c.Header);
   EXPECT_EQ(Built(c), Bytes("\x12\x02") + image.substr(12));
 }
 
 TEST(BlankImage, VdkHeaderIsARealHeaderAndTheSectorsFollowIt) {
-  Bytes image = Built(Choices(ImageFormat::Vdk, NewDiskFileSystem::DragonDos, 40, true));
+  Bytes image = Built(Choices(ImageFormat::Vdk, kDragonDos, 40, true));
   ASSERT_EQ(image.size(), 12u + 184320u);
   EXPECT_EQ(image.substr(0, 12), Bytes("dk\x0C\x00\x10\x10\x00\x00\x28\x01\x00\x00", 12));
-  const Bytes plain = Built(Choices(ImageFormat::DskJvc, NewDiskFileSystem::DragonDos, 40, false));
+  const Bytes plain = Built(Choices(ImageFormat::DskJvc, kDragonDos, 40, false));
   EXPECT_EQ(image.substr(12), plain);
 }
 
 TEST(BlankImage, UnformattedImageIgnoresTheFileSystem) {
-  NewDiskChoices c = Choices(ImageFormat::Vdk, NewDiskFileSystem::Os9, 80, true);
+  NewDiskChoices c = Choices(ImageFormat::Vdk, kOs9, 80, true);
   c.Formatted = false;
   ChooseSides(c, 2);
   Bytes image = Built(c);
@@ -140,8 +140,8 @@ TEST(BlankImage, ChoicesWithoutALayoutAreRefused) {
   const Case cases[] = {
       {"MDK", with([](auto& c) { ChooseImageFormat(c, ImageFormat::Mdk); }), "MDK"},
       {"VHD", with([](auto& c) { ChooseImageFormat(c, ImageFormat::VhdHardDisk); }), "VHD"},
-      {"OS-9", with([](auto& c) { ChooseFileSystem(c, NewDiskFileSystem::Os9); }), "OS9"},
-      {"FLEX", with([](auto& c) { ChooseFileSystem(c, NewDiskFileSystem::Flex); }), "FLEX"},
+      {"OS-9", with([](auto& c) { ChooseFileSystem(c, kOs9); }), "OS9"},
+      {"FLEX", with([](auto& c) { ChooseFileSystem(c, kFlex); }), "FLEX"},
       {"512-byte sectors", with([](auto& c) { c.SectorBytes = 512; }), "256"},
       {"unformatted 128", with([](auto& c) {
          c.SectorBytes = 128;
@@ -161,7 +161,7 @@ TEST(BlankImage, ChoicesWithoutALayoutAreRefused) {
        }),
        "80 tracks of 36"},
       {"DragonDOS 20 sectors", with([](auto& c) {
-         ChooseFileSystem(c, NewDiskFileSystem::DragonDos);
+         ChooseFileSystem(c, kDragonDos);
          c.Sectors = 20;
        }),
        "DragonDOS"},
@@ -221,27 +221,27 @@ Analysed Analyse(const Bytes& image) {
 TEST(BlankImage, EveryOfferedDiskAnalysesAsAnEmptyDiskOfItsFileSystem) {
   struct Case {
     ImageFormat Format;
-    NewDiskFileSystem Fs;
+    FileSystem Fs;
     int Tracks;
     int ExpectedFs;
     std::int64_t FreeBytes;
     int Sides = 1;
   };
   const Case cases[] = {
-      {ImageFormat::DskJvc, NewDiskFileSystem::Decb, 35, kDecb, 68 * 2304},
-      {ImageFormat::DskJvc, NewDiskFileSystem::Decb, 40, kDecb, 68 * 2304},
-      {ImageFormat::DskJvc, NewDiskFileSystem::Decb, 80, kDecb, 68 * 2304},
-      {ImageFormat::Vdk, NewDiskFileSystem::Decb, 35, kDecb, 68 * 2304},
-      {ImageFormat::DskJvc, NewDiskFileSystem::DragonDos, 40, kDragonDos, (40 * 18 - 36) * 256},
-      {ImageFormat::DskJvc, NewDiskFileSystem::DragonDos, 80, kDragonDos, (80 * 18 - 36) * 256},
-      {ImageFormat::Vdk, NewDiskFileSystem::DragonDos, 35, kDragonDos, (35 * 18 - 36) * 256},
-      {ImageFormat::Vdk, NewDiskFileSystem::DragonDos, 40, kDragonDos, (40 * 18 - 36) * 256},
-      {ImageFormat::Vdk, NewDiskFileSystem::DragonDos, 80, kDragonDos, (80 * 18 - 36) * 256},
+      {ImageFormat::DskJvc, kDecb, 35, kDecb, 68 * 2304},
+      {ImageFormat::DskJvc, kDecb, 40, kDecb, 68 * 2304},
+      {ImageFormat::DskJvc, kDecb, 80, kDecb, 68 * 2304},
+      {ImageFormat::Vdk, kDecb, 35, kDecb, 68 * 2304},
+      {ImageFormat::DskJvc, kDragonDos, 40, kDragonDos, (40 * 18 - 36) * 256},
+      {ImageFormat::DskJvc, kDragonDos, 80, kDragonDos, (80 * 18 - 36) * 256},
+      {ImageFormat::Vdk, kDragonDos, 35, kDragonDos, (35 * 18 - 36) * 256},
+      {ImageFormat::Vdk, kDragonDos, 40, kDragonDos, (40 * 18 - 36) * 256},
+      {ImageFormat::Vdk, kDragonDos, 80, kDragonDos, (80 * 18 - 36) * 256},
       // Double-sided: only the 18 system sectors of tracks 16 and 20 are used.
-      {ImageFormat::DskJvc, NewDiskFileSystem::DragonDos, 40, kDragonDos, (40 * 36 - 36) * 256, 2},
-      {ImageFormat::DskJvc, NewDiskFileSystem::DragonDos, 80, kDragonDos, (80 * 36 - 36) * 256, 2},
-      {ImageFormat::Vdk, NewDiskFileSystem::DragonDos, 40, kDragonDos, (40 * 36 - 36) * 256, 2},
-      {ImageFormat::Vdk, NewDiskFileSystem::DragonDos, 80, kDragonDos, (80 * 36 - 36) * 256, 2},
+      {ImageFormat::DskJvc, kDragonDos, 40, kDragonDos, (40 * 36 - 36) * 256, 2},
+      {ImageFormat::DskJvc, kDragonDos, 80, kDragonDos, (80 * 36 - 36) * 256, 2},
+      {ImageFormat::Vdk, kDragonDos, 40, kDragonDos, (40 * 36 - 36) * 256, 2},
+      {ImageFormat::Vdk, kDragonDos, 80, kDragonDos, (80 * 36 - 36) * 256, 2},
   };
   for (const Case& k : cases) {
     NewDiskChoices c;
@@ -279,21 +279,21 @@ TEST(BlankImageImgtool, ImgtoolListsAnEmptyDiskWithAllItsSpaceFree) {
   if (!HaveImgtool()) GTEST_SKIP() << "imgtool (mame-tools) is not installed";
   struct Case {
     ImageFormat Format;
-    NewDiskFileSystem Fs;
+    FileSystem Fs;
     int Tracks;
     const char* Driver;
     long FreeBytes;
     int Sides = 1;
   };
   const Case cases[] = {
-      {ImageFormat::DskJvc, NewDiskFileSystem::Decb, 35, "coco_jvc_rsdos", 156672},
-      {ImageFormat::DskJvc, NewDiskFileSystem::DragonDos, 40, "coco_jvc_dgndos", 175104},
-      {ImageFormat::Vdk, NewDiskFileSystem::DragonDos, 40, "coco_vdk_dgndos", 175104},
-      {ImageFormat::Vdk, NewDiskFileSystem::DragonDos, 80, "coco_vdk_dgndos", 359424},
-      {ImageFormat::DskJvc, NewDiskFileSystem::DragonDos, 40, "coco_jvc_dgndos", 359424, 2},
-      {ImageFormat::DskJvc, NewDiskFileSystem::DragonDos, 80, "coco_jvc_dgndos", 728064, 2},
-      {ImageFormat::Vdk, NewDiskFileSystem::DragonDos, 40, "coco_vdk_dgndos", 359424, 2},
-      {ImageFormat::Vdk, NewDiskFileSystem::DragonDos, 80, "coco_vdk_dgndos", 728064, 2},
+      {ImageFormat::DskJvc, kDecb, 35, "coco_jvc_rsdos", 156672},
+      {ImageFormat::DskJvc, kDragonDos, 40, "coco_jvc_dgndos", 175104},
+      {ImageFormat::Vdk, kDragonDos, 40, "coco_vdk_dgndos", 175104},
+      {ImageFormat::Vdk, kDragonDos, 80, "coco_vdk_dgndos", 359424},
+      {ImageFormat::DskJvc, kDragonDos, 40, "coco_jvc_dgndos", 359424, 2},
+      {ImageFormat::DskJvc, kDragonDos, 80, "coco_jvc_dgndos", 728064, 2},
+      {ImageFormat::Vdk, kDragonDos, 40, "coco_vdk_dgndos", 359424, 2},
+      {ImageFormat::Vdk, kDragonDos, 80, "coco_vdk_dgndos", 728064, 2},
   };
   TempDir dir;
   for (const Case& k : cases) {
@@ -347,7 +347,7 @@ TEST(BlankImageImgtool, EveryOtherDiskNewMakesOpensInImgtool) {
   for (const Case& k : cases) {
     NewDiskChoices c;
     ChooseImageFormat(c, k.Format);
-    ChooseFileSystem(c, NewDiskFileSystem::Decb);
+    ChooseFileSystem(c, kDecb);
     ChooseSides(c, k.Sides);
     c.Tracks = k.Tracks;
     c.Formatted = k.Formatted;

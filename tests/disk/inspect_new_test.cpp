@@ -34,7 +34,7 @@ TEST(InspectNew, OptionsActLikeTheDialogsControls) {
 
   ASSERT_EQ(InspectNew("--out " + out + " --dos dragondos --no-header --tracks 40"), 0);
   NewDiskChoices d;
-  ChooseFileSystem(d, NewDiskFileSystem::DragonDos);
+  ChooseFileSystem(d, kDragonDos);
   d.Header = false;
   d.Tracks = 40;
   EXPECT_EQ(ReadAll(out), BuildBlankImage(d).Image);

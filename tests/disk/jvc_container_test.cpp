@@ -142,5 +142,38 @@ TEST(Jvc, SectorsOtherThan256BytesOrNotFromSector1AreRefused) {
   }
 }
 
+// Built headers are the shortest that give their fields, and read back as
+// the same fields.
+TEST(Jvc, HeaderBuildsTheShortestBytesAndReadsThemBack) {
+  struct Case {
+    const char* what;
+    int sectors, sides, code, first, attribute;
+    Bytes bytes;
+  };
+  const Case cases[] = {
+      {"all defaults", 18, 1, 1, 1, 0, Bytes()},
+      {"sectors per track only", 10, 1, 1, 1, 0, Bytes("\x0A", 1)},
+      {"two sides", 18, 2, 1, 1, 0, Bytes("\x12\x02", 2)},
+      {"first sector", 18, 1, 1, 0, 0, Bytes("\x12\x01\x01\x00", 4)},
+      {"every field", 9, 2, 2, 0, 1, Bytes("\x09\x02\x02\x00\x01", 5)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    JvcHeader h;
+    h.SectorsPerTrack = c.sectors;
+    h.Sides = c.sides;
+    h.SectorSizeCode = c.code;
+    h.FirstSector = c.first;
+    h.Attribute = c.attribute;
+    EXPECT_EQ(h.Build(), c.bytes);
+    const JvcHeader back = JvcHeader::Parse(c.bytes);
+    EXPECT_EQ(back.SectorsPerTrack, c.sectors);
+    EXPECT_EQ(back.Sides, c.sides);
+    EXPECT_EQ(back.SectorSizeCode, c.code);
+    EXPECT_EQ(back.FirstSector, c.first);
+    EXPECT_EQ(back.Attribute, c.attribute);
+  }
+}
+
 }  // namespace
 }  // namespace brindle

@@ -9,7 +9,7 @@ namespace {
 TEST(NewDiskChoices, DesignValues) {
   const NewDiskChoices c;
   EXPECT_EQ(c.Format, ImageFormat::DskJvc);
-  EXPECT_EQ(c.FileSystem, NewDiskFileSystem::Decb);
+  EXPECT_EQ(c.FileSystem, kDecb);
   EXPECT_EQ(c.Sides, 1);
   EXPECT_EQ(c.Tracks, 35);
   EXPECT_EQ(c.Sectors, 18);
@@ -45,11 +45,11 @@ TEST(NewDiskChoices, FormatAndFileSystemSetTheHeaderAndEachOther) {
   NewDiskChoices c;
   ChooseImageFormat(c, ImageFormat::Vdk);
   EXPECT_TRUE(c.Header);
-  EXPECT_EQ(c.FileSystem, NewDiskFileSystem::DragonDos);
+  EXPECT_EQ(c.FileSystem, kDragonDos);
   EXPECT_EQ(c.Tracks, 40);
   ChooseImageFormat(c, ImageFormat::DskJvc);
   EXPECT_FALSE(c.Header);
-  EXPECT_EQ(c.FileSystem, NewDiskFileSystem::Decb);
+  EXPECT_EQ(c.FileSystem, kDecb);
   EXPECT_EQ(c.Tracks, 35);
 
   c.Tracks = 80;
@@ -61,12 +61,12 @@ TEST(NewDiskChoices, FormatAndFileSystemSetTheHeaderAndEachOther) {
   // The header follows the format alone: a VDK image always has one, a
   // DSK-JVC image never, whatever file system is chosen.
   ChooseImageFormat(c, ImageFormat::DskJvc);
-  ChooseFileSystem(c, NewDiskFileSystem::DragonDos);
+  ChooseFileSystem(c, kDragonDos);
   EXPECT_FALSE(c.Header);
   ChooseImageFormat(c, ImageFormat::Vdk);
-  ChooseFileSystem(c, NewDiskFileSystem::Decb);
+  ChooseFileSystem(c, kDecb);
   EXPECT_TRUE(c.Header);
-  ChooseFileSystem(c, NewDiskFileSystem::Os9);
+  ChooseFileSystem(c, kOs9);
   EXPECT_TRUE(c.Header);
 }
 

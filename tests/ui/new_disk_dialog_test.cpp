@@ -143,7 +143,7 @@ TEST_F(NewDiskDialogTest, OkReturnsTheChoices) {
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   const NewDiskChoices c = dialog.choices();
   EXPECT_EQ(c.Format, ImageFormat::Vdk);
-  EXPECT_EQ(c.FileSystem, NewDiskFileSystem::DragonDos);
+  EXPECT_EQ(c.FileSystem, kDragonDos);
   EXPECT_EQ(c.Tracks, 80);
   EXPECT_EQ(c.Sectors, 18);
   EXPECT_TRUE(c.Header);

@@ -136,7 +136,7 @@ TEST(FileMenuNew, RefusedChoiceIsReportedBeforeAnyDialog) {
   Session s(prompter);
   FakeFileDialogs dialogs;  // no dialog expected
   NewDiskChoices c;
-  ChooseFileSystem(c, NewDiskFileSystem::Os9);
+  ChooseFileSystem(c, kOs9);
   EXPECT_FALSE(NewImageFile(s, dialogs, c, Place(dir)));
   EXPECT_TRUE(fs::is_empty(dir.path()));
 }
@@ -420,7 +420,7 @@ TEST(FileMenuSave, DmkFileIsNeverWrittenOver) {
 TEST(FileMenuSave, ChangesToANewDiskSurviveSaveAndReopen) {
   // New, open, put a file, rename it, save with the writers' commit, open
   // again: a change held only in the records reaches the file.
-  for (NewDiskFileSystem fs : {NewDiskFileSystem::Decb, NewDiskFileSystem::DragonDos}) {
+  for (FileSystem fs : {kDecb, kDragonDos}) {
     TempDir dir;
     ScriptedPrompter prompter;
     Session s(prompter);

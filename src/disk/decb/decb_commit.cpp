@@ -53,7 +53,7 @@ CommitOutcome CommitDecb(Session& s) {
   }
 
   Bytes& image = s.Disk.DiskData;
-  Bytes fat = SliceBytes(image, kFatOffset, kSectorBytes);
+  Bytes fat = SliceBytes(image, kFatOffset, kSectorSize);
   std::fill_n(fat.begin(), std::min<std::size_t>(fat.size(), kFatGranules), ToChar(kFreeGranule));
   for (int i = 0; i < records; ++i) {
     const DirEntry& e = s.DirEntries[static_cast<std::size_t>(i)];

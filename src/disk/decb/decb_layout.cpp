@@ -7,13 +7,13 @@ namespace brindle::decb {
 int TracksForImageLength(std::size_t length) {
   // The size classes compare the exact sector count n = length / 256, so
   // one byte past 630 sectors already makes a 40-track image.
-  if (length <= 630 * std::size_t{kSectorBytes}) return 35;
-  if (length <= 720 * std::size_t{kSectorBytes}) return 40;
-  if (length <= 1440 * std::size_t{kSectorBytes}) return 80;
+  if (length <= 630 * std::size_t{kSectorSize}) return 35;
+  if (length <= 720 * std::size_t{kSectorSize}) return 40;
+  if (length <= 1440 * std::size_t{kSectorSize}) return 80;
   // Beyond that, n rounded to a whole number (halves to even), over 18.
-  std::size_t sectors = length / kSectorBytes;
-  std::size_t rest = length % kSectorBytes;
-  if (rest > kSectorBytes / 2 || (rest == kSectorBytes / 2 && sectors % 2 == 1)) ++sectors;
+  std::size_t sectors = length / kSectorSize;
+  std::size_t rest = length % kSectorSize;
+  if (rest > kSectorSize / 2 || (rest == kSectorSize / 2 && sectors % 2 == 1)) ++sectors;
   std::size_t tracks = sectors / kSectorsPerTrack;
   return tracks > INT_MAX ? INT_MAX : static_cast<int>(tracks);
 }

@@ -30,17 +30,17 @@
 #include <string_view>
 
 #include "core/bytes.h"
+#include "disk/geometry.h"
 
 namespace brindle::decb {
 
-inline constexpr int kSectorBytes = 256;
 inline constexpr int kSectorsPerTrack = 18;
 inline constexpr int kDirectoryTrack = 17;
-inline constexpr std::size_t kTrackBytes = kSectorsPerTrack * kSectorBytes;  // 4,608
+inline constexpr std::size_t kTrackBytes = kSectorsPerTrack * kSectorSize;  // 4,608
 
-inline constexpr std::size_t kFatOffset = 307 * kSectorBytes;        // 78,592
-inline constexpr std::size_t kDirectoryOffset = 308 * kSectorBytes;  // 78,848
-inline constexpr std::size_t kDiskNameOffset = 322 * kSectorBytes;   // 82,432
+inline constexpr std::size_t kFatOffset = 307 * kSectorSize;        // 78,592
+inline constexpr std::size_t kDirectoryOffset = 308 * kSectorSize;  // 78,848
+inline constexpr std::size_t kDiskNameOffset = 322 * kSectorSize;   // 82,432
 
 // Directory entries the system reads and writes (78,848 to 81,023).
 inline constexpr int kMaxEntries = 68;
@@ -67,9 +67,9 @@ inline constexpr std::size_t EntryOffset(int index) {
 
 // Granules.
 inline constexpr int kGranuleSectors = 9;
-inline constexpr std::size_t kGranuleBytes = kGranuleSectors * kSectorBytes;  // 2,304
+inline constexpr std::size_t kGranuleBytes = kGranuleSectors * kSectorSize;  // 2,304
 inline constexpr int kFatGranules = 68;  // the 35-track table the writers use
-inline constexpr int kFatSectorBytes = kSectorBytes;
+inline constexpr int kFatSectorBytes = kSectorSize;
 
 // Granule table values.
 inline constexpr std::uint8_t kFreeGranule = 0xFF;
@@ -94,7 +94,7 @@ inline constexpr std::size_t GranuleFirstLsn(int g) {
   std::size_t lsn = static_cast<std::size_t>(g) * kGranuleSectors;
   return g >= 2 * kDirectoryTrack ? lsn + kSectorsPerTrack : lsn;
 }
-inline constexpr std::size_t GranuleOffset(int g) { return GranuleFirstLsn(g) * kSectorBytes; }
+inline constexpr std::size_t GranuleOffset(int g) { return GranuleFirstLsn(g) * kSectorSize; }
 inline constexpr int GranuleTrack(int g) {
   return static_cast<int>(GranuleFirstLsn(g) / kSectorsPerTrack);
 }
@@ -103,7 +103,7 @@ inline constexpr int GranuleFirstSector(int g) { return (g % 2 == 0) ? 1 : 1 + k
 // Bytes a file takes from its last granule: (sectors - 1) * 256 plus the
 // bytes used in its last sector, kept within the granule.
 inline constexpr std::size_t LastGranuleBytes(int sectors, int lastSectorBytes) {
-  const std::int64_t b = std::int64_t{sectors - 1} * kSectorBytes + lastSectorBytes;
+  const std::int64_t b = std::int64_t{sectors - 1} * kSectorSize + lastSectorBytes;
   return static_cast<std::size_t>(std::clamp<std::int64_t>(b, 0, kGranuleBytes));
 }
 

@@ -1,15 +1,17 @@
 // The DECB reader: geometry from the image length, the granule table, the
 // disk name and the directory with every live file's chain and bytes; then
 // the granule table rebuilt from the directory is checked against the one on
-// the disk. Damage is reported and reading goes on; nothing is repaired.
+// the disk. Damage is recorded in the read report and reading goes on;
+// nothing is repaired.
 #include <string>
 #include <vector>
 
 #include "core/bytes.h"
 #include "core/text.h"
 #include "disk/decb/decb_layout.h"
-#include "disk/decb/fat_text.h"
 #include "disk/decb/granule_chain.h"
+#include "disk/read_budget.h"
+#include "disk/read_report.h"
 #include "disk/readers.h"
 
 namespace brindle {
@@ -18,33 +20,18 @@ namespace {
 
 using namespace decb;
 
-constexpr const char* kCrLf = "\r\n";
-
-// Texts of the reports (Windows-1252).
-constexpr const char* kTooShortText =
-    "Error!!!...Archivo muy peque\xF1o para leer FAT o No existe FAT";
 constexpr const char* kTooShortRefusal =
     "This image is too small to hold a DECB directory; it can be viewed but not changed.";
 constexpr const char* kDamagedRefusal =
     "The directory of this image is damaged; it can be viewed but not changed.";
-constexpr const char* kChainDamageHead =
-    "Error!!!... Cadenas de granulos da\xF1"
-    "adas, los archivos siguientes se leyeron solo hasta el corte:";
-constexpr const char* kDataCutText =
-    "Error!!!... Demasiados archivos comparten los mismos granulos: no se leyeron todos sus "
-    "datos.";
-
-// What the files' bytes may take in all: a sound disk holds less than the
-// image, but a damaged directory can list the same granules for every file.
-std::size_t DataAllowance(std::size_t imageBytes) { return 8 * imageBytes + (4u << 20); }
 
 // The text of LSN 322 up to its first NUL; empty when the sector holds
 // none. Bytes past the image's end read as NUL.
 std::string ReadDiskName(std::string_view image) {
-  Bytes sector = SliceBytes(image, kDiskNameOffset, kSectorBytes);
+  Bytes sector = SliceBytes(image, kDiskNameOffset, kSectorSize);
   std::size_t end = sector.find('\0');
   if (end != Bytes::npos) return sector.substr(0, end);
-  return sector.size() < std::size_t{kSectorBytes} ? sector : std::string();
+  return sector.size() < std::size_t{kSectorSize} ? sector : std::string();
 }
 
 void FillRecordFromEntry(std::string_view raw, DirEntry& e) {
@@ -57,23 +44,15 @@ void FillRecordFromEntry(std::string_view raw, DirEntry& e) {
   e.LastSectorBytes = static_cast<std::int16_t>(BigEndian16(raw, kEntryLastSectorBytes));
 }
 
-std::string ChainDamageLine(const DirEntry& e, const ChainResult& r) {
-  std::string g = std::to_string(r.Granule);
-  std::string why;
-  switch (r.End) {
+ReadDamage ChainDamageKind(ChainEnd end) {
+  switch (end) {
     case ChainEnd::Loop:
-      why = "el granulo " + g + " se repite (bucle)";
-      break;
-    case ChainEnd::OutsideTable:
-      why = "el granulo " + g + " est\xE1 fuera de la tabla";
-      break;
-    case ChainEnd::OutsideImage:
-      why = "el granulo " + g + " est\xE1 fuera de la imagen";
-      break;
-    case ChainEnd::Complete:
-      break;
+      return ReadDamage::kDecbChainLoop;
+    case ChainEnd::BadLink:
+      return ReadDamage::kDecbChainOutsideTable;
+    default:
+      return ReadDamage::kDecbChainOutsideImage;
   }
-  return kCrLf + e.FullName + ": " + why;
 }
 
 // Writes the chain of e into the rebuilt table: each granule points to the
@@ -97,26 +76,23 @@ int EarlierRecordWithStart(const Session& s, int index) {
   return -1;
 }
 
-// The granules of the standard table whose byte on the disk differs from
-// the rebuilt one, one report line each; empty when they all agree. Granules
-// past the 68th are left out: a 35-track DOS leaves their bytes as it
-// pleases (double-sided images of it are sized like 80 tracks), and our
-// writers never touch them.
-std::string FatDifferences(std::string_view actual, std::string_view rebuilt) {
-  std::string lines;
+// Notes each granule of the standard table whose byte on the disk differs
+// from the rebuilt one. Granules past the 68th are left out: a 35-track DOS
+// leaves their bytes as it pleases (double-sided images of it are sized like
+// 80 tracks), and our writers never touch them.
+void NoteFatDifferences(std::string_view actual, std::string_view rebuilt, ReadReport& report) {
   for (int g = 0; g < kFatGranules; ++g) {
     const std::uint8_t a = ByteAt(actual, g);
     const std::uint8_t c = ByteAt(rebuilt, g);
-    if (a != c)
-      lines += kCrLf + ("GR" + std::to_string(g)) + " -> " + FatByteText(a) + "<>" +
-               FatByteText(c) + " ";
+    if (a != c) report.note({ReadDamage::kDecbFatDifference, {}, g, {}, a, c});
   }
-  return lines;
 }
 
 }  // namespace
 
-int ReadDecb(Session& s) {
+ReadResult ReadDecb(Session& s) {
+  ReadResult result;
+  ReadReport& report = result.Report;
   DiskInfo& d = s.Disk;
   const std::string_view image = d.DiskData;
 
@@ -129,13 +105,13 @@ int ReadDecb(Session& s) {
   d.DataSectors = (std::int64_t{d.Tracks} - 1) * kSectorsPerTrack;
 
   if (image.size() <= kFatOffset) {
-    s.prompter().ok(kTooShortText);
+    report.note(ReadDamage::kDecbTooSmall);
     // No table of this image exists; a stale one from the image opened
     // before must not be taken for it.
     d.AllocMap.clear();
-    s.WriteRefusal = kTooShortRefusal;
+    report.refuseWrites(kTooShortRefusal);
     s.CurrentEntryIndex = 0;
-    return 0;
+    return result;
   }
 
   // Chains are followed through every granule of the geometry; the table
@@ -149,8 +125,8 @@ int ReadDecb(Session& s) {
   bool clashReported = false;
   bool directoryCut = false;
   bool dataCut = false;
-  std::size_t allowance = DataAllowance(image.size());
-  std::string chainDamage;
+  std::size_t allowance = ReadAllowance(image.size());
+  bool chainDamage = false;
 
   int index = 0;
   for (; index < kMaxEntries; ++index) {
@@ -178,23 +154,23 @@ int ReadDecb(Session& s) {
     }
     FillRecordFromEntry(image.substr(at, kEntryBytes), e);
 
-    if (e.LastSectorBytes > kSectorBytes)
-      s.prompter().ok("Error !!!, el archivo " + e.FullName + ", Tiene " +
-                      std::to_string(e.LastSectorBytes) +
-                      " Bytes en el \xFAltimo sector, esto es imposible solo puede tener 256");
+    if (e.LastSectorBytes > kSectorSize)
+      report.note(ReadDamage::kDecbLastSectorBytes, e.FullName, e.LastSectorBytes);
 
     if (live) {
       const ChainResult chain = FollowGranuleChain(image, fat, e, &allowance);
-      if (!chain.complete()) chainDamage += ChainDamageLine(e, chain);
+      if (!chain.complete()) {
+        chainDamage = true;
+        report.note(ChainDamageKind(chain.End), e.FullName, chain.At);
+      }
       dataCut = dataCut || chain.DataCut;
 
       if (!clashReported) {
         const int other = EarlierRecordWithStart(s, index);
         if (other >= 0) {
           clashReported = true;
-          s.prompter().ok("\xCBrror!!!... El granulo inicial " + std::to_string(e.Start) +
-                          " del archivo: " + e.FullName + kCrLf +
-                          "Ya est\xE1 usado, en el archivo: " + s.DirEntries[other].FullName);
+          report.note({ReadDamage::kDecbStartInUse, e.FullName, e.Start,
+                       s.DirEntries[other].FullName, 0, 0});
         }
       }
 
@@ -206,21 +182,15 @@ int ReadDecb(Session& s) {
   }
   s.CurrentEntryIndex = index;
 
-  if (directoryCut)
-    s.prompter().ok("Error!!!... La imagen termina dentro del directorio: solo se leyeron " +
-                    std::to_string(index) + " entradas.");
-  if (!chainDamage.empty()) s.prompter().ok(kChainDamageHead + chainDamage);
-  if (dataCut) s.prompter().ok(kDataCutText);
+  if (directoryCut) report.note(ReadDamage::kDecbDirectoryCut, {}, index);
+  if (dataCut) report.note(ReadDamage::kDecbDataCut);
   // A commit writes each file's bytes back into its granules, so a file not
   // read whole must not be committed.
-  if (directoryCut || !chainDamage.empty() || dataCut) s.WriteRefusal = kDamagedRefusal;
+  if (directoryCut || chainDamage || dataCut) report.refuseWrites(kDamagedRefusal);
 
-  const std::string differences = FatDifferences(d.AllocMap, rebuilt);
-  if (!differences.empty())
-    s.prompter().ok(std::string("Error!!!... En FAT en los granulos siguientes:") + kCrLf +
-                    "                    Actual   |  Correcto" + differences);
-
-  return index;
+  NoteFatDifferences(d.AllocMap, rebuilt, report);
+  result.EntryCount = index;
+  return result;
 }
 
 }  // namespace brindle

@@ -25,14 +25,15 @@ bool AppendGranule(std::string_view image, int g, std::size_t wanted, Bytes& dat
     *allowance -= piece.size();
   }
   data += piece;
+  if (!piece.empty()) ++result.Count;
   return HasBytes(image, at, wanted);
 }
 
 }  // namespace
 
 bool HoldsSectorErrorBlock(std::string_view data) {
-  for (std::size_t at = 0; at + kSectorBytes <= data.size(); at += kSectorBytes) {
-    std::string_view block = data.substr(at, kSectorBytes);
+  for (std::size_t at = 0; at + kSectorSize <= data.size(); at += kSectorSize) {
+    std::string_view block = data.substr(at, kSectorSize);
     if (block.find_first_not_of(kSectorErrorByte) == std::string_view::npos) return true;
   }
   return false;
@@ -50,13 +51,13 @@ ChainResult FollowGranuleChain(std::string_view image, std::string_view fat, Dir
   };
   auto stop = [&](ChainEnd end, int at) {
     result.End = end;
-    result.Granule = at;
+    result.At = at;
     markErrors();
     return result;
   };
 
   for (int steps = 0;; ++steps) {
-    if (g < 0 || g >= granules) return stop(ChainEnd::OutsideTable, g);
+    if (g < 0 || g >= granules) return stop(ChainEnd::BadLink, g);
     // A chain without repeats cannot be longer than the table; the step
     // limit stands behind the visited set all the same.
     if (visited[g] || steps >= granules) return stop(ChainEnd::Loop, g);

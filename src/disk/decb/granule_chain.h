@@ -5,28 +5,9 @@
 #include <string_view>
 
 #include "core/disk_record.h"
+#include "disk/chain_result.h"
 
 namespace brindle::decb {
-
-// How a chain walk ended.
-enum class ChainEnd {
-  Complete,      // reached a last-granule byte
-  Loop,          // came back to a granule it had already read
-  OutsideTable,  // a granule number past the table of this geometry
-  OutsideImage,  // a granule whose bytes lie (partly) past the image's end
-};
-
-struct ChainResult {
-  ChainEnd End = ChainEnd::Complete;
-  // Where a damaged walk stopped: the repeated granule, the number past the
-  // table, or the granule the image cuts off; -1 for a complete chain.
-  int Granule = -1;
-  // The reader's data allowance ran out during the walk: Data holds only
-  // part of the file's bytes (the chain itself was followed to its end).
-  bool DataCut = false;
-
-  bool complete() const { return End == ChainEnd::Complete; }
-};
 
 // Non-empty value of DirEntry::ErrorMark for a file that holds a sector-error
 // block (256 bytes of 0xEB at a multiple of 256 from its start).

@@ -10,7 +10,7 @@ namespace brindle {
 namespace {
 
 // Sector size in bytes.
-constexpr std::size_t kSector = dragondos::kSectorSize;
+constexpr std::size_t kSector = kSectorSize;
 
 void PutSectorBytes(Bytes& image, std::size_t lsn, std::string_view bytes) {
   const std::size_t at = lsn * kSector;

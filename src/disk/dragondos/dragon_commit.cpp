@@ -15,12 +15,12 @@
 #include "disk/dragondos/dragon_allocator.h"
 #include "disk/dragondos/dragon_directory_writer.h"
 #include "disk/extents.h"
+#include "disk/geometry.h"
 
 namespace brindle {
 
 namespace {
 
-constexpr std::size_t kSector = 256;
 constexpr std::size_t kEntryArea = 250;
 
 bool IsLiveMain(const DirEntry& e) {
@@ -36,12 +36,12 @@ void ForEachExtent(std::string_view chain, Visit visit) {
 void WriteFileBytes(Session& s, const DirEntry& e, const std::vector<int>& claims) {
   std::size_t from = 0;
   ForEachExtent(e.Chain, [&](int first, int count) {
-    for (int n = 0; n < count; ++n, from += kSector) {
+    for (int n = 0; n < count; ++n, from += kSectorSize) {
       const int lsn = first + n;
       if (from >= e.Data.size()) return;
       if (!DragonSectorUsable(s, lsn) || claims[static_cast<std::size_t>(lsn)] != 1) continue;
-      const std::size_t len = std::min(kSector, e.Data.size() - from);
-      s.Disk.DiskData.replace(static_cast<std::size_t>(lsn) * kSector, len, e.Data, from, len);
+      const std::size_t len = std::min<std::size_t>(kSectorSize, e.Data.size() - from);
+      s.Disk.DiskData.replace(static_cast<std::size_t>(lsn) * kSectorSize, len, e.Data, from, len);
     }
   });
 }
@@ -106,8 +106,8 @@ CommitOutcome CommitDragonDos(Session& s) {
   const int spt = s.Disk.SectorsPerTrack;
   for (std::size_t first : {dragondos::EntryOffset(0, spt), dragondos::BackupEntryOffset(0, spt)})
     for (std::size_t k = 0; k < dragondos::kDirectorySectors; ++k)
-      s.Disk.DiskData.replace(first + k * kSector + kEntryArea, kSector - kEntryArea,
-                              kSector - kEntryArea, '\0');
+      s.Disk.DiskData.replace(first + k * kSectorSize + kEntryArea, kSectorSize - kEntryArea,
+                              kSectorSize - kEntryArea, '\0');
   return {true, {}};
 }
 

@@ -6,7 +6,7 @@ namespace brindle {
 
 namespace {
 
-constexpr std::size_t kSector = dragondos::kSectorSize;
+constexpr std::size_t kSector = kSectorSize;
 
 // Trims spaces at both ends, then pads with NUL bytes or cuts to width.
 Bytes NameField(std::string_view text, std::size_t width) {

@@ -8,19 +8,18 @@
 #include "disk/dragondos/dragon_allocator.h"
 #include "disk/dragondos/dragon_directory_writer.h"
 #include "disk/extents.h"
+#include "disk/geometry.h"
 #include "disk/put_steps.h"
 
 namespace brindle {
 
 namespace {
 
-constexpr std::size_t kSector = 256;
-
 Bytes BitmapOnDisk(const Session& s) {
   const std::size_t lsn =
       dragondos::kDirectoryTrack * static_cast<std::size_t>(s.Disk.SectorsPerTrack);
-  return SliceBytes(s.Disk.DiskData, lsn * kSector, dragondos::kBitmapBytesPerSector) +
-         SliceBytes(s.Disk.DiskData, (lsn + 1) * kSector, dragondos::kBitmapBytesPerSector);
+  return SliceBytes(s.Disk.DiskData, lsn * kSectorSize, dragondos::kBitmapBytesPerSector) +
+         SliceBytes(s.Disk.DiskData, (lsn + 1) * kSectorSize, dragondos::kBitmapBytesPerSector);
 }
 
 // The continuation records that deleting record index marks deleted.

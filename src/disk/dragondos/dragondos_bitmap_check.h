@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/session.h"
+#include "disk/read_report.h"
 
 namespace brindle::dragondos {
 
@@ -10,9 +11,9 @@ namespace brindle::dragondos {
 // two sectors); bytes missing from the image read as 0 (used).
 Bytes ReadBitmap(const Bytes& image, int firstLsn);
 
-// Reports differences between track 20 and its copy on track 16: first the
+// Notes differences between track 20 and its copy on track 16: first the
 // bitmap, then the 18 system sectors.
-void CompareBackupTrack(Session& s);
+void CompareBackupTrack(const Session& s, ReadReport& report);
 
 // A bitmap with every sector free except the system sectors of tracks 16
 // and 20 on a disk of spt sectors per track.
@@ -20,8 +21,8 @@ Bytes FreshBitmapWithSystemTracks(int spt);
 
 // Compares the rebuilt bitmap with the disk's over the sectors that exist on
 // the medium; bits of sectors beyond it take the disk's values, so that the
-// rebuilt map can replace the disk's without inventing sectors. Lists the
-// differing bytes and asks whether to edit the bitmap.
-void CheckBitmap(Session& s);
+// rebuilt map can replace the disk's without inventing sectors. Notes each
+// differing byte.
+void CheckBitmap(Session& s, ReadReport& report);
 
 }  // namespace brindle::dragondos

@@ -5,6 +5,7 @@
 #include "core/text.h"
 #include "disk/bitmap_op.h"
 #include "disk/dragondos/dragondos_layout.h"
+#include "disk/read_budget.h"
 
 namespace brindle::dragondos {
 namespace {
@@ -26,7 +27,7 @@ void MarkUsed(Bytes& map, std::int64_t lsn, int count) {
 // listing the same sectors) hold more than a small multiple of the image.
 class DataBudget {
  public:
-  explicit DataBudget(std::size_t imageSize) : left_(8 * imageSize + (4u << 20)) {}
+  explicit DataBudget(std::size_t imageSize) : left_(ReadAllowance(imageSize)) {}
   void append(Bytes& data, const Bytes& image, std::size_t pos, std::size_t len) {
     Bytes piece = SliceBytes(image, pos, len);
     if (piece.size() > left_) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/session.h"
+#include "disk/read_report.h"
 
 namespace brindle::dragondos {
 
@@ -14,11 +15,11 @@ namespace brindle::dragondos {
 int LayoutSectorsPerTrack(std::string_view image);
 
 // Reads the geometry into Disk.Tracks, Disk.SectorsPerTrack and Disk.Sides and
-// reports bytes that contradict their complements. Disks of 18 and 36
+// notes bytes that contradict their complements. Disks of 18 and 36
 // sectors per track are read and written; a geometry sector at LSN 360 that
-// gives any other value is reported, the directory is still read with the
+// gives any other value is noted, the directory is still read with the
 // 18-sector layout in which the geometry sector was found, and the image is
 // left read-only.
-void ReadGeometry(Session& s);
+void ReadGeometry(Session& s, ReadReport& report);
 
 }  // namespace brindle::dragondos

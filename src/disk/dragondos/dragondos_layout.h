@@ -38,10 +38,10 @@
 #include <string_view>
 
 #include "core/bytes.h"
+#include "disk/geometry.h"
 
 namespace brindle::dragondos {
 
-inline constexpr int kSectorSize = 256;
 inline constexpr int kSectorsPerTrack = 18;             // a single-sided disk
 inline constexpr int kDoubleSidedSectorsPerTrack = 36;  // a double-sided disk
 inline constexpr int kDirectoryTrack = 20;

@@ -14,50 +14,35 @@ namespace {
 
 using namespace dragondos;
 
-constexpr std::size_t kMaxListedChains = 20;
 constexpr const char* kDamagedRefusal =
     "The directory of this image is damaged; it can be viewed but not changed.";
 
-void RefuseWrites(Session& s, const char* why) {
-  if (s.WriteRefusal.empty()) s.WriteRefusal = why;
-}
-
-// Damage found by the directory walk, each kind reported once.
-void ReportWalk(Session& s, const DirectoryWalk& walk) {
+// Damage found by the directory walk.
+void NoteWalk(const DirectoryWalk& walk, ReadReport& report) {
   if (walk.Truncated) {
-    s.prompter().ok("ERROR, la imagen termina antes del final del directorio (TRACK 20).",
-                    s.AppTitle);
-    RefuseWrites(s, kDamagedRefusal);
+    report.note(ReadDamage::kDragonDirectoryCut);
+    report.refuseWrites(kDamagedRefusal);
   }
-  if (!walk.BrokenChains.empty()) {
-    std::string text =
-        "ERROR en el directorio, cadenas de entradas de continuaci\xF3"
-        "n rotas:";
-    for (std::size_t k = 0; k < walk.BrokenChains.size() && k < kMaxListedChains; ++k)
-      text += "\r\n" + walk.BrokenChains[k];
-    if (walk.BrokenChains.size() > kMaxListedChains)
-      text += "\r\n(" + std::to_string(walk.BrokenChains.size() - kMaxListedChains) + " m\xE1s)";
-    s.prompter().ok(text, s.AppTitle);
-    RefuseWrites(s, kDamagedRefusal);
-  }
-  if (walk.DataCut)
-    s.prompter().ok(
-        "ERROR, demasiados archivos comparten los mismos sectores: no se leyeron todos sus datos.",
-        s.AppTitle);
+  for (const std::string& chain : walk.BrokenChains)
+    report.note(ReadDamage::kDragonBrokenChain, chain);
+  if (!walk.BrokenChains.empty()) report.refuseWrites(kDamagedRefusal);
+  if (walk.DataCut) report.note(ReadDamage::kDragonDataCut);
 }
 
 }  // namespace
 
-int ReadDragonDos(Session& s) {
+ReadResult ReadDragonDos(Session& s) {
+  ReadResult result;
+  ReadReport& report = result.Report;
   s.Disk.FileSystemType = kDragonDos;
-  ReadGeometry(s);
+  ReadGeometry(s, report);
 
   s.Disk.AllocMap = ReadBitmap(s.Disk.DiskData, BitmapLsn(s.Disk.SectorsPerTrack));
-  CompareBackupTrack(s);
+  CompareBackupTrack(s, report);
 
   s.Disk.ComputedAllocMap = FreshBitmapWithSystemTracks(s.Disk.SectorsPerTrack);
   const DirectoryWalk walk = ReadDirectory(s, s.Disk.ComputedAllocMap);
-  ReportWalk(s, walk);
+  NoteWalk(walk, report);
 
   s.Disk.EntryCount = walk.EntryCount;
   s.CurrentEntryIndex = walk.EntryCount;
@@ -69,8 +54,9 @@ int ReadDragonDos(Session& s) {
   s.Disk.MaxEntries = kMaxEntries;
   s.SectorEditor = {kDirectoryTrack, 3, false};
 
-  CheckBitmap(s);
-  return walk.EntryCount;
+  CheckBitmap(s, report);
+  result.EntryCount = walk.EntryCount;
+  return result;
 }
 
 }  // namespace brindle

@@ -1,6 +1,7 @@
 #include "disk/flex/flex_chain.h"
 
 #include "disk/flex/flex_layout.h"
+#include "disk/read_report.h"
 
 namespace brindle::flex {
 
@@ -15,12 +16,12 @@ ChainResult WalkChain(const Bytes& image, int spt, std::int64_t first, bool dire
   while (current != 0) {
     const std::uint64_t sectorsHeld = (image.size() + kSectorSize - 1) / kSectorSize;
     if (current < 0 || static_cast<std::uint64_t>(current - 1) >= sectorsHeld) {
-      r.End = ChainEnd::LeavesImage;
+      r.End = ChainEnd::OutsideImage;
       break;
     }
     const std::size_t at = static_cast<std::size_t>(current - 1) * kSectorSize;
     if (visits.seen(static_cast<std::size_t>(current - 1))) {
-      r.End = ChainEnd::Loops;
+      r.End = ChainEnd::Loop;
       break;
     }
     const int track = ByteAt(image, at);
@@ -32,6 +33,7 @@ ChainResult WalkChain(const Bytes& image, int spt, std::int64_t first, bool dire
     if (allowance) {
       if (piece.size() > *allowance) {
         r.End = ChainEnd::DataLimit;
+        r.DataCut = true;
         break;
       }
       *allowance -= piece.size();
@@ -49,9 +51,9 @@ ChainResult WalkChain(const Bytes& image, int spt, std::int64_t first, bool dire
 
 const char* ChainEndMessage(ChainEnd end) {
   switch (end) {
-    case ChainEnd::LeavesImage:
+    case ChainEnd::OutsideImage:
       return "ERROR final inprevisto de archivo";
-    case ChainEnd::Loops:
+    case ChainEnd::Loop:
       return "ERROR, la cadena de sectores vuelve a un sector ya le\xED"
              "do";
     case ChainEnd::BadLink:
@@ -69,7 +71,11 @@ int ReadFlexChain(Session& s, std::int64_t first, Bytes& data, bool directory) {
   const Bytes& image = s.Disk.DiskData;
   ChainVisits visits(image.size() / kSectorSize + 1);
   const ChainResult r = WalkChain(image, s.Disk.SectorsPerTrack, first, directory, data, visits);
-  if (r.End != ChainEnd::Complete) s.prompter().ok(ChainEndMessage(r.End), s.AppTitle);
+  if (r.End != ChainEnd::Complete) {
+    ReadReport report;
+    report.note(ReadDamage::kFlexDirectoryChain, {}, static_cast<int>(r.End));
+    ShowReadReport(s, report);
+  }
   return r.Count;
 }
 

@@ -5,17 +5,9 @@
 #include <vector>
 
 #include "core/session.h"
+#include "disk/chain_result.h"
 
 namespace brindle::flex {
-
-// How a chain walk ended.
-enum class ChainEnd {
-  Complete,     // a link of 0, or a sector linked to itself
-  LeavesImage,  // a link to a sector the image does not hold
-  Loops,        // a link back to a sector already read
-  BadLink,      // a link to a sector number that no track has (0 or above spt)
-  DataLimit,    // the reader's data allowance ran out
-};
 
 // Remembers the sectors of the chain being walked; one instance serves many
 // walks without clearing anything between them.
@@ -33,11 +25,6 @@ class ChainVisits {
  private:
   std::vector<std::uint32_t> stamp_;
   std::uint32_t chain_ = 0;
-};
-
-struct ChainResult {
-  int Count = 0;  // sectors whose bytes were taken
-  ChainEnd End = ChainEnd::Complete;
 };
 
 // True when track/sector name a sector: sector 1..spt, or 0/0 for none.

@@ -19,9 +19,10 @@
 
 #include <cstdint>
 
+#include "disk/geometry.h"
+
 namespace brindle::flex {
 
-inline constexpr int kSectorSize = 256;
 inline constexpr int kSirLsn = 2;
 inline constexpr int kDirectoryFirstLinear = 5;  // track 0 sector 5, LSN 4
 

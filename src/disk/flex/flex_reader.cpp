@@ -9,14 +9,13 @@
 #include "disk/flex/flex_chain.h"
 #include "disk/flex/flex_date.h"
 #include "disk/flex/flex_layout.h"
+#include "disk/read_budget.h"
 #include "disk/readers.h"
 
 namespace brindle {
 namespace {
 
 using namespace flex;
-
-constexpr std::size_t kMaxListedFiles = 20;
 
 std::string WithoutNuls(std::string_view b) {
   std::string out;
@@ -25,22 +24,14 @@ std::string WithoutNuls(std::string_view b) {
   return out;
 }
 
-void RefuseWrites(Session& s, const std::string& why) {
-  if (s.WriteRefusal.empty()) s.WriteRefusal = why;
-}
-
 // Reads the system information record into Disk; false when its sectors per
 // track is 0, so that no sector can be addressed.
-bool ReadSystemInformation(Session& s) {
+bool ReadSystemInformation(Session& s, ReadReport& report) {
   const Bytes& d = s.Disk.DiskData;
   const std::size_t sir = static_cast<std::size_t>(kSirLsn) * kSectorSize;
   const int spt = ByteAt(d, sir + kSirSectorsPerTrackByte);
   const bool malformed = ByteAt(d, sir) != 0 || ByteAt(d, sir + 1) != 0;
-  if (malformed || spt == 0) {
-    std::string text = "Error al leer System Information Record (SIR).";
-    if (spt == 0) text += "\r\nSectores por track: 0. No se puede leer el directorio.";
-    s.prompter().ok(text, s.AppTitle);
-  }
+  if (malformed || spt == 0) report.note(ReadDamage::kFlexSystemInformation, {}, spt);
   s.Disk.DiskName = WithoutNuls(SliceBytes(d, sir + kSirLabelByte, kSirLabelLength)) + " (" +
                     std::to_string(BigEndian16(d, sir + kSirVolumeByte)) + ")";
   s.Disk.DiskDate = FlexDate(ByteAt(d, sir + kSirYearByte), ByteAt(d, sir + kSirMonthByte),
@@ -49,14 +40,9 @@ bool ReadSystemInformation(Session& s) {
   return spt != 0;
 }
 
-struct ListingDamage {
-  std::vector<std::string> Files;  // "NAME'EXT: what went wrong"
-  bool DataCut = false;
-};
-
 // Fills the record of the directory entry at `at` of Disk.FlexDirData.
 void ReadEntry(Session& s, std::size_t at, DirEntry& rec, ChainVisits& visits,
-               std::size_t& allowance, ListingDamage& damage) {
+               std::size_t& allowance, ReadReport& report) {
   const Bytes& e = s.Disk.FlexDirData;
   const int spt = s.Disk.SectorsPerTrack;
   rec.Name = WithoutNuls(SliceBytes(e, at, kNameLength));
@@ -76,10 +62,11 @@ void ReadEntry(Session& s, std::size_t at, DirEntry& rec, ChainVisits& visits,
       r = WalkChain(s.Disk.DiskData, spt, rec.Start, false, rec.Data, visits, &allowance);
     else
       r.End = ChainEnd::BadLink;
-    if (r.End == ChainEnd::DataLimit)
-      damage.DataCut = true;
-    else if (r.End != ChainEnd::Complete)
-      damage.Files.push_back(rec.FullName + ": " + ChainEndMessage(r.End));
+    if (r.End == ChainEnd::DataLimit) {
+      if (report.count(ReadDamage::kFlexDataCut) == 0) report.note(ReadDamage::kFlexDataCut);
+    } else if (r.End != ChainEnd::Complete) {
+      report.note(ReadDamage::kFlexFileChain, rec.FullName, static_cast<int>(r.End));
+    }
     const auto last = rec.Data.find_last_not_of('\0');
     rec.Size = last == Bytes::npos ? 0 : static_cast<std::int64_t>(last) + 1;
   }
@@ -90,47 +77,38 @@ void ReadEntry(Session& s, std::size_t at, DirEntry& rec, ChainVisits& visits,
   s.Disk.UsedSectors += rec.Sectors;
 }
 
-void ReportListing(Session& s, const ListingDamage& damage) {
-  if (!damage.Files.empty()) {
-    std::string text = "ERROR en las cadenas de sectores de estos archivos:";
-    for (std::size_t k = 0; k < damage.Files.size() && k < kMaxListedFiles; ++k)
-      text += "\r\n" + damage.Files[k];
-    if (damage.Files.size() > kMaxListedFiles)
-      text += "\r\n(" + std::to_string(damage.Files.size() - kMaxListedFiles) + " m\xE1s)";
-    s.prompter().ok(text, s.AppTitle);
-  }
-  if (damage.DataCut) s.prompter().ok(ChainEndMessage(ChainEnd::DataLimit), s.AppTitle);
-}
-
 }  // namespace
 
-int ReadFlex(Session& s) {
+ReadResult ReadFlex(Session& s) {
+  ReadResult result;
+  ReadReport& report = result.Report;
   s.Disk.FileSystemType = kFlex;
-  RefuseWrites(s, "FLEX images are read-only; they can be viewed but not changed.");
+  report.refuseWrites("FLEX images are read-only; they can be viewed but not changed.");
   const Bytes& d = s.Disk.DiskData;
   s.Disk.TotalSectors = static_cast<std::int64_t>(d.size() / kSectorSize);
 
   s.Disk.FlexDirData.clear();
-  if (ReadSystemInformation(s)) ReadFlexChain(s, kDirectoryFirstLinear, s.Disk.FlexDirData, true);
+  if (ReadSystemInformation(s, report)) {
+    ChainVisits directoryVisits(d.size() / kSectorSize + 1);
+    const ChainResult r = WalkChain(d, s.Disk.SectorsPerTrack, kDirectoryFirstLinear, true,
+                                    s.Disk.FlexDirData, directoryVisits);
+    if (r.End != ChainEnd::Complete)
+      report.note(ReadDamage::kFlexDirectoryChain, {}, static_cast<int>(r.End));
+  }
 
   const std::size_t entries = s.Disk.FlexDirData.size() / kEntrySize;
   const std::size_t listable = std::min<std::size_t>(entries, kMaxDirEntries);
   ChainVisits visits(d.size() / kSectorSize + 1);
-  std::size_t allowance = 8 * d.size() + (4u << 20);
-  ListingDamage damage;
+  std::size_t allowance = ReadAllowance(d.size());
   std::size_t i = 0;
   for (; i < listable; ++i) {
     s.CurrentEntryIndex = static_cast<int>(i);
     const std::size_t at = i * kEntrySize;
     if (ByteAt(s.Disk.FlexDirData, at) == 0) break;
-    ReadEntry(s, at, s.DirEntries[i], visits, allowance, damage);
+    ReadEntry(s, at, s.DirEntries[i], visits, allowance, report);
   }
-  ReportListing(s, damage);
   if (i == kMaxDirEntries && entries > i && ByteAt(s.Disk.FlexDirData, i * kEntrySize) != 0)
-    s.prompter().ok(
-        "El directorio tiene m\xE1s de 1.701 entradas: solo se leen las 1.701 "
-        "primeras. La imagen es solo de lectura.",
-        s.AppTitle);
+    report.note(ReadDamage::kFlexTableFull);
 
   const int spt = s.Disk.SectorsPerTrack;
   s.Disk.Tracks =
@@ -140,9 +118,11 @@ int ReadFlex(Session& s) {
   s.Disk.EntryCount = static_cast<int>(i);
   s.CurrentEntryIndex = static_cast<int>(i);
   // The first directory sector (track 0 sector 5, LSN 4).
-  s.SectorEditor = spt > 0 ? SectorEditorRequest{4 / spt, 4 % spt + 1, false}
+  const TrackSector first = LsnToTrackSector(kDirectoryFirstLinear - 1, spt);
+  s.SectorEditor = spt > 0 ? SectorEditorRequest{first.Track, first.Sector, false}
                            : SectorEditorRequest{0, kDirectoryFirstLinear, false};
-  return static_cast<int>(i);
+  result.EntryCount = static_cast<int>(i);
+  return result;
 }
 
 }  // namespace brindle

@@ -11,17 +11,18 @@
 #include "disk/allocation_bitmap.h"
 #include "disk/delete_entry.h"
 #include "disk/extents.h"
+#include "disk/geometry.h"
+#include "disk/os9/os9_layout.h"
 
 namespace brindle {
 
 namespace {
 
-constexpr std::size_t kSector = 256;
 constexpr std::size_t kEntryBytes = 32;
 constexpr std::uint8_t kDirectoryAttribute = 0x80;
 
 struct Os9Map {
-  std::size_t Offset = kSector;  // the map starts at LSN 1
+  std::size_t Offset = os9::kMapLsn * kSectorSize;
   std::int64_t Bits = 0;         // bits it holds: DD.MAP x 8
   std::int64_t SectorsPerBit = 1;
 };
@@ -30,7 +31,8 @@ Os9Map MapOf(const Session& s) {
   const Bytes& image = s.Disk.DiskData;
   Os9Map m;
   const std::size_t there = image.size() > m.Offset ? image.size() - m.Offset : 0;
-  m.Bits = std::min<std::int64_t>(BigEndian16(image, 4), static_cast<std::int64_t>(there)) * 8;
+  m.Bits =
+      std::min<std::int64_t>(os9::IdSector(image).mapBytes(), static_cast<std::int64_t>(there)) * 8;
   m.SectorsPerBit = std::max(1, s.Disk.SectorsPerCluster);
   return m;
 }

@@ -5,17 +5,18 @@
 #include <vector>
 
 #include "core/bytes.h"
+#include "disk/geometry.h"
+#include "disk/os9/os9_layout.h"
 #include "disk/os9/os9_names.h"
 #include "disk/os9/os9_tree_walk.h"
+#include "disk/read_budget.h"
 
 namespace brindle {
 
 namespace {
 
-constexpr std::int64_t kSectorSize = 256;
-constexpr std::size_t kEntrySize = 32;
-constexpr std::size_t kSegmentSize = 5;
-constexpr std::uint8_t kDirectoryAttribute = 0x80;
+using os9::kDirectoryAttribute;
+using os9::kSegmentBytes;
 
 std::string Where(std::string_view name, std::int64_t lsn) {
   std::string where = "\"";
@@ -28,7 +29,8 @@ std::string Where(std::string_view name, std::int64_t lsn) {
 // at: tools leave unused bytes there (imgtool leaves 0xFF in the last ones).
 Bytes UsedSegments(std::string_view list) {
   std::size_t end = 0;
-  while (end + kSegmentSize <= list.size() && BigEndian16(list, end + 3) != 0) end += kSegmentSize;
+  while (end + kSegmentBytes <= list.size() && os9::SegmentSectors(list, end) != 0)
+    end += kSegmentBytes;
   return Bytes(list.substr(0, end));
 }
 
@@ -46,26 +48,26 @@ void ReadSegments(Os9TreeWalk& w, DirEntry& e, std::string_view name, std::int64
   const Bytes& image = w.s.Disk.DiskData;
   const std::int64_t size = e.Size;
   std::vector<std::pair<std::int64_t, std::int64_t>> seen;
-  for (std::size_t at = 0; at + kSegmentSize <= e.Chain.size(); at += kSegmentSize) {
-    const std::int64_t lsn = BigEndian24(e.Chain, at);
-    std::int64_t count = BigEndian16(e.Chain, at + 3);
+  for (std::size_t at = 0; at + kSegmentBytes <= e.Chain.size(); at += kSegmentBytes) {
+    const std::int64_t lsn = os9::SegmentLsn(e.Chain, at);
+    std::int64_t count = os9::SegmentSectors(e.Chain, at);
     if (lsn >= w.boundSectors) {
-      w.damage.note(Os9Damage::kSegmentOutside, Where(name, lsnOfFd));
+      w.note(ReadDamage::kOs9SegmentOutside, Where(name, lsnOfFd));
       return;
     }
     if (lsn < w.systemSectors) {
-      w.damage.note(Os9Damage::kSystemArea, Where(name, lsnOfFd));
+      w.note(ReadDamage::kOs9SystemArea, Where(name, lsnOfFd));
       return;
     }
     bool cut = false;
     if (lsn + count > w.boundSectors) {
       count = w.boundSectors - lsn;
       cut = true;
-      w.damage.note(Os9Damage::kSegmentOutside, Where(name, lsnOfFd));
+      w.note(ReadDamage::kOs9SegmentOutside, Where(name, lsnOfFd));
     }
     for (const auto& [first, end] : seen) {
       if (lsn < end && first < lsn + count) {
-        w.damage.note(Os9Damage::kSegmentOverlap, Where(name, lsnOfFd));
+        w.note(ReadDamage::kOs9SegmentOverlap, Where(name, lsnOfFd));
         return;
       }
     }
@@ -77,7 +79,7 @@ void ReadSegments(Os9TreeWalk& w, DirEntry& e, std::string_view name, std::int64
     if (want > 0) {
       if (want > w.dataBudget) {
         want = w.dataBudget;
-        w.damage.note(Os9Damage::kTooMuchData, Where(name, lsnOfFd));
+        w.note(ReadDamage::kOs9TooMuchData, Where(name, lsnOfFd));
         cut = true;
       }
       const std::int64_t from = lsn * kSectorSize;
@@ -89,14 +91,14 @@ void ReadSegments(Os9TreeWalk& w, DirEntry& e, std::string_view name, std::int64
         e.Data.append(image, static_cast<std::size_t>(from), static_cast<std::size_t>(there));
       w.dataBudget -= there;
       if (there < want) {
-        if (!cut) w.damage.note(Os9Damage::kDataBeyondImage, Where(name, lsnOfFd));
+        if (!cut) w.note(ReadDamage::kOs9DataBeyondImage, Where(name, lsnOfFd));
         return;
       }
     }
     if (cut) return;
   }
   if (static_cast<std::int64_t>(e.Data.size()) < size)
-    w.damage.note(Os9Damage::kFileShorterThanSize, Where(name, lsnOfFd));
+    w.note(ReadDamage::kOs9FileShorterThanSize, Where(name, lsnOfFd));
 }
 
 void ReadDirectory(Os9TreeWalk& w, int dirIndex, std::string_view dirName, int& index, int level) {
@@ -104,12 +106,13 @@ void ReadDirectory(Os9TreeWalk& w, int dirIndex, std::string_view dirName, int& 
   // The table never changes size, so this reference stays valid while the
   // entries are read into later records.
   const Bytes& content = s.DirEntries[static_cast<std::size_t>(dirIndex)].Data;
-  for (std::size_t at = 0; at + kEntrySize <= content.size(); at += kEntrySize) {
+  for (std::size_t at = 0; at + os9::kDirectoryEntryBytes <= content.size();
+       at += os9::kDirectoryEntryBytes) {
     if (w.tableFull) return;
     if (ByteAt(content, at) == 0) continue;  // deleted or unused
     if (index + 1 >= kMaxDirEntries) {
       w.tableFull = true;
-      w.damage.note(Os9Damage::kTableFull, "in \"" + std::string(dirName) + "\"");
+      w.note(ReadDamage::kOs9TableFull, "in \"" + std::string(dirName) + "\"");
       return;
     }
     const std::string childName = OS9Name(std::string_view(content).substr(at, kOs9EntryNameWidth));
@@ -132,9 +135,8 @@ Os9TreeWalk::Os9TreeWalk(Session& session) : s(session) {
   const std::int64_t imageBytes = static_cast<std::int64_t>(image.size());
   const std::int64_t imageSectors = (imageBytes + kSectorSize - 1) / kSectorSize;
   boundSectors = std::min<std::int64_t>(s.Disk.TotalSectors, imageSectors);
-  systemSectors =
-      1 + (static_cast<std::int64_t>(BigEndian16(image, 4)) + kSectorSize - 1) / kSectorSize;
-  dataBudget = 2 * imageBytes + (1 << 20);
+  systemSectors = os9::IdSector(image).systemSectors();
+  dataBudget = static_cast<std::int64_t>(ReadAllowance(image.size()));
 }
 
 void ReadOs9Record(Os9TreeWalk& w, std::string_view name, std::int64_t descriptorPosition,
@@ -149,34 +151,34 @@ void ReadOs9Record(Os9TreeWalk& w, std::string_view name, std::int64_t descripto
   const std::int64_t offset = descriptorPosition - 1;
   const std::int64_t lsn = offset >= 0 ? offset / kSectorSize : -1;
   if (offset < 0 || offset >= static_cast<std::int64_t>(image.size())) {
-    w.damage.note(Os9Damage::kDescriptorOutside, Where(name, lsn));
+    w.note(ReadDamage::kOs9DescriptorOutside, Where(name, lsn));
     return;
   }
   if (lsn < w.systemSectors) {
-    w.damage.note(Os9Damage::kSystemArea, Where(name, lsn));
+    w.note(ReadDamage::kOs9SystemArea, Where(name, lsn));
     return;
   }
   e.Descriptor = SliceBytes(image, static_cast<std::size_t>(offset), kSectorSize);
   if (e.Descriptor.size() < static_cast<std::size_t>(kSectorSize))
-    w.damage.note(Os9Damage::kDescriptorCut, Where(name, lsn));
-  const std::string_view fd = e.Descriptor;
+    w.note(ReadDamage::kOs9DescriptorCut, Where(name, lsn));
+  const os9::Descriptor fd(e.Descriptor);
 
-  e.Attributes = ByteAt(fd, 0);
-  e.Owner = BigEndian16(fd, 1);
-  OS9DateDecode(SliceBytes(fd, 3, 5), e.Modified);
-  e.Links = ByteAt(fd, 8);
-  e.Size = static_cast<std::int32_t>(BigEndian32(fd, 9));
+  e.Attributes = fd.attributes();
+  e.Owner = fd.owner();
+  OS9DateDecode(fd.modified(), e.Modified);
+  e.Links = fd.links();
+  e.Size = fd.size();
   if (e.Size < 0) {
     // Nothing sound can be read from it; it adds no sectors to the total.
-    w.damage.note(Os9Damage::kNegativeSize, Where(name, lsn));
+    w.note(ReadDamage::kOs9NegativeSize, Where(name, lsn));
     return;
   }
   e.Sectors = (e.Size + kSectorSize - 1) / kSectorSize;
   s.Disk.UsedSectors += e.Sectors;
 
-  OS9DateDecode(SliceBytes(fd, 13, 3), e.Created);
+  OS9DateDecode(fd.created(), e.Created);
   e.Sectors = 1;
-  e.Chain = UsedSegments(SliceBytes(fd, 16, 240));
+  e.Chain = UsedSegments(fd.segments());
   ReadSegments(w, e, name, lsn);
 
   if ((e.Attributes & kDirectoryAttribute) == 0) return;
@@ -185,7 +187,7 @@ void ReadOs9Record(Os9TreeWalk& w, std::string_view name, std::int64_t descripto
   // other directory is entered, whatever its name: its files must be seen.
   if (name == "." || name == "..") return;
   if (!w.entered.insert(lsn).second) {
-    w.damage.note(Os9Damage::kDirectoryLoop, Where(name, lsn));
+    w.note(ReadDamage::kOs9DirectoryLoop, Where(name, lsn));
     return;
   }
   ReadDirectory(w, self, name, index, level);
@@ -195,7 +197,7 @@ void ReadOS9Tree(Session& s, std::string_view name, std::int64_t descriptorPosit
                  int level) {
   Os9TreeWalk w(s);
   ReadOs9Record(w, name, descriptorPosition, index, level);
-  w.damage.report(s);
+  ShowReadReport(s, w.report);
 }
 
 }  // namespace brindle

@@ -1,17 +1,8 @@
 // The OS-9 / NitrOS-9 directory tree reader.
 //
-// Every file and directory has a file descriptor sector (big-endian):
-//   0     FD.ATT  attributes, bit 0..7: read, write, execute, public read,
-//                 public write, public execute, shareable, directory
-//   1-2   FD.OWN  owner (unsigned)
-//   3-7   FD.DAT  date of last change (year - 1900, month, day, hour, minute)
-//   8     FD.LNK  link count
-//   9-12  FD.SIZ  size in bytes (signed 32-bit)
-//   13-15 FD.DCR  date of creation (year - 1900, month, day)
-//   16-   FD.SEG  48 segments: 3 bytes first LSN, 2 bytes sector count
-// A directory's contents are 32-byte entries: 29 bytes of name (bit 7 on the
-// last character, first byte 0 for a deleted entry) and the 3-byte LSN of the
-// child's descriptor. Real directories begin with ".." and ".".
+// Every file and directory has a file descriptor sector, and a directory's
+// contents are 32-byte entries (disk/os9/os9_layout.h). Real directories
+// begin with ".." and ".".
 //
 // What the reader leaves in the records is what the tree writer relies on:
 //  - records come depth first: a directory's record, then its entries in the
@@ -30,7 +21,8 @@
 //  - deleted directory entries get no record.
 // Damage (loops, descriptors or segments outside the volume, sizes the
 // segments do not hold, the table's limit) is bounded, told once, and makes
-// the image read-only (Session::WriteRefusal).
+// the image read-only (Session::WriteRefusal); ReadOS9Tree shows it itself
+// through ShowReadReport.
 #pragma once
 
 #include <cstdint>

@@ -1,21 +1,34 @@
 // Internals of the OS-9 tree reader shared with the volume analysis, so that
-// one analysis tells all the damage it found in a single message.
+// one analysis tells all the damage it found in one report.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 
 #include "core/session.h"
-#include "disk/os9/os9_damage.h"
+#include "disk/read_report.h"
 
 namespace brindle {
+
+// The reason given when an edit, put, delete or save of a damaged OS-9 image
+// is refused.
+inline constexpr std::string_view kOs9DamagedRefusal =
+    "This OS-9 image was read with damage or only in part. It is open for viewing and for "
+    "copying files out, but it cannot be changed or saved, so that nothing the reader could "
+    "not list is lost.";
 
 struct Os9TreeWalk {
   explicit Os9TreeWalk(Session& session);
 
   Session& s;
-  Os9DamageLog damage;
+  ReadReport report;
+  void note(ReadDamage kind, std::string where) {
+    report.note(kind, std::move(where));
+    report.refuseWrites(kOs9DamagedRefusal);
+  }
   // Sectors that can hold files: the volume size in use, but never past the
   // image's last (possibly partial) sector.
   std::int64_t boundSectors = 0;

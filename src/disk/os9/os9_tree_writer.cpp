@@ -6,23 +6,17 @@
 
 #include "core/ui_text.h"
 #include "disk/extents.h"
+#include "disk/geometry.h"
+#include "disk/os9/os9_layout.h"
 #include "disk/os9/os9_names.h"
 
 namespace brindle {
 
 namespace {
 
-constexpr std::size_t kSector = 256;
-constexpr std::uint8_t kDirectoryAttribute = 0x80;
-constexpr std::size_t kEntryBytes = 32;
+using namespace os9;
 
-// File descriptor fields.
-constexpr std::size_t kFdAttributes = 0;
-constexpr std::size_t kFdOwner = 1;
-constexpr std::size_t kFdModified = 3;  // 5 bytes
-constexpr std::size_t kFdLinks = 8;
-constexpr std::size_t kFdSize = 9;
-constexpr std::size_t kFdCreated = 13;  // 3 bytes
+constexpr std::size_t kEntryBytes = kDirectoryEntryBytes;
 
 bool IsDirectory(const DirEntry& e) { return (e.Attributes & kDirectoryAttribute) != 0; }
 // The "." and ".." entries: records holding a copy of the directory they
@@ -108,12 +102,12 @@ void PutBytes(Bytes& image, std::size_t at, std::string_view bytes) {
 // image; nothing when it lies past the segments or outside the bounds.
 std::optional<std::size_t> ImageOffset(const Os9WriteBounds& b, std::string_view chain,
                                        std::size_t offset) {
-  auto sector = static_cast<std::int64_t>(offset / kSector);
+  auto sector = static_cast<std::int64_t>(offset / kSectorSize);
   for (const Extent& x : Os9ChainExtents(chain)) {
     if (sector < x.Count) {
       const std::int64_t lsn = x.FirstLsn + sector;
       if (lsn < b.FirstLsn || lsn >= b.EndLsn) return std::nullopt;
-      return static_cast<std::size_t>(lsn) * kSector + offset % kSector;
+      return static_cast<std::size_t>(lsn) * kSectorSize + offset % kSectorSize;
     }
     sector -= x.Count;
   }
@@ -131,14 +125,14 @@ void PatchDate(Bytes& fd, std::size_t at, int length, DateTime value) {
 }
 
 Bytes PatchedDescriptor(const DirEntry& e) {
-  Bytes fd = e.Descriptor.substr(0, std::min(e.Descriptor.size(), kSector));
-  fd.resize(kSector, '\0');
-  fd[kFdAttributes] = ToChar(e.Attributes);
-  PutBigEndian(fd, kFdOwner, static_cast<std::uint32_t>(e.Owner), 2);
-  fd[kFdLinks] = ToChar(static_cast<unsigned>(e.Links));
-  PutBigEndian(fd, kFdSize, static_cast<std::uint32_t>(e.Size), 4);
-  PatchDate(fd, kFdModified, 5, e.Modified);
-  PatchDate(fd, kFdCreated, 3, e.Created);
+  Bytes fd = e.Descriptor.substr(0, std::min<std::size_t>(e.Descriptor.size(), kSectorSize));
+  fd.resize(kSectorSize, '\0');
+  fd[kFdAtt] = ToChar(e.Attributes);
+  PutBigEndian(fd, kFdOwn, static_cast<std::uint32_t>(e.Owner), 2);
+  fd[kFdLnk] = ToChar(static_cast<unsigned>(e.Links));
+  PutBigEndian(fd, kFdSiz, static_cast<std::uint32_t>(e.Size), 4);
+  PatchDate(fd, kFdDat, kFdDatBytes, e.Modified);
+  PatchDate(fd, kFdDcr, kFdDcrBytes, e.Created);
   return fd;
 }
 
@@ -163,12 +157,13 @@ Bytes EntryFor(const DirEntry& child, std::string_view slot) {
 
 Os9WriteBounds Os9CommitBounds(const Session& s) {
   const std::string_view image = s.Disk.DiskData;
-  const std::int64_t mapBytes = std::max<std::int64_t>(
-      BigEndian16(image, 4), static_cast<std::int64_t>(s.Disk.AllocMap.size()));
+  const IdSector id(image);
+  const std::int64_t mapBytes =
+      std::max<std::int64_t>(id.mapBytes(), static_cast<std::int64_t>(s.Disk.AllocMap.size()));
   Os9WriteBounds b;
-  b.FirstLsn = 1 + (mapBytes + 255) / 256;
-  b.EndLsn = std::min<std::int64_t>(BigEndian24(image, 0),
-                                    static_cast<std::int64_t>(image.size() / kSector));
+  b.FirstLsn = kMapLsn + (mapBytes + kSectorSize - 1) / kSectorSize;
+  b.EndLsn = std::min<std::int64_t>(id.totalSectors(),
+                                    static_cast<std::int64_t>(image.size() / kSectorSize));
   return b;
 }
 
@@ -227,7 +222,7 @@ bool PlanOs9Writes(const Session& s, const Os9WriteBounds& b, int index,
       blocked = e.Name;
       return false;
     }
-    writes.push_back({static_cast<std::size_t>(e.Start) * kSector, fd, index});
+    writes.push_back({static_cast<std::size_t>(e.Start) * kSectorSize, fd, index});
   }
   return true;
 }

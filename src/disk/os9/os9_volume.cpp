@@ -1,9 +1,12 @@
 #include "disk/os9/os9_volume.h"
 
 #include <string>
+#include <utility>
 
 #include "core/bytes.h"
 #include "core/text.h"
+#include "disk/geometry.h"
+#include "disk/os9/os9_layout.h"
 #include "disk/os9/os9_names.h"
 #include "disk/os9/os9_tree_walk.h"
 #include "disk/readers.h"
@@ -13,7 +16,6 @@ namespace brindle {
 
 namespace {
 
-constexpr std::int64_t kSectorSize = 256;
 constexpr std::int64_t kBootTrackSectors = 18;
 
 // A number with thousands grouped and no leading padding; 0 gives "".
@@ -35,29 +37,29 @@ std::int64_t ChooseTotalSectors(Session& s, std::int64_t ddTot) {
   return s.prompter().yesNo(text, "Tama\xF1o incorrecto", PromptIcon::Question) ? n : ddTot;
 }
 
-void ReadLsn0(Session& s) {
+void ReadLsn0(Session& s, const os9::IdSector& id) {
   DiskInfo& d = s.Disk;
-  const Bytes& lsn0 = d.DiskData;
-  d.SectorsPerTrack = ByteAt(lsn0, 3);
-  d.AllocMap = SliceBytes(lsn0, kSectorSize, BigEndian16(lsn0, 4));
-  d.SectorsPerCluster = static_cast<int>(BigEndian16(lsn0, 6));
-  d.OS9RootLsn = BigEndian24(lsn0, 8);
-  d.OS9Owner = BigEndian16(lsn0, 0x0B);
-  d.OS9Attributes = ByteAt(lsn0, 0x0D);
-  d.OS9DiskId = static_cast<std::int16_t>(BigEndian16(lsn0, 0x0E));
-  d.OS9Format = ByteAt(lsn0, 0x10);
-  d.OS9Spt = static_cast<std::int16_t>(BigEndian16(lsn0, 0x11));
-  d.OS9Reserved = SliceBytes(lsn0, 0x13, 2);
-  d.OS9BootLsn = BigEndian24(lsn0, 0x15);
-  d.OS9BootSize = static_cast<std::int16_t>(BigEndian16(lsn0, 0x18));
-  OS9DateDecode(SliceBytes(lsn0, 0x1A, 5), d.DiskDate);
-  d.DiskName = OS9Name(SliceBytes(lsn0, 0x1F, kOs9VolumeNameWidth));
-  d.OS9Lsn0Rest = SliceBytes(lsn0, 0x3F, 192);
+  d.SectorsPerTrack = id.trackSectors();
+  d.AllocMap =
+      SliceBytes(d.DiskData, os9::kMapLsn * kSectorSize, static_cast<std::size_t>(id.mapBytes()));
+  d.SectorsPerCluster = id.sectorsPerBit();
+  d.OS9RootLsn = id.rootLsn();
+  d.OS9Owner = id.owner();
+  d.OS9Attributes = id.attributes();
+  d.OS9DiskId = id.diskId();
+  d.OS9Format = id.format();
+  d.OS9Spt = id.sectorsPerTrack();
+  d.OS9Reserved = id.reserved();
+  d.OS9BootLsn = id.bootLsn();
+  d.OS9BootSize = id.bootSize();
+  OS9DateDecode(id.date(), d.DiskDate);
+  d.DiskName = OS9Name(id.name());
+  d.OS9Lsn0Rest = id.rest();
 }
 
-void FillIdentRecord(Session& s) {
+void FillIdentRecord(Session& s, const os9::IdSector& id) {
   const DiskInfo& d = s.Disk;
-  const std::int64_t length = kSectorSize + BigEndian16(d.DiskData, 4);
+  const std::int64_t length = kSectorSize + id.mapBytes();
   DirEntry& e = s.DirEntries[0];
   e = DirEntry{};
   e.Name = kOs9IdentRecordName;
@@ -65,8 +67,7 @@ void FillIdentRecord(Session& s) {
   e.Data = SliceBytes(d.DiskData, 0, static_cast<std::size_t>(length));
   e.Size = length;
   e.AllocUnits = (length + kSectorSize - 1) / kSectorSize;
-  e.Chain = Bytes(3, '\0') + Bytes(2, '\0');
-  PutBigEndian(e.Chain, 3, static_cast<std::uint32_t>(e.AllocUnits), 2);
+  e.Chain = os9::Segment(0, e.AllocUnits);
 }
 
 // LSN of a DECB boot track ("OS" at its start), or 0 when there is none.
@@ -90,35 +91,32 @@ void FillBootRecord(Session& s, int index, std::int64_t p) {
   e.Size = kBootTrackSectors * kSectorSize;
   e.AllocUnits = 2;
   e.Sectors = kBootTrackSectors;
-  e.Chain = Bytes(5, '\0');
-  PutBigEndian(e.Chain, 0, static_cast<std::uint32_t>(p + 1), 3);
-  PutBigEndian(e.Chain, 3, 16, 2);
+  e.Chain = os9::Segment(p + 1, 16);
 }
 
 }  // namespace
 
-int AnalyseOs9Volume(Session& s) {
+ReadResult AnalyseOs9Volume(Session& s) {
   DiskInfo& d = s.Disk;
   d.FileSystemType = kOs9;
-  const std::int64_t ddTot = BigEndian24(d.DiskData, 0);
-  d.TotalSectors = ChooseTotalSectors(s, ddTot);
-  ReadLsn0(s);
+  const os9::IdSector id(d.DiskData);
+  d.TotalSectors = ChooseTotalSectors(s, id.totalSectors());
+  ReadLsn0(s, id);
 
   Os9TreeWalk walk(s);
   const int tks = d.SectorsPerTrack;
   if (tks > 0) {
     d.Tracks = static_cast<int>(RoundHalfEven(static_cast<double>(d.TotalSectors) / tks));
-    const std::int64_t track = d.OS9RootLsn / tks;
-    s.SectorEditor = {static_cast<int>(track), static_cast<int>(d.OS9RootLsn - track * tks + 1),
-                      false};
+    const TrackSector root = LsnToTrackSector(d.OS9RootLsn, tks);
+    s.SectorEditor = {root.Track, root.Sector, false};
   } else {
-    walk.damage.note(Os9Damage::kNoSectorsPerTrack, {});
+    walk.note(ReadDamage::kOs9NoSectorsPerTrack, {});
     d.Tracks = 0;
     s.SectorEditor = {0, 1, false};
   }
 
   s.CurrentEntryIndex = 0;
-  FillIdentRecord(s);
+  FillIdentRecord(s, id);
   s.CurrentEntryIndex = 1;
   if (const std::int64_t p = FindBootTrack(d.DiskData); p > 0) {
     FillBootRecord(s, s.CurrentEntryIndex, p);
@@ -130,15 +128,14 @@ int AnalyseOs9Volume(Session& s) {
   root.Name = kOs9RootRecordName;
   root.Ext = "DIR";
   root.FullName = "ROOT.DIR";
-  root.Attributes = 0x80;
+  root.Attributes = os9::kDirectoryAttribute;
   root.Start = d.OS9RootLsn;
   ReadOs9Record(walk, root.Name, d.OS9RootLsn * kSectorSize + 1, s.CurrentEntryIndex, 0);
 
   d.MaxEntries = d.TotalSectors / 2;
   d.DataSectors = d.TotalSectors - 2;
   d.EntryCount = s.CurrentEntryIndex + 1;
-  walk.damage.report(s);
-  return d.EntryCount;
+  return {d.EntryCount, std::move(walk.report)};
 }
 
 }  // namespace brindle

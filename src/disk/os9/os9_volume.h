@@ -2,18 +2,7 @@
 // runs once the detection chose OS-9 (AnalyseOs9Volume, declared in
 // disk/readers.h).
 //
-// LSN0, the identification sector (big-endian):
-//   0x00 3 DD.TOT sectors on the medium      0x11 2 DD.SPT sectors per track
-//   0x03 1 DD.TKS sectors per track          0x13 2 DD.RES reserved, kept raw
-//   0x04 2 DD.MAP bytes in the map           0x15 3 DD.BT  boot file LSN
-//   0x06 2 DD.BIT sectors per map bit        0x18 2 DD.BSZ boot file size
-//   0x08 3 DD.DIR root descriptor LSN        0x1A 5 DD.DAT date of creation
-//   0x0B 2 DD.OWN owner (unsigned)           0x1F 32 DD.NAM volume name
-//   0x0D 1 DD.ATT disk attributes            0x3F..0xFE kept unchanged
-//   0x0E 2 DD.DSK disk id (signed)           (byte 0xFF is not kept)
-//   0x10 1 DD.FMT format bits
-// The allocation map follows from LSN 1: DD.MAP bytes, one bit per DD.BIT
-// sectors, most significant bit first, set when used.
+// LSN0 and the allocation map are laid out in disk/os9/os9_layout.h.
 //
 // The records it fills, in this order (the first two at Depth 0, like the
 // root, but outside the tree that follows the root):

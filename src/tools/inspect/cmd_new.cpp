@@ -22,11 +22,8 @@ const std::map<std::string, ImageFormat> kFormats = {{"dsk", ImageFormat::DskJvc
                                                      {"vdk", ImageFormat::Vdk},
                                                      {"mdk", ImageFormat::Mdk},
                                                      {"vhd", ImageFormat::VhdHardDisk}};
-const std::map<std::string, NewDiskFileSystem> kFileSystems = {
-    {"decb", NewDiskFileSystem::Decb},
-    {"dragondos", NewDiskFileSystem::DragonDos},
-    {"os9", NewDiskFileSystem::Os9},
-    {"flex", NewDiskFileSystem::Flex}};
+const std::map<std::string, FileSystem> kFileSystems = {
+    {"decb", kDecb}, {"dragondos", kDragonDos}, {"os9", kOs9}, {"flex", kFlex}};
 
 // The two check boxes, set or cleared.
 const std::map<std::string, std::pair<bool NewDiskChoices::*, bool>> kSwitches = {

@@ -7,6 +7,7 @@
 #include "disk/decb/decb_test_util.h"
 #include "disk/decb/fat_text.h"
 #include "disk/decb/granule_chain.h"
+#include "disk/read_budget.h"
 #include "disk/readers.h"
 #include "support/decb_builder.h"
 #include "support/scripted_prompter.h"
@@ -438,7 +439,7 @@ TEST_F(DecbReader, FilesSharingOneChainHoldABoundedAmountOfData) {
   prompter.expectOk("Demasiados archivos comparten los mismos granulos");
   EXPECT_EQ(read(b.image()), 68);
 
-  const std::size_t allowance = 8 * b.image().size() + (4u << 20);
+  const std::size_t allowance = ReadAllowance(b.image().size());
   std::size_t held = 0;
   for (int i = 0; i < 68; ++i) {
     held += rec(i).Data.size();

@@ -21,7 +21,9 @@ inline Bytes Pattern(std::size_t n, int seed = 0) {
 // records the entry count as the analysis would.
 inline int ReadImage(Session& s, Bytes image) {
   s.Disk.DiskData = std::move(image);
-  s.Disk.EntryCount = ReadDecb(s);
+  const ReadResult read = ReadDecb(s);
+  ShowReadReport(s, read.Report);
+  s.Disk.EntryCount = read.EntryCount;
   return s.Disk.EntryCount;
 }
 

@@ -87,7 +87,9 @@ struct Reading {
 std::unique_ptr<Reading> Read(const Bytes& sectors) {
   auto r = std::make_unique<Reading>();
   r->s.Disk.DiskData = sectors;
-  r->count = ReadDragonDos(r->s);
+  const ReadResult read = ReadDragonDos(r->s);
+  ShowReadReport(r->s, read.Report);
+  r->count = read.EntryCount;
   return r;
 }
 

@@ -36,7 +36,9 @@ struct Reading {
 std::unique_ptr<Reading> Read(const Bytes& image, bool yes = false) {
   auto r = std::make_unique<Reading>(yes);
   r->s.Disk.DiskData = image;
-  r->count = ReadDragonDos(r->s);
+  const ReadResult read = ReadDragonDos(r->s);
+  ShowReadReport(r->s, read.Report);
+  r->count = read.EntryCount;
   return r;
 }
 

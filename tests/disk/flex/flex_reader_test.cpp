@@ -32,7 +32,9 @@ struct Reading {
 std::unique_ptr<Reading> Read(const Bytes& image) {
   auto r = std::make_unique<Reading>();
   r->s.Disk.DiskData = image;
-  r->count = ReadFlex(r->s);
+  const ReadResult read = ReadFlex(r->s);
+  ShowReadReport(r->s, read.Report);
+  r->count = read.EntryCount;
   return r;
 }
 

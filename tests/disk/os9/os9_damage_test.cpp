@@ -232,7 +232,9 @@ TEST(Os9Damage, TruncatedImagesAtManyLengths) {
     FirstChoicePrompter answers;  // Yes to the size question, OK to the report
     Session s(answers);
     s.Disk.DiskData = full.substr(0, len);
-    const int filled = AnalyseOs9Volume(s);
+    const ReadResult read = AnalyseOs9Volume(s);
+    ShowReadReport(s, read.Report);
+    const int filled = read.EntryCount;
     ASSERT_EQ(filled, s.Disk.EntryCount);
     ASSERT_LE(filled, kMaxDirEntries);
     bool complete = filled == fullCount;

@@ -19,7 +19,9 @@ struct Os9Run {
 
   void analyse(Bytes image) {
     s.Disk.DiskData = std::move(image);
-    filled = AnalyseOs9Volume(s);
+    const ReadResult read = AnalyseOs9Volume(s);
+    ShowReadReport(s, read.Report);
+    filled = read.EntryCount;
   }
   // The first record in use with this name, or nullptr.
   const DirEntry* find(std::string_view name) {

@@ -1,0 +1,324 @@
+#include "disk/read_report.h"
+
+#include <algorithm>
+
+#include "core/ui_text.h"
+#include "disk/decb/fat_text.h"
+#include "disk/flex/flex_chain.h"
+#include "disk/geometry.h"
+#include "core/codecs.h"
+
+namespace brindle {
+
+namespace {
+
+using Findings = std::vector<const ReadFinding*>;
+
+constexpr const char* kCrLf = "\r\n";
+constexpr std::size_t kMaxListed = 20;  // lines of a list shown before "(n más)"
+
+// The first kMaxListed lines, each after a line break, and how many were left.
+std::string ListedLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (std::size_t k = 0; k < lines.size() && k < kMaxListed; ++k) text += kCrLf + lines[k];
+  if (lines.size() > kMaxListed)
+    text += "\r\n(" + std::to_string(lines.size() - kMaxListed) + " m\xE1s)";
+  return text;
+}
+
+// ---- DECB ------------------------------------------------------------------
+
+void ShowDecbEntry(Session& s, const Findings& found) {
+  for (const ReadFinding* f : found) {
+    switch (f->Kind) {
+      case ReadDamage::kDecbTooSmall:
+        s.prompter().ok("Error!!!...Archivo muy peque\xF1o para leer FAT o No existe FAT");
+        break;
+      case ReadDamage::kDecbLastSectorBytes:
+        s.prompter().ok("Error !!!, el archivo " + f->Where + ", Tiene " +
+                        std::to_string(f->Number) +
+                        " Bytes en el \xFAltimo sector, esto es imposible solo puede tener 256");
+        break;
+      case ReadDamage::kDecbStartInUse:
+        s.prompter().ok("\xCBrror!!!... El granulo inicial " + std::to_string(f->Number) +
+                        " del archivo: " + f->Where + kCrLf +
+                        "Ya est\xE1 usado, en el archivo: " + f->Other);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void ShowDecbDirectoryCut(Session& s, const Findings& found) {
+  s.prompter().ok("Error!!!... La imagen termina dentro del directorio: solo se leyeron " +
+                  std::to_string(found.front()->Number) + " entradas.");
+}
+
+void ShowDecbChains(Session& s, const Findings& found) {
+  std::string text =
+      "Error!!!... Cadenas de granulos da\xF1"
+      "adas, los archivos siguientes se leyeron solo hasta el corte:";
+  for (const ReadFinding* f : found) {
+    const std::string g = std::to_string(f->Number);
+    std::string why;
+    if (f->Kind == ReadDamage::kDecbChainLoop) why = "el granulo " + g + " se repite (bucle)";
+    if (f->Kind == ReadDamage::kDecbChainOutsideTable)
+      why = "el granulo " + g + " est\xE1 fuera de la tabla";
+    if (f->Kind == ReadDamage::kDecbChainOutsideImage)
+      why = "el granulo " + g + " est\xE1 fuera de la imagen";
+    text += kCrLf + f->Where + ": " + why;
+  }
+  s.prompter().ok(text);
+}
+
+void ShowDecbDataCut(Session& s, const Findings&) {
+  s.prompter().ok(
+      "Error!!!... Demasiados archivos comparten los mismos granulos: no se leyeron todos sus "
+      "datos.");
+}
+
+void ShowDecbFat(Session& s, const Findings& found) {
+  std::string text = std::string("Error!!!... En FAT en los granulos siguientes:") + kCrLf +
+                     "                    Actual   |  Correcto";
+  for (const ReadFinding* f : found)
+    text += kCrLf + ("GR" + std::to_string(f->Number)) + " -> " + decb::FatByteText(f->Found) +
+            "<>" + decb::FatByteText(f->Expected) + " ";
+  s.prompter().ok(text);
+}
+
+// ---- DragonDOS -------------------------------------------------------------
+
+void ShowDragonGeometry(Session& s, const Findings& found) {
+  for (const ReadFinding* f : found) {
+    if (f->Kind == ReadDamage::kDragonFormat) {
+      s.prompter().ok(s.Messages[32] + kCrLf + s.Messages[static_cast<std::size_t>(f->Number)],
+                      s.AppTitle);
+      continue;
+    }
+    s.prompter().ok(
+        s.Messages[32] + kCrLf +
+            std::string(Tr(s.Language, "Sectors per track: ", "Sectores por track: ")) +
+            std::to_string(f->Number) +
+            std::string(Tr(s.Language,
+                           ". Only disks of 18 or 36 sectors per track can be changed; the "
+                           "image is opened read-only.",
+                           ". Solo se pueden modificar discos de 18 o 36 sectores por track; "
+                           "la imagen se abre solo para lectura.")),
+        s.AppTitle);
+  }
+}
+
+void ShowDragonBackupBitmap(Session& s, const Findings&) {
+  s.prompter().ok("ERROR en los FATs, Diferencias entre el TRACK 16 y el 20", s.AppTitle);
+}
+
+void ShowDragonBackupDirectory(Session& s, const Findings&) {
+  s.prompter().ok("ERROR, Diferencias entre el TRACK 16 y el 20", s.AppTitle);
+}
+
+void ShowDragonDirectoryCut(Session& s, const Findings&) {
+  s.prompter().ok("ERROR, la imagen termina antes del final del directorio (TRACK 20).",
+                  s.AppTitle);
+}
+
+void ShowDragonBrokenChains(Session& s, const Findings& found) {
+  std::vector<std::string> lines;
+  for (const ReadFinding* f : found) lines.push_back(f->Where);
+  s.prompter().ok(
+      "ERROR en el directorio, cadenas de entradas de continuaci\xF3"
+      "n rotas:" +
+          ListedLines(lines),
+      s.AppTitle);
+}
+
+void ShowDragonDataCut(Session& s, const Findings&) {
+  s.prompter().ok(
+      "ERROR, demasiados archivos comparten los mismos sectores: no se leyeron todos sus datos.",
+      s.AppTitle);
+}
+
+// One line for bitmap byte k, its tracks and sectors counted in the disk's
+// own sectors per track.
+std::string BitmapDifferenceLine(int k, int spt, std::uint8_t onDisk, std::uint8_t rebuilt) {
+  const int l = 8 * k;
+  const TrackSector first = LsnToTrackSector(l, spt);
+  const TrackSector last = LsnToTrackSector(l + 7, spt);
+  return "\r\n" + FormatRight(first.Track, "00") + ":" + FormatRight(first.Sector, "00") + " - " +
+         FormatRight(last.Track, "00") + "/" + FormatRight(last.Sector, "00") + " [" +
+         FormatRight(l, "000") + "-" + FormatRight(l + 7, "000") + "] -> " + ByteToBits(onDisk) +
+         "<>" + ByteToBits(rebuilt);
+}
+
+void ShowDragonBitmap(Session& s, const Findings& found) {
+  constexpr std::size_t kLinesLimit = 925;  // characters of difference lines shown
+  const int spt = std::max(s.Disk.SectorsPerTrack, 1);
+  std::string lines;
+  for (const ReadFinding* f : found)
+    lines += BitmapDifferenceLine(static_cast<int>(f->Number), spt, f->Found, f->Expected);
+  const std::string text =
+      "Bit=0->(Used) Bit=1->(Free)\r\n\r\n"
+      "Tr/Se - Tr/Sec  [Sectors]        Actual    <>   Correct" +
+      lines.substr(0, kLinesLimit) + "\r\n\r\nEDITAR?";
+  // Yes asks for the bitmap editor, which is not part of the reading; the
+  // reader itself never changes the disk's bitmap.
+  s.prompter().yesNo(text, "Error!!!... En FAT en los sectores siguientes:");
+}
+
+// ---- FLEX ------------------------------------------------------------------
+
+void ShowFlexSystemInformation(Session& s, const Findings& found) {
+  std::string text = "Error al leer System Information Record (SIR).";
+  if (found.front()->Number == 0)
+    text += "\r\nSectores por track: 0. No se puede leer el directorio.";
+  s.prompter().ok(text, s.AppTitle);
+}
+
+void ShowFlexDirectoryChain(Session& s, const Findings& found) {
+  s.prompter().ok(flex::ChainEndMessage(static_cast<ChainEnd>(found.front()->Number)), s.AppTitle);
+}
+
+void ShowFlexFileChains(Session& s, const Findings& found) {
+  std::vector<std::string> lines;
+  for (const ReadFinding* f : found)
+    lines.push_back(f->Where + ": " + flex::ChainEndMessage(static_cast<ChainEnd>(f->Number)));
+  s.prompter().ok("ERROR en las cadenas de sectores de estos archivos:" + ListedLines(lines),
+                  s.AppTitle);
+}
+
+void ShowFlexDataCut(Session& s, const Findings&) {
+  s.prompter().ok(flex::ChainEndMessage(ChainEnd::DataLimit), s.AppTitle);
+}
+
+void ShowFlexTableFull(Session& s, const Findings&) {
+  s.prompter().ok(
+      "El directorio tiene m\xE1s de 1.701 entradas: solo se leen las 1.701 "
+      "primeras. La imagen es solo de lectura.",
+      s.AppTitle);
+}
+
+// ---- OS-9 ------------------------------------------------------------------
+
+std::string_view DescribeOs9(ReadDamage kind) {
+  switch (kind) {
+    case ReadDamage::kOs9NoSectorsPerTrack:
+      return "LSN0 gives 0 sectors per track";
+    case ReadDamage::kOs9DescriptorOutside:
+      return "file descriptor past the end of the image";
+    case ReadDamage::kOs9DescriptorCut:
+      return "file descriptor cut short by the end of the image";
+    case ReadDamage::kOs9SystemArea:
+      return "descriptor or segment inside the identification sector or the allocation map";
+    case ReadDamage::kOs9DirectoryLoop:
+      return "directory reached a second time (a loop in the tree), not followed again";
+    case ReadDamage::kOs9NegativeSize:
+      return "negative file size";
+    case ReadDamage::kOs9SegmentOutside:
+      return "segment past the end of the volume";
+    case ReadDamage::kOs9SegmentOverlap:
+      return "segments of one file overlap";
+    case ReadDamage::kOs9FileShorterThanSize:
+      return "file size larger than its segments hold";
+    case ReadDamage::kOs9DataBeyondImage:
+      return "file data past the end of the image";
+    case ReadDamage::kOs9TooMuchData:
+      return "more file data than the image holds (files linked many times), the rest not copied";
+    case ReadDamage::kOs9TableFull:
+      return "more than 1,701 entries, the rest of the tree not listed";
+    default:
+      break;
+  }
+  return {};
+}
+
+constexpr ReadDamage kOs9Kinds[] = {
+    ReadDamage::kOs9NoSectorsPerTrack,   ReadDamage::kOs9DescriptorOutside,
+    ReadDamage::kOs9DescriptorCut,       ReadDamage::kOs9SystemArea,
+    ReadDamage::kOs9DirectoryLoop,       ReadDamage::kOs9NegativeSize,
+    ReadDamage::kOs9SegmentOutside,      ReadDamage::kOs9SegmentOverlap,
+    ReadDamage::kOs9FileShorterThanSize, ReadDamage::kOs9DataBeyondImage,
+    ReadDamage::kOs9TooMuchData,         ReadDamage::kOs9TableFull,
+};
+
+// Every kind in one box: the first place each was found and how often.
+void ShowOs9(Session& s, const Findings& found) {
+  std::string text = "The OS-9 directory tree of this image could not be read in full:";
+  for (ReadDamage kind : kOs9Kinds) {
+    const ReadFinding* first = nullptr;
+    int times = 0;
+    for (const ReadFinding* f : found) {
+      if (f->Kind != kind) continue;
+      if (times++ == 0) first = f;
+    }
+    if (times == 0) continue;
+    text += "\r\n- ";
+    text += DescribeOs9(kind);
+    if (!first->Where.empty()) text += " (" + first->Where + ")";
+    if (times > 1) text += ", " + std::to_string(times) + " times";
+  }
+  text += "\r\n\r\nThe image is open for viewing only.";
+  s.prompter().ok(text, {}, PromptIcon::Exclamation);
+}
+
+// ---- The order of the boxes --------------------------------------------------
+
+// One message box, or one per finding, for the findings of some kinds; the
+// rows are in the order the readers meet the damage, so a report shows its
+// boxes in that order whatever the order of its findings.
+struct BoxRule {
+  std::vector<ReadDamage> Kinds;
+  void (*Show)(Session&, const Findings&);
+};
+
+const BoxRule kBoxRules[] = {
+    {{ReadDamage::kDecbTooSmall, ReadDamage::kDecbLastSectorBytes, ReadDamage::kDecbStartInUse},
+     ShowDecbEntry},
+    {{ReadDamage::kDecbDirectoryCut}, ShowDecbDirectoryCut},
+    {{ReadDamage::kDecbChainLoop, ReadDamage::kDecbChainOutsideTable,
+      ReadDamage::kDecbChainOutsideImage},
+     ShowDecbChains},
+    {{ReadDamage::kDecbDataCut}, ShowDecbDataCut},
+    {{ReadDamage::kDecbFatDifference}, ShowDecbFat},
+
+    {{ReadDamage::kDragonFormat, ReadDamage::kDragonSectorsPerTrack}, ShowDragonGeometry},
+    {{ReadDamage::kDragonBackupBitmap}, ShowDragonBackupBitmap},
+    {{ReadDamage::kDragonBackupDirectory}, ShowDragonBackupDirectory},
+    {{ReadDamage::kDragonDirectoryCut}, ShowDragonDirectoryCut},
+    {{ReadDamage::kDragonBrokenChain}, ShowDragonBrokenChains},
+    {{ReadDamage::kDragonDataCut}, ShowDragonDataCut},
+    {{ReadDamage::kDragonBitmapDifference}, ShowDragonBitmap},
+
+    {{ReadDamage::kFlexSystemInformation}, ShowFlexSystemInformation},
+    {{ReadDamage::kFlexDirectoryChain}, ShowFlexDirectoryChain},
+    {{ReadDamage::kFlexFileChain}, ShowFlexFileChains},
+    {{ReadDamage::kFlexDataCut}, ShowFlexDataCut},
+    {{ReadDamage::kFlexTableFull}, ShowFlexTableFull},
+
+    {{ReadDamage::kOs9NoSectorsPerTrack, ReadDamage::kOs9DescriptorOutside,
+      ReadDamage::kOs9DescriptorCut, ReadDamage::kOs9SystemArea, ReadDamage::kOs9DirectoryLoop,
+      ReadDamage::kOs9NegativeSize, ReadDamage::kOs9SegmentOutside, ReadDamage::kOs9SegmentOverlap,
+      ReadDamage::kOs9FileShorterThanSize, ReadDamage::kOs9DataBeyondImage,
+      ReadDamage::kOs9TooMuchData, ReadDamage::kOs9TableFull},
+     ShowOs9},
+};
+
+}  // namespace
+
+int ReadReport::count(ReadDamage kind) const {
+  return static_cast<int>(std::count_if(findings_.begin(), findings_.end(),
+                                        [kind](const ReadFinding& f) { return f.Kind == kind; }));
+}
+
+void ShowReadReport(Session& s, const ReadReport& report) {
+  for (const BoxRule& rule : kBoxRules) {
+    Findings found;
+    for (const ReadFinding& f : report.findings())
+      if (std::find(rule.Kinds.begin(), rule.Kinds.end(), f.Kind) != rule.Kinds.end())
+        found.push_back(&f);
+    if (!found.empty()) rule.Show(s, found);
+  }
+  if (!report.readOnlyReason().empty() && s.WriteRefusal.empty())
+    s.WriteRefusal = report.readOnlyReason();
+}
+
+}  // namespace brindle

@@ -1,0 +1,104 @@
+// What a file-system reader found wrong while reading an image, and why the
+// image may not be changed. Readers only record; ShowReadReport, called once
+// the reading is over, turns the report into the message boxes the user
+// sees, in a fixed order, and sets the session's write refusal. The grid and
+// the disk map can ask the same report where the damage lies.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/session.h"
+
+namespace brindle {
+
+enum class ReadDamage {
+  // DECB
+  kDecbTooSmall,           // no granule table in the image
+  kDecbLastSectorBytes,    // Where: file; Number: the bytes its entry gives
+  kDecbStartInUse,         // Where: file; Number: granule; Other: the earlier file
+  kDecbDirectoryCut,       // Number: entries read
+  kDecbChainLoop,          // Where: file; Number: the granule read twice
+  kDecbChainOutsideTable,  // Where: file; Number: the granule past the table
+  kDecbChainOutsideImage,  // Where: file; Number: the granule past the image
+  kDecbDataCut,            // the read allowance ran out
+  kDecbFatDifference,      // Number: granule; Found / Expected: its byte
+
+  // DragonDOS
+  kDragonFormat,            // Number: the message that names the field
+  kDragonSectorsPerTrack,   // Number: the sectors per track the disk gives
+  kDragonBackupBitmap,      // the bitmaps on tracks 16 and 20 differ
+  kDragonBackupDirectory,   // the system sectors of tracks 16 and 20 differ
+  kDragonDirectoryCut,      // the image ends inside the directory
+  kDragonBrokenChain,       // Where: the entry and the break
+  kDragonDataCut,           // the read allowance ran out
+  kDragonBitmapDifference,  // Number: bitmap byte; Found / Expected: its bits
+
+  // FLEX
+  kFlexSystemInformation,  // Number: the sectors per track it gives
+  kFlexDirectoryChain,     // Number: how the directory walk (or a walk on its own) ended
+  kFlexFileChain,          // Where: file; Number: how the walk ended (ChainEnd)
+  kFlexDataCut,            // the read allowance ran out
+  kFlexTableFull,          // more entries than the table holds
+
+  // OS-9: Where names the file and the LSN of its descriptor
+  kOs9NoSectorsPerTrack,
+  kOs9DescriptorOutside,
+  kOs9DescriptorCut,
+  kOs9SystemArea,
+  kOs9DirectoryLoop,
+  kOs9NegativeSize,
+  kOs9SegmentOutside,
+  kOs9SegmentOverlap,
+  kOs9FileShorterThanSize,
+  kOs9DataBeyondImage,
+  kOs9TooMuchData,
+  kOs9TableFull,
+};
+
+struct ReadFinding {
+  ReadDamage Kind{};
+  std::string Where;          // the file or place it was found at, when it has one
+  std::int64_t Number = 0;    // the number the report names (see the kinds)
+  std::string Other;          // a second file, when the report names one
+  std::uint8_t Found = 0;     // the byte on the disk
+  std::uint8_t Expected = 0;  // the byte rebuilt from the directory
+};
+
+class ReadReport {
+ public:
+  void note(ReadFinding finding) { findings_.push_back(std::move(finding)); }
+  void note(ReadDamage kind, std::string where = {}, std::int64_t number = 0) {
+    note(ReadFinding{kind, std::move(where), number, {}, 0, 0});
+  }
+  // Makes the image read-only; the first reason given is the one kept.
+  void refuseWrites(std::string_view why) {
+    if (readOnlyReason_.empty()) readOnlyReason_ = why;
+  }
+
+  const std::vector<ReadFinding>& findings() const { return findings_; }
+  int count(ReadDamage kind) const;
+  bool empty() const { return findings_.empty() && readOnlyReason_.empty(); }
+  const std::string& readOnlyReason() const { return readOnlyReason_; }
+
+ private:
+  std::vector<ReadFinding> findings_;
+  std::string readOnlyReason_;
+};
+
+// What a reader returns: the number of records it filled (the new
+// Disk.EntryCount) and what it found.
+struct ReadResult {
+  int EntryCount = 0;
+  ReadReport Report;
+};
+
+// Shows every finding of the report in its message box, in the order the
+// reading meets them, and makes the image read-only when the report says so
+// (a refusal the session already holds, such as a compressed container's,
+// is kept).
+void ShowReadReport(Session& s, const ReadReport& report);
+
+}  // namespace brindle

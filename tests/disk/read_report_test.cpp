@@ -1,0 +1,97 @@
+#include "disk/read_report.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/session.h"
+#include "disk/readers.h"
+#include "recording_prompter.h"
+
+namespace brindle {
+namespace {
+
+using test::RecordingPrompter;
+
+// Each reader, given an image it cannot read in full, records what it found
+// and shows nothing; the boxes and the refusal come from ShowReadReport.
+TEST(ReadReport, ReadersRecordAndShowNothingThemselves) {
+  struct Case {
+    const char* name;
+    ReadResult (*read)(Session&);
+    Bytes image;
+    ReadDamage expected;
+  };
+  const std::vector<Case> cases = {
+      {"DECB image too small for its granule table", ReadDecb, Bytes(1000, '\0'),
+       ReadDamage::kDecbTooSmall},
+      {"DragonDOS geometry against its complements", ReadDragonDos, Bytes(184320, '\0'),
+       ReadDamage::kDragonFormat},
+      {"OS-9 volume without sectors per track", AnalyseOs9Volume,
+       Bytes("\0\0\4", 3) + Bytes(1021, '\0'), ReadDamage::kOs9NoSectorsPerTrack},
+      {"FLEX system record without sectors per track", ReadFlex, Bytes(2560, '\0'),
+       ReadDamage::kFlexSystemInformation},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingPrompter prompter;
+    Session s(prompter);
+    s.Disk.DiskData = c.image;
+    const ReadResult read = c.read(s);
+    EXPECT_TRUE(prompter.prompts().empty());
+    EXPECT_TRUE(s.WriteRefusal.empty());
+    EXPECT_GE(read.Report.count(c.expected), 1);
+    EXPECT_FALSE(read.Report.readOnlyReason().empty());
+
+    ShowReadReport(s, read.Report);
+    EXPECT_FALSE(prompter.prompts().empty());
+    EXPECT_EQ(s.WriteRefusal, read.Report.readOnlyReason());
+  }
+}
+
+// The boxes come in the order the reading meets the damage, whatever the
+// order of the findings: per-file boxes first, then the cut directory, the
+// damaged chains together, and the granule table's differences last.
+TEST(ReadReport, BoxesComeInReadingOrderAndListsAreOneBox) {
+  ReadReport report;
+  report.note({ReadDamage::kDecbFatDifference, {}, 5, {}, 0x06, 0xC1});
+  report.note(ReadDamage::kDecbChainLoop, "A.BAS", 7);
+  report.note(ReadDamage::kDecbDirectoryCut, {}, 3);
+  report.note(ReadDamage::kDecbChainOutsideImage, "B.BIN", 70);
+  report.note(ReadDamage::kDecbLastSectorBytes, "C.DAT", 300);
+
+  RecordingPrompter prompter;
+  Session s(prompter);
+  ShowReadReport(s, report);
+  const auto& shown = prompter.prompts();
+  ASSERT_EQ(shown.size(), 4u);
+  EXPECT_NE(shown[0].Text.find("C.DAT, Tiene 300 Bytes"), std::string::npos);
+  EXPECT_NE(shown[1].Text.find("solo se leyeron 3 entradas"), std::string::npos);
+  EXPECT_NE(shown[2].Text.find("\r\nA.BAS: el granulo 7 se repite (bucle)\r\nB.BIN: el granulo 70"),
+            std::string::npos);
+  EXPECT_NE(shown[3].Text.find("GR5 -> "), std::string::npos);
+}
+
+// The first reason given is kept, and a refusal the session already holds
+// (a compressed container's) is not replaced by the reader's.
+TEST(ReadReport, FirstRefusalIsKept) {
+  ReadReport report;
+  report.refuseWrites("first");
+  report.refuseWrites("second");
+  EXPECT_EQ(report.readOnlyReason(), "first");
+  EXPECT_TRUE(report.findings().empty());
+
+  RecordingPrompter prompter;
+  Session s(prompter);
+  ShowReadReport(s, report);
+  EXPECT_TRUE(prompter.prompts().empty());
+  EXPECT_EQ(s.WriteRefusal, "first");
+
+  s.WriteRefusal = "compressed";
+  ShowReadReport(s, report);
+  EXPECT_EQ(s.WriteRefusal, "compressed");
+}
+
+}  // namespace
+}  // namespace brindle
