@@ -7,6 +7,7 @@
 #include "commands/command_messages.h"
 #include "commands/line_ends.h"
 #include "convert/basic/convert_basic.h"
+#include "disk/file_system_table.h"
 #include "core/text.h"
 #include "disk/file_io.h"
 #include "disk/writer_messages.h"
@@ -333,7 +334,7 @@ bool CommandRunner::imageAcceptsChanges() {
 Bytes CommandRunner::convertBasic(Bytes& data) {
   const BasicDialect textDialect = s_.Disk.DiskData.empty()
                                        ? BasicDialect::Coco
-                                       : TextDialectForFileSystem(s_.Disk.FileSystemType);
+                                       : (FileSystemOf(s_).CocoBasic ? BasicDialect::Coco : BasicDialect::Dragon);
   return ConvertBasicAuto(data, textDialect, s_.prompter(), BasicMessagesOf(s_));
 }
 

@@ -171,6 +171,7 @@ const FileSystemOps kTable[] = {
         .Code = kDecb,
         .Name = "DECB",
         .TitleName = "CoCo",
+        .CocoBasic = true,
         .Read = ReadDecb,
         .GeometryFromContainer = true,
         .ImageRefusal = DecbImageRefusal,

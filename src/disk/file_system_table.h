@@ -47,6 +47,8 @@ struct FileSystemOps {
   int Code = -1;
   const char* Name = "unknown";  // "DECB", "DragonDOS", "OS-9", "FLEX"
   const char* TitleName = "";    // as the directory title shows it: "CoCo", "Dragon", ...
+  // Text files are tokenised and listed as CoCo BASIC (else Dragon BASIC).
+  bool CocoBasic = false;
 
   // Reading: fills the session's records and returns their count with the
   // report of what was found on the way (shown by the caller, once).

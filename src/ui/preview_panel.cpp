@@ -9,6 +9,7 @@
 #include <QSignalBlocker>
 
 #include "convert/basic/convert_basic.h"
+#include "disk/file_system_table.h"
 #include "convert/high_bit_text.h"
 #include "core/session.h"
 #include "core/text.h"
@@ -132,7 +133,7 @@ void PreviewPanel::takeFreshCopy(int fileType) {
   Bytes text = session_.CurrentFileData;
   HighBitTextToCr(text);  // converts the preview's copy only
   if (ShowsConvertedBasic(fileType, basicView(), text)) {
-    text = ConvertBasicAuto(text, TextDialectForFileSystem(session_.Disk.FileSystemType),
+    text = ConvertBasicAuto(text, (FileSystemOf(session_).CocoBasic ? BasicDialect::Coco : BasicDialect::Dragon),
                             session_.prompter(), BasicMessagesOf(session_));
   }
   rows_.reset();

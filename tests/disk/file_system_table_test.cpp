@@ -163,6 +163,11 @@ TEST(FileSystemTable, OperationsAFileSystemLacksAreAbsent) {
   EXPECT_EQ(FileSystemOpsFor(kFlex).Commit, nullptr);
   EXPECT_EQ(FileSystemOpsFor(kFlex).Delete, nullptr);
   EXPECT_EQ(FileSystemOpsFor(kDecb).AllocationMap, nullptr);
+  // Text is CoCo BASIC on DECB only (the code a session holds before any
+  // image is opened), Dragon BASIC elsewhere.
+  EXPECT_TRUE(FileSystemOpsFor(kDecb).CocoBasic);
+  for (int code : {int{kDragonDos}, int{kOs9}, int{kFlex}, -1})
+    EXPECT_FALSE(FileSystemOpsFor(code).CocoBasic) << code;
 
   const FileSystemOps& none = FileSystemOpsFor(-1);
   EXPECT_STREQ(none.Name, "unknown");

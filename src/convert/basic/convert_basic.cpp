@@ -27,10 +27,6 @@ std::optional<BasicDialect> TokenisedDialectOf(std::string_view data) {
   }
 }
 
-BasicDialect TextDialectForFileSystem(int fileSystemType) {
-  return fileSystemType == kDecb ? BasicDialect::Coco : BasicDialect::Dragon;
-}
-
 Bytes ConvertBasic(Bytes& data, BasicDirection direction, BasicDialect dialect, Prompter& prompter,
                    const BasicMessages& messages) {
   if (data.empty()) return {};

@@ -45,9 +45,8 @@ BasicMessages BasicMessagesOf(const Session& session);
 // Dragon); nullopt when the bytes are taken to be program text.
 std::optional<BasicDialect> TokenisedDialectOf(std::string_view data);
 
-// The dialect text is tokenised for when a file system is open: CoCo for
-// DECB (or no image), Dragon for every other file system.
-BasicDialect TextDialectForFileSystem(int fileSystemType);
+// The dialect text is tokenised for comes from the open file system's
+// entry in the file-system table (CocoBasic).
 
 // Converts in the direction given. The dialect chooses the keyword lists and
 // the header layout.
