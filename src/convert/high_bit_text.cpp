@@ -1,10 +1,11 @@
 #include "convert/high_bit_text.h"
 
 #include <cstddef>
+#include <utility>
 
 namespace brindle {
 
-Bytes HighBitTextToCr(Bytes& text) {
+const Bytes& HighBitTextToCr(Bytes& text) {
   if (!IsHighBitText(text)) return text;
   std::size_t marked = 0;
   for (unsigned char c : text) marked += c >> 7;
@@ -14,8 +15,8 @@ Bytes HighBitTextToCr(Bytes& text) {
     if (c & 0x80) plain.push_back('\r');
     plain.push_back(static_cast<char>(c & 0x7F));
   }
-  text = plain;
-  return plain;
+  text = std::move(plain);
+  return text;
 }
 
 }  // namespace brindle

@@ -15,8 +15,8 @@ inline bool IsHighBitText(std::string_view text) { return ByteAt(text, 0) == 0xE
 
 // Plain CR-separated text from bit-7 text: a CR before every byte with bit 7
 // set, and the bit cleared, so the result starts with a CR. `text` is
-// converted in place as well and the result returned. Text that does not
-// start with 0xEF is returned unchanged.
-Bytes HighBitTextToCr(Bytes& text);
+// converted in place and returned; text that does not start with 0xEF is
+// left as it is (and not copied).
+const Bytes& HighBitTextToCr(Bytes& text);
 
 }  // namespace brindle

@@ -184,6 +184,21 @@ class DirGridModel : public QAbstractTableModel {
     return n + 1;
   }
 
+  void resetRows(std::vector<GridRowFill> fill) {
+    beginResetModel();
+    rows_.clear();
+    rows_.reserve(fill.size());
+    for (GridRowFill& f : fill) {
+      Row r;
+      r.Data = f.Data;
+      r.Visible = f.Visible;
+      r.Cells = std::move(f.Cells);
+      r.Cells.resize(columns_.size());
+      rows_.push_back(std::move(r));
+    }
+    endResetModel();
+  }
+
   void clearRows() {
     if (rows_.empty()) return;
     beginResetModel();
@@ -454,6 +469,15 @@ int DirGrid::addRow(qint64 rowData) {
   int r = model_->addRow(rowData);
   --quiet_;
   return r;
+}
+
+void DirGrid::setRows(std::vector<GridRowFill> rows) {
+  ++quiet_;
+  if (editing()) cancelEdit();
+  model_->resetRows(std::move(rows));
+  // The rows take the default height; the view learns which are hidden.
+  for (int r = 0; r < rowCount(); ++r) setRowHidden(r, !model_->rows_[static_cast<size_t>(r)].Visible);
+  --quiet_;
 }
 
 void DirGrid::setCell(int row, int column, const GridCell& cell) {

@@ -61,6 +61,14 @@ struct GridCell {
   bool ElideWords = false;  // one line, cut with an ellipsis when too long
 };
 
+// One row of a bulk fill: its data, whether it shows, and its cells in
+// column order (missing cells stay empty).
+struct GridRowFill {
+  qint64 Data = 0;
+  bool Visible = true;
+  std::vector<GridCell> Cells;
+};
+
 struct GridSortKey {
   int Column = 0;  // 1-based column number
   int Order = 0;   // 0 none, 1 ascending, 2 descending
@@ -85,6 +93,10 @@ class DirGrid : public QTableView {
   int addColumn(const GridColumnSpec& spec);
   // Appends a row carrying rowData; returns its number (from 1).
   int addRow(qint64 rowData);
+  // Replaces every row at once: the view sees the rows only after all their
+  // cells are set (one model reset instead of an insert per row and a change
+  // per cell). Rows take the default height.
+  void setRows(std::vector<GridRowFill> rows);
   void setCell(int row, int column, const GridCell& cell);
   QVariant cellValue(int row, int column) const;
   QString cellText(int row, int column) const;

@@ -197,7 +197,7 @@ void DirectoryPanel::applyColumnSettings() {
 
 void DirectoryPanel::fill() {
   DirGrid* grid = grid_;
-  grid->clearRows();
+  // The rows are replaced at once further down.
   grid->setRedraw(false);
   if (grid->columnCount() == 0) {
     for (int n = 1; n <= kGridColumns; ++n)
@@ -214,11 +214,16 @@ void DirectoryPanel::fill() {
   grid->setNumberMarks(options.Marks);
   GridContents contents = BuildGridContents(session_, options);
 
+  std::vector<GridRowFill> rows;
+  rows.reserve(contents.Rows.size());
   for (const GridRow& row : contents.Rows) {
-    const int r = grid->addRow(row.Record);
+    GridRowFill& fill = rows.emplace_back();
+    fill.Data = row.Record;
+    fill.Visible = row.Visible;
+    fill.Cells.resize(kGridColumns);
     for (int n = 1; n <= kGridColumns; ++n) {
       const CellSpec& c = row.Cells[static_cast<std::size_t>(n - 1)];
-      GridCell cell;
+      GridCell& cell = fill.Cells[static_cast<std::size_t>(n - 1)];
       cell.Value = ToVariant(c);
       cell.Align = ToGridAlign(c.Align);
       if (c.Back) cell.Back = ColorOf(*c.Back);
@@ -226,11 +231,9 @@ void DirectoryPanel::fill() {
       cell.Bold = c.Bold;
       cell.Indent = c.Indent;
       cell.ElideWords = n == ColumnNumber(GridColumn::Name);
-      grid->setCell(r, n, cell);
     }
-    grid->setRowHeightPx(r, 17);
-    grid->setRowVisible(r, row.Visible);
   }
+  grid->setRows(std::move(rows));
   session_.CurrentEntryIndex = session_.Disk.EntryCount;
   session_.Disk.TotalBytes = contents.TotalBytes;
 

@@ -112,8 +112,8 @@ class Principal : public QMainWindow, public LanguageSink, private CommandHost {
   // Fills the directory panel afresh from the session's records.
   void FillDirectoryGrid();
   // Works out whether the open image has unsaved changes and shows it (the
-  // grid's background, Undo, the File menu's ReOpen and Save).
-  void RefreshDirtyState();
+  // grid's background, Undo, the File menu's ReOpen and Save); returns it.
+  bool RefreshDirtyState();
 
   // Shows the current file in the preview: afresh (reset) as a file of
   // fileType (0 BASIC, 1 data, 2 machine language, 3 text; below 0 keeps

@@ -16,12 +16,13 @@ void Principal::showImage() {
   sectorView_->showSector(true);
 }
 
-void Principal::RefreshDirtyState() {
+bool Principal::RefreshDirtyState() {
   const bool dirty = IsDirty(session_);
   directory_->showDirty(dirty);
   // ReOpen and Save.
   menus_->setEntryEnabled("FilesMenu", 3, dirty);
   menus_->setEntryEnabled("FilesMenu", 5, dirty);
+  return dirty;
 }
 
 }  // namespace brindle

@@ -34,8 +34,8 @@ void Principal::openPcFile(const QString& path, const QString& name) {
     prompter().ok("Disco Virtual muy peque\xF1o, como para leer el Directorio");
     return;
   }
-  RefreshDirtyState();
-  if (IsDirty(session_)) {
+  // One comparison of the open image serves both the window and the question.
+  if (RefreshDirtyState()) {
     if (!prompter().okCancel(session_.Messages[4], {}, PromptIcon::Question)) {
       showOpenImageAgain();
       return;

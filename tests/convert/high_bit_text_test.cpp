@@ -15,7 +15,8 @@ TEST(HighBitTextToCr, StartsALineAtEveryMarkedByteAndClearsItsBit) {
 TEST(HighBitTextToCr, LeavesOtherTextAsItIs) {
   for (const Bytes& original : {Bytes(), Bytes("\x41\xC2", 2), Bytes("\x00\xEF", 2)}) {
     Bytes text = original;
-    EXPECT_EQ(HighBitTextToCr(text), original);
+    const Bytes& result = HighBitTextToCr(text);
+    EXPECT_EQ(&result, &text);  // handed back as it is, not copied
     EXPECT_EQ(text, original);
   }
 }

@@ -49,6 +49,38 @@ class DirGridTest : public ::testing::Test {
   DirGrid grid;
 };
 
+// A bulk fill replaces every row with its data, cells and visibility; rows
+// hidden before do not stay hidden.
+TEST_F(DirGridTest, SetRowsReplacesEveryRowAtOnce) {
+  QAbstractItemModelTester tester(grid.model(),
+                                  QAbstractItemModelTester::FailureReportingMode::Warning);
+  addRow(0, "OLD", 1);
+  addRow(1, "GONE", 2);
+  grid.setRowVisible(1, false);
+  std::vector<GridRowFill> rows(3);
+  for (int r = 0; r < 3; ++r) {
+    rows[static_cast<std::size_t>(r)].Data = 10 + r;
+    rows[static_cast<std::size_t>(r)].Cells = {V(QString("N%1").arg(r)), V({}),
+                                               V(QVariant::fromValue<qint64>(1000 * r))};
+  }
+  rows[2].Visible = false;
+  QSignalSpy resets(grid.model(), &QAbstractItemModel::modelReset);
+  QSignalSpy changes(grid.model(), &QAbstractItemModel::dataChanged);
+  grid.setRows(rows);
+  EXPECT_EQ(resets.count(), 1);
+  EXPECT_EQ(changes.count(), 0);
+  ASSERT_EQ(grid.rowCount(), 3);
+  EXPECT_EQ(grid.rowData(2), 11);
+  EXPECT_EQ(grid.cellText(2, 1), "N1");
+  EXPECT_EQ(grid.cellText(3, 3), "2,000");
+  EXPECT_EQ(grid.cellText(3, 4), "");  // a cell the row did not give
+  EXPECT_TRUE(grid.rowVisible(1));
+  EXPECT_FALSE(grid.isRowHidden(0));
+  EXPECT_FALSE(grid.rowVisible(3));
+  EXPECT_TRUE(grid.isRowHidden(2));
+  EXPECT_EQ(grid.rowHeightPx(1), 17);
+}
+
 TEST_F(DirGridTest, ModelPassesTheItemModelChecks) {
   QAbstractItemModelTester tester(grid.model(),
                                   QAbstractItemModelTester::FailureReportingMode::Warning);

@@ -2,6 +2,7 @@
 // without the window around them.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModel>
 #include <QCheckBox>
 #include <QListWidget>
 #include <QPushButton>
@@ -50,6 +51,18 @@ TEST_F(PanelsTest, TheDirectoryFillsFromTheSessionAndShowsChanges) {
   EXPECT_EQ(registry.baseText("VerBorrados"), "Show # deleted");
   EXPECT_TRUE(panel.findChild<QCheckBox*>("VerBorrados")->isEnabled());
   EXPECT_EQ(session.CurrentEntryIndex, 2);  // past the table
+
+  // A fill again sets every row and cell before the view sees them: one
+  // reset of the model, no row inserted or cell changed one at a time.
+  QAbstractItemModel* model = panel.grid()->model();
+  QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+  QSignalSpy inserts(model, &QAbstractItemModel::rowsInserted);
+  QSignalSpy changes(model, &QAbstractItemModel::dataChanged);
+  panel.fill();
+  EXPECT_EQ(resets.count(), 1);
+  EXPECT_EQ(inserts.count(), 0);
+  EXPECT_EQ(changes.count(), 0);
+  EXPECT_EQ(panel.grid()->rowCount(), 2);
 
   auto* undo = panel.findChild<QPushButton*>("UndoBtn");
   panel.showDirty(true);

@@ -1,0 +1,118 @@
+// Filling the directory grid with 1,700 records, as opening a full OS-9 hard
+// disk does, on the offscreen platform; beside a plain copy of the same cells
+// in the same run, and beside the row-by-row fill it replaced.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDateTime>
+#include <memory>
+#include <vector>
+
+#include "platform/dir_grid.h"
+
+namespace brindle {
+namespace {
+
+constexpr int kRows = 1'700;
+constexpr int kColumns = 18;
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "brindle_bench";
+  static char* argv[] = {name, nullptr};
+  // Kept to the end of the process: the benchmark library exits without
+  // unwinding the widgets' world.
+  static QApplication* app = [] {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    return new QApplication(argc, argv);
+  }();
+  return *app;
+}
+
+// A grid with the directory's eighteen columns, shown.
+std::unique_ptr<DirGrid> ShownGrid() {
+  App();
+  auto grid = std::make_unique<DirGrid>();
+  for (int c = 1; c <= kColumns; ++c) {
+    GridColumnSpec spec;
+    spec.Key = QString::number(c);
+    spec.Header = QStringLiteral("Column %1").arg(c);
+    spec.NumberFormat = c >= 5 && c <= 9 ? QString(kFormatThousands) : QString();
+    grid->addColumn(spec);
+  }
+  grid->resize(900, 600);
+  grid->show();
+  // Painted once, as the window's grid is before any image is opened.
+  QApplication::processEvents();
+  return grid;
+}
+
+// Rows like a directory's: names, numbers and dates.
+std::vector<GridRowFill> Records() {
+  std::vector<GridRowFill> rows(kRows);
+  for (int r = 0; r < kRows; ++r) {
+    GridRowFill& row = rows[static_cast<std::size_t>(r)];
+    row.Data = r;
+    row.Cells.resize(kColumns);
+    for (int c = 0; c < kColumns; ++c) {
+      GridCell& cell = row.Cells[static_cast<std::size_t>(c)];
+      if (c < 4 || c == 10 || c == 17)
+        cell.Value = QStringLiteral("file%1.c%2").arg(r).arg(c);
+      else if (c == 11 || c == 12)
+        cell.Value = QDateTime(QDate(1988, 1 + r % 12, 1 + r % 28), QTime(12, r % 60));
+      else
+        cell.Value = static_cast<qint64>(r * 256 + c);
+      cell.Indent = c == 0 ? 16 : 0;
+    }
+  }
+  return rows;
+}
+
+void BM_CopyGridRecords1700(benchmark::State& state) {
+  const std::vector<GridRowFill> records = Records();
+  for (auto _ : state) {
+    std::vector<GridRowFill> copy = records;
+    benchmark::DoNotOptimize(copy.data());
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kRows);
+}
+BENCHMARK(BM_CopyGridRecords1700)->Unit(benchmark::kMillisecond);
+
+// The fill, as the directory panel does it: rows built, set at once, shown.
+void BM_FillGrid1700(benchmark::State& state) {
+  const std::unique_ptr<DirGrid> grid = ShownGrid();
+  const std::vector<GridRowFill> records = Records();
+  for (auto _ : state) {
+    grid->clearRows();
+    grid->setRedraw(false);
+    grid->setRows(records);
+    grid->setRedraw(true);
+    QApplication::processEvents();
+  }
+  state.counters["rows"] = grid->rowCount();
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kRows);
+}
+BENCHMARK(BM_FillGrid1700)->Unit(benchmark::kMillisecond);
+
+// The same rows added one by one and set cell by cell.
+void BM_FillGrid1700RowByRow(benchmark::State& state) {
+  const std::unique_ptr<DirGrid> grid = ShownGrid();
+  const std::vector<GridRowFill> records = Records();
+  for (auto _ : state) {
+    grid->clearRows();
+    grid->setRedraw(false);
+    for (const GridRowFill& record : records) {
+      const int r = grid->addRow(record.Data);
+      for (int c = 0; c < kColumns; ++c)
+        grid->setCell(r, c + 1, record.Cells[static_cast<std::size_t>(c)]);
+      grid->setRowVisible(r, record.Visible);
+    }
+    grid->setRedraw(true);
+    QApplication::processEvents();
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kRows);
+}
+BENCHMARK(BM_FillGrid1700RowByRow)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace brindle
