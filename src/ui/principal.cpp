@@ -142,6 +142,12 @@ void Principal::connectPanels() {
           [this](int key) { ListDirec_KeyUp(key); });
   connect(directory_, &DirectoryPanel::dropped, this,
           [this](const QString& source) { ListDirec_DragDrop(source); });
+
+  // The sector view and the disk map choose and mark each other's sector.
+  connect(sectorView_, &SectorPanel::sectorShown, diskMap_, &DiskMapPanel::markSector);
+  connect(diskMap_, &DiskMapPanel::sectorChosen, sectorView_,
+          [this](int track, int sector) { sectorView_->goTo(track, sector); });
+  connect(diskMap_, &DiskMapPanel::allocationText, sectorView_, &SectorPanel::setAllocationText);
 }
 
 // ---------------------------------------------------------------------------

@@ -11,7 +11,7 @@ namespace brindle {
 void Principal::FillDirectoryGrid() { directory_->fill(); }
 
 void Principal::showImage() {
-  diskMap_->drawMap(true);
+  diskMap_->drawMap(-1);
   FillDirectoryGrid();
   sectorView_->showSector(true);
 }
