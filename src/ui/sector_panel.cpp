@@ -3,11 +3,13 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
 
 #include "core/disk_record.h"
 #include "core/session.h"
 #include "core/text.h"
+#include "core/ui_text.h"
 #include "platform/drawing_area.h"
 #include "ui/control_registry.h"
 #include "view/sector_dump.h"
@@ -63,11 +65,16 @@ SectorPanel::SectorPanel(Session& session, ControlRegistry& registry, QWidget* p
   granule_->setFixedWidth(36);
   granule_->setEnabled(false);
   g->addWidget(granule_, 3, 4);
-  g->addWidget(addLabel("LabelFat", "FAT:"), 4, 0);
+  editBitmap_ = new QPushButton(this);
+  editBitmap_->setObjectName("EditBat");
+  connect(editBitmap_, &QPushButton::clicked, this, [this] { emit bitmapEditorAsked(); });
+  g->addWidget(editBitmap_, 4, 0);
+  g->addWidget(addLabel("LabelFat", "FAT:"), 4, 1);
   allocation_ = new QLineEdit(this);
   allocation_->setObjectName("EditFAT");
   allocation_->setReadOnly(true);
-  g->addWidget(allocation_, 4, 1, 1, 4);
+  g->addWidget(allocation_, 4, 2, 1, 3);
+  showBitmapButtonTexts();
 
   connect(track_, &QLineEdit::textChanged, this, [this] { trackChanged(); });
   connect(sector_, &QLineEdit::textChanged, this, [this] { sectorChanged(); });
@@ -78,6 +85,14 @@ SectorPanel::SectorPanel(Session& session, ControlRegistry& registry, QWidget* p
   connect(sectorStep_, &QScrollBar::valueChanged, this, [this](int v) {
     if (!busy_) setBox(sector_, QString::number(v));
   });
+}
+
+void SectorPanel::showBitmapButtonTexts() {
+  const auto& lang = session_.Language;
+  editBitmap_->setText(QString::fromLatin1(std::string(Tr(lang, "Edit BAT", "Editar BAT")).c_str()));
+  editBitmap_->setToolTip(QString::fromLatin1(
+      std::string(Tr(lang, "Edit Bit Allocation Table", "Editar la tabla de asignaci\xF3n de bits"))
+          .c_str()));
 }
 
 void SectorPanel::setBox(QLineEdit* box, const QString& text) {
@@ -99,7 +114,10 @@ void SectorPanel::showSector(bool reset) {
   PixelCanvas& canvas = dump_->canvas();
   canvas.setTextPainter(&dump_->textPainter());
   canvas.clear();
-  if (reset) granule_->setEnabled(d.Tracks > 0 && d.FileSystemType == kDecb);
+  if (reset) {
+    granule_->setEnabled(d.Tracks > 0 && d.FileSystemType == kDecb);
+    showBitmapButtonTexts();
+  }
   if (d.Tracks == 0) {
     dump_->present();
     return;

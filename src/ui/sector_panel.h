@@ -9,11 +9,13 @@
 //   Label2, Track       the track's caption and number; HScroll1 steps it
 //   Label12, Granulo    the granule's caption and number (DECB only)
 //   LabelFat, EditFAT   the allocation table's caption and bytes (read-only)
+//   EditBat             opens the allocation-bitmap editor
 #pragma once
 
 #include <QWidget>
 
 class QLineEdit;
+class QPushButton;
 class QScrollBar;
 
 namespace brindle {
@@ -40,6 +42,8 @@ class SectorPanel : public QWidget {
  signals:
   // A sector has been shown; reset says the map's mark is forgotten first.
   void sectorShown(int track, int sector, bool reset);
+  // The EditBat button was pressed.
+  void bitmapEditorAsked();
 
  private:
   void trackChanged();
@@ -47,6 +51,7 @@ class SectorPanel : public QWidget {
   void granuleChanged();
   // Sets a box's text unless it already holds it (its change handler runs
   // only on a change).
+  void showBitmapButtonTexts();
   static void setBox(QLineEdit* box, const QString& text);
 
   Session& session_;
@@ -57,6 +62,7 @@ class SectorPanel : public QWidget {
   QScrollBar* trackStep_ = nullptr;    // HScroll1
   QLineEdit* granule_ = nullptr;       // Granulo
   QLineEdit* allocation_ = nullptr;    // EditFAT
+  QPushButton* editBitmap_ = nullptr;  // EditBat
   bool busy_ = false;
 };
 
