@@ -13,7 +13,7 @@ void Principal::FillDirectoryGrid() { directory_->fill(); }
 void Principal::showImage() {
   diskMap_->drawMap(-1);
   FillDirectoryGrid();
-  sectorView_->showSector(true);
+  sectorView_->showOpenedImage();
 }
 
 void Principal::RefreshDirtyState() {

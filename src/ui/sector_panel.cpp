@@ -104,6 +104,16 @@ void SectorPanel::setAllocationText(const QString& text) {
   allocation_->setCursorPosition(0);
 }
 
+void SectorPanel::showOpenedImage() {
+  const SectorEditorRequest& r = session_.SectorEditor;
+  busy_ = true;
+  setBox(track_, QString::number(r.Track));
+  setBox(sector_, QString::number(r.Sector));
+  busy_ = false;
+  showSector(true);
+  granule_->setEnabled(session_.Disk.Tracks > 0 && r.GranuleBoxEnabled);
+}
+
 void SectorPanel::goTo(long long track, long long sector) {
   setBox(track_, QString::number(track));
   setBox(sector_, QString::number(sector));

@@ -33,6 +33,10 @@ class SectorPanel : public QWidget {
   // or one read again, forgets the map's mark) or as it now is.
   void showSector(bool reset);
 
+  // After an image has been opened: the first sector its reader asks for,
+  // the granule box enabled only where the reader says, shown afresh.
+  void showOpenedImage();
+
   // Moves to a track and then a sector, as the disk map's mouse and keys do.
   void goTo(long long track, long long sector);
 

@@ -103,7 +103,13 @@ std::optional<std::string> DrawDiskMap(PixelCanvas& canvas, const Session& s, in
   const DiskInfo& d = s.Disk;
   if (d.DiskData.empty()) return std::nullopt;
   const int spt = std::max(0, d.SectorsPerTrack);
-  const int tracks = std::max(0, d.Tracks);
+  // A damaged identification sector can claim far more tracks than the
+  // image holds: beyond a floppy's worth, only the tracks the data reaches
+  // are drawn, so that the picture stays in proportion to the image.
+  const std::int64_t dataTracks =
+      spt > 0 ? (static_cast<std::int64_t>(d.DiskData.size()) / 256 + spt - 1) / spt : 0;
+  const int tracks = static_cast<int>(std::clamp<std::int64_t>(
+      d.Tracks, 0, std::max<std::int64_t>(dataTracks, kMapTracksAlwaysDrawn)));
   canvas.setBackground(kWhite);
   canvas.resize(MapWidth(spt), MapHeight(tracks));
   MapPainter map(canvas, tracks, spt);

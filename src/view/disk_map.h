@@ -23,6 +23,9 @@ namespace brindle {
 
 inline constexpr int kMapRowHeight = 12;
 inline constexpr int kMapTracksPerRow = 10;
+// Tracks drawn whatever the image holds; past them, only the tracks its
+// data reaches.
+inline constexpr int kMapTracksAlwaysDrawn = 80;
 
 // The colours of the map.
 inline constexpr Rgb kMapOutline{0, 0, 0};
@@ -48,7 +51,7 @@ std::string MapRuler(int tracks);
 
 // Draws the map of the open image with record `selected` (an index of
 // DirEntries; -1 or any index no record has: none) as the current file,
-// resizing the canvas to the map. Returns the EditFAT text: the allocation
+// resizing the canvas to the map (see kMapTracksAlwaysDrawn). Returns the EditFAT text: the allocation
 // table's bytes in decimal, each followed by a space ("" when the image has
 // no table the map can show). Nothing is drawn, and nullopt returned, when
 // the image holds no data.

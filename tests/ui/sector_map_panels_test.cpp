@@ -30,9 +30,15 @@ TEST_F(SectorMapTest, OpeningDrawsTheMapAndTheBoxesChooseTheSector) {
 
   const PixelCanvas& map = w->diskMap()->canvas();
   EXPECT_EQ(map.width(), 191);
-  EXPECT_EQ(map.pixel(21, 5), kMapFile);  // granule 2: track 1 sectors 1 to 9
-  EXPECT_EQ(map.pixel(20, 5), kWhite);    // the mark of the sector shown (track 1, sector 1)
+  EXPECT_EQ(map.pixel(20, 5), kMapFile);  // granule 2: track 1 sectors 1 to 9
+  // The reader's first sector: the directory, marked on the map.
+  EXPECT_EQ(box(*w, "Track")->text(), "17");
+  EXPECT_EQ(box(*w, "Sector")->text(), "3");
+  EXPECT_EQ(box(*w, "Granulo")->text(), "DIR");
+  EXPECT_TRUE(box(*w, "Granulo")->isEnabled());
+  EXPECT_EQ(map.pixel(136, 13), kWhite);
   EXPECT_EQ(map.pixel(134, 13), kMapAllocationTable);
+  EXPECT_EQ(map.pixel(137, 13), kMapDirectory);
   EXPECT_TRUE(box(*w, "EditFAT")->text().startsWith("255 255 194 255"))
       << box(*w, "EditFAT")->text().toStdString();
 
@@ -44,7 +50,7 @@ TEST_F(SectorMapTest, OpeningDrawsTheMapAndTheBoxesChooseTheSector) {
   EXPECT_EQ(box(*w, "Sector")->text(), "5");
   EXPECT_EQ(box(*w, "Granulo")->text(), "24");
   EXPECT_EQ(w->findChild<QScrollBar*>("HScroll1")->value(), 12);
-  EXPECT_EQ(map.pixel(20, 5), kMapFile);  // the first mark's cell restored
+  EXPECT_EQ(map.pixel(136, 13), kMapAllocationTable);  // the first mark's cell restored
   EXPECT_EQ(map.pixel(43, 15), kWhite);   // the mark on a painted (free) cell
 
   QTest::keyClick(area, Qt::Key_Right);

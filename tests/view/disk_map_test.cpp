@@ -179,6 +179,28 @@ TEST(DiskMap, Os9BitmapIsMostSignificantFirstAndClearMeansFree) {
   EXPECT_EQ(At(c, 0, 3), kMapFile);
 }
 
+TEST(DiskMap, AClaimOfMoreTracksThanTheImageHoldsDrawsWhatItHolds) {
+  test::ScriptedPrompter prompter;
+  Session s(prompter);
+  s.Disk.FileSystemType = kOs9;
+  s.Disk.Tracks = 16'000'000;  // a damaged DD.TOT with one sector per track
+  s.Disk.SectorsPerTrack = 1;
+  s.Disk.SectorsPerCluster = 1;
+  s.Disk.DiskData = Bytes(400 * 256, '\0');
+  s.Disk.AllocMap = Bytes(2'000'000, '\0');
+  PixelCanvas c;
+  ASSERT_TRUE(DrawDiskMap(c, s, -1));
+  EXPECT_EQ(c.height(), 40 * 12 + 1);
+  EXPECT_EQ(At(c, 399, 1, 1), kMapFree);
+
+  // A short floppy still shows all its tracks.
+  s.Disk.Tracks = 35;
+  s.Disk.SectorsPerTrack = 18;
+  s.Disk.DiskData = Bytes(256, '\0');
+  DrawDiskMap(c, s, -1);
+  EXPECT_EQ(c.height(), 4 * 12 + 1);
+}
+
 TEST(DiskMap, FlexShowsOnlyTheBoxes) {
   test::ScriptedPrompter prompter;
   Session s(prompter);
