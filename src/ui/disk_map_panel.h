@@ -1,33 +1,59 @@
 // The disk map of the main window: every sector of the open image as a
-// block, coloured by what holds it. The map arrives with its own issue;
-// until then the panel holds its controls and shows nothing.
+// column of pixels in its track's box, coloured by what holds it, with the
+// ruler naming the tracks of each row. The map scrolls rather than grow the
+// window. Pressing or dragging on it, and the arrow keys, choose the sector
+// that the sector view shows; hovering names the colour in the tooltip.
 //
 // Controls, by object name:
-//   Label11      the map's caption
+//   Label11      the ruler
 //   TrackBlock   the map's area
 #pragma once
 
 #include <QWidget>
 
-class QFrame;
+#include "view/disk_map.h"
+
+class QLabel;
+class QScrollArea;
 
 namespace brindle {
 
 class ControlRegistry;
 class Session;
+class MapArea;
 
 class DiskMapPanel : public QWidget {
   Q_OBJECT
  public:
   DiskMapPanel(Session& session, ControlRegistry& registry, QWidget* parent = nullptr);
 
-  // Draws the map of the open image: afresh (reset, a new image or one
-  // read again) or as it now is.
-  void drawMap(bool reset);
+  // Draws the map of the open image with record `selected` as the current
+  // file (-1: none). An image without data leaves the map as it was.
+  void drawMap(int selected);
+
+  // Marks the sector that the sector view shows; reset forgets the previous
+  // mark instead of restoring its column.
+  void markSector(int track, int sector, bool reset);
+
+  // The map as drawn, for tests.
+  const PixelCanvas& canvas() const;
+
+ signals:
+  // The pointer or the arrow keys chose a sector.
+  void sectorChosen(int track, int sector);
+  // The allocation table's bytes as text, after each drawing.
+  void allocationText(const QString& text);
 
  private:
+  void pointerAt(QPoint at, bool buttonHeld);
+  void keyPressed(MapKey key);
+
   Session& session_;
-  QFrame* map_ = nullptr;  // TrackBlock
+  QLabel* ruler_ = nullptr;        // Label11
+  QScrollArea* scroller_ = nullptr;
+  MapArea* map_ = nullptr;         // TrackBlock
+  MapMark mark_;
+  int markedTrack_ = 0, markedSector_ = 1;
 };
 
 }  // namespace brindle

@@ -17,6 +17,7 @@
 #include "settings/stored_path.h"
 #include "ui/directory_panel.h"
 #include "ui/disk_map_panel.h"
+#include "ui/fat_editor.h"
 #include "ui/pc_browser.h"
 #include "ui/pc_browser_panel.h"
 #include "ui/preview_panel.h"
@@ -142,6 +143,16 @@ void Principal::connectPanels() {
           [this](int key) { ListDirec_KeyUp(key); });
   connect(directory_, &DirectoryPanel::dropped, this,
           [this](const QString& source) { ListDirec_DragDrop(source); });
+
+  // The sector view and the disk map choose and mark each other's sector.
+  connect(sectorView_, &SectorPanel::sectorShown, diskMap_, &DiskMapPanel::markSector);
+  connect(diskMap_, &DiskMapPanel::sectorChosen, sectorView_,
+          [this](int track, int sector) { sectorView_->goTo(track, sector); });
+  connect(diskMap_, &DiskMapPanel::allocationText, sectorView_, &SectorPanel::setAllocationText);
+  connect(sectorView_, &SectorPanel::bitmapEditorAsked, this, [this] {
+    FatEditor editor(session_, this);
+    if (editor.exec() == QDialog::Accepted) RefreshDirtyState();
+  });
 }
 
 // ---------------------------------------------------------------------------

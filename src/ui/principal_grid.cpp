@@ -11,9 +11,9 @@ namespace brindle {
 void Principal::FillDirectoryGrid() { directory_->fill(); }
 
 void Principal::showImage() {
-  diskMap_->drawMap(true);
+  diskMap_->drawMap(-1);
   FillDirectoryGrid();
-  sectorView_->showSector(true);
+  sectorView_->showOpenedImage();
 }
 
 bool Principal::RefreshDirtyState() {

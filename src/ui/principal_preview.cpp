@@ -1,8 +1,12 @@
-// The preview of the main window: the current file in the preview panel.
+// The preview of the main window: the current file in the preview panel,
+// on the disk map and in the sector view.
 // The panel works on its own copy of the file; the current file and the
 // image are never changed by showing them.
+#include "disk/file_system_table.h"
+#include "ui/disk_map_panel.h"
 #include "ui/preview_panel.h"
 #include "ui/principal.h"
+#include "ui/sector_panel.h"
 
 namespace brindle {
 
@@ -22,6 +26,13 @@ void Principal::ListDirec_SelectionChange(int record) {
   session_.CurrentEntryIndex = record;
   session_.CurrentFileData = e->Data;
   preview_->showEntry(e->Ext, e->FileType);
+  // The map shows the record as the current file, the sector view its
+  // first sector.
+  diskMap_->drawMap(record);
+  const Extents where = RecordExtents(session_, record);
+  const int spt = session_.Disk.SectorsPerTrack;
+  if (!where.empty() && spt > 0)
+    sectorView_->goTo(where.front().FirstLsn / spt, where.front().FirstLsn % spt + 1);
 }
 
 }  // namespace brindle

@@ -1,15 +1,26 @@
 #include "ui/sector_panel.h"
 
-#include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
 
+#include "core/disk_record.h"
+#include "core/session.h"
+#include "core/text.h"
+#include "core/ui_text.h"
+#include "platform/drawing_area.h"
 #include "ui/control_registry.h"
-#include "ui/panel_parts.h"
+#include "view/sector_dump.h"
 
 namespace brindle {
+
+namespace {
+
+double BoxValue(const QLineEdit* box) { return LeadingNumber(box->text().toStdString()); }
+
+}  // namespace
 
 SectorPanel::SectorPanel(Session& session, ControlRegistry& registry, QWidget* parent)
     : QWidget(parent), session_(session) {
@@ -21,8 +32,10 @@ SectorPanel::SectorPanel(Session& session, ControlRegistry& registry, QWidget* p
     registry.addCaption(l);
     return l;
   };
-  dump_ = WhiteArea("Sectores", this);
+  dump_ = new DrawingArea(this);
+  dump_->setObjectName("Sectores");
   dump_->setMinimumSize(233, 122);
+  connect(dump_, &DrawingArea::resized, this, [this] { showSector(false); });
   g->addWidget(dump_, 0, 0, 3, 4);
   g->addWidget(addLabel("Label1", "Sector:"), 0, 4);
   sector_ = new QLineEdit("0", this);
@@ -50,16 +63,138 @@ SectorPanel::SectorPanel(Session& session, ControlRegistry& registry, QWidget* p
   granule_->setObjectName("Granulo");
   granule_->setToolTip("Granulo");
   granule_->setFixedWidth(36);
+  granule_->setEnabled(false);
   g->addWidget(granule_, 3, 4);
-  g->addWidget(addLabel("LabelFat", "FAT:"), 4, 0);
+  editBitmap_ = new QPushButton(this);
+  editBitmap_->setObjectName("EditBat");
+  connect(editBitmap_, &QPushButton::clicked, this, [this] { emit bitmapEditorAsked(); });
+  g->addWidget(editBitmap_, 4, 0);
+  g->addWidget(addLabel("LabelFat", "FAT:"), 4, 1);
   allocation_ = new QLineEdit(this);
   allocation_->setObjectName("EditFAT");
   allocation_->setReadOnly(true);
-  g->addWidget(allocation_, 4, 1, 1, 4);
+  g->addWidget(allocation_, 4, 2, 1, 3);
+  showBitmapButtonTexts();
+
+  connect(track_, &QLineEdit::textChanged, this, [this] { trackChanged(); });
+  connect(sector_, &QLineEdit::textChanged, this, [this] { sectorChanged(); });
+  connect(granule_, &QLineEdit::textChanged, this, [this] { granuleChanged(); });
+  connect(trackStep_, &QScrollBar::valueChanged, this, [this](int v) {
+    if (!busy_) setBox(track_, QString::number(v));
+  });
+  connect(sectorStep_, &QScrollBar::valueChanged, this, [this](int v) {
+    if (!busy_) setBox(sector_, QString::number(v));
+  });
 }
 
-void SectorPanel::showSector(bool /*reset*/) {
-  dump_->update();
+void SectorPanel::showBitmapButtonTexts() {
+  const auto& lang = session_.Language;
+  editBitmap_->setText(QString::fromLatin1(std::string(Tr(lang, "Edit BAT", "Editar BAT")).c_str()));
+  editBitmap_->setToolTip(QString::fromLatin1(
+      std::string(Tr(lang, "Edit Bit Allocation Table", "Editar la tabla de asignaci\xF3n de bits"))
+          .c_str()));
+}
+
+void SectorPanel::setBox(QLineEdit* box, const QString& text) {
+  if (box->text() != text) box->setText(text);
+}
+
+void SectorPanel::setAllocationText(const QString& text) {
+  allocation_->setText(text);
+  allocation_->setCursorPosition(0);
+}
+
+void SectorPanel::showOpenedImage() {
+  const SectorEditorRequest& r = session_.SectorEditor;
+  busy_ = true;
+  setBox(track_, QString::number(r.Track));
+  setBox(sector_, QString::number(r.Sector));
+  busy_ = false;
+  showSector(true);
+  granule_->setEnabled(session_.Disk.Tracks > 0 && r.GranuleBoxEnabled);
+}
+
+void SectorPanel::goTo(long long track, long long sector) {
+  setBox(track_, QString::number(track));
+  setBox(sector_, QString::number(sector));
+}
+
+void SectorPanel::showSector(bool reset) {
+  const DiskInfo& d = session_.Disk;
+  PixelCanvas& canvas = dump_->canvas();
+  canvas.setTextPainter(&dump_->textPainter());
+  canvas.clear();
+  if (reset) {
+    granule_->setEnabled(d.Tracks > 0 && d.FileSystemType == kDecb);
+    showBitmapButtonTexts();
+  }
+  if (d.Tracks == 0) {
+    dump_->present();
+    return;
+  }
+  const bool wasBusy = busy_;
+  busy_ = true;
+  trackStep_->setMaximum(d.Tracks - 1);
+  sectorStep_->setMaximum(d.SectorsPerTrack);
+  busy_ = wasBusy;
+
+  if (BoxValue(track_) < 0) setBox(track_, "0");
+  const SectorPosition at =
+      ClampSectorPosition(BoxValue(track_), BoxValue(sector_), d.Tracks, d.SectorsPerTrack);
+  if (d.FileSystemType == kDecb) {
+    busy_ = true;
+    setBox(granule_, QString::fromStdString(DecbGranuleText(at.Track, at.Sector)));
+    busy_ = false;
+  }
+  DrawSectorDump(canvas,
+                 SectorDumpLines(SectorBytes(d.DiskData, at.Track, at.Sector, d.SectorsPerTrack)));
+  dump_->present();
+  emit sectorShown(at.Track, at.Sector, reset);
+}
+
+void SectorPanel::trackChanged() {
+  const DiskInfo& d = session_.Disk;
+  if (d.Tracks == 0) {
+    setBox(track_, "0");
+    return;
+  }
+  const double v = BoxValue(track_);
+  const long long clamped = ClampTrackBox(v, d.Tracks);
+  if (v >= d.Tracks || v < 0) {
+    setBox(track_, QString::number(clamped));
+    return;  // the correction ran this handler to its end
+  }
+  const bool wasBusy = busy_;
+  busy_ = true;
+  if (clamped > trackStep_->maximum()) trackStep_->setMaximum(static_cast<int>(clamped));
+  trackStep_->setValue(static_cast<int>(clamped));
+  busy_ = wasBusy;
+  if (!wasBusy) showSector(false);
+}
+
+void SectorPanel::sectorChanged() {
+  const DiskInfo& d = session_.Disk;
+  if (d.SectorsPerTrack == 0) return;
+  const double v = BoxValue(sector_);
+  if (v > d.SectorsPerTrack || v < 1) {
+    setBox(sector_, QString::number(ClampSectorBox(v, d.SectorsPerTrack)));
+    return;
+  }
+  const bool wasBusy = busy_;
+  busy_ = true;
+  sectorStep_->setValue(static_cast<int>(RoundHalfEven(v)));
+  busy_ = wasBusy;
+  if (!wasBusy) showSector(false);
+}
+
+void SectorPanel::granuleChanged() {
+  if (busy_) return;
+  busy_ = true;
+  const SectorPosition at = GranuleFirstSector(BoxValue(granule_));
+  setBox(sector_, QString::number(at.Sector));
+  setBox(track_, QString::number(at.Track));
+  busy_ = false;
+  showSector(true);
 }
 
 }  // namespace brindle

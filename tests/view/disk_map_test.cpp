@@ -1,0 +1,283 @@
+#include "view/disk_map.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/disk_record.h"
+#include "support/scripted_prompter.h"
+
+namespace brindle {
+namespace {
+
+Rgb At(const PixelCanvas& c, int track, int sector, int spt = 18) {
+  return c.pixel((track % 10) * (spt + 1) + sector, (track / 10) * 12 + 1);
+}
+
+DirEntry Record(const Bytes& chain, std::uint8_t attributes = 0, const std::string& name = "F") {
+  DirEntry e;
+  e.Name = name;
+  e.Chain = chain;
+  e.Attributes = attributes;
+  return e;
+}
+
+TEST(DiskMap, RulerNamesTheTracksOfEachRow) {
+  EXPECT_EQ(MapRuler(35), "Track 0-9\n10-19\n20-29\n30-34\n");
+  EXPECT_EQ(MapRuler(39).substr(MapRuler(39).rfind('\n', MapRuler(39).size() - 2) + 1), "30-38\n");
+  EXPECT_EQ(MapRuler(80).substr(MapRuler(80).size() - 6), "70-79\n");
+  EXPECT_EQ(MapRows(80), 8);
+  EXPECT_EQ(MapRows(0), 1);
+}
+
+class DecbMap : public ::testing::Test {
+ protected:
+  DecbMap() : s(prompter) {
+    s.Disk.FileSystemType = kDecb;
+    s.Disk.Tracks = 35;
+    s.Disk.SectorsPerTrack = 18;
+    s.Disk.DiskData = Bytes(35 * 18 * 256, '\0');
+    for (int g = 0; g < 68; ++g) s.Disk.DiskData[78592 + g] = static_cast<char>(g);
+    s.Disk.DiskData[78592 + 3] = '\xFF';  // used by C but marked free
+    s.Disk.DiskData[78592 + 5] = '\xFF';  // free
+    s.DirEntries[0] = Record(Bytes("\x00\x01", 2));  // A
+    s.DirEntries[1] = Record(Bytes("\x01\x02", 2));  // B shares granule 1
+    s.DirEntries[2] = Record(Bytes("\x03", 1));      // C
+    s.DirEntries[3] = Record(Bytes("\x04", 1));      // deleted
+    s.DirEntries[3].Flags = kDeletedFlag;
+    s.Disk.EntryCount = 4;
+  }
+  test::ScriptedPrompter prompter;
+  Session s;
+  PixelCanvas c;
+};
+
+TEST_F(DecbMap, FilesOverlapsFreeGranulesAndTrack17) {
+  const auto table = DrawDiskMap(c, s, -1);
+  ASSERT_TRUE(table);
+  EXPECT_EQ(c.width(), 191);
+  EXPECT_EQ(c.height(), 49);
+  EXPECT_EQ(c.pixel(0, 0), kBlack);
+  EXPECT_EQ(At(c, 0, 1), kMapFile);
+  EXPECT_EQ(At(c, 0, 9), kMapFile);
+  EXPECT_EQ(At(c, 0, 10), kMapOverlap);
+  EXPECT_EQ(At(c, 1, 1), kMapFile);
+  EXPECT_EQ(At(c, 1, 10), kMapWronglyFree);
+  EXPECT_EQ(At(c, 2, 1), kWhite);  // the deleted record's granule
+  EXPECT_EQ(At(c, 2, 10), kMapFree);
+  EXPECT_EQ(At(c, 17, 1), kMapAllocationTable);
+  EXPECT_EQ(At(c, 17, 3), kMapAllocationTable);
+  EXPECT_EQ(At(c, 17, 4), kMapDirectory);
+  EXPECT_EQ(At(c, 17, 18), kMapDirectory);
+  EXPECT_EQ(table->rfind("0 1 2 255 4 255 6 ", 0), 0u);
+  EXPECT_EQ(std::count(table->begin(), table->end(), ' '), 68);
+}
+
+TEST_F(DecbMap, TheSelectedFileAndItsFreeGranule) {
+  DrawDiskMap(c, s, 2);
+  EXPECT_EQ(At(c, 1, 10), kMapFree);  // the check looks for other files only
+  DrawDiskMap(c, s, 1);
+  EXPECT_EQ(At(c, 0, 10), kMapOverlap);  // the second file to reach it, whichever is selected
+  EXPECT_EQ(At(c, 1, 1), kMapSelectedFile);
+}
+
+TEST_F(DecbMap, AShortTableIsNotShown) {
+  s.Disk.DiskData.resize(78600);
+  const auto table = DrawDiskMap(c, s, -1);
+  ASSERT_TRUE(table);
+  EXPECT_EQ(*table, "");
+  EXPECT_EQ(At(c, 17, 1), kWhite);
+  EXPECT_EQ(At(c, 2, 10), kWhite);
+  EXPECT_EQ(At(c, 0, 1), kMapFile);
+
+  s.Disk.DiskData.clear();
+  EXPECT_FALSE(DrawDiskMap(c, s, -1));
+}
+
+TEST(DiskMap, DragonBitmapIsLeastSignificantFirstAndSetMeansFree) {
+  test::ScriptedPrompter prompter;
+  Session s(prompter);
+  s.Disk.FileSystemType = kDragonDos;
+  s.Disk.Tracks = 40;
+  s.Disk.SectorsPerTrack = 18;
+  s.Disk.DiskData = Bytes(40 * 18 * 256, '\0');
+  s.Disk.AllocMap = Bytes(90, '\0');
+  s.Disk.AllocMap[0] = '\x03';  // sectors 0 and 1 free
+  s.Disk.AllocMap[1] = '\x80';  // sector 15 free
+  s.DirEntries[0] = Record(Bytes("\x00\x01\x02\x00\x00\x00", 6));  // sectors 1 and 2
+  s.Disk.EntryCount = 1;
+  PixelCanvas c;
+  const auto table = DrawDiskMap(c, s, -1);
+  EXPECT_EQ(table->rfind("3 128 0 ", 0), 0u);
+  EXPECT_EQ(At(c, 0, 1), kMapFree);
+  EXPECT_EQ(At(c, 0, 2), kMapWronglyFree);
+  EXPECT_EQ(At(c, 0, 3), kMapFile);
+  EXPECT_EQ(At(c, 0, 4), kWhite);
+  EXPECT_EQ(At(c, 0, 16), kMapFree);
+  EXPECT_EQ(At(c, 20, 2), kMapAllocationTable);
+  EXPECT_EQ(At(c, 20, 3), kMapDirectory);
+  EXPECT_EQ(At(c, 16, 1), kMapAllocationTable);
+  EXPECT_EQ(At(c, 16, 18), kMapDirectory);
+}
+
+TEST(DiskMap, DoubleSidedDragonCellsLieInTheirTrackBoxes) {
+  test::ScriptedPrompter prompter;
+  Session s(prompter);
+  s.Disk.FileSystemType = kDragonDos;
+  s.Disk.Tracks = 40;
+  s.Disk.SectorsPerTrack = 36;
+  s.Disk.DiskData = Bytes(40 * 36 * 256, '\0');
+  s.Disk.AllocMap = Bytes(180, '\0');
+  s.DirEntries[0] = Record(Bytes("\x00\x5B\x01\x00\x00\x00", 6));  // LSN 91: track 2 sector 20
+  s.Disk.EntryCount = 1;
+  PixelCanvas c;
+  DrawDiskMap(c, s, 0);
+  EXPECT_EQ(At(c, 2, 20, 36), kMapSelectedFile);
+  EXPECT_EQ(At(c, 20, 1, 36), kMapAllocationTable);
+  EXPECT_EQ(At(c, 20, 18, 36), kMapDirectory);
+  EXPECT_EQ(At(c, 20, 19, 36), kWhite);
+}
+
+TEST(DiskMap, Os9BitmapIsMostSignificantFirstAndClearMeansFree) {
+  test::ScriptedPrompter prompter;
+  Session s(prompter);
+  s.Disk.FileSystemType = kOs9;
+  s.Disk.Tracks = 35;
+  s.Disk.SectorsPerTrack = 18;
+  s.Disk.SectorsPerCluster = 1;
+  s.Disk.DiskData = Bytes(35 * 18 * 256, '\0');
+  s.Disk.AllocMap = Bytes(79, '\xFF');
+  s.Disk.AllocMap[0] = '\x7E';  // sectors 0 and 7 free
+  s.DirEntries[0] = Record(Bytes("\x00\x00\x02\x00\x02", 5));           // sectors 2 and 3
+  s.DirEntries[1] = Record(Bytes("\x00\x00\x04\x00\x01", 5), 0x80, "D");  // a directory at 4
+  s.DirEntries[2] = Record(Bytes("\x00\x00\x07\x00\x01", 5), 0, "..");  // a link: skipped
+  s.DirEntries[3] = Record(Bytes("\x00\x00\x03\x00\x02", 5));           // 3 and 4 again
+  s.Disk.EntryCount = 4;
+  PixelCanvas c;
+  DrawDiskMap(c, s, 1);
+  EXPECT_EQ(At(c, 0, 1), kMapFree);
+  EXPECT_EQ(At(c, 0, 2), kWhite);
+  EXPECT_EQ(At(c, 0, 3), kMapFile);
+  EXPECT_EQ(At(c, 0, 4), kMapOverlap);
+  EXPECT_EQ(At(c, 0, 5), kMapOverlap);
+  EXPECT_EQ(At(c, 0, 6), kWhite);  // a segment of n sectors paints n cells
+  EXPECT_EQ(At(c, 0, 8), kMapFree);
+  DrawDiskMap(c, s, -1);
+  EXPECT_EQ(At(c, 0, 5), kMapOverlap);
+  s.Disk.EntryCount = 2;
+  DrawDiskMap(c, s, 1);
+  EXPECT_EQ(At(c, 0, 5), kMapSelectedDirectory);
+  DrawDiskMap(c, s, -1);
+  EXPECT_EQ(At(c, 0, 5), kMapDirectory);
+
+  // Clusters of two sectors: one clear bit frees both.
+  s.Disk.SectorsPerCluster = 2;
+  s.Disk.AllocMap[0] = '\x7F';
+  DrawDiskMap(c, s, -1);
+  EXPECT_EQ(At(c, 0, 1), kMapFree);
+  EXPECT_EQ(At(c, 0, 2), kMapFree);
+  EXPECT_EQ(At(c, 0, 3), kMapFile);
+}
+
+TEST(DiskMap, AClaimOfMoreTracksThanTheImageHoldsDrawsWhatItHolds) {
+  test::ScriptedPrompter prompter;
+  Session s(prompter);
+  s.Disk.FileSystemType = kOs9;
+  s.Disk.Tracks = 16'000'000;  // a damaged DD.TOT with one sector per track
+  s.Disk.SectorsPerTrack = 1;
+  s.Disk.SectorsPerCluster = 1;
+  s.Disk.DiskData = Bytes(400 * 256, '\0');
+  s.Disk.AllocMap = Bytes(2'000'000, '\0');
+  PixelCanvas c;
+  ASSERT_TRUE(DrawDiskMap(c, s, -1));
+  EXPECT_EQ(c.height(), 40 * 12 + 1);
+  EXPECT_EQ(At(c, 399, 1, 1), kMapFree);
+
+  // A short floppy still shows all its tracks.
+  s.Disk.Tracks = 35;
+  s.Disk.SectorsPerTrack = 18;
+  s.Disk.DiskData = Bytes(256, '\0');
+  DrawDiskMap(c, s, -1);
+  EXPECT_EQ(c.height(), 4 * 12 + 1);
+}
+
+TEST(DiskMap, FlexShowsOnlyTheBoxes) {
+  test::ScriptedPrompter prompter;
+  Session s(prompter);
+  s.Disk.FileSystemType = kFlex;
+  s.Disk.Tracks = 35;
+  s.Disk.SectorsPerTrack = 18;
+  s.Disk.DiskData = Bytes(35 * 18 * 256, '\0');
+  s.DirEntries[0] = Record(Bytes("\x00\x01\x02", 3));
+  s.Disk.EntryCount = 1;
+  PixelCanvas c;
+  EXPECT_EQ(*DrawDiskMap(c, s, 0), "");
+  EXPECT_EQ(At(c, 0, 1), kWhite);
+  EXPECT_EQ(c.pixel(19, 5), kBlack);
+}
+
+TEST(DiskMap, HitTestTable) {
+  struct Case {
+    int x, y;
+    std::optional<SectorPosition> at;
+  };
+  const Case cases[] = {
+      {43, 15, SectorPosition{12, 5}},
+      {38, 15, SectorPosition{12, 1}},  // the outline left of track 12's box
+      {0, 15, std::nullopt},            // the picture's left edge
+      {190, 5, std::nullopt},           // past the last column of a row
+      {189, 5, SectorPosition{9, 18}},
+      {43, 100, SectorPosition{34, 18}},  // below the last row
+  };
+  for (const Case& c : cases) EXPECT_EQ(MapHitTest(c.x, c.y, 35, 18), c.at) << c.x << "," << c.y;
+  EXPECT_EQ(MapHitTest(43, 15, 0, 0), std::nullopt);
+}
+
+TEST(DiskMap, KeyTable) {
+  struct Case {
+    MapKey key;
+    double track, sector;
+    SectorPosition to;
+  };
+  const Case cases[] = {
+      {MapKey::Right, 3, 18, {4, 1}},   {MapKey::Left, 0, 1, {0, 1}},
+      {MapKey::Up, 3, 5, {3, 5}},       {MapKey::Up, 13, 5, {3, 5}},
+      {MapKey::Down, 30, 5, {30, 5}},   {MapKey::Down, 20, 5, {30, 5}},
+      {MapKey::Right, 34, 18, {34, 18}}, {MapKey::Left, 4, 1, {3, 18}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(MapKeyMove(c.key, c.track, c.sector, 35, 18), c.to) << c.track << "/" << c.sector;
+  EXPECT_EQ(MapKeyMove(MapKey::Right, 0, 1, 0, 0), std::nullopt);
+}
+
+TEST_F(DecbMap, LegendNamesTheColourUnderThePointer) {
+  DrawDiskMap(c, s, 0);
+  EXPECT_EQ(MapLegendAt(c, 1, 5), MapLegend::CurrentFile);
+  EXPECT_EQ(MapLegendAt(c, 10, 5), MapLegend::Overlap);
+  EXPECT_EQ(MapLegendAt(c, 20, 5), MapLegend::Used);
+  EXPECT_EQ(MapLegendAt(c, 29, 5), MapLegend::WronglyFree);
+  EXPECT_EQ(MapLegendAt(c, 48, 5), MapLegend::Free);
+  EXPECT_EQ(MapLegendAt(c, 0, 5), MapLegend::Keep);    // an outline
+  EXPECT_EQ(MapLegendAt(c, 40, 5), MapLegend::Keep);   // an empty cell
+  EXPECT_EQ(MapLegendAt(c, 1, 12), MapLegend::Empty);  // a row boundary
+  EXPECT_EQ(MapLegendText(s, MapLegend::Keep), "");
+  EXPECT_FALSE(MapLegendText(s, MapLegend::Free).empty());
+}
+
+TEST_F(DecbMap, TheMarkMovesAndRestoresItsCell) {
+  DrawDiskMap(c, s, -1);
+  MapMark mark;
+  mark.move(c, 0, 1, 18);
+  EXPECT_EQ(At(c, 0, 1), kWhite);  // white on a painted cell
+  mark.move(c, 2, 1, 18);
+  EXPECT_EQ(At(c, 0, 1), kMapFile);
+  EXPECT_EQ(At(c, 2, 1), kBlack);  // black on an empty one
+  EXPECT_EQ(c.pixel(2 * 19 + 1, 11), kBlack);
+  EXPECT_EQ(c.pixel(2 * 19 + 1, 12), kBlack);  // the row line stays
+  mark.forget();
+  mark.move(c, 0, 2, 18);
+  EXPECT_EQ(At(c, 2, 1), kBlack);  // forgotten, not removed
+}
+
+}  // namespace
+}  // namespace brindle
