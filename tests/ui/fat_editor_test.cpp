@@ -22,7 +22,7 @@ class FatEditorTest : public ::testing::Test {
  protected:
   FatEditorTest() : s(prompter) {
     NewDiskChoices c;
-    c.FileSystem = NewDiskFileSystem::DragonDos;
+    c.FileSystem = kDragonDos;
     c.Tracks = 40;
     const BlankImage blank = BuildBlankImage(c);
     path = dir / "dragon.dsk";
