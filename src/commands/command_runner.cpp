@@ -7,7 +7,10 @@
 #include "commands/command_messages.h"
 #include "commands/line_ends.h"
 #include "convert/basic/convert_basic.h"
+#include "convert/cas/cas_container.h"
+#include "convert/cas/wav_audio.h"
 #include "core/text.h"
+#include "core/ui_text.h"
 #include "disk/file_io.h"
 #include "disk/writer_messages.h"
 
@@ -26,6 +29,7 @@ bool ChangesImage(CommandAction action, int origin) {
     case CommandAction::CopyIntoImage:
     case CommandAction::DeleteImageFiles:
     case CommandAction::ConvertBasicReplacing:
+    case CommandAction::ConvertCasInImage:
       return true;
     case CommandAction::ConvertBasic:
     case CommandAction::ConvertLineEnds:
@@ -42,9 +46,25 @@ bool ReadsPcFile(CommandAction action) {
     case CommandAction::CopyIntoImage:
     case CommandAction::ConvertBasic:
     case CommandAction::ConvertLineEnds:
+    case CommandAction::ConvertCas:
+    case CommandAction::ConvertCasWav:
       return true;
     default:
       return false;
+  }
+}
+
+// The file system a tape's file is unwrapped for: the open image's, DECB
+// when none is open.
+CasTarget CasTargetOf(const Session& s) {
+  if (s.Disk.DiskData.empty()) return CasTarget::Decb;
+  switch (s.Disk.FileSystemType) {
+    case kDecb:
+      return CasTarget::Decb;
+    case kDragonDos:
+      return CasTarget::DragonDos;
+    default:
+      return CasTarget::Other;
   }
 }
 
@@ -170,6 +190,12 @@ CommandRunner::Flow CommandRunner::perform(CommandAction action, Item& item) {
       return convertLineEnds(item);
     case CommandAction::ConvertBasicReplacing:
       return convertBasicReplacing(item);
+    case CommandAction::ConvertCas:
+      return convertCas(item);
+    case CommandAction::ConvertCasWav:
+      return convertCasWav(item);
+    case CommandAction::ConvertCasInImage:
+      return convertCasInImage(item);
     default:
       return Flow::End;
   }
@@ -217,6 +243,66 @@ CommandRunner::Flow CommandRunner::convertBasicReplacing(const Item& item) {
   const DirEntry* old = s_.entry(original);
   if (outcome == PutOutcome::Stored && stored != original && old != nullptr && !old->deleted()) {
     // Stored under another name (the name as stored is upper-cased).
+    if (writers_.Delete) writers_.Delete(s_, original);
+    s_.CurrentEntryIndex = stored;
+    host_.refillGrid();
+  }
+  return FlowAfter(outcome);
+}
+
+CommandRunner::Flow CommandRunner::convertCas(const Item& item) {
+  // Every file starts from no type: a CAS image made from the file before
+  // must not hand its own type (4) on.
+  Bytes data = s_.CurrentFileData;
+  std::string name = item.ShownName;
+  std::uint16_t fileType = 0, asciiFlag = 0, gapFlag = 0;
+  std::vector<CasProblem> problems;
+  const Bytes result = ConvertCas(data, name, fileType, asciiFlag, gapFlag, CasTargetOf(s_), problems);
+  for (CasProblem p : problems)
+    s_.prompter().ok(CasProblemText(p, s_.Language), s_.AppTitle, PromptIcon::Exclamation);
+  if (result.empty()) return Flow::Next;
+  const std::optional<std::string> pcName = SafePcFileName(name);
+  if (!pcName) {
+    s_.prompter().ok(std::string(Tr(s_.Language, "The tape's file has no name that can be a PC file name.",
+                                    "El archivo de la cinta no tiene un nombre que pueda ser el de un archivo del PC.")),
+                     s_.AppTitle, PromptIcon::Exclamation);
+    return Flow::Next;
+  }
+  return writePcFile(JoinPath(host_.pcFolder(), *pcName), result);
+}
+
+CommandRunner::Flow CommandRunner::convertCasWav(const Item& item) {
+  std::string path = item.Path;
+  std::vector<WavProblem> problems;
+  const Bytes result =
+      ConvertCasWav(s_.CurrentFileData, path, AudioSettingsFromLines(s_.IniLines), problems);
+  for (WavProblem p : problems)
+    s_.prompter().ok(WavProblemText(p, s_.Language), s_.AppTitle, PromptIcon::Exclamation);
+  if (result.empty()) return Flow::Next;
+  return writePcFile(path, result);
+}
+
+CommandRunner::Flow CommandRunner::convertCasInImage(const Item& item) {
+  const int original = s_.CurrentEntryIndex;
+  const DirEntry* e = s_.entry(original);
+  if (e == nullptr) return Flow::Next;
+  Bytes data = e->Data;
+  std::string name = item.ImageName;
+  std::uint16_t fileType = e->FileType;
+  std::uint16_t asciiFlag = e->Format == 'A' ? kCasAscii : 0;
+  std::uint16_t gapFlag = 0;
+  std::vector<CasProblem> problems;
+  const Bytes result = ConvertCas(data, name, fileType, asciiFlag, gapFlag, CasTargetOf(s_), problems);
+  for (CasProblem p : problems)
+    s_.prompter().ok(CasProblemText(p, s_.Language), s_.AppTitle, PromptIcon::Exclamation);
+  if (result.empty()) return Flow::Next;
+  s_.CurrentFileData = result;
+  // The converted file is stored first; the original goes only once that
+  // worked, so a put that fails loses nothing.
+  const PutOutcome outcome = putIntoImage(name, true, result);
+  const int stored = s_.CurrentEntryIndex;
+  const DirEntry* old = s_.entry(original);
+  if (outcome == PutOutcome::Stored && stored != original && old != nullptr && !old->deleted()) {
     if (writers_.Delete) writers_.Delete(s_, original);
     s_.CurrentEntryIndex = stored;
     host_.refillGrid();

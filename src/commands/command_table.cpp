@@ -58,11 +58,6 @@ CommandAction ActionOf(int number) {
 
 std::optional<std::string_view> UnavailableFeature(CommandAction action) {
   switch (action) {
-    case CommandAction::ConvertCas:
-    case CommandAction::ConvertCasInImage:
-      return "the CAS cassette conversion";
-    case CommandAction::ConvertCasWav:
-      return "the CAS and WAV audio conversion";
     case CommandAction::ConvertCccPak:
       return "the CCC and PAK ROM image conversion";
     case CommandAction::EditCycleText:
