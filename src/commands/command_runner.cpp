@@ -30,6 +30,7 @@ bool ChangesImage(CommandAction action, int origin) {
     case CommandAction::DeleteImageFiles:
     case CommandAction::ConvertBasicReplacing:
     case CommandAction::ConvertCasInImage:
+    case CommandAction::ConvertToCasInImage:
       return true;
     case CommandAction::ConvertBasic:
     case CommandAction::ConvertLineEnds:
@@ -48,6 +49,8 @@ bool ReadsPcFile(CommandAction action) {
     case CommandAction::ConvertLineEnds:
     case CommandAction::ConvertCas:
     case CommandAction::ConvertCasWav:
+    case CommandAction::ConvertToCas:
+    case CommandAction::ConvertToWav:
       return true;
     default:
       return false;
@@ -93,12 +96,15 @@ void CommandRunner::run(int origin, int menuIndex) {
 }
 
 void CommandRunner::convMenuClick(int index) {
-  popMenuClick(CommandNumber(index, kConversionMenuOffset));
+  runAction(ConversionEntryAction(index, PopupOrigin));
 }
 
 void CommandRunner::popMenuClick(int index) {
   if (index == kConvertMenuIndex) return;
-  const CommandAction action = ActionOf(CommandNumber(index, PopupOrigin));
+  runAction(ActionOf(CommandNumber(index, PopupOrigin)));
+}
+
+void CommandRunner::runAction(CommandAction action) {
   if (action == CommandAction::None) return;
   if (std::optional<std::string_view> feature = UnavailableFeature(action)) {
     s_.prompter().ok("Not available yet: " + std::string(*feature) + ".", s_.AppTitle,
@@ -195,7 +201,13 @@ CommandRunner::Flow CommandRunner::perform(CommandAction action, Item& item) {
     case CommandAction::ConvertCasWav:
       return convertCasWav(item);
     case CommandAction::ConvertCasInImage:
-      return convertCasInImage(item);
+      return convertCasInImage(item, false);
+    case CommandAction::ConvertToCasInImage:
+      return convertCasInImage(item, true);
+    case CommandAction::ConvertToCas:
+      return convertToCas(item);
+    case CommandAction::ConvertToWav:
+      return convertToWav(item);
     default:
       return Flow::End;
   }
@@ -282,10 +294,40 @@ CommandRunner::Flow CommandRunner::convertCasWav(const Item& item) {
   return writePcFile(path, result);
 }
 
-CommandRunner::Flow CommandRunner::convertCasInImage(const Item& item) {
+CommandRunner::Flow CommandRunner::convertToCas(const Item& item) {
+  if (s_.CurrentFileData.rfind("RIFF", 0) == 0) return convertCasWav(item);
+  if (IsCasImage(s_.CurrentFileData)) return Flow::Next;  // already one
+  return convertCas(item);
+}
+
+CommandRunner::Flow CommandRunner::convertToWav(const Item& item) {
+  // A file that is not a tape yet goes onto one first.
+  Bytes cas = s_.CurrentFileData;
+  std::string name = PopupOrigin == kGridOrigin ? item.ImageName : item.ShownName;
+  if (!IsCasImage(cas)) {
+    const std::string_view data = s_.CurrentFileData;
+    CasEncoding enc = EncodeCas(data, name, 0, 0);
+    for (CasProblem p : enc.Problems)
+      s_.prompter().ok(CasProblemText(p, s_.Language), s_.AppTitle, PromptIcon::Exclamation);
+    cas = std::move(enc.Cas);
+  }
+  const std::optional<std::string> pcName = SafePcFileName(CasStem(name) + ".WAV");
+  if (!pcName) return Flow::Next;
+  const std::string folder = PopupOrigin == kGridOrigin ? imagePcFolder() : host_.pcFolder();
+  std::string path = JoinPath(folder, *pcName);
+  std::vector<WavProblem> problems;
+  const Bytes wav = ConvertCasWav(cas, path, AudioSettingsFromLines(s_.IniLines), problems);
+  for (WavProblem p : problems)
+    s_.prompter().ok(WavProblemText(p, s_.Language), s_.AppTitle, PromptIcon::Exclamation);
+  if (wav.empty()) return Flow::Next;
+  return writePcFile(path, wav);
+}
+
+CommandRunner::Flow CommandRunner::convertCasInImage(const Item& item, bool wrapOnly) {
   const int original = s_.CurrentEntryIndex;
   const DirEntry* e = s_.entry(original);
   if (e == nullptr) return Flow::Next;
+  if (wrapOnly && IsCasImage(e->Data)) return Flow::Next;  // already a tape
   Bytes data = e->Data;
   std::string name = item.ImageName;
   std::uint16_t fileType = e->FileType;

@@ -75,7 +75,7 @@ void Principal::onMenuTriggered(const QString& menu, int entry) {
     return;
   }
   if (menu == "ConvMenu") {
-    PopMenu_Click(20 + entry);  // the conversion submenu's commands
+    ConvMenu_Click(entry);  // the conversion submenu's commands
     return;
   }
   // The other menus arrive with their own issues.

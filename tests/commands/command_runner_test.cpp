@@ -48,7 +48,7 @@ TEST_F(CommandTest, LaterFeaturesSaySoOnceAndTouchNothing) {
   prompter.expectOk("CCC and PAK");
   prompter.expectOk("editing").expectOk("editing").expectOk("painting");
   runner().PopupOrigin = kPcListOrigin;
-  runner().convMenuClick(5);  // 25
+  runner().popMenuClick(25);
   runner().PopupOrigin = kGridOrigin;
   for (int i : {1, 2, 3}) runner().popMenuClick(i);  // 101, 102, 103
   EXPECT_TRUE(fakeWriters.Puts.empty());
@@ -85,7 +85,7 @@ TEST_F(CommandTest, CasAndWavConversionOfPcFilesGoesBothWays) {
   host.SelectedFiles = {"GAME.CAS", "notes.txt"};
   prompter.expectOk("CAS image or a WAV file");
   runner().PopupOrigin = kPcListOrigin;
-  runner().convMenuClick(4);  // 24
+  runner().popMenuClick(24);
   const Bytes wav = ReadAll(dir / "GAME.WAV");
   ASSERT_EQ(wav.substr(0, 4), "RIFF");
   EXPECT_EQ(LittleEndian16(wav, 24), 22050u);
@@ -93,11 +93,36 @@ TEST_F(CommandTest, CasAndWavConversionOfPcFilesGoesBothWays) {
 
   fs::rename(dir / "GAME.WAV", dir / "copy.wav");
   host.SelectedFiles = {"copy.wav"};
-  runner().convMenuClick(4);
+  runner().popMenuClick(24);
   const CasTape tape = ReadCasTape(ReadAll(dir / "copy.CAS"));
   ASSERT_EQ(tape.Files.size(), 1u);
   EXPECT_EQ(tape.Files[0].Contents, "\r10 PRINT\r");
   EXPECT_TRUE(tape.Problems.empty());
+}
+
+TEST_F(CommandTest, SubmenuEntriesRunWhatTheirCaptionsSay) {
+  const Bytes program = "\r10 PRINT\r";
+  writePcFile("P.BAS", program);
+  host.SelectedFiles = {"P.BAS"};
+  host.CurrentFile = "P.BAS";
+  runner().PopupOrigin = kPcListOrigin;
+  runner().convMenuClick(4);  // "-> CAS": wrapped, not sent to the WAV conversion
+  EXPECT_EQ(ReadCasTape(ReadAll(dir / "P.CAS")).Files.at(0).Contents, program);
+  runner().convMenuClick(5);  // "-> WAV": wrapped and played
+  EXPECT_EQ(ReadAll(dir / "P.WAV").substr(0, 4), "RIFF");
+  runner().convMenuClick(6);  // "-> Audio": nothing yet (not the BASIC conversion)
+  EXPECT_EQ(ReadAll(dir / "P.BAS"), program);
+
+  openImage({{"PROG.BAS", program}});
+  session.DirEntries[0].Name = "PROG";
+  session.DirEntries[0].Format = 'A';
+  host.SelectedRecords = {0};
+  runner().PopupOrigin = kGridOrigin;
+  runner().convMenuClick(4);  // "-> CAS" in the image, not the BASIC replacement
+  ASSERT_EQ(fakeWriters.Puts.size(), 1u);
+  EXPECT_EQ(fakeWriters.Puts[0].Name, "PROG.CAS");
+  EXPECT_EQ(ReadCasTape(fakeWriters.Puts[0].Data).Files.at(0).Contents, program);
+  EXPECT_TRUE(prompter.shown().empty());
 }
 
 TEST_F(CommandTest, CasConversionInTheImagePutsFirstThenDeletesTheOriginal) {
@@ -251,7 +276,7 @@ TEST_F(CommandTest, ARefusedConversionStoresNothing) {
   host.SelectedRecords = {0};
   runner().PopupOrigin = kGridOrigin;
   runner().convMenuClick(kBasicEntry);
-  runner().convMenuClick(4);  // 124
+  runner().popMenuClick(24);  // 124
   EXPECT_TRUE(fakeWriters.Puts.empty());
   EXPECT_TRUE(fakeWriters.Deletes.empty());
 }
@@ -260,7 +285,7 @@ TEST_F(CommandTest, BasicReplacementPutsFirstThenDeletesAnOriginalOfAnotherName)
   openImage({{"prog.bas", "10 PRINT\r"}});
   host.SelectedRecords = {0};
   runner().PopupOrigin = kGridOrigin;
-  runner().convMenuClick(4);  // 124
+  runner().popMenuClick(24);  // 124
   ASSERT_EQ(fakeWriters.Puts.size(), 1u);
   EXPECT_EQ(fakeWriters.Puts[0].Name, "prog.bas");
   EXPECT_EQ(fakeWriters.Deletes, (std::vector<int>{0}));
@@ -273,7 +298,7 @@ TEST_F(CommandTest, BasicReplacementPutsFirstThenDeletesAnOriginalOfAnotherName)
   fakeWriters.Outcomes = {PutOutcome::NotStored};
   CommandRunner second(session, host, launcher, fakeWriters.writers());
   second.PopupOrigin = kGridOrigin;
-  second.convMenuClick(4);
+  second.popMenuClick(24);
   EXPECT_EQ(fakeWriters.Puts.size(), 1u);
   EXPECT_TRUE(fakeWriters.Deletes.empty());
   EXPECT_FALSE(session.DirEntries[0].deleted());
@@ -424,7 +449,7 @@ TEST_F(CommandTest, TheListsCurrentFileIsConvertedOnceInPlace) {
   host.CurrentFile = "cur.bas";
   prompter.expectInput("Already exist", pcPath("cur.bas"));
   runner().PopupOrigin = kPcListOrigin;
-  runner().convMenuClick(6);  // 26
+  runner().popMenuClick(26);
   EXPECT_EQ(static_cast<unsigned char>(ReadAll(dir / "cur.bas")[0]), 0xFF);
   EXPECT_EQ(ReadAll(dir / "other.bas"), "20 END\r");
 }
