@@ -15,6 +15,7 @@
 #include "platform/qt_file_dialogs.h"
 #include "platform/qt_prompter.h"
 #include "settings/stored_path.h"
+#include "ui/audio_options_dialog.h"
 #include "ui/directory_panel.h"
 #include "ui/disk_map_panel.h"
 #include "ui/pc_browser.h"
@@ -72,6 +73,10 @@ void Principal::onMenuTriggered(const QString& menu, int entry) {
   }
   if (menu == "MenuPop") {
     PopMenu_Click(entry);
+    return;
+  }
+  if (menu == "OptionsMenu" && menuEntryBase("OptionsMenu", entry) == "Audio") {
+    AudioOptionsDialog::Open(session_, this);
     return;
   }
   if (menu == "ConvMenu") {
