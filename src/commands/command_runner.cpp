@@ -7,8 +7,11 @@
 #include "commands/command_messages.h"
 #include "commands/line_ends.h"
 #include "convert/basic/convert_basic.h"
+#include "convert/cas/cas_container.h"
+#include "convert/cas/wav_audio.h"
 #include "disk/file_system_table.h"
 #include "core/text.h"
+#include "core/ui_text.h"
 #include "disk/file_io.h"
 #include "disk/writer_messages.h"
 
@@ -27,6 +30,8 @@ bool ChangesImage(CommandAction action, int origin) {
     case CommandAction::CopyIntoImage:
     case CommandAction::DeleteImageFiles:
     case CommandAction::ConvertBasicReplacing:
+    case CommandAction::ConvertCasInImage:
+    case CommandAction::ConvertToCasInImage:
       return true;
     case CommandAction::ConvertBasic:
     case CommandAction::ConvertLineEnds:
@@ -43,9 +48,27 @@ bool ReadsPcFile(CommandAction action) {
     case CommandAction::CopyIntoImage:
     case CommandAction::ConvertBasic:
     case CommandAction::ConvertLineEnds:
+    case CommandAction::ConvertCas:
+    case CommandAction::ConvertCasWav:
+    case CommandAction::ConvertToCas:
+    case CommandAction::ConvertToWav:
       return true;
     default:
       return false;
+  }
+}
+
+// The file system a tape's file is unwrapped for: the open image's, DECB
+// when none is open.
+CasTarget CasTargetOf(const Session& s) {
+  if (s.Disk.DiskData.empty()) return CasTarget::Decb;
+  switch (s.Disk.FileSystemType) {
+    case kDecb:
+      return CasTarget::Decb;
+    case kDragonDos:
+      return CasTarget::DragonDos;
+    default:
+      return CasTarget::Other;
   }
 }
 
@@ -74,12 +97,15 @@ void CommandRunner::run(int origin, int menuIndex) {
 }
 
 void CommandRunner::convMenuClick(int index) {
-  popMenuClick(CommandNumber(index, kConversionMenuOffset));
+  runAction(ConversionEntryAction(index, PopupOrigin));
 }
 
 void CommandRunner::popMenuClick(int index) {
   if (index == kConvertMenuIndex) return;
-  const CommandAction action = ActionOf(CommandNumber(index, PopupOrigin));
+  runAction(ActionOf(CommandNumber(index, PopupOrigin)));
+}
+
+void CommandRunner::runAction(CommandAction action) {
   if (action == CommandAction::None) return;
   if (std::optional<std::string_view> feature = UnavailableFeature(action)) {
     s_.prompter().ok("Not available yet: " + std::string(*feature) + ".", s_.AppTitle,
@@ -171,6 +197,18 @@ CommandRunner::Flow CommandRunner::perform(CommandAction action, Item& item) {
       return convertLineEnds(item);
     case CommandAction::ConvertBasicReplacing:
       return convertBasicReplacing(item);
+    case CommandAction::ConvertCas:
+      return convertCas(item);
+    case CommandAction::ConvertCasWav:
+      return convertCasWav(item);
+    case CommandAction::ConvertCasInImage:
+      return convertCasInImage(item, false);
+    case CommandAction::ConvertToCasInImage:
+      return convertCasInImage(item, true);
+    case CommandAction::ConvertToCas:
+      return convertToCas(item);
+    case CommandAction::ConvertToWav:
+      return convertToWav(item);
     default:
       return Flow::End;
   }
@@ -218,6 +256,96 @@ CommandRunner::Flow CommandRunner::convertBasicReplacing(const Item& item) {
   const DirEntry* old = s_.entry(original);
   if (outcome == PutOutcome::Stored && stored != original && old != nullptr && !old->deleted()) {
     // Stored under another name (the name as stored is upper-cased).
+    if (writers_.Delete) writers_.Delete(s_, original);
+    s_.CurrentEntryIndex = stored;
+    host_.refillGrid();
+  }
+  return FlowAfter(outcome);
+}
+
+CommandRunner::Flow CommandRunner::convertCas(const Item& item) {
+  // Every file starts from no type: a CAS image made from the file before
+  // must not hand its own type (4) on.
+  Bytes data = s_.CurrentFileData;
+  std::string name = item.ShownName;
+  std::uint16_t fileType = 0, asciiFlag = 0, gapFlag = 0;
+  std::vector<CasProblem> problems;
+  const Bytes result = ConvertCas(data, name, fileType, asciiFlag, gapFlag, CasTargetOf(s_), problems);
+  for (CasProblem p : problems)
+    s_.prompter().ok(CasProblemText(p, s_.Language), s_.AppTitle, PromptIcon::Exclamation);
+  if (result.empty()) return Flow::Next;
+  const std::optional<std::string> pcName = SafePcFileName(name);
+  if (!pcName) {
+    s_.prompter().ok(std::string(Tr(s_.Language, "The tape's file has no name that can be a PC file name.",
+                                    "El archivo de la cinta no tiene un nombre que pueda ser el de un archivo del PC.")),
+                     s_.AppTitle, PromptIcon::Exclamation);
+    return Flow::Next;
+  }
+  return writePcFile(JoinPath(host_.pcFolder(), *pcName), result);
+}
+
+CommandRunner::Flow CommandRunner::convertCasWav(const Item& item) {
+  std::string path = item.Path;
+  std::vector<WavProblem> problems;
+  const Bytes result =
+      ConvertCasWav(s_.CurrentFileData, path, AudioSettingsFromLines(s_.IniLines), problems);
+  for (WavProblem p : problems)
+    s_.prompter().ok(WavProblemText(p, s_.Language), s_.AppTitle, PromptIcon::Exclamation);
+  if (result.empty()) return Flow::Next;
+  return writePcFile(path, result);
+}
+
+CommandRunner::Flow CommandRunner::convertToCas(const Item& item) {
+  if (s_.CurrentFileData.rfind("RIFF", 0) == 0) return convertCasWav(item);
+  if (IsCasImage(s_.CurrentFileData)) return Flow::Next;  // already one
+  return convertCas(item);
+}
+
+CommandRunner::Flow CommandRunner::convertToWav(const Item& item) {
+  // A file that is not a tape yet goes onto one first.
+  Bytes cas = s_.CurrentFileData;
+  std::string name = PopupOrigin == kGridOrigin ? item.ImageName : item.ShownName;
+  if (!IsCasImage(cas)) {
+    const std::string_view data = s_.CurrentFileData;
+    CasEncoding enc = EncodeCas(data, name, 0, 0);
+    for (CasProblem p : enc.Problems)
+      s_.prompter().ok(CasProblemText(p, s_.Language), s_.AppTitle, PromptIcon::Exclamation);
+    cas = std::move(enc.Cas);
+  }
+  const std::optional<std::string> pcName = SafePcFileName(CasStem(name) + ".WAV");
+  if (!pcName) return Flow::Next;
+  const std::string folder = PopupOrigin == kGridOrigin ? imagePcFolder() : host_.pcFolder();
+  std::string path = JoinPath(folder, *pcName);
+  std::vector<WavProblem> problems;
+  const Bytes wav = ConvertCasWav(cas, path, AudioSettingsFromLines(s_.IniLines), problems);
+  for (WavProblem p : problems)
+    s_.prompter().ok(WavProblemText(p, s_.Language), s_.AppTitle, PromptIcon::Exclamation);
+  if (wav.empty()) return Flow::Next;
+  return writePcFile(path, wav);
+}
+
+CommandRunner::Flow CommandRunner::convertCasInImage(const Item& item, bool wrapOnly) {
+  const int original = s_.CurrentEntryIndex;
+  const DirEntry* e = s_.entry(original);
+  if (e == nullptr) return Flow::Next;
+  if (wrapOnly && IsCasImage(e->Data)) return Flow::Next;  // already a tape
+  Bytes data = e->Data;
+  std::string name = item.ImageName;
+  std::uint16_t fileType = e->FileType;
+  std::uint16_t asciiFlag = e->Format == 'A' ? kCasAscii : 0;
+  std::uint16_t gapFlag = 0;
+  std::vector<CasProblem> problems;
+  const Bytes result = ConvertCas(data, name, fileType, asciiFlag, gapFlag, CasTargetOf(s_), problems);
+  for (CasProblem p : problems)
+    s_.prompter().ok(CasProblemText(p, s_.Language), s_.AppTitle, PromptIcon::Exclamation);
+  if (result.empty()) return Flow::Next;
+  s_.CurrentFileData = result;
+  // The converted file is stored first; the original goes only once that
+  // worked, so a put that fails loses nothing.
+  const PutOutcome outcome = putIntoImage(name, true, result);
+  const int stored = s_.CurrentEntryIndex;
+  const DirEntry* old = s_.entry(original);
+  if (outcome == PutOutcome::Stored && stored != original && old != nullptr && !old->deleted()) {
     if (writers_.Delete) writers_.Delete(s_, original);
     s_.CurrentEntryIndex = stored;
     host_.refillGrid();

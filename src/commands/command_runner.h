@@ -58,6 +58,12 @@ class CommandRunner {
   Flow copyToPc(const Item& item);
   Flow convertLineEnds(Item& item);
   Flow convertBasicReplacing(const Item& item);
+  Flow convertCas(const Item& item);
+  Flow convertCasWav(const Item& item);
+  Flow convertCasInImage(const Item& item, bool wrapOnly);
+  Flow convertToCas(const Item& item);
+  Flow convertToWav(const Item& item);
+  void runAction(CommandAction action);
   Flow storeResult(const Item& item, const Bytes& result);
   PutOutcome putIntoImage(std::string_view name, bool overwrite, const Bytes& data);
   Flow writePcFile(const std::string& path, Bytes data);

@@ -56,13 +56,26 @@ CommandAction ActionOf(int number) {
   return kCommands[static_cast<std::size_t>(number)];
 }
 
+CommandAction ConversionEntryAction(int submenuIndex, int origin) {
+  const bool grid = origin == kGridOrigin;
+  switch (submenuIndex) {
+    case 0:
+      return CommandAction::ConvertBasic;
+    case 1:
+      return CommandAction::ConvertLineEnds;
+    case 3:  // "-> .BAS.DAT.BIN.TXT": a tape unwrapped (and a file wrapped)
+      return grid ? CommandAction::ConvertCasInImage : CommandAction::ConvertCas;
+    case 4:  // "-> CAS"
+      return grid ? CommandAction::ConvertToCasInImage : CommandAction::ConvertToCas;
+    case 5:  // "-> WAV"
+      return CommandAction::ConvertToWav;
+    default:
+      return CommandAction::None;
+  }
+}
+
 std::optional<std::string_view> UnavailableFeature(CommandAction action) {
   switch (action) {
-    case CommandAction::ConvertCas:
-    case CommandAction::ConvertCasInImage:
-      return "the CAS cassette conversion";
-    case CommandAction::ConvertCasWav:
-      return "the CAS and WAV audio conversion";
     case CommandAction::ConvertCccPak:
       return "the CCC and PAK ROM image conversion";
     case CommandAction::EditCycleText:

@@ -47,6 +47,10 @@ enum class CommandAction {
   DeleteImageFiles,           // 107
   ConvertCasInImage,          // 123
   ConvertBasicReplacing,      // 124: BASIC conversion stored over the entry
+  // Entries of the conversion submenu, by what their captions say.
+  ConvertToCas,               // "-> CAS": WAV audio decoded, any other file wrapped
+  ConvertToCasInImage,        // "-> CAS" in the grid: the entry wrapped, in the image
+  ConvertToWav,               // "-> WAV": the audio of a CAS image (other files wrapped first)
 };
 
 // index + origin as a signed 16-bit sum.
@@ -57,6 +61,11 @@ int ConversionCommandNumber(int submenuIndex, int origin);
 // The action of a command number; None for every number without one,
 // negative numbers and numbers above 124 included.
 CommandAction ActionOf(int number);
+
+// What entry submenuIndex of the conversion submenu runs from the list of
+// origin, by its caption (BASIC, line ends, tape files, -> CAS, -> WAV);
+// None for separators and for entries that run nothing there.
+CommandAction ConversionEntryAction(int submenuIndex, int origin);
 
 // What a command that is not built yet does, for the message that says so;
 // nullopt for the commands that run.

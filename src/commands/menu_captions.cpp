@@ -61,7 +61,7 @@ std::vector<std::string> GridMenuCaptions(const Session& s,
 }
 
 bool ConversionEntryRuns(int submenuIndex, int origin) {
-  return ActionOf(ConversionCommandNumber(submenuIndex, origin)) != CommandAction::None;
+  return ConversionEntryAction(submenuIndex, origin) != CommandAction::None;
 }
 
 }  // namespace brindle

@@ -15,6 +15,7 @@
 #include "platform/qt_file_dialogs.h"
 #include "platform/qt_prompter.h"
 #include "settings/stored_path.h"
+#include "ui/audio_options_dialog.h"
 #include "ui/directory_panel.h"
 #include "ui/disk_map_panel.h"
 #include "ui/fat_editor.h"
@@ -75,8 +76,12 @@ void Principal::onMenuTriggered(const QString& menu, int entry) {
     PopMenu_Click(entry);
     return;
   }
+  if (menu == "OptionsMenu" && menuEntryBase("OptionsMenu", entry) == "Audio") {
+    AudioOptionsDialog::Open(session_, this);
+    return;
+  }
   if (menu == "ConvMenu") {
-    PopMenu_Click(20 + entry);  // the conversion submenu's commands
+    ConvMenu_Click(entry);  // the conversion submenu's commands
     return;
   }
   // The other menus arrive with their own issues.

@@ -82,6 +82,9 @@ class Principal : public QMainWindow, public LanguageSink, private CommandHost {
   // Runs context-menu entry index for the list that PopupOrigin names
   // (0 the PC file list, 100 the grid); the commands live in their own file.
   void PopMenu_Click(int index);
+  // Runs what entry `index` of the conversion submenu says, for the list
+  // the menu was opened on.
+  void ConvMenu_Click(int index);
   int popupOrigin() const { return popupOrigin_; }
   // Gets the context menu ready for the list of origin (0 the PC file list,
   // 100 the grid): sets PopupOrigin, writes the captions for that list's

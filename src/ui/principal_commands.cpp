@@ -21,6 +21,11 @@ void Principal::PopMenu_Click(int index) {
   runner_->popMenuClick(index);
 }
 
+void Principal::ConvMenu_Click(int index) {
+  runner_->PopupOrigin = popupOrigin_;
+  runner_->convMenuClick(index);
+}
+
 bool Principal::preparePopMenu(int origin) {
   popupOrigin_ = origin;
   std::vector<std::string> bases;

@@ -60,6 +60,9 @@ WindowMenus::WindowMenus(QMainWindow& window, const LanguageState& language)
       {"optionsmenu", {"Language", "Colours"}},
       {"helpmenu", {"Help (Information)", "Web", "About..."}},
       {"popmenu", {"View", "Edit", "Edit HEX", "Paint", "-", "Convert", "Save", "Delete"}},
+      // Shown as they are when no language section names the entries.
+      {"convmenu", {"BAS ASCII<->BAS (Token/Compress)", "BAS (CR)<->BAS (CRLF)", "-", "-> .BAS.DAT.BIN.TXT",
+                    "-> CAS", "-> WAV", "-> Audio", "-", "CCC <-> PAK", "-", "DSK <-> VDK"}},
   };
   for (const auto& [name, entries] : design) {
     for (std::size_t j = 0; j < entries.size(); ++j) {

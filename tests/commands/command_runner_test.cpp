@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "command_fixture.h"
+#include "convert/cas/cas_container.h"
 
 namespace brindle::test {
 namespace {
@@ -44,16 +45,108 @@ TEST_F(CommandTest, LaterFeaturesSaySoOnceAndTouchNothing) {
   host.SelectedFiles = {"A.BAS", "B.BAS", "C.BAS"};
   openImage({{"ONE.BAS", "y"}, {"TWO.BAS", "z"}});
   host.SelectedRecords = {0, 1};
-  prompter.expectOk("CAS cassette").expectOk("WAV").expectOk("CCC and PAK");
-  prompter.expectOk("editing").expectOk("editing").expectOk("painting").expectOk("CAS cassette");
+  prompter.expectOk("CCC and PAK");
+  prompter.expectOk("editing").expectOk("editing").expectOk("painting");
   runner().PopupOrigin = kPcListOrigin;
-  for (int i : {3, 4, 5}) runner().convMenuClick(i);  // 23, 24, 25
+  runner().popMenuClick(25);
   runner().PopupOrigin = kGridOrigin;
   for (int i : {1, 2, 3}) runner().popMenuClick(i);  // 101, 102, 103
-  runner().convMenuClick(3);                         // 123
   EXPECT_TRUE(fakeWriters.Puts.empty());
   EXPECT_TRUE(launcher.Calls.empty());
   EXPECT_EQ(ReadAll(dir / "B.BAS"), "10 PRINT\r");
+}
+
+TEST_F(CommandTest, CasConversionOfPcFilesWrapsEachFileAndUnwrapsTapes) {
+  const Bytes program("\xFF\x00\x03\x01\x02\x03", 6);
+  writePcFile("GAME.BAS", program);
+  writePcFile("CODE.BIN", Bytes("\x00\x00\x01\x0E\x00\x39\xFF\x00\x00\x0E\x00", 11));
+  host.SelectedFiles = {"GAME.BAS", "CODE.BIN"};
+  runner().PopupOrigin = kPcListOrigin;
+  runner().convMenuClick(3);  // 23
+  EXPECT_TRUE(prompter.shown().empty());
+  const Bytes game = ReadAll(dir / "GAME.CAS");
+  ASSERT_TRUE(IsCasImage(game));
+  // The second file keeps its own type (machine language), not the first's.
+  EXPECT_EQ(ReadCasTape(ReadAll(dir / "CODE.CAS")).Files.at(0).FileType, kCasTypeMachine);
+
+  // Unwrapped for the open image's file system: a DragonDOS header.
+  fs::remove(dir / "GAME.BAS");
+  openImage({}, kDragonDos);
+  host.SelectedFiles = {"GAME.CAS"};
+  runner().convMenuClick(3);
+  EXPECT_EQ(ReadAll(dir / "GAME.BAS"), Bytes("\x55\x01\x00\x00\x00\x03\x00\x00\xAA\x01\x02\x03", 12));
+  EXPECT_GE(host.PcListRefreshes, 2);
+}
+
+TEST_F(CommandTest, CasAndWavConversionOfPcFilesGoesBothWays) {
+  writePcFile("GAME.CAS", EncodeCas("\r10 PRINT\r", "GAME", 0, 0).Cas);
+  writePcFile("notes.txt", "plain");
+  session.IniLines = {"[Audio Options]", "SampleRate=22050 ", "SilenceHeader=0"};
+  host.SelectedFiles = {"GAME.CAS", "notes.txt"};
+  prompter.expectOk("CAS image or a WAV file");
+  runner().PopupOrigin = kPcListOrigin;
+  runner().popMenuClick(24);
+  const Bytes wav = ReadAll(dir / "GAME.WAV");
+  ASSERT_EQ(wav.substr(0, 4), "RIFF");
+  EXPECT_EQ(LittleEndian16(wav, 24), 22050u);
+  EXPECT_FALSE(fs::exists(dir / "notes.WAV"));
+
+  fs::rename(dir / "GAME.WAV", dir / "copy.wav");
+  host.SelectedFiles = {"copy.wav"};
+  runner().popMenuClick(24);
+  const CasTape tape = ReadCasTape(ReadAll(dir / "copy.CAS"));
+  ASSERT_EQ(tape.Files.size(), 1u);
+  EXPECT_EQ(tape.Files[0].Contents, "\r10 PRINT\r");
+  EXPECT_TRUE(tape.Problems.empty());
+}
+
+TEST_F(CommandTest, SubmenuEntriesRunWhatTheirCaptionsSay) {
+  const Bytes program = "\r10 PRINT\r";
+  writePcFile("P.BAS", program);
+  host.SelectedFiles = {"P.BAS"};
+  host.CurrentFile = "P.BAS";
+  runner().PopupOrigin = kPcListOrigin;
+  runner().convMenuClick(4);  // "-> CAS": wrapped, not sent to the WAV conversion
+  EXPECT_EQ(ReadCasTape(ReadAll(dir / "P.CAS")).Files.at(0).Contents, program);
+  runner().convMenuClick(5);  // "-> WAV": wrapped and played
+  EXPECT_EQ(ReadAll(dir / "P.WAV").substr(0, 4), "RIFF");
+  runner().convMenuClick(6);  // "-> Audio": nothing yet (not the BASIC conversion)
+  EXPECT_EQ(ReadAll(dir / "P.BAS"), program);
+
+  openImage({{"PROG.BAS", program}});
+  session.DirEntries[0].Name = "PROG";
+  session.DirEntries[0].Format = 'A';
+  host.SelectedRecords = {0};
+  runner().PopupOrigin = kGridOrigin;
+  runner().convMenuClick(4);  // "-> CAS" in the image, not the BASIC replacement
+  ASSERT_EQ(fakeWriters.Puts.size(), 1u);
+  EXPECT_EQ(fakeWriters.Puts[0].Name, "PROG.CAS");
+  EXPECT_EQ(ReadCasTape(fakeWriters.Puts[0].Data).Files.at(0).Contents, program);
+  EXPECT_TRUE(prompter.shown().empty());
+}
+
+TEST_F(CommandTest, CasConversionInTheImagePutsFirstThenDeletesTheOriginal) {
+  openImage({{"PROG.BAS", Bytes("\xFF\x00\x02\x81\x00", 5)}});
+  session.DirEntries[0].Name = "PROG";
+  session.DirEntries[0].Format = 'B';
+  host.SelectedRecords = {0};
+  runner().PopupOrigin = kGridOrigin;
+  runner().convMenuClick(3);  // 123
+  ASSERT_EQ(fakeWriters.Puts.size(), 1u);
+  EXPECT_EQ(fakeWriters.Puts[0].Name, "PROG.CAS");
+  EXPECT_TRUE(fakeWriters.Puts[0].Overwrite);
+  EXPECT_EQ(ReadCasTape(fakeWriters.Puts[0].Data).Files.at(0).Contents, Bytes("\x81\x00", 2));
+  EXPECT_EQ(fakeWriters.Deletes, (std::vector<int>{0}));
+
+  // On an OS-9 image nothing is unwrapped, and the entry stays.
+  openImage({{"T.CAS", fakeWriters.Puts[0].Data}}, kOs9);
+  fakeWriters = {};
+  CommandRunner second(session, host, launcher, fakeWriters.writers());
+  prompter.expectOk("DECB or DragonDOS");
+  second.PopupOrigin = kGridOrigin;
+  second.convMenuClick(3);
+  EXPECT_TRUE(fakeWriters.Puts.empty());
+  EXPECT_TRUE(fakeWriters.Deletes.empty());
 }
 
 TEST_F(CommandTest, ViewShowsEachSelectedFileAndTheLastStays) {
@@ -183,7 +276,7 @@ TEST_F(CommandTest, ARefusedConversionStoresNothing) {
   host.SelectedRecords = {0};
   runner().PopupOrigin = kGridOrigin;
   runner().convMenuClick(kBasicEntry);
-  runner().convMenuClick(4);  // 124
+  runner().popMenuClick(24);  // 124
   EXPECT_TRUE(fakeWriters.Puts.empty());
   EXPECT_TRUE(fakeWriters.Deletes.empty());
 }
@@ -192,7 +285,7 @@ TEST_F(CommandTest, BasicReplacementPutsFirstThenDeletesAnOriginalOfAnotherName)
   openImage({{"prog.bas", "10 PRINT\r"}});
   host.SelectedRecords = {0};
   runner().PopupOrigin = kGridOrigin;
-  runner().convMenuClick(4);  // 124
+  runner().popMenuClick(24);  // 124
   ASSERT_EQ(fakeWriters.Puts.size(), 1u);
   EXPECT_EQ(fakeWriters.Puts[0].Name, "prog.bas");
   EXPECT_EQ(fakeWriters.Deletes, (std::vector<int>{0}));
@@ -205,7 +298,7 @@ TEST_F(CommandTest, BasicReplacementPutsFirstThenDeletesAnOriginalOfAnotherName)
   fakeWriters.Outcomes = {PutOutcome::NotStored};
   CommandRunner second(session, host, launcher, fakeWriters.writers());
   second.PopupOrigin = kGridOrigin;
-  second.convMenuClick(4);
+  second.popMenuClick(24);
   EXPECT_EQ(fakeWriters.Puts.size(), 1u);
   EXPECT_TRUE(fakeWriters.Deletes.empty());
   EXPECT_FALSE(session.DirEntries[0].deleted());
@@ -356,7 +449,7 @@ TEST_F(CommandTest, TheListsCurrentFileIsConvertedOnceInPlace) {
   host.CurrentFile = "cur.bas";
   prompter.expectInput("Already exist", pcPath("cur.bas"));
   runner().PopupOrigin = kPcListOrigin;
-  runner().convMenuClick(6);  // 26
+  runner().popMenuClick(26);
   EXPECT_EQ(static_cast<unsigned char>(ReadAll(dir / "cur.bas")[0]), 0xFF);
   EXPECT_EQ(ReadAll(dir / "other.bas"), "20 END\r");
 }

@@ -55,10 +55,9 @@ TEST(CommandTable, NumbersAreIndexPlusOriginAndTheSubmenuAddsTwenty) {
 }
 
 TEST(CommandTable, LaterFeaturesAreNamedAndTheOthersRun) {
-  for (A a : {A::ConvertCas, A::ConvertCasWav, A::ConvertCccPak, A::EditCycleText, A::EditCycleHex,
-              A::PaintCycle, A::ConvertCasInImage})
+  for (A a : {A::ConvertCccPak, A::EditCycleText, A::EditCycleHex, A::PaintCycle})
     EXPECT_TRUE(UnavailableFeature(a).has_value());
-  for (A a : {A::View, A::TextEditor, A::HexEditor, A::PaintProgram, A::CopyIntoImage,
+  for (A a : {A::ConvertCas, A::ConvertCasWav, A::ConvertCasInImage, A::View, A::TextEditor, A::HexEditor, A::PaintProgram, A::CopyIntoImage,
               A::DeletePcFiles, A::ConvertBasic, A::ConvertLineEnds, A::ConvertBasicCurrentPcFile,
               A::CopyToPc, A::DeleteImageFiles, A::ConvertBasicReplacing})
     EXPECT_FALSE(UnavailableFeature(a).has_value());

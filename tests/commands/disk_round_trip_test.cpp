@@ -142,7 +142,7 @@ TEST_F(ImageCommandTest, BasicConversionInTheImageReplacesTheEntryUnderItsName) 
 
   host.SelectedRecords = {recordOf("PROG.BAS")};
   runner.PopupOrigin = kGridOrigin;
-  runner.convMenuClick(4);  // BASIC conversion with replacement
+  runner.popMenuClick(24);  // 124: BASIC conversion with replacement
   std::map<std::string, Bytes> files = reread();
   ASSERT_EQ(files.size(), 1u);
   const Bytes tokens = files.at("PROG.BAS");

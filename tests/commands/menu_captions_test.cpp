@@ -67,8 +67,9 @@ TEST_F(MenuCaptions, ConversionEntriesThatRunNothingAreKnown) {
   EXPECT_TRUE(ConversionEntryRuns(0, kPcListOrigin));
   EXPECT_TRUE(ConversionEntryRuns(4, kGridOrigin));
   EXPECT_FALSE(ConversionEntryRuns(2, kPcListOrigin));  // a separator
-  EXPECT_FALSE(ConversionEntryRuns(5, kGridOrigin));
-  EXPECT_FALSE(ConversionEntryRuns(8, kPcListOrigin));  // "CCC <-> PAK" runs 28
+  EXPECT_TRUE(ConversionEntryRuns(5, kGridOrigin));    // "-> WAV"
+  EXPECT_FALSE(ConversionEntryRuns(6, kPcListOrigin));  // "-> Audio" plays nothing yet
+  EXPECT_FALSE(ConversionEntryRuns(8, kPcListOrigin));  // "CCC <-> PAK" is not built
   EXPECT_FALSE(ConversionEntryRuns(8, kGridOrigin));
 }
 

@@ -73,7 +73,8 @@ TEST_F(PrincipalCommandsTest, APcFileGoesIntoTheImageByTheMenuAndTheDeleteKeyRem
   EXPECT_EQ(w->menuEntryCaption("PopMenu", 6).substr(0, 9), "Save NEW.");
   EXPECT_NE(w->menuEntryCaption("PopMenu", 6).find(" To PC"), std::string::npos);
   EXPECT_TRUE(w->menuEntryEnabled("ConvMenu", 4));
-  EXPECT_FALSE(w->menuEntryEnabled("ConvMenu", 5));  // runs from the PC list only
+  EXPECT_TRUE(w->menuEntryEnabled("ConvMenu", 5));   // "-> WAV"
+  EXPECT_FALSE(w->menuEntryEnabled("ConvMenu", 6));  // "-> Audio" plays nothing yet
   const int record = static_cast<int>(w->directory()->grid()->rowData(row));
 
   prompter.expectOkCancel("Are you sure you want to delete the file", true);
@@ -157,8 +158,7 @@ TEST_F(PrincipalCommandsTest, ABasicConversionInTheImageKeepsTheConvertedFile) {
   ASSERT_TRUE(w->pcBrowser()->selectFile("DISK.DSK"));
   w->directory()->grid()->setCurrentRow(RowOf(*w, "HELLO"));
   ASSERT_TRUE(w->preparePopMenu(100));
-  ASSERT_TRUE(w->menuEntryEnabled("ConvMenu", 4));  // conversion with replacement
-  w->PopMenu_Click(24);
+  w->PopMenu_Click(24);  // 124: conversion with replacement
   EXPECT_TRUE(prompter.done());
   const int row = RowOf(*w, "HELLO");
   ASSERT_GT(row, 0);

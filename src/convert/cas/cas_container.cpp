@@ -1,0 +1,358 @@
+#include "convert/cas/cas_container.h"
+
+#include <algorithm>
+
+#include "core/ui_text.h"
+
+namespace brindle {
+namespace {
+
+constexpr std::string_view kBlockStart("\x55\x3C", 2);
+
+void Note(std::vector<CasProblem>& problems, CasProblem p) {
+  if (std::find(problems.begin(), problems.end(), p) == problems.end()) problems.push_back(p);
+}
+
+void AppendBigEndian16(Bytes& out, unsigned v) {
+  out.push_back(ToChar(v >> 8));
+  out.push_back(ToChar(v));
+}
+
+Bytes Leader() { return Bytes(kCasLeaderLength, ToChar(kCasSync)); }
+
+// A DECB machine-language file: preambles (0x00, length, address, data)
+// until a postamble (0xFF, 0x00, 0x00, execution address).
+struct MachineImage {
+  Bytes Memory;  // every segment laid out from the lowest address up
+  std::uint16_t Load = 0;
+  std::uint16_t Exec = 0;
+};
+
+std::optional<MachineImage> ParseMachineFile(std::string_view data) {
+  struct Segment {
+    std::size_t Address;
+    std::string_view Bytes;
+  };
+  std::vector<Segment> segments;
+  std::size_t pos = 0;
+  std::optional<std::uint16_t> exec;
+  while (HasBytes(data, pos, 5)) {
+    const std::uint8_t marker = ByteAt(data, pos);
+    if (marker == 0xFF) {
+      exec = static_cast<std::uint16_t>(BigEndian16(data, pos + 3));
+      break;
+    }
+    if (marker != 0x00) return std::nullopt;
+    const std::size_t length = BigEndian16(data, pos + 1);
+    const std::size_t address = BigEndian16(data, pos + 3);
+    if (!HasBytes(data, pos + 5, length)) return std::nullopt;
+    segments.push_back({address, data.substr(pos + 5, length)});
+    pos += 5 + length;
+  }
+  if (!exec) return std::nullopt;
+  MachineImage image;
+  image.Exec = *exec;
+  if (segments.empty()) return image;
+  std::size_t low = segments.front().Address;
+  std::size_t high = low;
+  for (const Segment& s : segments) {
+    low = std::min(low, s.Address);
+    high = std::max(high, s.Address + s.Bytes.size());
+  }
+  // At most 0x1FFFE bytes: addresses and lengths are 16-bit.
+  image.Memory.assign(high - low, '\0');
+  for (const Segment& s : segments)
+    std::copy(s.Bytes.begin(), s.Bytes.end(), image.Memory.begin() + static_cast<std::ptrdiff_t>(s.Address - low));
+  image.Load = static_cast<std::uint16_t>(low);
+  return image;
+}
+
+}  // namespace
+
+std::string CasProblemText(CasProblem problem, const LanguageState& language) {
+  switch (problem) {
+    case CasProblem::NoBlock:
+      return std::string(Tr(language, "No cassette block found", "No encuentro ning\xFAn Bloque"));
+    case CasProblem::BadChecksum:
+      return std::string(Tr(language, "A cassette block failed its checksum check; its data was used as read",
+                            "ERROR!!! en el chequeo del bloque; se us\xF3 el dato tal como se ley\xF3"));
+    case CasProblem::TruncatedBlock:
+      return std::string(Tr(language, "The cassette image ends inside a block; that block is incomplete",
+                            "La imagen de cassette termina dentro de un bloque; ese bloque est\xE1 incompleto"));
+    case CasProblem::BadBinFile:
+      return std::string(Tr(language, "Machine-language file not recognised; it was put on tape as it is",
+                            "Error en archivo BIN; se grab\xF3 tal como est\xE1"));
+    case CasProblem::NoFileSystem:
+      return std::string(Tr(language, "Cassette files can be unwrapped only into DECB or DragonDOS images",
+                            "Los archivos de cassette s\xF3lo se pueden extraer en im\xE1genes DECB o DragonDOS"));
+  }
+  return {};
+}
+
+Bytes BuildCasBlock(std::string_view data, std::uint8_t blockType) {
+  data = data.substr(0, kCasMaxBlockData);
+  Bytes out;
+  out.reserve(data.size() + 6);
+  out.push_back(ToChar(kCasSync));
+  out.push_back(ToChar(kCasBlockMark));
+  out.push_back(ToChar(blockType));
+  out.push_back(ToChar(static_cast<unsigned>(data.size())));
+  unsigned sum = blockType + static_cast<unsigned>(data.size());
+  for (char c : data) sum += static_cast<std::uint8_t>(c);
+  out.append(data);
+  out.push_back(ToChar(sum));
+  out.push_back(ToChar(kCasSync));
+  return out;
+}
+
+std::optional<CasBlock> ReadCasBlock(std::string_view& stream) {
+  const std::size_t p = stream.find(kBlockStart);
+  if (p == std::string_view::npos || !HasBytes(stream, p, 4)) {
+    stream = {};
+    return std::nullopt;
+  }
+  CasBlock block;
+  block.Type = ByteAt(stream, p + 2);
+  const std::size_t n = ByteAt(stream, p + 3);
+  block.Data = SliceBytes(stream, p + 4, n);
+  if (block.Data.size() < n) {
+    block.Truncated = true;
+    block.ChecksumOk = false;
+    stream = {};
+    return block;
+  }
+  if (n > 0) {
+    unsigned sum = block.Type + static_cast<unsigned>(n);
+    for (char c : block.Data) sum += static_cast<std::uint8_t>(c);
+    const bool haveTail = HasBytes(stream, p + 4 + n, 2);
+    block.ChecksumOk = haveTail && ByteAt(stream, p + 4 + n) == (sum & 0xFF) &&
+                       ByteAt(stream, p + 5 + n) == kCasSync;
+  }
+  const std::size_t next = p + 5 + n;
+  stream = next < stream.size() ? stream.substr(next) : std::string_view{};
+  return block;
+}
+
+bool IsCasImage(std::string_view data) {
+  return data.size() >= 5 && data.substr(0, 5) == std::string_view("\x55\x55\x55\x55\x55", 5);
+}
+
+CasTape ReadCasTape(std::string_view cas) {
+  CasTape tape;
+  std::string_view stream = cas;
+  bool inFile = false;
+  bool anyBlock = false;
+  for (;;) {
+    const bool headerAhead = stream.find(kBlockStart) != std::string_view::npos;
+    std::optional<CasBlock> block = ReadCasBlock(stream);
+    if (!block) {
+      if (headerAhead) Note(tape.Problems, CasProblem::TruncatedBlock);
+      break;
+    }
+    anyBlock = true;
+    if (block->Truncated) Note(tape.Problems, CasProblem::TruncatedBlock);
+    else if (!block->ChecksumOk) Note(tape.Problems, CasProblem::BadChecksum);
+    switch (block->Type) {
+      case kCasNameBlock: {
+        CasFile file;
+        file.HasNameBlock = true;
+        std::string name = block->Data.substr(0, kCasNameLength);
+        name.erase(name.find_last_not_of(' ') + 1);
+        file.Name = name;
+        const std::string_view d = block->Data;
+        file.FileType = ByteAt(d, kCasNameTypeOffset);
+        file.AsciiFlag = ByteAt(d, kCasNameAsciiOffset);
+        file.GapFlag = ByteAt(d, kCasNameGapOffset);
+        file.ExecAddress = static_cast<std::uint16_t>(BigEndian16(d, kCasNameExecOffset));
+        file.LoadAddress = static_cast<std::uint16_t>(BigEndian16(d, kCasNameLoadOffset));
+        tape.Files.push_back(std::move(file));
+        inFile = true;
+        break;
+      }
+      case kCasDataBlock:
+        if (!inFile) {
+          tape.Files.emplace_back();
+          inFile = true;
+        }
+        tape.Files.back().Contents += block->Data;
+        break;
+      case kCasEndBlock:
+        inFile = false;
+        break;
+      default:
+        break;
+    }
+    if (stream.empty()) break;
+  }
+  if (!anyBlock) Note(tape.Problems, CasProblem::NoBlock);
+  return tape;
+}
+
+std::optional<Bytes> WrapCasFile(const CasFile& file, CasTarget target) {
+  const std::size_t length = file.Contents.size();
+  const bool tokenisedBasic = file.FileType == kCasTypeBasic && file.AsciiFlag == 0x00;
+  Bytes out;
+  switch (target) {
+    case CasTarget::Decb:
+      if (tokenisedBasic) {
+        out.push_back('\xFF');
+        AppendBigEndian16(out, static_cast<unsigned>(length));
+        out += file.Contents;
+      } else if (file.FileType == kCasTypeMachine) {
+        out.push_back('\x00');
+        AppendBigEndian16(out, static_cast<unsigned>(length));
+        AppendBigEndian16(out, file.LoadAddress);
+        out += file.Contents;
+        out += std::string_view("\xFF\x00\x00", 3);
+        AppendBigEndian16(out, file.ExecAddress);
+      } else {
+        out = file.Contents;
+      }
+      return out;
+    case CasTarget::DragonDos:
+      if (tokenisedBasic || file.FileType == kCasTypeMachine) {
+        out.push_back(ToChar(kCasSync));
+        out.push_back(tokenisedBasic ? '\x01' : '\x02');
+        AppendBigEndian16(out, file.LoadAddress);
+        AppendBigEndian16(out, static_cast<unsigned>(length));
+        AppendBigEndian16(out, file.ExecAddress);
+        out.push_back('\xAA');
+      }
+      out += file.Contents;
+      return out;
+    case CasTarget::Other:
+      break;
+  }
+  return std::nullopt;
+}
+
+std::string CasExtension(unsigned fileType) {
+  static constexpr std::string_view kExtensions = ".BAS.DAT.BIN.TXT.CAS";
+  if (fileType > 4) return {};
+  return std::string(kExtensions.substr(fileType * 4, 4));
+}
+
+std::string CasStem(std::string_view name) {
+  const std::size_t slash = name.find_last_of("/\\");
+  const std::size_t file = slash == std::string_view::npos ? 0 : slash + 1;
+  return std::string(name.substr(0, name.find('.', file)));
+}
+
+CasEncoding EncodeCas(std::string_view data, std::string_view name, std::uint8_t fileType,
+                      std::uint8_t asciiFlag) {
+  CasEncoding enc;
+  CasFile& h = enc.Header;
+  h.HasNameBlock = true;
+  std::string stem = CasStem(name);
+  if (const std::size_t slash = stem.find_last_of("/\\"); slash != std::string::npos) stem.erase(0, slash + 1);
+  h.Name = stem.substr(0, kCasNameLength);
+  h.FileType = fileType;
+  h.AsciiFlag = asciiFlag;
+  const std::uint8_t first = ByteAt(data, 0);
+  if (data.empty()) {
+    // Nothing to classify: an empty file of the type given.
+  } else if (first == 0x0D) {
+    h.FileType = kCasTypeBasic;
+    h.AsciiFlag = kCasAscii;
+    enc.Contents = Bytes(data);
+  } else if (first == 0xFF) {
+    h.FileType = kCasTypeBasic;
+    h.AsciiFlag = 0x00;
+    enc.Contents = SliceBytes(data, 3, data.size());
+  } else if (first == 0x00) {
+    h.FileType = kCasTypeMachine;
+    h.AsciiFlag = 0x00;
+    if (std::optional<MachineImage> image = ParseMachineFile(data)) {
+      enc.Contents = std::move(image->Memory);
+      h.LoadAddress = image->Load;
+      h.ExecAddress = image->Exec;
+    } else {
+      // Framing not recognised: the bytes between the first preamble and
+      // the last postamble.
+      Note(enc.Problems, CasProblem::BadBinFile);
+      if (data.size() >= 10) {
+        enc.Contents = Bytes(data.substr(5, data.size() - 10));
+        h.ExecAddress = static_cast<std::uint16_t>(BigEndian16(data, data.size() - 2));
+      }
+      h.LoadAddress = static_cast<std::uint16_t>(BigEndian16(data, 3));
+    }
+  } else if (first == 0x55 && ByteAt(data, 8) == 0xAA) {
+    // Dragon header: 0x55, type, load, length, exec, 0xAA.
+    const std::uint8_t dragonType = ByteAt(data, 1);
+    if (dragonType == 1) h.FileType = kCasTypeBasic;
+    else if (dragonType == 2) h.FileType = kCasTypeMachine;
+    h.AsciiFlag = 0x00;
+    h.LoadAddress = static_cast<std::uint16_t>(BigEndian16(data, 2));
+    h.ExecAddress = static_cast<std::uint16_t>(BigEndian16(data, 6));
+    enc.Contents = SliceBytes(data, 9, data.size());
+  } else {
+    if (fileType == kCasTypeMachine) Note(enc.Problems, CasProblem::BadBinFile);
+    enc.Contents = Bytes(data);
+  }
+  h.GapFlag = h.AsciiFlag;
+  h.Contents.clear();
+
+  Bytes nameBlock = h.Name;
+  nameBlock.resize(kCasNameLength, ' ');
+  nameBlock.push_back(ToChar(h.FileType));
+  nameBlock.push_back(ToChar(h.AsciiFlag));
+  nameBlock.push_back(ToChar(h.GapFlag));
+  AppendBigEndian16(nameBlock, h.ExecAddress);
+  AppendBigEndian16(nameBlock, h.LoadAddress);
+
+  Bytes& out = enc.Cas;
+  const std::size_t blocks = (enc.Contents.size() + kCasMaxBlockData - 1) / kCasMaxBlockData;
+  out.reserve(3 * kCasLeaderLength + 30 + enc.Contents.size() +
+              blocks * (6 + (h.GapFlag == kCasGapped ? kCasLeaderLength : 0)));
+  out += Leader();
+  out += BuildCasBlock(nameBlock, kCasNameBlock);
+  out += Leader();
+  Bytes gap;
+  const std::string_view contents = enc.Contents;
+  for (std::size_t pos = 0; pos < contents.size(); pos += kCasMaxBlockData) {
+    out += gap;
+    out += BuildCasBlock(contents.substr(pos, kCasMaxBlockData), kCasDataBlock);
+    if (h.GapFlag == kCasGapped) gap = Leader();
+  }
+  out += gap;
+  out += BuildCasBlock({}, kCasEndBlock);
+  return enc;
+}
+
+Bytes ConvertCas(Bytes& data, std::string& name, std::uint16_t& fileType,
+                 std::uint16_t& asciiFlag, std::uint16_t& gapFlag, CasTarget target,
+                 std::vector<CasProblem>& problems) {
+  const std::string stem = CasStem(name);
+  if (!IsCasImage(data)) {
+    CasEncoding enc = EncodeCas(data, stem, static_cast<std::uint8_t>(fileType),
+                                static_cast<std::uint8_t>(asciiFlag));
+    for (CasProblem p : enc.Problems) Note(problems, p);
+    data = std::move(enc.Contents);
+    name = stem + ".CAS";
+    fileType = kCasTypeCas;
+    asciiFlag = enc.Header.AsciiFlag;
+    gapFlag = enc.Header.GapFlag;
+    return std::move(enc.Cas);
+  }
+  CasTape tape = ReadCasTape(data);
+  for (CasProblem p : tape.Problems) Note(problems, p);
+  if (tape.Files.empty()) return {};
+  CasFile file = std::move(tape.Files.front());
+  if (!file.HasNameBlock) {
+    file.FileType = static_cast<std::uint8_t>(fileType);
+    file.AsciiFlag = static_cast<std::uint8_t>(asciiFlag);
+    file.GapFlag = static_cast<std::uint8_t>(gapFlag);
+  }
+  std::optional<Bytes> wrapped = WrapCasFile(file, target);
+  if (!wrapped) {
+    Note(problems, CasProblem::NoFileSystem);
+    return {};
+  }
+  name = (file.HasNameBlock ? file.Name : stem) + CasExtension(file.FileType);
+  fileType = file.FileType;
+  asciiFlag = file.AsciiFlag;
+  gapFlag = file.GapFlag;
+  return std::move(*wrapped);
+}
+
+}  // namespace brindle

@@ -1,0 +1,165 @@
+// CAS cassette images: the bytes a CoCo or Dragon writes to tape, as a
+// string of leaders (128 bytes of 0x55) and blocks
+//   0x55 0x3C type length data... checksum 0x55
+// where the checksum is type + length + every data byte, modulo 256. A file
+// on tape is a name block (type 0), its data blocks (type 1, up to 255 bytes
+// each) and an end-of-file block (type 255, no data); a tape may hold
+// several files one after the other.
+//
+// Encoding wraps a DECB or DragonDOS file into a CAS image of one file;
+// decoding unwraps every file of a CAS image into files for the file system
+// of the open image. Damage (a bad checksum, a block cut short) is collected
+// as kinds and reported once by the caller; nothing here reads past the end
+// of its input.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/bytes.h"
+#include "core/language_state.h"
+
+namespace brindle {
+
+inline constexpr std::uint8_t kCasSync = 0x55;
+inline constexpr std::uint8_t kCasBlockMark = 0x3C;
+inline constexpr std::size_t kCasLeaderLength = 128;
+inline constexpr std::size_t kCasMaxBlockData = 255;
+
+inline constexpr std::uint8_t kCasNameBlock = 0x00;
+inline constexpr std::uint8_t kCasDataBlock = 0x01;
+inline constexpr std::uint8_t kCasEndBlock = 0xFF;
+
+// Name block data: 15 bytes.
+//   offset size field
+//     0     8   file name, left-aligned, filled with spaces
+//     8     1   file type: 0 BASIC, 1 data, 2 machine language, 3 text
+//     9     1   ASCII flag: 0x00 tokenised or machine code, 0xFF ASCII
+//    10     1   gap flag: 0x00 continuous, 0xFF a leader before every later block
+//    11     2   execution address (big-endian)
+//    13     2   load address (big-endian)
+// Both CoCo and Dragon tapes keep the execution address first.
+inline constexpr std::size_t kCasNameLength = 8;
+inline constexpr std::size_t kCasNameBlockLength = 15;
+inline constexpr std::size_t kCasNameTypeOffset = 8;
+inline constexpr std::size_t kCasNameAsciiOffset = 9;
+inline constexpr std::size_t kCasNameGapOffset = 10;
+inline constexpr std::size_t kCasNameExecOffset = 11;
+inline constexpr std::size_t kCasNameLoadOffset = 13;
+
+inline constexpr std::uint8_t kCasTypeBasic = 0;
+inline constexpr std::uint8_t kCasTypeData = 1;
+inline constexpr std::uint8_t kCasTypeMachine = 2;
+inline constexpr std::uint8_t kCasTypeText = 3;
+inline constexpr std::uint8_t kCasTypeCas = 4;  // what an encoded file becomes
+
+inline constexpr std::uint8_t kCasAscii = 0xFF;
+inline constexpr std::uint8_t kCasGapped = 0xFF;
+
+// What can go wrong reading or writing a tape; reported once each.
+enum class CasProblem {
+  NoBlock,         // no 0x55 0x3C anywhere in the input
+  BadChecksum,     // a block's checksum or closing byte is wrong (block still used)
+  TruncatedBlock,  // the input ends inside a block
+  BadBinFile,      // a machine-language file whose framing is not recognised
+  NoFileSystem,    // the open image's file system keeps no tape files (OS-9, FLEX)
+};
+
+// The message for a problem, in the chosen language (Windows-1252).
+std::string CasProblemText(CasProblem problem, const LanguageState& language);
+
+// One block taken from a stream.
+struct CasBlock {
+  std::uint8_t Type = 0;
+  Bytes Data;
+  bool ChecksumOk = true;  // false also when the block is cut short
+  bool Truncated = false;
+};
+
+// The bytes of one block of the given type; data beyond 255 bytes is not
+// written.
+Bytes BuildCasBlock(std::string_view data, std::uint8_t blockType);
+
+// Takes the first block out of `stream`: finds the first 0x55 0x3C, reads
+// the block, and leaves `stream` holding what follows its checksum byte.
+// nullopt (and an empty stream) when there is no further block header.
+std::optional<CasBlock> ReadCasBlock(std::string_view& stream);
+
+// True when the bytes start with five 0x55 bytes (a CAS image).
+bool IsCasImage(std::string_view data);
+
+// The file system a decoded file is made for.
+enum class CasTarget { Decb, DragonDos, Other };
+
+// One file of a tape.
+struct CasFile {
+  bool HasNameBlock = false;
+  std::string Name;  // name block's name without trailing spaces (Windows-1252)
+  std::uint8_t FileType = 0;
+  std::uint8_t AsciiFlag = 0;
+  std::uint8_t GapFlag = 0;
+  std::uint16_t ExecAddress = 0;
+  std::uint16_t LoadAddress = 0;
+  Bytes Contents;  // the data blocks' bytes, in order
+};
+
+struct CasTape {
+  std::vector<CasFile> Files;
+  std::vector<CasProblem> Problems;  // each kind once
+};
+
+// Every file of a CAS image. A file starts at a name block (or at a data
+// block found outside any file) and ends at its end-of-file block or where
+// the input ends.
+CasTape ReadCasTape(std::string_view cas);
+
+// The file a tape file becomes on the target file system:
+//   DECB: ASCII BASIC and data as they are; tokenised BASIC as 0xFF, length,
+//         program; machine language as one segment (preamble, data,
+//         postamble) at the tape's load and execution addresses.
+//   DragonDOS: tokenised BASIC and machine language behind a Dragon header;
+//         everything else as it is.
+// nullopt for the other file systems.
+std::optional<Bytes> WrapCasFile(const CasFile& file, CasTarget target);
+
+// ".BAS", ".DAT", ".BIN", ".TXT", ".CAS" for types 0 to 4, nothing above.
+std::string CasExtension(unsigned fileType);
+
+// The name before the first "." of its file-name part (a folder before it
+// keeps its dots).
+std::string CasStem(std::string_view name);
+
+// A file made into a tape.
+struct CasEncoding {
+  Bytes Cas;
+  Bytes Contents;  // the file without its header (what went onto the tape)
+  CasFile Header;  // the name block's values
+  std::vector<CasProblem> Problems;
+};
+
+// Wraps a file into a CAS image of one file. The kind is recognised by the
+// first byte: 0x0D ASCII BASIC, 0xFF tokenised CoCo BASIC, 0x00 DECB
+// machine language (every segment, laid out in memory order), 0x55 ... 0xAA
+// a Dragon header. Anything else goes on tape whole with the type and ASCII
+// flag given.
+CasEncoding EncodeCas(std::string_view data, std::string_view name, std::uint8_t fileType,
+                      std::uint8_t asciiFlag);
+
+// The conversion the cassette command runs: a CAS image (five 0x55 bytes
+// first) is decoded into its first file, anything else is encoded.
+//   Encoding: `data` becomes the file without its header, `name` the stem
+//   followed by ".CAS", `fileType` 4, `asciiFlag` and `gapFlag` those of the
+//   name block.
+//   Decoding: `data` is left alone; `name` becomes the tape's name (or the
+//   stem given, without a name block) followed by the extension of its type;
+//   the flags those of the name block.
+// Problems found are appended to `problems`. An empty result for a tape with
+// no file for the target.
+Bytes ConvertCas(Bytes& data, std::string& name, std::uint16_t& fileType,
+                 std::uint16_t& asciiFlag, std::uint16_t& gapFlag, CasTarget target,
+                 std::vector<CasProblem>& problems);
+
+}  // namespace brindle

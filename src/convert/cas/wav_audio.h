@@ -1,0 +1,84 @@
+// Cassette audio: a CAS image played as the tones a CoCo or Dragon reads
+// from its cassette input, in a PCM WAV file, and such audio read back into
+// CAS bytes.
+//
+// Every byte is sent as eight bits, least significant first; every bit is
+// one sine cycle, a 0 at the low frequency (1200 Hz) and a 1 at the high
+// frequency (2400 Hz). Silence stands before the tape and after its header.
+//
+// The reader times whole cycles between zero crossings of the signal
+// (around its own running mean, with hysteresis against noise), trying both
+// directions of crossing so that either polarity reads; it finds each block
+// again by its 0x55 0x3C mark, so a silence or a glitch loses at most the
+// leader bytes before the next block.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/bytes.h"
+#include "core/language_state.h"
+
+namespace brindle {
+
+// The synthesis settings of the [Audio Options] section, made safe: every
+// value outside what the audio dialog can offer falls back to its default.
+struct AudioSettings {
+  unsigned SampleRate = 44100;  // 8000 to 96000
+  unsigned BitsPerSample = 8;   // 8 or 16
+  unsigned NumChannels = 1;     // 1 or 2
+  int Volume = 110;             // centre level of the 8-bit wave, 110 to 145
+  double Frec1200 = 1200;       // a 0 bit, 600 to 1600 Hz
+  double Frec2400 = 2400;       // a 1 bit, 1600 to 3600 Hz
+  unsigned SilenceStartMs = 0;     // before the tape, up to 60,000 ms
+  unsigned SilenceHeaderMs = 500;  // after the name block, up to 60,000 ms
+};
+
+// The settings from the lines of the settings file: the keys of the
+// [Audio Options] section, each value the number at the start of its text
+// ("44100 (Default)" gives 44100). Missing or unusable values keep their
+// defaults.
+AudioSettings AudioSettingsFromLines(const std::vector<std::string>& lines);
+
+// One bit's wave: for i = 0, 1, ... while i <= n - 1, the byte
+// level + 110 sin(pi + 2 pi i / n), rounded half to even; empty for n < 1.
+Bytes SineCycle(double samplesPerCycle, int level);
+
+// The 44-byte header of a PCM WAV file whose samples take dataSize bytes.
+Bytes WavHeader(const AudioSettings& settings, std::uint32_t dataSize);
+
+enum class WavProblem {
+  NotCasOrWav,    // the input is neither a CAS image nor a WAV file
+  NotWav,         // no RIFF/WAVE header
+  NoFormat,       // no "fmt " chunk (or one too short)
+  NotPcm,         // compressed audio
+  BadFormat,      // no channels, an unusable depth or sample rate
+  BadBlockAlign,  // block align differs from channels x bytes per sample (the right one is used)
+  NoData,         // no "data" chunk
+  DataCut,        // the data chunk runs past the end of the file (what is there is read)
+  TooLong,        // the audio would exceed what a WAV file can hold
+  NoBlocks,       // the audio holds no cassette block
+};
+
+// The message for a problem, in the chosen language (Windows-1252).
+std::string WavProblemText(WavProblem problem, const LanguageState& language);
+
+// The WAV file of a CAS image: start silence, every byte's wave, and the
+// header silence after the name block (where the first run of 128 0x55
+// bytes from byte 120 on begins). Empty, with TooLong, past 4 GB.
+Bytes SynthesizeWav(std::string_view cas, const AudioSettings& settings,
+                    std::vector<WavProblem>& problems);
+
+// The CAS bytes a WAV file holds. Fatal header problems give an empty result.
+Bytes DecodeWav(std::string_view wav, std::vector<WavProblem>& problems);
+
+// The cassette audio command's conversion: a WAV file ("RIFF" first) is
+// decoded and `name` gets ".CAS"; a CAS image (five 0x55 bytes first) is
+// synthesised and `name` gets ".WAV"; anything else gives nothing and
+// NotCasOrWav. The extension replaced is that of the name's file-name part.
+Bytes ConvertCasWav(std::string_view data, std::string& name, const AudioSettings& settings,
+                    std::vector<WavProblem>& problems);
+
+}  // namespace brindle

@@ -1,0 +1,109 @@
+#include "settings/audio_options.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "settings/default_settings.h"
+#include "settings/ini_store.h"
+
+namespace brindle {
+namespace {
+
+double Leading(std::string_view text) {
+  std::string digits;
+  std::size_t i = text.find_first_not_of(' ');
+  for (; i != std::string_view::npos && i < text.size() && digits.size() < 20; ++i) {
+    const char c = text[i];
+    if ((c >= '0' && c <= '9') || (c == '.' && digits.find('.') == std::string::npos)) digits.push_back(c);
+    else break;
+  }
+  const double v = digits.empty() ? 0 : std::strtod(digits.c_str(), nullptr);
+  return std::isfinite(v) ? v : 0;
+}
+
+std::string Plain(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.15g", v);
+  return buf;
+}
+
+// Thousands grouped with ",", no decimals.
+std::string Grouped(double v) {
+  const long long n = std::llround(v);
+  std::string digits = std::to_string(n < 0 ? -n : n);
+  std::string out;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out.push_back(',');
+    out.push_back(digits[i]);
+  }
+  return n < 0 ? "-" + out : out;
+}
+
+}  // namespace
+
+const std::vector<AudioOptionList>& AudioOptionLists() {
+  static const std::vector<AudioOptionList> lists = {
+      {"WavFormat", {"1 = PCM"}},
+      {"SampleRate", {"44100 (Default)", "22050", "11025"}},
+      {"BitsPerSample", {"8 (Default)", "16"}},
+      {"NumChannels", {"1 - Mono (Default)", "2 - Stereo"}},
+      {"Frec1200", {"1200 (Default)", "1100 ", "1094.68085106384 Empirical Toolshed"}},
+      {"Frec2400", {"2400 (Default)", "2200", "2100", "2004.54545454545 Empirical Toolshed", "2000"}},
+      {"SilenceStart", {"0", "500", "2000"}},
+      {"SilenceHeader", {"500", "0"}},
+      {"SilenceBlock", {"0", "3"}},
+      {"Output", {"WAV", "AUDIO"}},
+  };
+  return lists;
+}
+
+AudioFigures RecalcAudioFields(const std::vector<std::string>& texts) {
+  auto value = [&](std::string_view name) {
+    const auto& lists = AudioOptionLists();
+    for (std::size_t i = 0; i < lists.size() && i < texts.size(); ++i)
+      if (lists[i].Name == name) return Leading(texts[i]);
+    return 0.0;
+  };
+  const double blockAlign = value("NumChannels") * value("BitsPerSample") / 8;
+  const double byteRate = value("SampleRate") * blockAlign;
+  const double silence =
+      byteRate * (value("SilenceStart") + value("SilenceHeader") + value("SilenceBlock")) / 1000;
+  return {Plain(blockAlign), Plain(byteRate), Grouped(silence), Grouped(byteRate * 60 + silence)};
+}
+
+std::vector<std::string> LoadAudioOptions(Session& session) {
+  std::vector<std::string> texts;
+  for (const AudioOptionList& list : AudioOptionLists()) {
+    std::string value(list.Items.front());
+    IniValue(session, kAudioSection, list.Name, value, "");
+    texts.push_back(value);
+  }
+  return texts;
+}
+
+void StoreAudioOptions(Session& session, const std::vector<std::string>& texts) {
+  const auto& lists = AudioOptionLists();
+  for (std::size_t i = 0; i < lists.size() && i < texts.size(); ++i) {
+    std::string value = texts[i];
+    IniValue(session, kAudioSection, lists[i].Name, value, "G");
+  }
+}
+
+std::vector<std::pair<std::string, std::string>> AudioCaptions(const std::vector<std::string>& iniLines,
+                                                               std::string_view languageSection) {
+  std::vector<std::pair<std::string, std::string>> captions;
+  const std::string header = "[" + std::string(languageSection) + "]";
+  int state = 0;
+  for (const std::string& line : iniLines) {
+    if (line.empty() || line[0] == '[') state = 0;
+    if (state == 2) {
+      if (const std::size_t eq = line.find('='); eq != std::string::npos)
+        captions.emplace_back(line.substr(0, eq), line.substr(eq + 1));
+    }
+    if (line == header) state = 1;
+    if (state == 1 && line.find("Audio Convert") != std::string::npos) state = 2;
+  }
+  return captions;
+}
+
+}  // namespace brindle

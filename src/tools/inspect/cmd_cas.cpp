@@ -1,0 +1,205 @@
+// image-inspect cas PCFILE --out OUT [--type N] [--ascii]
+// image-inspect uncas CASFILE --out FOLDER [--fs decb|dragon]
+// image-inspect wav CASFILE --out OUT [--settings INIFILE]
+//
+// `cas` decodes WAV cassette audio into a CAS image, and wraps any other
+// file into a CAS image as the cassette command does: the kind is
+// recognised from the file's first byte; --type and --ascii give the name
+// block's type and ASCII flag for a file of no recognised kind.
+// `wav` synthesises the audio of a CAS image with the [Audio Options] of
+// the settings file given (the defaults without one).
+// `uncas` writes every file of a tape into FOLDER, made for a DECB image
+// (the default) or a DragonDOS image, and lists them on stdout. Problems go
+// to stderr in the program's language.
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "convert/cas/cas_container.h"
+#include "convert/cas/wav_audio.h"
+#include "core/atomic_file.h"
+#include "core/session.h"
+#include "core/text.h"
+#include "disk/file_io.h"
+#include "settings/ini_store.h"
+#include "tools/inspect/command.h"
+#include "tools/inspect/program_language.h"
+
+namespace brindle::inspect {
+namespace {
+
+template <typename Problem, typename TextOf>
+void ReportProblems(const std::vector<Problem>& problems, TextOf textOf) {
+  FirstChoicePrompter prompter;
+  Session s(prompter);
+  UseProgramLanguage(s);
+  for (Problem p : problems) std::fprintf(stderr, "%s\n", Cp1252ToUtf8(textOf(p, s.Language)).c_str());
+}
+
+void ReportProblems(const std::vector<CasProblem>& problems) { ReportProblems(problems, CasProblemText); }
+void ReportProblems(const std::vector<WavProblem>& problems) { ReportProblems(problems, WavProblemText); }
+
+bool WriteOutput(const char* command, const std::string& out, std::string_view bytes) {
+  if (FileResult written = WriteFileAtomically(out, bytes); !written) {
+    std::fprintf(stderr, "image-inspect %s: %s\n", command, written.Error.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool ReadInput(const char* command, const std::string& path, Bytes& data) {
+  if (FileResult read = ReadWholeFile(path, data); !read) {
+    std::fprintf(stderr, "image-inspect %s: %s\n", command, read.Error.c_str());
+    return false;
+  }
+  return true;
+}
+
+int RunCas(const std::vector<std::string>& args) {
+  std::string path, out;
+  unsigned type = 0;
+  bool ascii = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--out" && i + 1 < args.size()) {
+      out = args[++i];
+    } else if (args[i] == "--type" && i + 1 < args.size()) {
+      const std::string& t = args[++i];
+      if (t.empty() || t.size() > 3 || t.find_first_not_of("0123456789") != std::string::npos) {
+        std::fprintf(stderr, "image-inspect cas: bad type '%s'\n", t.c_str());
+        return 2;
+      }
+      type = static_cast<unsigned>(std::stoul(t) & 0xFF);
+    } else if (args[i] == "--ascii") {
+      ascii = true;
+    } else if (path.empty() && args[i].rfind("--", 0) != 0) {
+      path = args[i];
+    } else {
+      std::fprintf(stderr, "image-inspect cas: unexpected argument '%s'\n", args[i].c_str());
+      return 2;
+    }
+  }
+  if (path.empty() || out.empty()) {
+    std::fprintf(stderr, "usage: image-inspect cas PCFILE --out OUT [--type N] [--ascii]\n");
+    return 2;
+  }
+  Bytes data;
+  if (!ReadInput("cas", path, data)) return 1;
+  if (data.rfind("RIFF", 0) == 0) {
+    std::string name = path;
+    std::vector<WavProblem> problems;
+    const Bytes cas = ConvertCasWav(data, name, AudioSettings{}, problems);
+    ReportProblems(problems);
+    if (cas.empty()) return 1;
+    if (!WriteOutput("cas", out, cas)) return 1;
+    std::printf("%zu bytes, %zu files\n", cas.size(), ReadCasTape(cas).Files.size());
+    return 0;
+  }
+  const std::string name = std::filesystem::path(path).filename().string();
+  const CasEncoding enc = EncodeCas(data, name, static_cast<std::uint8_t>(type), ascii ? kCasAscii : 0);
+  ReportProblems(enc.Problems);
+  if (!WriteOutput("cas", out, enc.Cas)) return 1;
+  std::printf("%s type %u ascii %02X gap %02X exec %04X load %04X length %zu\n",
+              Cp1252ToUtf8(enc.Header.Name).c_str(), enc.Header.FileType, enc.Header.AsciiFlag,
+              enc.Header.GapFlag, enc.Header.ExecAddress, enc.Header.LoadAddress, enc.Contents.size());
+  return 0;
+}
+
+int RunUncas(const std::vector<std::string>& args) {
+  std::string path, out;
+  CasTarget target = CasTarget::Decb;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--out" && i + 1 < args.size()) {
+      out = args[++i];
+    } else if (args[i] == "--fs" && i + 1 < args.size()) {
+      const std::string& fs = args[++i];
+      if (fs == "decb") {
+        target = CasTarget::Decb;
+      } else if (fs == "dragon") {
+        target = CasTarget::DragonDos;
+      } else {
+        std::fprintf(stderr, "image-inspect uncas: unknown file system '%s'\n", fs.c_str());
+        return 2;
+      }
+    } else if (path.empty() && args[i].rfind("--", 0) != 0) {
+      path = args[i];
+    } else {
+      std::fprintf(stderr, "image-inspect uncas: unexpected argument '%s'\n", args[i].c_str());
+      return 2;
+    }
+  }
+  if (path.empty() || out.empty()) {
+    std::fprintf(stderr, "usage: image-inspect uncas CASFILE --out FOLDER [--fs decb|dragon]\n");
+    return 2;
+  }
+  Bytes data;
+  if (!ReadInput("uncas", path, data)) return 1;
+  const CasTape tape = ReadCasTape(data);
+  ReportProblems(tape.Problems);
+  const std::string stem = CasStem(std::filesystem::path(path).filename().string());
+  std::set<std::string> used;
+  int status = 0;
+  for (const CasFile& file : tape.Files) {
+    const std::string base = (file.HasNameBlock ? file.Name : stem);
+    const std::string ext = CasExtension(file.FileType);
+    std::optional<std::string> safe = SafePcFileName(base + ext);
+    if (!safe) safe = SafePcFileName("_" + ext);
+    std::string chosen = *safe;
+    for (int k = 2; !used.insert(chosen).second; ++k)
+      chosen = *SafePcFileName(base + "_" + std::to_string(k) + ext);
+    const Bytes wrapped = *WrapCasFile(file, target);
+    if (!WriteOutput("uncas", (std::filesystem::path(out) / chosen).string(), wrapped)) {
+      status = 1;
+      continue;
+    }
+    std::printf("%s type %u ascii %02X gap %02X exec %04X load %04X length %zu\n", chosen.c_str(),
+                file.FileType, file.AsciiFlag, file.GapFlag, file.ExecAddress, file.LoadAddress,
+                wrapped.size());
+  }
+  return status;
+}
+
+int RunWav(const std::vector<std::string>& args) {
+  std::string path, out, settingsPath;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--out" && i + 1 < args.size()) {
+      out = args[++i];
+    } else if (args[i] == "--settings" && i + 1 < args.size()) {
+      settingsPath = args[++i];
+    } else if (path.empty() && args[i].rfind("--", 0) != 0) {
+      path = args[i];
+    } else {
+      std::fprintf(stderr, "image-inspect wav: unexpected argument '%s'\n", args[i].c_str());
+      return 2;
+    }
+  }
+  if (path.empty() || out.empty()) {
+    std::fprintf(stderr, "usage: image-inspect wav CASFILE --out OUT [--settings INIFILE]\n");
+    return 2;
+  }
+  Bytes data, settingsText;
+  if (!ReadInput("wav", path, data)) return 1;
+  if (!settingsPath.empty() && !ReadInput("wav", settingsPath, settingsText)) return 1;
+  const AudioSettings settings = AudioSettingsFromLines(SplitSettingsLines(settingsText));
+  std::string name = path;
+  std::vector<WavProblem> problems;
+  const Bytes wav = IsCasImage(data) ? ConvertCasWav(data, name, settings, problems) : Bytes();
+  if (!IsCasImage(data)) problems.push_back(WavProblem::NotCasOrWav);
+  ReportProblems(problems);
+  if (wav.empty()) return 1;
+  if (!WriteOutput("wav", out, wav)) return 1;
+  std::printf("%u Hz %u-bit %u channel(s), %zu bytes\n", settings.SampleRate, settings.BitsPerSample,
+              settings.NumChannels, wav.size());
+  return 0;
+}
+
+const InspectCommandRegistrar kCas(
+    {"cas", "PCFILE --out OUT [--type N] [--ascii]  (WAV audio to CAS, any other file wrapped into CAS)",
+     &RunCas});
+const InspectCommandRegistrar kWav(
+    {"wav", "CASFILE --out OUT [--settings INIFILE]  (cassette audio of a CAS image)", &RunWav});
+const InspectCommandRegistrar kUncas(
+    {"uncas", "CASFILE --out FOLDER [--fs decb|dragon]  (every file of a CAS image)", &RunUncas});
+
+}  // namespace
+}  // namespace brindle::inspect

@@ -1,0 +1,241 @@
+#include "convert/cas/cas_container.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace brindle {
+namespace {
+
+Bytes B(std::initializer_list<int> v) {
+  Bytes out;
+  for (int x : v) out.push_back(static_cast<char>(x));
+  return out;
+}
+
+const Bytes kLeader(128, '\x55');
+
+Bytes Tokenised(std::size_t programLength) {
+  Bytes file = B({0xFF, static_cast<int>(programLength >> 8), static_cast<int>(programLength & 0xFF)});
+  for (std::size_t i = 0; i < programLength; ++i) file.push_back(static_cast<char>(i * 7 + 1));
+  return file;
+}
+
+Bytes MachineFile(unsigned load, unsigned exec, const Bytes& body) {
+  Bytes f = B({0x00, static_cast<int>(body.size() >> 8), static_cast<int>(body.size() & 0xFF),
+               static_cast<int>(load >> 8), static_cast<int>(load & 0xFF)});
+  f += body;
+  f += B({0xFF, 0x00, 0x00, static_cast<int>(exec >> 8), static_cast<int>(exec & 0xFF)});
+  return f;
+}
+
+TEST(BuildCasBlock, WritesMarkTypeLengthDataChecksumAndCloser) {
+  EXPECT_EQ(BuildCasBlock({}, kCasEndBlock), B({0x55, 0x3C, 0xFF, 0x00, 0xFF, 0x55}));
+  EXPECT_EQ(BuildCasBlock("AB", kCasDataBlock), B({0x55, 0x3C, 0x01, 0x02, 0x41, 0x42, 0x86, 0x55}));
+  // The checksum wraps modulo 256.
+  const Bytes block = BuildCasBlock(Bytes(255, '\xFF'), kCasDataBlock);
+  ASSERT_EQ(block.size(), 261u);
+  EXPECT_EQ(static_cast<unsigned char>(block[259]), (1 + 255 + 255 * 255) & 0xFF);
+  // Never more than 255 data bytes.
+  EXPECT_EQ(BuildCasBlock(Bytes(300, 'x'), kCasDataBlock).size(), 261u);
+}
+
+TEST(ReadCasBlock, TakesTheFirstBlockAndChecksIt) {
+  Bytes stream = "junk" + BuildCasBlock("HELLO", kCasDataBlock) + BuildCasBlock({}, kCasEndBlock);
+  std::string_view s = stream;
+  std::optional<CasBlock> first = ReadCasBlock(s);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->Type, kCasDataBlock);
+  EXPECT_EQ(first->Data, "HELLO");
+  EXPECT_TRUE(first->ChecksumOk);
+  std::optional<CasBlock> second = ReadCasBlock(s);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->Type, kCasEndBlock);
+  EXPECT_FALSE(ReadCasBlock(s));
+
+  Bytes bad = BuildCasBlock("HELLO", kCasDataBlock);
+  bad[9] ^= 1;  // checksum
+  std::string_view b = bad;
+  std::optional<CasBlock> damaged = ReadCasBlock(b);
+  ASSERT_TRUE(damaged);
+  EXPECT_FALSE(damaged->ChecksumOk);
+  EXPECT_EQ(damaged->Data, "HELLO");  // still used
+}
+
+TEST(EncodeCas, LaysOutTokenisedBasicWithoutGaps) {
+  const CasEncoding enc = EncodeCas(Tokenised(297), "PROGRAM.BAS", 0, 0);
+  const Bytes contents = Tokenised(297).substr(3);
+  Bytes expected = kLeader;
+  expected += BuildCasBlock(Bytes("PROGRAM ") + B({0, 0, 0, 0, 0, 0, 0}), kCasNameBlock);
+  expected += kLeader;
+  expected += BuildCasBlock(contents.substr(0, 255), kCasDataBlock);
+  expected += BuildCasBlock(contents.substr(255), kCasDataBlock);
+  expected += BuildCasBlock({}, kCasEndBlock);
+  EXPECT_EQ(enc.Cas, expected);
+  EXPECT_EQ(enc.Contents, contents);
+}
+
+TEST(EncodeCas, PutsALeaderBeforeEveryLaterBlockOfAnAsciiText) {
+  const Bytes text = "\r10 PRINT" + Bytes(600, 'A');
+  const CasEncoding enc = EncodeCas(text, "LONGERNAME.TXT", 0, 0);
+  Bytes expected = kLeader;
+  expected += BuildCasBlock(Bytes("LONGERNA") + B({0, 0xFF, 0xFF, 0, 0, 0, 0}), kCasNameBlock);
+  expected += kLeader;
+  expected += BuildCasBlock(text.substr(0, 255), kCasDataBlock);
+  expected += kLeader + BuildCasBlock(text.substr(255, 255), kCasDataBlock);
+  expected += kLeader + BuildCasBlock(text.substr(510), kCasDataBlock);
+  expected += kLeader + BuildCasBlock({}, kCasEndBlock);
+  EXPECT_EQ(enc.Cas, expected);
+}
+
+TEST(EncodeCas, EmptyFileIsNameBlockThenEnd) {
+  const CasEncoding enc = EncodeCas({}, "E", 1, 0xFF);
+  Bytes expected = kLeader + BuildCasBlock(Bytes("E       ") + B({1, 0xFF, 0xFF, 0, 0, 0, 0}), kCasNameBlock) +
+                   kLeader + BuildCasBlock({}, kCasEndBlock);
+  EXPECT_EQ(enc.Cas, expected);
+}
+
+TEST(EncodeCas, KeepsExecutionAddressFirstForCocoAndDragon) {
+  const Bytes coco = MachineFile(0x3000, 0x3012, "CODE");
+  const Bytes dragon = B({0x55, 0x02, 0x30, 0x00, 0x00, 0x04, 0x30, 0x12, 0xAA}) + "CODE";
+  for (const Bytes& file : {coco, dragon}) {
+    const CasEncoding enc = EncodeCas(file, "M", 0, 0);
+    EXPECT_EQ(enc.Cas.substr(128 + 4 + 8, 7), B({2, 0, 0, 0x30, 0x12, 0x30, 0x00}));
+    EXPECT_EQ(enc.Contents, "CODE");
+    EXPECT_TRUE(enc.Problems.empty());
+  }
+}
+
+TEST(EncodeCas, LaysEverySegmentOfAMachineFileInMemoryOrder) {
+  Bytes file = MachineFile(0x4010, 0x4000, "HIGH");
+  file.erase(file.size() - 5);                     // drop its postamble
+  file += MachineFile(0x4000, 0x4000, "LOW");      // second segment and the postamble
+  const CasEncoding enc = EncodeCas(file, "SEG", 0, 0);
+  EXPECT_EQ(enc.Header.LoadAddress, 0x4000);
+  EXPECT_EQ(enc.Header.ExecAddress, 0x4000);
+  EXPECT_EQ(enc.Contents, "LOW" + Bytes(13, '\0') + "HIGH");
+}
+
+TEST(EncodeCas, ReportsAnUnrecognisedMachineFileAndGoesOn) {
+  const CasEncoding cut = EncodeCas(B({0x00, 0x00, 0x10, 0x30, 0x00, 1, 2}), "X", 0, 0);
+  EXPECT_EQ(cut.Problems, std::vector<CasProblem>{CasProblem::BadBinFile});
+  const CasEncoding other = EncodeCas("plain", "X", kCasTypeMachine, 0);
+  EXPECT_EQ(other.Problems, std::vector<CasProblem>{CasProblem::BadBinFile});
+  EXPECT_EQ(other.Contents, "plain");
+}
+
+struct RoundTrip {
+  const char* What;
+  Bytes File;
+  std::uint16_t Type;
+  std::uint16_t Ascii;
+  CasTarget Target;
+  const char* Name;
+};
+
+TEST(ConvertCas, WrapThenUnwrapGivesTheSameFile) {
+  const RoundTrip cases[] = {
+      {"tokenised CoCo BASIC", Tokenised(600), 0, 0, CasTarget::Decb, "PROG.BAS"},
+      {"ASCII BASIC", "\r10 PRINT \"HI\"\r", 0, 0, CasTarget::Decb, "PROG.BAS"},
+      {"machine language", MachineFile(0x0E00, 0x0E10, Bytes(700, '\x12')), 0, 0, CasTarget::Decb, "PROG.BIN"},
+      {"data", "1,2,3\r", 1, 0xFF, CasTarget::Decb, "PROG.DAT"},
+      {"Dragon BASIC", B({0x55, 0x01, 0x1E, 0x01, 0x00, 0x03, 0x8B, 0x8D, 0xAA, 1, 2, 3}), 0, 0,
+       CasTarget::DragonDos, "PROG.BAS"},
+      {"Dragon machine code", B({0x55, 0x02, 0x30, 0x00, 0x00, 0x02, 0x30, 0x01, 0xAA, 9, 8}), 0, 0,
+       CasTarget::DragonDos, "PROG.BIN"},
+  };
+  for (const RoundTrip& c : cases) {
+    SCOPED_TRACE(c.What);
+    Bytes data = c.File;
+    std::string name = "prog.xyz.old";
+    std::uint16_t type = c.Type, ascii = c.Ascii, gap = 0;
+    std::vector<CasProblem> problems;
+    Bytes cas = ConvertCas(data, name, type, ascii, gap, c.Target, problems);
+    EXPECT_EQ(name, "prog.CAS");
+    EXPECT_EQ(type, kCasTypeCas);
+    EXPECT_TRUE(IsCasImage(cas));
+
+    Bytes tape = cas;
+    std::string back = "tape.cas";
+    std::uint16_t t = 0, a = 0, g = 0;
+    Bytes file = ConvertCas(tape, back, t, a, g, c.Target, problems);
+    EXPECT_EQ(file, c.File);
+    EXPECT_EQ(tape, cas);  // decoding leaves its input alone
+    EXPECT_EQ(back, std::string("prog") + (c.Name + 4));
+    EXPECT_TRUE(problems.empty());
+  }
+}
+
+TEST(ConvertCas, UnwrapsForTheOpenImagesFileSystem) {
+  Bytes data = EncodeCas(Tokenised(4), "P", 0, 0).Cas;
+  std::vector<CasProblem> problems;
+  std::string name = "p.cas";
+  std::uint16_t t = 0, a = 0, g = 0;
+  EXPECT_EQ(ConvertCas(data, name, t, a, g, CasTarget::Decb, problems), Tokenised(4));
+  EXPECT_EQ(ConvertCas(data, name, t, a, g, CasTarget::DragonDos, problems),
+            B({0x55, 0x01, 0, 0, 0, 4, 0, 0, 0xAA}) + Tokenised(4).substr(3));
+  EXPECT_TRUE(problems.empty());
+  name = "p.cas";
+  EXPECT_TRUE(ConvertCas(data, name, t, a, g, CasTarget::Other, problems).empty());
+  EXPECT_EQ(problems, std::vector<CasProblem>{CasProblem::NoFileSystem});
+  EXPECT_EQ(name, "p.cas");
+}
+
+TEST(ConvertCas, EncodesDataWithFewerThanFiveLeadingSyncBytes) {
+  Bytes data = EncodeCas("\rX", "A", 0, 0).Cas.substr(125);  // four 0x55 left
+  std::string name = "a.cas";
+  std::uint16_t t = 3, a = 0xFF, g = 0;
+  std::vector<CasProblem> problems;
+  const Bytes out = ConvertCas(data, name, t, a, g, CasTarget::Decb, problems);
+  EXPECT_EQ(name, "a.CAS");
+  EXPECT_EQ(t, kCasTypeCas);
+  EXPECT_TRUE(IsCasImage(out));
+}
+
+TEST(ReadCasTape, ReadsEveryFileOfATapeAndReportsDamage) {
+  Bytes tape = EncodeCas("\rONE", "ONE", 0, 0).Cas + EncodeCas(Tokenised(300), "TWO", 0, 0).Cas +
+               EncodeCas(MachineFile(0x600, 0x600, "X"), "THREE", 0, 0).Cas;
+  const std::size_t secondData = tape.find("\x55\x3C\x01", EncodeCas("\rONE", "ONE", 0, 0).Cas.size());
+  tape[secondData + 10] ^= 0x40;  // inside TWO's first data block
+  const CasTape read = ReadCasTape(tape);
+  ASSERT_EQ(read.Files.size(), 3u);
+  EXPECT_EQ(read.Files[0].Name, "ONE");
+  EXPECT_EQ(read.Files[0].Contents, "\rONE");
+  EXPECT_EQ(read.Files[1].Name, "TWO");
+  EXPECT_EQ(read.Files[1].Contents.size(), 300u);
+  EXPECT_EQ(read.Files[2].FileType, kCasTypeMachine);
+  EXPECT_EQ(read.Problems, std::vector<CasProblem>{CasProblem::BadChecksum});
+
+  EXPECT_EQ(ReadCasTape(Bytes(200, '\x55')).Problems, std::vector<CasProblem>{CasProblem::NoBlock});
+}
+
+TEST(ReadCasTape, EveryPrefixOfATapeIsReadWithinItsBytes) {
+  const Bytes tape = EncodeCas(MachineFile(0x600, 0x610, Bytes(400, 'z')), "P", 0, 0).Cas;
+  for (std::size_t n = 0; n <= tape.size(); ++n) {
+    // A copy of exactly n bytes, so that the sanitizer sees any read past it.
+    const std::unique_ptr<char[]> copy(new char[n]);
+    std::copy(tape.begin(), tape.begin() + static_cast<std::ptrdiff_t>(n), copy.get());
+    const CasTape read = ReadCasTape(std::string_view(copy.get(), n));
+    for (const CasFile& f : read.Files) {
+      EXPECT_LE(f.Contents.size(), 400u);
+      WrapCasFile(f, CasTarget::Decb);
+    }
+  }
+  // Cut inside the data block: reported and the bytes read kept.
+  const CasTape cut = ReadCasTape(std::string_view(tape).substr(0, 128 + 21 + 128 + 4 + 100));
+  ASSERT_EQ(cut.Files.size(), 1u);
+  EXPECT_EQ(cut.Files[0].Contents, Bytes(100, 'z'));
+  EXPECT_EQ(cut.Problems, std::vector<CasProblem>{CasProblem::TruncatedBlock});
+}
+
+TEST(ConvertCas, NamesAFileWithoutNameBlockFromTheCaller) {
+  Bytes data = Bytes(5, '\x55') + BuildCasBlock("\rHI", kCasDataBlock) + BuildCasBlock({}, kCasEndBlock);
+  std::string name = "folder.d/loose";
+  std::uint16_t t = kCasTypeText, a = 0xFF, g = 0;
+  std::vector<CasProblem> problems;
+  EXPECT_EQ(ConvertCas(data, name, t, a, g, CasTarget::Decb, problems), "\rHI");
+  EXPECT_EQ(name, "folder.d/loose.TXT");  // the folder keeps its dot
+}
+
+}  // namespace
+}  // namespace brindle

@@ -1,0 +1,44 @@
+// image-inspect cas and uncas run the cassette conversion from outside.
+#include <gtest/gtest.h>
+
+#include "convert/cas/cas_container.h"
+#include "support/shell.h"
+#include "support/temp_dir.h"
+
+namespace brindle {
+namespace {
+
+TEST(InspectCas, WrapsAFileAndUnwrapsEveryFileOfATapeUnderSafeNames) {
+  test::TempDir dir;
+  const Bytes program("\xFF\x00\x04\x1E\x01\x00\x0A", 7);
+  test::WriteAll(dir / "GAME.BAS", program);
+  const test::ProgramRun wrap = test::RunImageInspect(
+      "cas '" + (dir / "GAME.BAS").string() + "' --out '" + (dir / "game.cas").string() + "'");
+  ASSERT_EQ(wrap.Exit, 0);
+  EXPECT_EQ(wrap.Out, "GAME type 0 ascii 00 gap 00 exec 0000 load 0000 length 4\n");
+
+  // A file of type 9 (no extension) named "..", and one whose name holds "/".
+  const Bytes dots = BuildCasBlock(Bytes("..      ") + Bytes("\x09\0\0\0\0\0\0", 7), kCasNameBlock) +
+                     BuildCasBlock("A", kCasDataBlock) + BuildCasBlock({}, kCasEndBlock);
+  const Bytes slash = BuildCasBlock(Bytes("a/b     ") + Bytes("\0\xFF\xFF\0\0\0\0", 7), kCasNameBlock) +
+                      BuildCasBlock("\rB", kCasDataBlock) + BuildCasBlock({}, kCasEndBlock);
+  const Bytes tape = test::ReadAll(dir / "game.cas") + dots + slash;
+  test::WriteAll(dir / "tape.cas", tape);
+  std::filesystem::create_directory(dir / "out");
+  const test::ProgramRun unwrap = test::RunImageInspect(
+      "uncas '" + (dir / "tape.cas").string() + "' --out '" + (dir / "out").string() + "'");
+  ASSERT_EQ(unwrap.Exit, 0);
+  EXPECT_EQ(test::ReadAll(dir / "out" / "GAME.BAS"), program);
+  EXPECT_EQ(test::ReadAll(dir / "out" / "_"), "A");
+  EXPECT_EQ(test::ReadAll(dir / "out" / "a-b.BAS"), "\rB");
+  int files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir / "out")) {
+    (void)e;
+    ++files;
+  }
+  EXPECT_EQ(files, 3);
+  EXPECT_FALSE(std::filesystem::exists(dir / "GAME.BAS.BAS"));
+}
+
+}  // namespace
+}  // namespace brindle

@@ -1,0 +1,241 @@
+#include "convert/cas/wav_audio.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <cstdint>
+#include <random>
+
+#include "convert/cas/cas_container.h"
+#include "support/shell.h"
+#include "support/temp_dir.h"
+
+namespace brindle {
+namespace {
+
+struct Block {
+  int Type;
+  Bytes Data;
+  bool Ok;
+  bool operator==(const Block&) const = default;
+};
+
+std::vector<Block> Blocks(std::string_view cas) {
+  std::vector<Block> out;
+  while (std::optional<CasBlock> b = ReadCasBlock(cas)) out.push_back({b->Type, b->Data, b->ChecksumOk});
+  return out;
+}
+
+// A tape of two files: a gapped ASCII program and a continuous binary.
+Bytes SampleTape() {
+  Bytes text = "\r";
+  for (int i = 0; i < 40; ++i) text += std::to_string(10 * i) + " PRINT \"LINE\";" + std::to_string(i) + "\r";
+  Bytes body;
+  for (int i = 0; i < 600; ++i) body.push_back(static_cast<char>(i * 37));
+  Bytes bin = Bytes("\x00\x02\x58\x0E\x00", 5) + body + Bytes("\xFF\x00\x00\x0E\x00", 5);
+  return EncodeCas(text, "TEXT", 0, 0).Cas + EncodeCas(bin, "CODE", 0, 0).Cas;
+}
+
+TEST(SineCycle, SamplesOneCycleStartingDownward) {
+  const Bytes zero = SineCycle(36.75, 110);
+  ASSERT_EQ(zero.size(), 36u);
+  EXPECT_EQ(static_cast<std::uint8_t>(zero[0]), 110);
+  EXPECT_LT(static_cast<std::uint8_t>(zero[1]), 110);  // goes down first
+  const auto [low, high] = std::minmax_element(zero.begin(), zero.end(), [](char a, char b) {
+    return static_cast<std::uint8_t>(a) < static_cast<std::uint8_t>(b);
+  });
+  EXPECT_EQ(static_cast<std::uint8_t>(*low), 0);
+  EXPECT_EQ(static_cast<std::uint8_t>(*high), 220);
+  EXPECT_EQ(SineCycle(18.375, 110).size(), 18u);
+  EXPECT_EQ(SineCycle(40.29, 110).size(), 40u);
+  EXPECT_TRUE(SineCycle(0.5, 110).empty());
+  // Never outside a byte, whatever the level.
+  for (char c : SineCycle(20, 200)) EXPECT_LE(static_cast<std::uint8_t>(c), 255);
+}
+
+TEST(SynthesizeWav, WritesHeaderAndOneWavePerBit) {
+  AudioSettings s;
+  s.SilenceHeaderMs = 0;
+  std::vector<WavProblem> problems;
+  const Bytes wav = SynthesizeWav(Bytes(5, '\x55'), s, problems);
+  ASSERT_EQ(wav.size(), 44u + 1080);
+  EXPECT_EQ(wav.substr(0, 44), WavHeader(s, 1080));
+  EXPECT_EQ(wav.substr(0, 16), Bytes("RIFF\x5C\x04\x00\x00WAVEfmt ", 16));
+  EXPECT_EQ(SynthesizeWav(Bytes(1, '\x00'), s, problems).size(), 44u + 288);
+  EXPECT_EQ(SynthesizeWav(Bytes(1, '\xFF'), s, problems).size(), 44u + 144);
+  // Silences in milliseconds: 500 ms after the name block at 44,100 per second.
+  s.SilenceHeaderMs = 500;
+  s.SilenceStartMs = 2000;
+  const Bytes tape = EncodeCas("\rX", "A", 0, 0).Cas;
+  const Bytes plain = SynthesizeWav(tape, AudioSettings{.SilenceHeaderMs = 0}, problems);
+  const Bytes silent = SynthesizeWav(tape, s, problems);
+  EXPECT_EQ(silent.size() - plain.size(), 22050u + 88200u + ((silent.size() - 44) & 1));
+  EXPECT_TRUE(problems.empty());
+}
+
+TEST(AudioSettingsFromLines, ReadsLeadingNumbersByKeyAndRefusesUnsafeValues) {
+  const AudioSettings s = AudioSettingsFromLines(
+      {"[General]", "SampleRate=11025", "[Audio Options]", "Show=False", "SampleRate=22050",
+       "BitsPerSample=16", "NumChannels=2 - Stereo", "Frec1200=1094.68085106384 Empirical Toolshed",
+       "Frec2400=0", "Volume=400", "SilenceStart=2000", "SilenceHeader=0"});
+  EXPECT_EQ(s.SampleRate, 22050u);
+  EXPECT_EQ(s.BitsPerSample, 16u);
+  EXPECT_EQ(s.NumChannels, 2u);
+  EXPECT_NEAR(s.Frec1200, 1094.68, 0.01);
+  EXPECT_EQ(s.Frec2400, 2400);  // 0 would divide by zero
+  EXPECT_EQ(s.Volume, 145);     // a higher level would overflow the samples
+  EXPECT_EQ(s.SilenceStartMs, 2000u);
+  EXPECT_EQ(s.SilenceHeaderMs, 0u);
+}
+
+TEST(DecodeWav, ReadsItsOwnAudioForEveryDialogSetting) {
+  const Bytes tape = SampleTape();
+  const std::vector<Block> expected = Blocks(tape);
+  for (unsigned rate : {44100u, 22050u, 11025u})
+    for (double f0 : {1200.0, 1100.0, 1094.68085106384})
+      for (double f1 : {2400.0, 2200.0, 2100.0, 2004.54545454545, 2000.0})
+        for (unsigned bits : {8u, 16u})
+          for (unsigned channels : {1u, 2u}) {
+            const AudioSettings s{rate, bits, channels, 110, f0, f1, channels == 2 ? 500u : 0u,
+                                  bits == 8 ? 500u : 0u};
+            SCOPED_TRACE(testing::Message() << rate << " " << f0 << "/" << f1 << " " << bits << "-bit x" << channels);
+            std::vector<WavProblem> problems;
+            const Bytes wav = SynthesizeWav(tape, s, problems);
+            const Bytes cas = DecodeWav(wav, problems);
+            EXPECT_TRUE(problems.empty());
+            EXPECT_EQ(Blocks(cas), expected);
+          }
+}
+
+// A WAV file's samples as numbers from -1 to 1 (first channel), and back.
+struct Audio {
+  unsigned Rate = 0;
+  std::vector<double> Samples;
+};
+
+Audio Samples(const Bytes& wav) {
+  Audio a;
+  a.Rate = LittleEndian16(wav, 24) | (LittleEndian16(wav, 26) << 16);
+  const unsigned bits = LittleEndian16(wav, 34), channels = LittleEndian16(wav, 22);
+  const std::size_t frame = channels * bits / 8;
+  for (std::size_t p = 44; p + frame <= wav.size(); p += frame)
+    a.Samples.push_back(bits == 8 ? (ByteAt(wav, p) - 128) / 128.0
+                                  : static_cast<std::int16_t>(LittleEndian16(wav, p)) / 32768.0);
+  return a;
+}
+
+Bytes EightBitWav(const Audio& a) {
+  AudioSettings s;
+  s.SampleRate = a.Rate;
+  Bytes wav = WavHeader(s, static_cast<std::uint32_t>(a.Samples.size()));
+  for (double v : a.Samples) wav.push_back(ToChar(static_cast<unsigned>(std::clamp(std::lround(128 + v * 127), 0L, 255L))));
+  return wav;
+}
+
+Audio Resampled(const Audio& a, unsigned rate) {
+  Audio out;
+  out.Rate = rate;
+  const double step = static_cast<double>(a.Rate) / rate;
+  for (double t = 0; t + 1 < a.Samples.size(); t += step) {
+    const std::size_t i = static_cast<std::size_t>(t);
+    out.Samples.push_back(a.Samples[i] + (a.Samples[i + 1] - a.Samples[i]) * (t - i));
+  }
+  return out;
+}
+
+TEST(DecodeWav, ReadsCastoolTapesAndCopiesOfThem) {
+  if (test::RunProgram("command -v castool").Exit != 0) GTEST_SKIP() << "castool not installed";
+  test::TempDir dir;
+  const Bytes tape = SampleTape();
+  test::WriteAll(dir / "t.cas", tape);
+  ASSERT_EQ(test::RunProgram("castool convert coco '" + (dir / "t.cas").string() + "' '" +
+                             (dir / "t.wav").string() + "'").Exit, 0);
+  const Bytes native = test::ReadAll(dir / "t.wav");
+  const std::vector<Block> expected = Blocks(tape);
+  const Audio original = Samples(native);
+  ASSERT_EQ(original.Rate, 96000u);
+
+  std::mt19937 rng(7);
+  std::normal_distribution<double> noise(0, 0.04);
+  Audio inverted = Resampled(original, 44100), quiet = inverted, noisy = inverted;
+  for (double& v : inverted.Samples) v = -v;
+  for (double& v : quiet.Samples) v *= 0.08;
+  for (double& v : noisy.Samples) v = v * 0.7 + noise(rng);
+  const struct {
+    const char* What;
+    Bytes Wav;
+  } cases[] = {
+      {"castool's own", native},
+      {"44.1 kHz 8-bit", EightBitWav(Resampled(original, 44100))},
+      {"22.05 kHz 8-bit", EightBitWav(Resampled(original, 22050))},
+      {"inverted", EightBitWav(inverted)},
+      {"low gain", EightBitWav(quiet)},
+      {"noise", EightBitWav(noisy)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    std::vector<WavProblem> problems;
+    EXPECT_EQ(Blocks(DecodeWav(c.Wav, problems)), expected);
+    EXPECT_TRUE(problems.empty());
+  }
+}
+
+TEST(DecodeWav, ReportsMalformedFilesWithoutReadingPastThem) {
+  AudioSettings s;
+  std::vector<WavProblem> ignored;
+  const Bytes good = SynthesizeWav(EncodeCas("\rA", "A", 0, 0).Cas, s, ignored);
+  auto with = [&](std::size_t at, std::string_view bytes) {
+    Bytes w = good;
+    w.replace(at, bytes.size(), bytes);
+    return w;
+  };
+  // A LIST chunk and a longer format chunk before "data".
+  Bytes extra = good.substr(0, 16) + Bytes("\x12\x00\x00\x00", 4) + good.substr(20, 16) + Bytes(2, '\0') +
+                "LIST" + Bytes("\x03\x00\x00\x00xyz\x00", 8) + good.substr(36);
+  const struct {
+    const char* What;
+    Bytes Wav;
+    std::vector<WavProblem> Expected;
+    bool Reads;
+  } cases[] = {
+      {"short", good.substr(0, 10), {WavProblem::NotWav}, false},
+      {"no WAVE", with(8, "WAVX"), {WavProblem::NotWav}, false},
+      {"header only", good.substr(0, 36), {WavProblem::NoData}, false},
+      {"zero block align", with(32, Bytes(2, '\0')), {WavProblem::BadBlockAlign}, true},
+      {"zero channels", with(22, Bytes(2, '\0')), {WavProblem::BadFormat}, false},
+      {"compressed", with(20, Bytes("\x02\x00", 2)), {WavProblem::NotPcm}, false},
+      {"cut data", good.substr(0, good.size() / 2), {WavProblem::DataCut}, false},
+      {"chunks before data", extra, {}, true},
+      {"silence only", WavHeader(s, 4000) + Bytes(4000, '\x80'), {WavProblem::NoBlocks}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    // An exact-size copy, so that the sanitizer sees any read past the end.
+    const std::unique_ptr<char[]> copy(new char[c.Wav.size()]);
+    std::copy(c.Wav.begin(), c.Wav.end(), copy.get());
+    std::vector<WavProblem> problems;
+    const Bytes cas = DecodeWav(std::string_view(copy.get(), c.Wav.size()), problems);
+    EXPECT_EQ(problems, c.Expected);
+    if (c.Reads) {
+      EXPECT_EQ(Blocks(cas), Blocks(EncodeCas("\rA", "A", 0, 0).Cas));
+    }
+  }
+}
+
+TEST(ConvertCasWav, PicksTheDirectionAndRenamesTheFileOnly) {
+  std::vector<WavProblem> problems;
+  std::string name = "/tapes.old/game.cas";
+  const Bytes wav = ConvertCasWav(EncodeCas("\rA", "A", 0, 0).Cas, name, AudioSettings{}, problems);
+  EXPECT_EQ(name, "/tapes.old/game.WAV");
+  name = "/tapes.old/game";
+  ConvertCasWav(wav, name, AudioSettings{}, problems);
+  EXPECT_EQ(name, "/tapes.old/game.CAS");
+  EXPECT_TRUE(problems.empty());
+  EXPECT_TRUE(ConvertCasWav("plain text", name, AudioSettings{}, problems).empty());
+  EXPECT_EQ(problems, std::vector<WavProblem>{WavProblem::NotCasOrWav});
+}
+
+}  // namespace
+}  // namespace brindle
