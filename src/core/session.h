@@ -38,6 +38,9 @@ struct SectorEditorRequest {
   int Track = 0;
   int Sector = 0;
   bool GranuleBoxEnabled = false;
+  // The user answered Yes to the DragonDOS bitmap report's "EDITAR?": the
+  // window opens the allocation-bitmap editor once the image is shown.
+  bool OpenBitmapEditor = false;
 };
 
 class Session {

@@ -160,9 +160,10 @@ void ShowDragonBitmap(Session& s, const Findings& found) {
       "Bit=0->(Used) Bit=1->(Free)\r\n\r\n"
       "Tr/Se - Tr/Sec  [Sectors]        Actual    <>   Correct" +
       lines.substr(0, kLinesLimit) + "\r\n\r\nEDITAR?";
-  // Yes asks for the bitmap editor, which is not part of the reading; the
-  // reader itself never changes the disk's bitmap.
-  s.prompter().yesNo(text, "Error!!!... En FAT en los sectores siguientes:");
+  // Yes asks for the bitmap editor, which the window opens once the image is
+  // shown; the reader itself never changes the disk's bitmap.
+  s.SectorEditor.OpenBitmapEditor =
+      s.prompter().yesNo(text, "Error!!!... En FAT en los sectores siguientes:");
 }
 
 // ---- FLEX ------------------------------------------------------------------

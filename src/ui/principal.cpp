@@ -48,6 +48,13 @@ Principal::Principal(Prompter& prompter, PrincipalExternals externals, QWidget* 
     dialogs_ = ownDialogs_.get();
   }
   askNewDisk_ = std::move(externals.AskNewDisk);
+  editBitmap_ = std::move(externals.EditBitmap);
+  if (!editBitmap_) {
+    editBitmap_ = [](Session& session, QWidget* owner) {
+      FatEditor editor(session, owner);
+      return editor.exec() == QDialog::Accepted;
+    };
+  }
   setWindowTitle(QString("Brindlemark Version: ") + kVersionText);
   menus_ = new WindowMenus(*this, session_.Language);
   connect(menus_, &WindowMenus::triggered, this,
@@ -154,10 +161,7 @@ void Principal::connectPanels() {
   connect(diskMap_, &DiskMapPanel::sectorChosen, sectorView_,
           [this](int track, int sector) { sectorView_->goTo(track, sector); });
   connect(diskMap_, &DiskMapPanel::allocationText, sectorView_, &SectorPanel::setAllocationText);
-  connect(sectorView_, &SectorPanel::bitmapEditorAsked, this, [this] {
-    FatEditor editor(session_, this);
-    if (editor.exec() == QDialog::Accepted) RefreshDirtyState();
-  });
+  connect(sectorView_, &SectorPanel::bitmapEditorAsked, this, [this] { openBitmapEditor(); });
 }
 
 // ---------------------------------------------------------------------------

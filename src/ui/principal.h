@@ -48,6 +48,8 @@ struct PrincipalExternals {
   FileDialogs* Dialogs = nullptr;  // open and save dialogs
   // The New disk dialog: the choices, or nothing when it was cancelled.
   std::function<std::optional<NewDiskChoices>()> AskNewDisk;
+  // The allocation-bitmap editor: true when it stored an edited bitmap.
+  std::function<bool(Session&, QWidget*)> EditBitmap;
 };
 
 class Principal : public QMainWindow, public LanguageSink, private CommandHost {
@@ -195,6 +197,9 @@ class Principal : public QMainWindow, public LanguageSink, private CommandHost {
   // Shows the open image afresh in the disk map, the directory and the
   // sector view.
   void showImage();
+  // Opens the allocation-bitmap editor over the open image; an edited bitmap
+  // shows in the map and counts as a change.
+  void openBitmapEditor();
   PcBrowserPlace pcBrowserPlace() const;
   // Shows the file's folder in the PC browser and selects the file there,
   // which opens it (unless the pattern hides it).
@@ -211,6 +216,7 @@ class Principal : public QMainWindow, public LanguageSink, private CommandHost {
   std::unique_ptr<FileDialogs> ownDialogs_;  // when none was given
   FileDialogs* dialogs_ = nullptr;
   std::function<std::optional<NewDiskChoices>()> askNewDisk_;
+  std::function<bool(Session&, QWidget*)> editBitmap_;
   int popupOrigin_ = 0;
   bool busy_ = false;
   bool startFailed_ = false;

@@ -1,5 +1,7 @@
 // The open image across the panels: filling the directory, and showing
 // whether the image has unsaved changes.
+#include <utility>
+
 #include "ui/directory_panel.h"
 #include "ui/disk_map_panel.h"
 #include "ui/principal.h"
@@ -14,6 +16,14 @@ void Principal::showImage() {
   diskMap_->drawMap(-1);
   FillDirectoryGrid();
   sectorView_->showOpenedImage();
+  if (std::exchange(session_.SectorEditor.OpenBitmapEditor, false)) openBitmapEditor();
+}
+
+void Principal::openBitmapEditor() {
+  if (!editBitmap_(session_, this)) return;
+  const int current = session_.CurrentEntryIndex;
+  diskMap_->drawMap(session_.entry(current) ? current : -1);
+  RefreshDirtyState();
 }
 
 bool Principal::RefreshDirtyState() {

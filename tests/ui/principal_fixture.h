@@ -84,6 +84,11 @@ class WindowTest : public ::testing::Test {
       ++newDiskAsked;
       return newDiskAnswer;
     };
+    // The modal bitmap editor would wait for a user: tests answer for it.
+    externals.EditBitmap = [this](Session& s, QWidget* owner) {
+      ++bitmapEditorOpened;
+      return editBitmap ? editBitmap(s, owner) : false;
+    };
     auto w = std::make_unique<Principal>(prompter, externals);
     EXPECT_TRUE(w->start());
     EXPECT_TRUE(w->pcBrowser()->showFolder(folder()));
@@ -98,6 +103,9 @@ class WindowTest : public ::testing::Test {
   // What the New disk dialog answers (nothing: cancelled).
   std::optional<NewDiskChoices> newDiskAnswer;
   int newDiskAsked = 0;
+  // What the allocation-bitmap editor does (nothing stored when unset).
+  std::function<bool(Session&, QWidget*)> editBitmap;
+  int bitmapEditorOpened = 0;
 };
 
 }  // namespace brindle::test

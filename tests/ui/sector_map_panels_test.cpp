@@ -1,10 +1,13 @@
 // The sector view and the disk map of the main window, linked.
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 
+#include "disk/blank_image.h"
 #include "ui/disk_map_panel.h"
+#include "workflow/image_workflow.h"
 #include "ui/principal_fixture.h"
 #include "ui/sector_panel.h"
 
@@ -69,6 +72,38 @@ TEST_F(SectorMapTest, OpeningDrawsTheMapAndTheBoxesChooseTheSector) {
   w->findChild<QScrollBar*>("HScroll1")->setValue(17);
   EXPECT_EQ(box(*w, "Track")->text(), "17");
   EXPECT_EQ(box(*w, "Granulo")->text(), "");
+}
+
+// Yes to the DragonDOS bitmap report's "EDITAR?" opens the bitmap editor
+// once the image is shown; what it stores counts as a change. No opens
+// nothing.
+TEST_F(SectorMapTest, YesToTheBitmapReportOpensTheBitmapEditor) {
+  NewDiskChoices c;
+  c.FileSystem = kDragonDos;
+  c.Tracks = 40;
+  Bytes image = BuildBlankImage(c).Image;
+  constexpr std::size_t kBit = 360 * 256 + 45;  // sector 360's bit, track 20 copy
+  for (std::size_t at : {kBit, kBit - (360 - 288) * 256}) image[at] |= 0x01;  // "free"
+  WriteAll(files / "A.DSK", image);
+  WriteAll(files / "B.DSK", image);
+  editBitmap = [](Session& s, QWidget*) {
+    s.Disk.DiskData[kBit] &= ~0x01;
+    return true;
+  };
+  auto w = started();
+  prompter.expectYesNo("EDITAR?", true);
+  ASSERT_TRUE(w->pcBrowser()->selectFile("A.DSK"));
+  EXPECT_EQ(bitmapEditorOpened, 1);
+  EXPECT_FALSE(w->session().SectorEditor.OpenBitmapEditor);
+  EXPECT_TRUE(IsDirty(w->session()));
+  EXPECT_TRUE(w->findChild<QPushButton*>("UndoBtn")->isEnabled());
+
+  prompter.expectOkCancel("If you select another file", true);
+  prompter.expectYesNo("EDITAR?", false);
+  ASSERT_TRUE(w->pcBrowser()->selectFile("B.DSK"));
+  EXPECT_EQ(bitmapEditorOpened, 1);
+  EXPECT_FALSE(IsDirty(w->session()));
+  EXPECT_TRUE(prompter.done());
 }
 
 TEST_F(SectorMapTest, ALargeImageScrollsTheMapInsteadOfGrowingTheWindow) {

@@ -307,7 +307,9 @@ TEST(DragonDosReader, BitmapReportListsDifferingBytes) {
             "Tr/Se - Tr/Sec  [Sectors]        Actual    <>   Correct"
             "\r\n20:01 - 20/08 [360-367] -> 10000000<>00000000"
             "\r\n\r\nEDITAR?");
-  // The reader never writes the disk's bitmap, whatever the answer.
+  // Yes asks the window for the bitmap editor; the reader never writes the
+  // disk's bitmap, whatever the answer.
+  EXPECT_TRUE(r->s.SectorEditor.OpenBitmapEditor);
   EXPECT_EQ(ByteAt(r->s.Disk.DiskData, 360 * 256 + 45), 0x01);
   EXPECT_EQ(ByteAt(r->s.Disk.ComputedAllocMap, 45), 0x00);
 }
@@ -323,6 +325,7 @@ TEST(DragonDosReader, BitmapReportIsCutAfter925Characters) {
   const std::string& text = r->prompter.prompts()[0].Text;
   EXPECT_EQ(text.size(), head.size() + 925 + std::string("\r\n\r\nEDITAR?").size());
   EXPECT_EQ(text.substr(head.size(), 47), "\r\n00:01 - 00/08 [000-007] -> 00000000<>11111111");
+  EXPECT_FALSE(r->s.SectorEditor.OpenBitmapEditor);  // answered No
 }
 
 // Only sectors of the medium are compared: images that mark the sectors past
