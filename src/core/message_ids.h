@@ -11,6 +11,8 @@ inline constexpr int kMsgCreateFileEnd = 3;    // " not exist, create?"
 inline constexpr int kMsgLoseChanges = 4;      // "If you select another file without saving ..."
 inline constexpr int kMsgFilesCount = 5;       // " Files"
 inline constexpr int kMsgEnterText = 6;        // "Please enter some text in cell."
+inline constexpr int kMsgTypeChoices = 7;      // "0=BASIC,1=BASIC data,2=Machine lenguage,..."
+inline constexpr int kMsgFormatChoices = 8;    // "B=Binary,A=AscII"
 inline constexpr int kMsgDeleteFile = 9;       // "Are you sure you want to delete the file: "
 inline constexpr int kMsgDeleteFiles = 10;     // "Are you sure you want to delete this files: "
 inline constexpr int kMsgFilesTotal = 12;      // "Files:" (first totals line)

@@ -2,18 +2,25 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateTime>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QTimeZone>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 
+#include "core/message_ids.h"
 #include "core/session.h"
+#include "core/text.h"
+#include "disk/edit_entry.h"
+#include "disk/file_system_table.h"
 #include "platform/dir_grid.h"
 #include "platform/elided_label.h"
 #include "platform/qt_prompter.h"
@@ -51,6 +58,51 @@ GridAlign ToGridAlign(CellAlign a) {
       break;
   }
   return GridAlign::Default;
+}
+
+QVariant ToVariant(const CellSpec& c);
+
+GridCell ToGridCell(const CellSpec& c, int column) {
+  GridCell cell;
+  cell.Value = ToVariant(c);
+  cell.Align = ToGridAlign(c.Align);
+  if (c.Back) cell.Back = ColorOf(*c.Back);
+  if (c.Fore) cell.Fore = ColorOf(*c.Fore);
+  cell.Bold = c.Bold;
+  cell.Indent = c.Indent;
+  cell.ElideWords = column == ColumnNumber(GridColumn::Name);
+  return cell;
+}
+
+// The field a cell edits: only NAME, EXT, T and F are edited in place.
+std::optional<EditField> EditFieldOf(int column) {
+  switch (column) {
+    case ColumnNumber(GridColumn::Name):
+      return EditField::Name;
+    case ColumnNumber(GridColumn::Extension):
+      return EditField::Ext;
+    case ColumnNumber(GridColumn::Type):
+      return EditField::Type;
+    case ColumnNumber(GridColumn::Format):
+      return EditField::Format;
+    default:
+      return std::nullopt;
+  }
+}
+
+// How much wider the T and F columns are while edited, so that their
+// choice box fits.
+int EditWidening(int column) {
+  if (column == ColumnNumber(GridColumn::Type)) return 155;
+  if (column == ColumnNumber(GridColumn::Format)) return 75;
+  return 0;
+}
+
+// The choices of a T or F box: a message-table entry split at ",".
+QStringList Choices(const std::string& entry) {
+  QStringList out;
+  for (const QString& item : ToQString(entry).split(',')) out << item;
+  return out;
 }
 
 QVariant ToVariant(const CellSpec& c) {
@@ -151,6 +203,7 @@ DirectoryPanel::DirectoryPanel(Session& session, ControlRegistry& registry, QWid
     layoutTotalsLines();
   });
   connectGrid();
+  connectEditing();
 }
 
 void DirectoryPanel::connectGrid() {
@@ -179,6 +232,116 @@ void DirectoryPanel::connectGrid() {
           [this](const QString& source, int, int) { emit dropped(source); });
 }
 
+GridOptions DirectoryPanel::gridOptions() const {
+  GridOptions options;
+  options.ShowDeleted = showDeleted_->isChecked();
+  options.ShowContinues = showContinues_->isChecked();
+  options.SectorErrorColor = GridColorOf(session_.Language, kSectorErrorColor);
+  options.ContinueEntryColor = GridColorOf(session_.Language, kContinueDirEntryColor);
+  options.Marks = LocaleNumberMarks();
+  return options;
+}
+
+void DirectoryPanel::connectEditing() {
+  // Each row edits the record it shows (its row data), whatever record is
+  // current; a refused request opens no editor.
+  connect(grid_, &DirGrid::editRequest, this, [this](int row, int column, int, bool& cancel) {
+    const std::optional<EditField> field = EditFieldOf(column);
+    const int record = static_cast<int>(grid_->rowData(row));
+    if (!field || !EditRefusal(session_, record, *field).empty()) {
+      cancel = true;
+      return;
+    }
+    restoreWidenedColumn();
+    widenedColumn_ = column;
+    widenedBy_ = EditWidening(column);
+    if (widenedBy_ != 0) grid_->setColumnWidthPx(column, grid_->columnWidthPx(column) + widenedBy_);
+  });
+  grid_->setEditorFactory([this](QWidget* parent, int row, int column) -> QWidget* {
+    const std::optional<EditField> field = EditFieldOf(column);
+    if (!field) return nullptr;
+    const int record = static_cast<int>(grid_->rowData(row));
+    const QString start = ToQString(EditText(session_, record, *field));
+    if (*field == EditField::Type || *field == EditField::Format) {
+      auto* box = new QComboBox(parent);
+      box->setEditable(true);
+      box->addItems(Choices(session_.Messages[*field == EditField::Type ? kMsgTypeChoices : kMsgFormatChoices]));
+      box->setEditText(start);
+      box->lineEdit()->selectAll();
+      return box;
+    }
+    auto* line = new QLineEdit(parent);
+    line->setFrame(false);
+    const FileSystemOps& fs = FileSystemOf(session_);
+    // Never shorter than the start text: opening and leaving the editor
+    // must not cut a name.
+    line->setMaxLength(std::max<int>(static_cast<int>(start.size()),
+                                     *field == EditField::Name ? fs.NameWidth : fs.ExtWidth));
+    // Typed letters a-z become upper case; nothing else changes.
+    connect(line, &QLineEdit::textEdited, line, [line](const QString& text) {
+      const std::string upper = UpperAscii(FromQString(text));
+      if (upper != FromQString(text)) {
+        const int at = line->cursorPosition();
+        line->setText(ToQString(upper));
+        line->setCursorPosition(at);
+      }
+    });
+    return line;
+  });
+  connect(grid_, &DirGrid::commitEdit, this,
+          [this](int row, int column, QString& value, bool& cancel) {
+            const std::optional<EditField> field = EditFieldOf(column);
+            const int record = static_cast<int>(grid_->rowData(row));
+            if (!field) {
+              cancel = true;
+              return;
+            }
+            // The editor losing the focus to a refusal's message box ends
+            // the edit with nothing changed.
+            if (committing_) {
+              cancel = true;
+              return;
+            }
+            committing_ = true;
+            const EditOutcome o = EditEntry(session_, record, *field, FromQString(value));
+            committing_ = false;
+            if (o.Result == EditResult::Refused) {
+              cancel = true;
+              return;
+            }
+            value = ToQString(EditText(session_, record, *field));
+            if (o.Result == EditResult::Changed) {
+              showEditedRecord(record);
+              value = grid_->cellText(row, column);
+              emit recordEdited(record);
+            }
+          });
+  connect(grid_, &DirGrid::editEnded, this, [this] { restoreWidenedColumn(); });
+}
+
+void DirectoryPanel::restoreWidenedColumn() {
+  if (widenedBy_ != 0 && widenedColumn_ != 0)
+    grid_->setColumnWidthPx(widenedColumn_,
+                            std::max(0, grid_->columnWidthPx(widenedColumn_) - widenedBy_));
+  widenedColumn_ = widenedBy_ = 0;
+}
+
+void DirectoryPanel::showEditedRecord(int record) {
+  const GridOptions options = gridOptions();
+  const std::string fullName =
+      record >= 0 && record < kMaxDirEntries ? session_.DirEntries[static_cast<std::size_t>(record)].FullName
+                                             : std::string();
+  for (int r = 1; r <= grid_->rowCount(); ++r) {
+    const int shown = static_cast<int>(grid_->rowData(r));
+    if (shown < 0 || shown >= session_.Disk.EntryCount || shown >= kMaxDirEntries) continue;
+    if (shown != record && session_.DirEntries[static_cast<std::size_t>(shown)].FullName != fullName)
+      continue;
+    const GridRow row = RecordRow(session_, shown, options);
+    for (int n = 1; n <= ColumnNumber(GridColumn::Format); ++n)
+      grid_->setCell(r, n, ToGridCell(row.Cells[static_cast<std::size_t>(n - 1)], n));
+  }
+}
+
 void DirectoryPanel::applyColumnSettings() {
   const int fs = session_.Disk.FileSystemType;
   for (int n = 1; n <= kGridColumns; ++n) {
@@ -205,29 +368,14 @@ void DirectoryPanel::fill() {
   }
   applyColumnSettings();
 
-  GridOptions options;
-  options.ShowDeleted = showDeleted_->isChecked();
-  options.ShowContinues = showContinues_->isChecked();
-  options.SectorErrorColor = GridColorOf(session_.Language, kSectorErrorColor);
-  options.ContinueEntryColor = GridColorOf(session_.Language, kContinueDirEntryColor);
-  options.Marks = LocaleNumberMarks();
+  const GridOptions options = gridOptions();
   grid->setNumberMarks(options.Marks);
   GridContents contents = BuildGridContents(session_, options);
 
   for (const GridRow& row : contents.Rows) {
     const int r = grid->addRow(row.Record);
-    for (int n = 1; n <= kGridColumns; ++n) {
-      const CellSpec& c = row.Cells[static_cast<std::size_t>(n - 1)];
-      GridCell cell;
-      cell.Value = ToVariant(c);
-      cell.Align = ToGridAlign(c.Align);
-      if (c.Back) cell.Back = ColorOf(*c.Back);
-      if (c.Fore) cell.Fore = ColorOf(*c.Fore);
-      cell.Bold = c.Bold;
-      cell.Indent = c.Indent;
-      cell.ElideWords = n == ColumnNumber(GridColumn::Name);
-      grid->setCell(r, n, cell);
-    }
+    for (int n = 1; n <= kGridColumns; ++n)
+      grid->setCell(r, n, ToGridCell(row.Cells[static_cast<std::size_t>(n - 1)], n));
     grid->setRowHeightPx(r, 17);
     grid->setRowVisible(r, row.Visible);
   }
@@ -236,6 +384,7 @@ void DirectoryPanel::fill() {
 
   for (int n = 1; n <= kGridColumns; ++n)
     grid->setColumnWidthPx(n, ColumnWidthOf(session_.Language, n));
+  widenedColumn_ = widenedBy_ = 0;  // the widths are the stored ones again
   grid->setRedraw(true);
 
   totalsLines_ = contents.TotalsLines;

@@ -85,10 +85,20 @@ class DirectoryPanel : public QWidget {
   void keyReleased(int key);
   // Something was dropped on the grid (source names the list it came from).
   void dropped(const QString& source);
+  // A record was edited in its NAME, EXT, T or F cell (the image or the
+  // records now hold the change).
+  void recordEdited(int record);
 
  private:
   void applyColumnSettings();
   void connectGrid();
+  void connectEditing();
+  GridOptions gridOptions() const;
+  // Shows the edited record again in every row of the grid that shows it or
+  // a continuation of it.
+  void showEditedRecord(int record);
+  // Gives a T or F column widened for its editor its width back.
+  void restoreWidenedColumn();
 
   Session& session_;
   ControlRegistry& registry_;
@@ -96,6 +106,9 @@ class DirectoryPanel : public QWidget {
   QPoint pressAt_;
   QPixmap dragPicture_;    // a drop is possible here
   QPixmap noDropPicture_;  // no drop here
+  int widenedColumn_ = 0;  // the T or F column widened while it is edited
+  int widenedBy_ = 0;
+  bool committing_ = false;  // a commit is showing its refusal
 
   QLabel* title_ = nullptr;                // Label3
   QLabel* imagePath_ = nullptr;            // PathDsk

@@ -134,6 +134,10 @@ void Principal::connectPanels() {
   connect(directory_, &DirectoryPanel::saveClicked, this, [this] { SaveBtn_Click(); });
   connect(directory_, &DirectoryPanel::undoClicked, this, [this] { UndoBtn_Click(); });
   connect(directory_, &DirectoryPanel::filled, this, [this] { RefreshDirtyState(); });
+  connect(directory_, &DirectoryPanel::recordEdited, this, [this](int) {
+    sectorView_->showSector(true);
+    RefreshDirtyState();
+  });
   connect(directory_, &DirectoryPanel::recordSelected, this,
           [this](int record) { ListDirec_SelectionChange(record); });
   connect(directory_, &DirectoryPanel::contextMenuAsked, this,

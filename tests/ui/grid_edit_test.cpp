@@ -1,0 +1,116 @@
+// Editing the directory grid's cells in the window: the row edited is the
+// record written, only NAME, EXT, T and F open an editor, a refused value
+// keeps the editor open with nothing written, and the T and F columns are
+// wider only while they are edited.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+
+#include "platform/dir_grid.h"
+#include "support/decb_builder.h"
+#include "ui/principal_fixture.h"
+#include "workflow/image_workflow.h"
+
+namespace brindle {
+namespace {
+
+using test::DecbImageBuilder;
+using test::WriteAll;
+
+constexpr std::size_t kDirectory = 78848;
+
+class GridEditTest : public test::WindowTest {
+ protected:
+  // Records 0 HELLO.BAS, 1 GAME.BIN, 2 deleted (OLD.TXT, hidden until shown).
+  std::unique_ptr<Principal> opened() {
+    DecbImageBuilder b;
+    b.addFile({"HELLO", "BAS", Bytes(300, 'x'), 0, false, {}});
+    b.addFile({"GAME", "BIN", Bytes(5000, 'y'), 2, false, {}});
+    b.addFile({"OLD", "TXT", Bytes(100, 'z'), 3, true, {}});
+    b.deleteEntry(2);
+    WriteAll(files / "GAME.DSK", b.image());
+    auto w = started();
+    EXPECT_TRUE(w->pcBrowser()->selectFile("GAME.DSK"));
+    return w;
+  }
+  Bytes Entry(Principal& w, int i) {
+    return w.session().Disk.DiskData.substr(kDirectory + 32u * static_cast<std::size_t>(i), 32);
+  }
+};
+
+TEST_F(GridEditTest, RenameWritesTheEditedRowsEntryAndShowsTheChange) {
+  auto w = opened();
+  DirGrid* g = w->directory()->grid();
+  g->setCurrentRow(1);
+  const Bytes before = w->session().Disk.DiskData;
+  ASSERT_TRUE(g->beginEdit(2, 1));
+  g->setEditText("ab");
+  g->endEdit();
+  EXPECT_FALSE(g->editing());
+  EXPECT_EQ(Entry(*w, 1).substr(0, 11), "AB      BIN");
+  std::size_t changed = 0;
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    if (before[i] == w->session().Disk.DiskData[i]) continue;
+    ++changed;
+    EXPECT_TRUE(i >= kDirectory + 32 && i < kDirectory + 48) << i;
+  }
+  EXPECT_GT(changed, 0u);
+  EXPECT_EQ(Entry(*w, 0).substr(0, 5), "HELLO");
+  EXPECT_EQ(g->cellText(2, 1).trimmed(), "AB");
+  EXPECT_EQ(w->session().DirEntries[1].FullName, "AB.BIN");
+  EXPECT_TRUE(IsDirty(w->session()));
+  EXPECT_EQ(g->backgroundColor(), QColor(255, 255, 0));
+}
+
+TEST_F(GridEditTest, OnlyNameExtTypeAndFormatOfLiveRowsOpenAnEditor) {
+  auto w = opened();
+  DirGrid* g = w->directory()->grid();
+  for (int column : {5, 7, 10, 18}) EXPECT_FALSE(g->beginEdit(1, column)) << column;
+  EXPECT_FALSE(g->beginEdit(3, 1)) << "the deleted row";
+  ASSERT_TRUE(g->beginEdit(1, 2));
+  g->cancelEdit();
+  EXPECT_FALSE(IsDirty(w->session()));
+}
+
+TEST_F(GridEditTest, EmptyTextKeepsTheEditorOpenAndWritesNothing) {
+  auto w = opened();
+  DirGrid* g = w->directory()->grid();
+  const Bytes before = w->session().Disk.DiskData;
+  ASSERT_TRUE(g->beginEdit(1, 1));
+  g->setEditText("");
+  prompter.expectOk("Please enter some text");
+  g->endEdit();
+  EXPECT_TRUE(g->editing());
+  EXPECT_TRUE(w->session().Disk.DiskData == before);
+  g->cancelEdit();
+  EXPECT_TRUE(prompter.done());
+}
+
+TEST_F(GridEditTest, TypeColumnIsWiderOnlyWhileEdited) {
+  auto w = opened();
+  DirGrid* g = w->directory()->grid();
+  const int width = g->columnWidthPx(3);
+  ASSERT_TRUE(g->beginEdit(2, 3));
+  EXPECT_EQ(g->columnWidthPx(3), width + 155);
+  auto* box = g->findChild<QComboBox*>();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->count(), 4);
+  box->setEditText("3=Data text editor");
+  g->endEdit();
+  QApplication::processEvents();  // the end of the edit is reported afterwards
+  EXPECT_EQ(g->columnWidthPx(3), width);
+  EXPECT_EQ(Entry(*w, 1)[11], 3);
+  EXPECT_EQ(g->cellText(2, 3), "3");
+
+  const int formatWidth = g->columnWidthPx(4);
+  ASSERT_TRUE(g->beginEdit(2, 4));
+  EXPECT_EQ(g->columnWidthPx(4), formatWidth + 75);
+  g->cancelEdit();
+  QApplication::processEvents();
+  EXPECT_EQ(g->columnWidthPx(4), formatWidth);
+  EXPECT_EQ(Entry(*w, 1)[12], 0) << "a cancelled edit changes nothing";
+}
+
+}  // namespace
+}  // namespace brindle
