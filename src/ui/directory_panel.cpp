@@ -450,8 +450,13 @@ QString DirectoryPanel::imagePath() const { return imagePath_->text(); }
 
 std::vector<int> DirectoryPanel::selectedRecords() const {
   std::vector<int> records;
-  for (int n = 1; n <= grid_->selectedCount(); ++n)
-    records.push_back(static_cast<int>(grid_->rowData(grid_->selectedRow(n))));
+  // A range selected with Shift spans hidden rows too (deleted, continuation
+  // and "." rows while their check box is clear): commands see only the rows
+  // the user can see.
+  for (int n = 1; n <= grid_->selectedCount(); ++n) {
+    const int row = grid_->selectedRow(n);
+    if (grid_->rowVisible(row)) records.push_back(static_cast<int>(grid_->rowData(row)));
+  }
   return records;
 }
 

@@ -66,7 +66,7 @@ class DirectoryPanel : public QWidget {
 
   void setImagePath(const QString& path);
   QString imagePath() const;
-  // The records of the selected rows, in selection order.
+  // The records of the selected rows that are shown, in row order.
   std::vector<int> selectedRecords() const;
 
   DirGrid* grid() const { return grid_; }

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QTest>
 
 #include "platform/dir_grid.h"
 #include "support/decb_builder.h"
@@ -110,6 +111,27 @@ TEST_F(GridEditTest, TypeColumnIsWiderOnlyWhileEdited) {
   QApplication::processEvents();
   EXPECT_EQ(g->columnWidthPx(4), formatWidth);
   EXPECT_EQ(Entry(*w, 1)[12], 0) << "a cancelled edit changes nothing";
+}
+
+// A Shift-click range over a hidden row leaves it out of what the commands
+// act on.
+TEST_F(GridEditTest, ARangeSelectionHoldsOnlyVisibleRows) {
+  DecbImageBuilder b;
+  b.addFile({"FIRST", "BIN", Bytes(10, 'a'), 2, false, {}});
+  b.addFile({"GONE", "BIN", Bytes(10, 'b'), 2, false, {}});
+  b.addFile({"LAST", "BIN", Bytes(10, 'c'), 2, false, {}});
+  b.deleteEntry(1);
+  WriteAll(files / "RANGE.DSK", b.image());
+  auto w = started();
+  ASSERT_TRUE(w->pcBrowser()->selectFile("RANGE.DSK"));
+  DirGrid* g = w->directory()->grid();
+  ASSERT_EQ(g->rowCount(), 3);
+  ASSERT_FALSE(g->rowVisible(2));
+  auto centre = [g](int row) { return g->visualRect(g->model()->index(row - 1, 0)).center(); };
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, centre(1));
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::ShiftModifier, centre(3));
+  ASSERT_EQ(g->selectedCount(), 3) << "the range spans the hidden row";
+  EXPECT_EQ(w->directory()->selectedRecords(), (std::vector<int>{0, 2}));
 }
 
 }  // namespace
