@@ -228,6 +228,7 @@ void DirectoryPanel::connectGrid() {
     grid_->startRowDrag();
   });
   connect(grid_, &DirGrid::keyUp, this, [this](int key, int) { emit keyReleased(key); });
+  connect(grid_, &DirGrid::keyPress, this, [this](int key) { emit keyPressed(key); });
   connect(grid_, &DirGrid::dragDropGrid, this,
           [this](const QString& source, int, int) { emit dropped(source); });
 }

@@ -83,6 +83,8 @@ class DirectoryPanel : public QWidget {
   // viewport.
   void contextMenuAsked(QPoint at);
   void keyReleased(int key);
+  // A key was pressed over the grid (not in a cell's editor).
+  void keyPressed(int key);
   // Something was dropped on the grid (source names the list it came from).
   void dropped(const QString& source);
   // A record was edited in its NAME, EXT, T or F cell (the image or the

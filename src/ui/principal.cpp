@@ -144,6 +144,8 @@ void Principal::connectPanels() {
           [this](QPoint at) { ListDirec_MouseDown(Qt::RightButton, at); });
   connect(directory_, &DirectoryPanel::keyReleased, this,
           [this](int key) { ListDirec_KeyUp(key); });
+  connect(directory_, &DirectoryPanel::keyPressed, this,
+          [this](int key) { ListDirec_KeyDown(key); });
   connect(directory_, &DirectoryPanel::dropped, this,
           [this](const QString& source) { ListDirec_DragDrop(source); });
 }

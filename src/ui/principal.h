@@ -92,6 +92,7 @@ class Principal : public QMainWindow, public LanguageSink, private CommandHost {
   // The grid's own entry points to the same commands.
   void ListDirec_MouseDown(int button, QPoint at);
   void ListDirec_KeyUp(int key);
+  void ListDirec_KeyDown(int key);
   void ListDirec_DragDrop(const QString& source);
 
   // --- File menu and the Save and Undo buttons -----------------------------

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QTest>
 
 #include "platform/dir_grid.h"
@@ -111,6 +112,39 @@ TEST_F(GridEditTest, TypeColumnIsWiderOnlyWhileEdited) {
   QApplication::processEvents();
   EXPECT_EQ(g->columnWidthPx(4), formatWidth);
   EXPECT_EQ(Entry(*w, 1)[12], 0) << "a cancelled edit changes nothing";
+}
+
+// Esc over the grid reads the image again, asking first when there are
+// unsaved changes; the Esc that cancels an edit is the editor's alone.
+TEST_F(GridEditTest, EscRevertsOnlyAfterAskingWhenThereAreChanges) {
+  auto w = opened();
+  DirGrid* g = w->directory()->grid();
+  const Bytes saved = w->session().Disk.DiskData;
+  ASSERT_TRUE(g->beginEdit(2, 1));
+  g->setEditText("NEW");
+  g->endEdit();
+  QApplication::processEvents();
+  ASSERT_TRUE(IsDirty(w->session()));
+
+  ASSERT_TRUE(g->beginEdit(2, 2));
+  // The open editor is the newest line edit (closed ones go later).
+  QTest::keyClick(g->findChildren<QLineEdit*>().last(), Qt::Key_Escape);  // asks nothing
+  QApplication::processEvents();
+  EXPECT_FALSE(g->editing());
+
+  prompter.expectYesNo("unsaved changes", false);
+  QTest::keyClick(g, Qt::Key_Escape);
+  EXPECT_TRUE(IsDirty(w->session()));
+  EXPECT_EQ(Entry(*w, 1).substr(0, 3), "NEW");
+
+  prompter.expectYesNo("unsaved changes", true);
+  QTest::keyClick(g, Qt::Key_Escape);
+  EXPECT_FALSE(IsDirty(w->session()));
+  EXPECT_TRUE(w->session().Disk.DiskData == saved);
+  EXPECT_EQ(g->cellText(2, 1).trimmed(), "GAME");
+
+  QTest::keyClick(g, Qt::Key_Escape);  // nothing to lose: no question
+  EXPECT_TRUE(prompter.done());
 }
 
 // A Shift-click range over a hidden row leaves it out of what the commands
