@@ -9,6 +9,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QActionGroup>
+#include <QCursor>
 #include <QLocale>
 #include <QPushButton>
 #include <QTimeZone>
@@ -103,6 +106,24 @@ QStringList Choices(const std::string& entry) {
   QStringList out;
   for (const QString& item : ToQString(entry).split(',')) out << item;
   return out;
+}
+
+// The popup of a T or F cell: one checked item at a time, shown at the
+// pointer.
+std::optional<int> PopupMenuChoice(const QStringList& items, int checked) {
+  QMenu menu;
+  auto* group = new QActionGroup(&menu);
+  group->setExclusive(true);
+  for (int i = 0; i < items.size(); ++i) {
+    QAction* a = menu.addAction(items[i]);
+    a->setCheckable(true);
+    a->setChecked(i == checked);
+    a->setData(i);
+    group->addAction(a);
+  }
+  QAction* chosen = menu.exec(QCursor::pos());
+  if (chosen == nullptr) return std::nullopt;
+  return chosen->data().toInt();
 }
 
 QVariant ToVariant(const CellSpec& c) {
@@ -318,6 +339,36 @@ void DirectoryPanel::connectEditing() {
             }
           });
   connect(grid_, &DirGrid::editEnded, this, [this] { restoreWidenedColumn(); });
+  // A left click on a T or F cell, pressed and released on the same cell.
+  connect(grid_, &DirGrid::mouseUp, this, [this](int button, int, int x, int y) {
+    if (button != Qt::LeftButton || grid_->editing()) return;
+    const auto [row, column] = grid_->cellAt(QPoint(x, y));
+    if (row == 0 || grid_->cellAt(pressAt_) != std::make_pair(row, column)) return;
+    chooseFromPopup(row, column);
+  });
+}
+
+void DirectoryPanel::chooseFromPopup(int row, int column) {
+  const std::optional<EditField> field = EditFieldOf(column);
+  if (!field || (*field != EditField::Type && *field != EditField::Format)) return;
+  const int record = static_cast<int>(grid_->rowData(row));
+  if (!EditRefusal(session_, record, *field).empty()) return;
+  const QStringList items = *field == EditField::Type
+                                ? QStringList{"0=Basic", "1=Basic", "2=Binario", "3=Data"}
+                                : QStringList{"B=Binario", "A=AscII"};
+  const QString value = ToQString(EditText(session_, record, *field));
+  int checked = -1;
+  for (int i = 0; i < items.size(); ++i)
+    if (!value.isEmpty() && items[i].startsWith(value)) checked = i;
+  const std::optional<int> chosen =
+      choosePopup_ ? choosePopup_(items, checked) : PopupMenuChoice(items, checked);
+  // Dismissing the popup changes nothing.
+  if (!chosen || *chosen < 0 || *chosen >= items.size()) return;
+  const EditOutcome o =
+      EditEntry(session_, record, *field, FromQString(items[*chosen].left(1)));
+  if (o.Result != EditResult::Changed) return;
+  showEditedRecord(record);
+  emit recordEdited(record);
 }
 
 void DirectoryPanel::restoreWidenedColumn() {

@@ -24,6 +24,8 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,6 +72,12 @@ class DirectoryPanel : public QWidget {
   std::vector<int> selectedRecords() const;
 
   DirGrid* grid() const { return grid_; }
+
+  // Shows the popup of a T or F cell: its items, the one checked (-1 none);
+  // returns the item chosen, nothing when the popup was dismissed. Tests
+  // replace the menu.
+  using PopupChooser = std::function<std::optional<int>(const QStringList& items, int checked)>;
+  void setPopupChooser(PopupChooser chooser) { choosePopup_ = std::move(chooser); }
   const std::array<std::string, 3>& totalsLines() const { return totalsLines_; }
 
  signals:
@@ -101,6 +109,8 @@ class DirectoryPanel : public QWidget {
   void showEditedRecord(int record);
   // Gives a T or F column widened for its editor its width back.
   void restoreWidenedColumn();
+  // A left click on a T or F cell: the choice from its popup.
+  void chooseFromPopup(int row, int column);
 
   Session& session_;
   ControlRegistry& registry_;
@@ -111,6 +121,7 @@ class DirectoryPanel : public QWidget {
   int widenedColumn_ = 0;  // the T or F column widened while it is edited
   int widenedBy_ = 0;
   bool committing_ = false;  // a commit is showing its refusal
+  PopupChooser choosePopup_;
 
   QLabel* title_ = nullptr;                // Label3
   QLabel* imagePath_ = nullptr;            // PathDsk

@@ -147,6 +147,50 @@ TEST_F(GridEditTest, EscRevertsOnlyAfterAskingWhenThereAreChanges) {
   EXPECT_TRUE(prompter.done());
 }
 
+// A left click on a T or F cell offers its choices with the current one
+// checked; dismissing the popup, or a press and release on different cells,
+// changes nothing.
+TEST_F(GridEditTest, ClickOnTypeOrFormatChoosesFromAPopup) {
+  auto w = opened();
+  DirGrid* g = w->directory()->grid();
+  std::vector<std::pair<QStringList, int>> shown;
+  std::optional<int> answer;
+  w->directory()->setPopupChooser([&](const QStringList& items, int checked) {
+    shown.push_back({items, checked});
+    return answer;
+  });
+  auto at = [g](int row, int column) {
+    return g->visualRect(g->model()->index(row - 1, column - 1)).center();
+  };
+  const Bytes before = w->session().Disk.DiskData;
+
+  answer = std::nullopt;  // dismissed
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, at(2, 3));
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].first.size(), 4);
+  EXPECT_EQ(shown[0].second, 2) << "GAME.BIN is of type 2";
+  EXPECT_TRUE(w->session().Disk.DiskData == before);
+  EXPECT_FALSE(IsDirty(w->session()));
+
+  answer = 3;
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, at(2, 3));
+  EXPECT_EQ(Entry(*w, 1)[11], 3);
+  EXPECT_EQ(g->cellText(2, 3), "3");
+  EXPECT_TRUE(IsDirty(w->session()));
+  EXPECT_EQ(Entry(*w, 0)[11], 0) << "the other row keeps its type";
+
+  answer = 1;
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, at(1, 4));
+  EXPECT_EQ(shown.back().second, 0) << "HELLO.BAS is binary";
+  EXPECT_EQ(static_cast<unsigned char>(Entry(*w, 0)[12]), 0xFF);
+
+  const std::size_t popups = shown.size();
+  QTest::mousePress(g->viewport(), Qt::LeftButton, Qt::NoModifier, at(1, 3));
+  QTest::mouseRelease(g->viewport(), Qt::LeftButton, Qt::NoModifier, at(2, 3));
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, at(2, 1));
+  EXPECT_EQ(shown.size(), popups);
+}
+
 // A Shift-click range over a hidden row leaves it out of what the commands
 // act on.
 TEST_F(GridEditTest, ARangeSelectionHoldsOnlyVisibleRows) {
