@@ -25,6 +25,8 @@
 #include "disk/edit_entry.h"
 #include "disk/file_system_table.h"
 #include "platform/dir_grid.h"
+#include "settings/default_settings.h"
+#include "settings/ini_store.h"
 #include "platform/elided_label.h"
 #include "platform/qt_prompter.h"
 #include "workflow/column_settings.h"
@@ -220,8 +222,20 @@ DirectoryPanel::DirectoryPanel(Session& session, ControlRegistry& registry, QWid
   connect(showDeleted_, &QCheckBox::clicked, this, [this] { fill(); });
   connect(showContinues_, &QCheckBox::clicked, this, [this] { fill(); });
   connect(grid_, &DirGrid::scrollChange, this, [this] { layoutTotalsLines(); });
-  connect(grid_, &DirGrid::columnWidthChanged, this, [this](int, int, bool&) {
+  // Only the user's own gestures reach these: the widths and order that code
+  // sets (fills, the T and F editors) are never stored.
+  connect(grid_, &DirGrid::columnWidthChanged, this, [this](int column, int width, bool&) {
+    // A widened T or F column stores the width it has without its editor.
+    const int stored = column == widenedColumn_ ? width - widenedBy_ : width;
+    if (column == widenedColumn_) widenedColumn_ = widenedBy_ = 0;
+    storeSetting("ColumnWidths", StoreColumnWidth(session_.Language, column, stored));
     layoutTotalsLines();
+  });
+  connect(grid_, &DirGrid::columnMoved, this, [this] {
+    std::array<int, kGridColumns> positions{};
+    for (int n = 1; n <= kGridColumns; ++n)
+      positions[static_cast<std::size_t>(n - 1)] = grid_->columnPosition(n);
+    storeSetting("ColumnOrder", StoreColumnOrder(session_.Language, positions));
   });
   connectGrid();
   connectEditing();
@@ -369,6 +383,12 @@ void DirectoryPanel::chooseFromPopup(int row, int column) {
   if (o.Result != EditResult::Changed) return;
   showEditedRecord(record);
   emit recordEdited(record);
+}
+
+void DirectoryPanel::storeSetting(const std::string& key, const std::string& value) {
+  if (session_.SettingsPath.empty()) return;  // before start-up (tests of single controls)
+  std::string v = value;
+  IniValue(session_, kGeneralSection, key, v, "G");
 }
 
 void DirectoryPanel::restoreWidenedColumn() {

@@ -109,6 +109,8 @@ class DirectoryPanel : public QWidget {
   void showEditedRecord(int record);
   // Gives a T or F column widened for its editor its width back.
   void restoreWidenedColumn();
+  // Writes a column setting the user changed into the settings file.
+  void storeSetting(const std::string& key, const std::string& value);
   // A left click on a T or F cell: the choice from its popup.
   void chooseFromPopup(int row, int column);
 

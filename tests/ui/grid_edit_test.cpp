@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
 
@@ -189,6 +190,41 @@ TEST_F(GridEditTest, ClickOnTypeOrFormatChoosesFromAPopup) {
   QTest::mouseRelease(g->viewport(), Qt::LeftButton, Qt::NoModifier, at(2, 3));
   QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, at(2, 1));
   EXPECT_EQ(shown.size(), popups);
+}
+
+// The line of the settings file that sets key.
+std::string IniLine(const std::filesystem::path& ini, const std::string& key) {
+  const Bytes text = test::ReadAll(ini);
+  const std::size_t at = text.find("\n" + key + "=");
+  if (at == std::string::npos) return {};
+  const std::size_t end = text.find_first_of("\r\n", at + 1);
+  return text.substr(at + 1, end - at - 1);
+}
+
+// Columns the user moves or resizes are stored and kept by every refill;
+// what code does to the columns (fills, the T and F editors) is not stored.
+TEST_F(GridEditTest, UserColumnGesturesAreStoredAndSurviveRefills) {
+  auto w = opened();
+  DirGrid* g = w->directory()->grid();
+  QHeaderView* header = g->horizontalHeader();
+  const int sizeLogical = 6;  // SIZE, column 7
+  header->resizeSection(sizeLogical, 99);
+  EXPECT_EQ(IniLine(config.ini(), "ColumnWidths"),
+            "ColumnWidths=65,33,17,17,26,26,99,60,50,55,33,110,110,33,33,33,40,333");
+  header->moveSection(header->visualIndex(0), 2);  // NAME after T
+  EXPECT_EQ(IniLine(config.ini(), "ColumnOrder"),
+            "ColumnOrder=3,1,2,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18");
+
+  const std::string widths = IniLine(config.ini(), "ColumnWidths");
+  const std::string order = IniLine(config.ini(), "ColumnOrder");
+  ASSERT_TRUE(g->beginEdit(2, 3));  // T is wider while edited
+  g->cancelEdit();
+  QApplication::processEvents();
+  w->FillDirectoryGrid();
+  EXPECT_EQ(g->columnWidthPx(7), 99);
+  EXPECT_EQ(g->columnPosition(1), 3);
+  EXPECT_EQ(IniLine(config.ini(), "ColumnWidths"), widths);
+  EXPECT_EQ(IniLine(config.ini(), "ColumnOrder"), order);
 }
 
 // A Shift-click range over a hidden row leaves it out of what the commands
