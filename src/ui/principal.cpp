@@ -144,6 +144,12 @@ void Principal::connectPanels() {
           [this](QPoint at) { ListDirec_MouseDown(Qt::RightButton, at); });
   connect(directory_, &DirectoryPanel::keyReleased, this,
           [this](int key) { ListDirec_KeyUp(key); });
+  // A header under the pointer shows the column's long name (its entry of
+  // the column menu).
+  connect(directory_->grid(), &DirGrid::headerHover, this, [this](int column) {
+    directory_->grid()->setTipText(
+        ToQString(menus_->entryCaption("columnsMenu", column - 1)));
+  });
   connect(directory_, &DirectoryPanel::keyPressed, this,
           [this](int key) { ListDirec_KeyDown(key); });
   connect(directory_, &DirectoryPanel::dropped, this,

@@ -227,6 +227,15 @@ TEST_F(GridEditTest, UserColumnGesturesAreStoredAndSurviveRefills) {
   EXPECT_EQ(IniLine(config.ini(), "ColumnOrder"), order);
 }
 
+TEST_F(GridEditTest, AHeaderUnderThePointerShowsTheColumnsLongName) {
+  auto w = opened();
+  DirGrid* g = w->directory()->grid();
+  emit g->headerHover(7);
+  EXPECT_EQ(g->tipText(), "Size");
+  emit g->headerHover(18);
+  EXPECT_EQ(g->tipText(), "Granules or Sectors secuence");
+}
+
 // A Shift-click range over a hidden row leaves it out of what the commands
 // act on.
 TEST_F(GridEditTest, ARangeSelectionHoldsOnlyVisibleRows) {
