@@ -1,8 +1,10 @@
 #include "ui/principal.h"
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QVBoxLayout>
 
 #include "commands/command_runner.h"
@@ -61,6 +63,24 @@ Principal::~Principal() = default;
 // ---------------------------------------------------------------------------
 // Menus
 
+// The column menu: its check marks mirror which columns are shown. A column
+// switched on or off stays so until the grid is filled again.
+void Principal::ListDirec_HeaderRightClick() {
+  DirGrid* g = directory_->grid();
+  for (int n = 1; n <= kGridColumns; ++n)
+    menus_->setEntryChecked("columnsMenu", n - 1, g->columnVisible(n));
+  menus_->columnsMenu()->exec(QCursor::pos());
+}
+
+void Principal::columnsMenu_Click(int index) {
+  const int column = index + 1;
+  DirGrid* g = directory_->grid();
+  if (column < 1 || column > kGridColumns) return;
+  g->setColumnVisible(column, !g->columnVisible(column));
+  menus_->setEntryChecked("columnsMenu", index, g->columnVisible(column));
+  directory_->layoutTotalsLines();
+}
+
 void Principal::onMenuTriggered(const QString& menu, int entry) {
   if (menu == "FilesMenu") {
     FilesMenu_Click(entry);
@@ -72,6 +92,10 @@ void Principal::onMenuTriggered(const QString& menu, int entry) {
   }
   if (menu == "MenuPop") {
     PopMenu_Click(entry);
+    return;
+  }
+  if (menu == "columnsMenu") {
+    columnsMenu_Click(entry);
     return;
   }
   if (menu == "ConvMenu") {
@@ -150,6 +174,8 @@ void Principal::connectPanels() {
     directory_->grid()->setTipText(
         ToQString(menus_->entryCaption("columnsMenu", column - 1)));
   });
+  connect(directory_->grid(), &DirGrid::headerRightClick, this,
+          [this](int, int) { ListDirec_HeaderRightClick(); });
   connect(directory_, &DirectoryPanel::keyPressed, this,
           [this](int key) { ListDirec_KeyDown(key); });
   connect(directory_, &DirectoryPanel::dropped, this,

@@ -105,6 +105,8 @@ class Principal : public QMainWindow, public LanguageSink, private CommandHost {
 
   // --- Menus and option lists ---------------------------------------------
   void LanguageMenu_Click(int index);
+  void ListDirec_HeaderRightClick();
+  void columnsMenu_Click(int index);
   void OpcionChar_Click(int index);
   void VerAsc_Click(int index);
   void Anchos_Click(int index);

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 
 #include "platform/dir_grid.h"
@@ -225,6 +226,27 @@ TEST_F(GridEditTest, UserColumnGesturesAreStoredAndSurviveRefills) {
   EXPECT_EQ(g->columnPosition(1), 3);
   EXPECT_EQ(IniLine(config.ini(), "ColumnWidths"), widths);
   EXPECT_EQ(IniLine(config.ini(), "ColumnOrder"), order);
+}
+
+// The column menu switches a column off and on; the next fill shows the
+// columns of the file system again.
+TEST_F(GridEditTest, TheColumnMenuTogglesAColumnUntilTheNextFill) {
+  auto w = opened();
+  DirGrid* g = w->directory()->grid();
+  QMenu* menu = w->findChild<QMenu*>("columnsMenu");
+  ASSERT_NE(menu, nullptr);
+  ASSERT_GE(menu->actions().size(), 18);
+  EXPECT_EQ(menu->actions()[6]->text(), "Size");
+  ASSERT_TRUE(g->columnVisible(7));
+  menu->actions()[6]->trigger();
+  EXPECT_FALSE(g->columnVisible(7));
+  EXPECT_FALSE(menu->actions()[6]->isChecked());
+  EXPECT_EQ(g->columnWidthPx(7), 60) << "a hidden column keeps its width";
+  menu->actions()[6]->trigger();
+  EXPECT_TRUE(g->columnVisible(7));
+  menu->actions()[6]->trigger();
+  w->FillDirectoryGrid();
+  EXPECT_TRUE(g->columnVisible(7));
 }
 
 TEST_F(GridEditTest, AHeaderUnderThePointerShowsTheColumnsLongName) {
