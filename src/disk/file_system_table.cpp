@@ -1,10 +1,12 @@
 #include "disk/file_system_table.h"
 
 #include "core/bytes.h"
+#include "core/text.h"
 #include "core/ui_text.h"
 #include "disk/decb/decb_layout.h"
 #include "disk/delete_entry.h"
 #include "disk/dragondos/dragondos_layout.h"
+#include "disk/os9/os9_names.h"
 #include "disk/put_steps.h"
 #include "disk/readers.h"
 #include "disk/writer_messages.h"
@@ -40,6 +42,16 @@ std::string DecbAllocationText(const DirEntry& e) {
   std::string out;
   for (unsigned char g : e.Chain) out += std::to_string(g) + " ";
   return out;
+}
+
+// The entry's first 16 bytes go into the image at once.
+void DecbEdited(Session& s, int index) {
+  DirEntry& e = s.DirEntries[static_cast<std::size_t>(index)];
+  e.FullName = TrimRight(e.Name) + "." + TrimRight(e.Ext);
+  if (index >= decb::kMaxEntries) return;
+  const Bytes entry = BuildDecbEntry(e);
+  const std::size_t at = decb::EntryOffset(index);
+  if (at + entry.size() <= s.Disk.DiskData.size()) s.Disk.DiskData.replace(at, entry.size(), entry);
 }
 
 constexpr PutOperations kDecbPut = {
@@ -94,6 +106,46 @@ std::optional<AllocationBitmap> DragonAllocationMap(const Session& s) {
   return AllocationBitmap(s.Disk.AllocMap, BitOrder::LeastSignificantFirst, SetBitMeans::Free);
 }
 
+std::string DragonEditRefusal(const Session& s, int index) {
+  const DirEntry& e = s.DirEntries[static_cast<std::size_t>(index)];
+  if (e.Flags & dragondos::kFlagContinuation)
+    return std::string(Tr(s.Language, "This is a continuation entry of \"",
+                          "Esta es una entrada de continuaci\xF3n de \"")) +
+           e.FullName +
+           std::string(Tr(s.Language, "\": edit the file it belongs to.",
+                          "\": modifique el fichero al que pertenece."));
+  return {};
+}
+
+// Fields as the reader fills them (padded with spaces); the continuation
+// records of the file follow its name. The entries are written by the commit.
+void DragonEdited(Session& s, int index) {
+  DirEntry& e = s.DirEntries[static_cast<std::size_t>(index)];
+  for (std::string* field : {&e.Name, &e.Ext})
+    for (char& c : *field)
+      if (c == '\0') c = ' ';
+  e.Name.resize(dragondos::kNameLength, ' ');
+  e.Ext.resize(dragondos::kExtLength, ' ');
+  e.FullName = TrimRight(e.Name) + "." + TrimRight(e.Ext);
+  e.FileType = e.Ext == "BAS" ? 0 : 2;
+  std::vector<bool> visited(dragondos::kMaxEntries, false);
+  int j = index;
+  while (j >= 0 && j < dragondos::kMaxEntries && !visited[static_cast<std::size_t>(j)]) {
+    visited[static_cast<std::size_t>(j)] = true;
+    if (!(s.DirEntries[static_cast<std::size_t>(j)].Flags & dragondos::kFlagContinued)) break;
+    const int next = s.DirEntries[static_cast<std::size_t>(j)].NextEntry;
+    if (next >= s.Disk.EntryCount || next >= dragondos::kMaxEntries) break;
+    DirEntry& c = s.DirEntries[static_cast<std::size_t>(next)];
+    if (!(c.Flags & dragondos::kFlagContinuation) || c.deleted()) break;
+    c.Name = e.Name;
+    c.Ext = e.Ext;
+    c.FullName = e.FullName;
+    c.FileType = e.FileType;
+    j = next;
+  }
+  s.Disk.RecordsChanged = true;
+}
+
 constexpr PutOperations kDragonPut = {
     .NamePad = '\0',
     .DirectoryRecords = dragondos::kMaxEntries,
@@ -141,6 +193,29 @@ std::string Os9AttributeText(const DirEntry& e) {
   return out;
 }
 
+// Only entries of a directory have a name the commit writes: the root, the
+// identification and boot records and the "." entries have none of their own.
+std::string Os9EditRefusal(const Session& s, int index) {
+  const DirEntry& e = s.DirEntries[static_cast<std::size_t>(index)];
+  if (e.Descriptor.empty() || e.Depth == 0 || e.Name == "BOOTDECB" || e.Name == "." ||
+      e.Name == "..")
+    return "\"" + e.FullName +
+           std::string(Tr(s.Language,
+                          "\" is part of the structure of this OS-9 disk and cannot be renamed.",
+                          "\" es parte de la estructura de este disco OS-9 y no se puede "
+                          "renombrar."));
+  return {};
+}
+
+// The whole name is the Name; the extension is its end after the last ".".
+void Os9Edited(Session& s, int index) {
+  DirEntry& e = s.DirEntries[static_cast<std::size_t>(index)];
+  const std::size_t dot = e.Name.rfind('.');
+  e.Ext = dot == std::string::npos ? std::string() : e.Name.substr(dot + 1);
+  e.FullName = e.Name + "." + e.Ext;
+  s.Disk.RecordsChanged = true;
+}
+
 std::optional<AllocationBitmap> Os9AllocationMap(const Session& s) {
   return AllocationBitmap(s.Disk.AllocMap, BitOrder::MostSignificantFirst, SetBitMeans::Used,
                           s.Disk.SectorsPerCluster);
@@ -185,6 +260,10 @@ const FileSystemOps kTable[] = {
             [](const DirEntry& e) { return ExtentSectors(DecbRecordExtents(e)) * kSector; },
         .AllocationText = DecbAllocationText,
         .AttributeText = NoText,
+        .NameWidth = 8,
+        .ExtWidth = 3,
+        .KeepsTypeAndFormat = true,
+        .Edited = DecbEdited,
     },
     {
         .Code = kDragonDos,
@@ -205,6 +284,10 @@ const FileSystemOps kTable[] = {
         .AllocationText = DragonAllocationText,
         .AttributeText = DragonAttributeText,
         .ShowsProtection = true,
+        .NameWidth = dragondos::kNameLength,
+        .ExtWidth = dragondos::kExtLength,
+        .EditRecordRefusal = DragonEditRefusal,
+        .Edited = DragonEdited,
     },
     {
         .Code = kOs9,
@@ -231,6 +314,9 @@ const FileSystemOps kTable[] = {
         .AttributeText = Os9AttributeText,
         .HasDirectories = true,
         .DotEntriesAreLinks = true,
+        .NameWidth = static_cast<int>(kOs9EntryNameWidth),
+        .EditRecordRefusal = Os9EditRefusal,
+        .Edited = Os9Edited,
     },
     {
         .Code = kFlex,

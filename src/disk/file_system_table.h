@@ -88,6 +88,18 @@ struct FileSystemOps {
   bool HasDirectories = false;      // attribute bit 7 marks a directory (OS-9)
   bool ShowsProtection = false;     // the protect flag inverts the attribute cell (DragonDOS)
   bool DotEntriesAreLinks = false;  // "." and ".." rows go with the continuations (OS-9)
+
+  // Editing a record in place (edit_entry.h).
+  int NameWidth = 0;  // characters a name holds at most; 0: records are not renamed
+  int ExtWidth = 0;   // 0: the extension is the end of the name, not a field of its own
+  bool KeepsTypeAndFormat = false;  // the entry stores the type and the ASCII flag
+  // Why a live record cannot be edited (part of the volume's structure), or
+  // "". Absent: any live record can.
+  std::string (*EditRecordRefusal)(const Session&, int index) = nullptr;
+  // Brings what follows from an edited record up to date: its FullName and
+  // what the reader derives from the name, and the image where the entry is
+  // written at once.
+  void (*Edited)(Session&, int index) = nullptr;
 };
 
 // The entry of a code; every operation is absent for a code outside the table.

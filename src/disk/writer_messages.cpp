@@ -11,6 +11,8 @@ const char* EnglishDefault(int entry) {
     case kMsgFileExists:
       return "The file: []\xAC"
              "Already exist, overwrite? or rename";
+    case kMsgEnterText:
+      return "Please enter some text in cell.";
     case kMsgNoFreeEntry:
       return "Error!!!, No entry free in directory";
     case kMsgNoFreeGranule:

@@ -2,19 +2,31 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateTime>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QActionGroup>
+#include <QCursor>
 #include <QLocale>
 #include <QPushButton>
 #include <QTimeZone>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 
+#include "core/message_ids.h"
 #include "core/session.h"
+#include "core/text.h"
+#include "disk/edit_entry.h"
+#include "disk/file_system_table.h"
 #include "platform/dir_grid.h"
+#include "settings/default_settings.h"
+#include "settings/ini_store.h"
 #include "platform/elided_label.h"
 #include "platform/qt_prompter.h"
 #include "workflow/column_settings.h"
@@ -51,6 +63,69 @@ GridAlign ToGridAlign(CellAlign a) {
       break;
   }
   return GridAlign::Default;
+}
+
+QVariant ToVariant(const CellSpec& c);
+
+GridCell ToGridCell(const CellSpec& c, int column) {
+  GridCell cell;
+  cell.Value = ToVariant(c);
+  cell.Align = ToGridAlign(c.Align);
+  if (c.Back) cell.Back = ColorOf(*c.Back);
+  if (c.Fore) cell.Fore = ColorOf(*c.Fore);
+  cell.Bold = c.Bold;
+  cell.Indent = c.Indent;
+  cell.ElideWords = column == ColumnNumber(GridColumn::Name);
+  return cell;
+}
+
+// The field a cell edits: only NAME, EXT, T and F are edited in place.
+std::optional<EditField> EditFieldOf(int column) {
+  switch (column) {
+    case ColumnNumber(GridColumn::Name):
+      return EditField::Name;
+    case ColumnNumber(GridColumn::Extension):
+      return EditField::Ext;
+    case ColumnNumber(GridColumn::Type):
+      return EditField::Type;
+    case ColumnNumber(GridColumn::Format):
+      return EditField::Format;
+    default:
+      return std::nullopt;
+  }
+}
+
+// How much wider the T and F columns are while edited, so that their
+// choice box fits.
+int EditWidening(int column) {
+  if (column == ColumnNumber(GridColumn::Type)) return 155;
+  if (column == ColumnNumber(GridColumn::Format)) return 75;
+  return 0;
+}
+
+// The choices of a T or F box: a message-table entry split at ",".
+QStringList Choices(const std::string& entry) {
+  QStringList out;
+  for (const QString& item : ToQString(entry).split(',')) out << item;
+  return out;
+}
+
+// The popup of a T or F cell: one checked item at a time, shown at the
+// pointer.
+std::optional<int> PopupMenuChoice(const QStringList& items, int checked) {
+  QMenu menu;
+  auto* group = new QActionGroup(&menu);
+  group->setExclusive(true);
+  for (int i = 0; i < items.size(); ++i) {
+    QAction* a = menu.addAction(items[i]);
+    a->setCheckable(true);
+    a->setChecked(i == checked);
+    a->setData(i);
+    group->addAction(a);
+  }
+  QAction* chosen = menu.exec(QCursor::pos());
+  if (chosen == nullptr) return std::nullopt;
+  return chosen->data().toInt();
 }
 
 QVariant ToVariant(const CellSpec& c) {
@@ -147,10 +222,23 @@ DirectoryPanel::DirectoryPanel(Session& session, ControlRegistry& registry, QWid
   connect(showDeleted_, &QCheckBox::clicked, this, [this] { fill(); });
   connect(showContinues_, &QCheckBox::clicked, this, [this] { fill(); });
   connect(grid_, &DirGrid::scrollChange, this, [this] { layoutTotalsLines(); });
-  connect(grid_, &DirGrid::columnWidthChanged, this, [this](int, int, bool&) {
+  // Only the user's own gestures reach these: the widths and order that code
+  // sets (fills, the T and F editors) are never stored.
+  connect(grid_, &DirGrid::columnWidthChanged, this, [this](int column, int width, bool&) {
+    // A widened T or F column stores the width it has without its editor.
+    const int stored = column == widenedColumn_ ? width - widenedBy_ : width;
+    if (column == widenedColumn_) widenedColumn_ = widenedBy_ = 0;
+    storeSetting("ColumnWidths", StoreColumnWidth(session_.Language, column, stored));
     layoutTotalsLines();
   });
+  connect(grid_, &DirGrid::columnMoved, this, [this] {
+    std::array<int, kGridColumns> positions{};
+    for (int n = 1; n <= kGridColumns; ++n)
+      positions[static_cast<std::size_t>(n - 1)] = grid_->columnPosition(n);
+    storeSetting("ColumnOrder", StoreColumnOrder(session_.Language, positions));
+  });
   connectGrid();
+  connectEditing();
 }
 
 void DirectoryPanel::connectGrid() {
@@ -175,8 +263,155 @@ void DirectoryPanel::connectGrid() {
     grid_->startRowDrag();
   });
   connect(grid_, &DirGrid::keyUp, this, [this](int key, int) { emit keyReleased(key); });
+  connect(grid_, &DirGrid::keyPress, this, [this](int key) { emit keyPressed(key); });
   connect(grid_, &DirGrid::dragDropGrid, this,
           [this](const QString& source, int, int) { emit dropped(source); });
+}
+
+GridOptions DirectoryPanel::gridOptions() const {
+  GridOptions options;
+  options.ShowDeleted = showDeleted_->isChecked();
+  options.ShowContinues = showContinues_->isChecked();
+  options.SectorErrorColor = GridColorOf(session_.Language, kSectorErrorColor);
+  options.ContinueEntryColor = GridColorOf(session_.Language, kContinueDirEntryColor);
+  options.Marks = LocaleNumberMarks();
+  return options;
+}
+
+void DirectoryPanel::connectEditing() {
+  // Each row edits the record it shows (its row data), whatever record is
+  // current; a refused request opens no editor.
+  connect(grid_, &DirGrid::editRequest, this, [this](int row, int column, int, bool& cancel) {
+    const std::optional<EditField> field = EditFieldOf(column);
+    const int record = static_cast<int>(grid_->rowData(row));
+    if (!field || !EditRefusal(session_, record, *field).empty()) {
+      cancel = true;
+      return;
+    }
+    restoreWidenedColumn();
+    widenedColumn_ = column;
+    widenedBy_ = EditWidening(column);
+    if (widenedBy_ != 0) grid_->setColumnWidthPx(column, grid_->columnWidthPx(column) + widenedBy_);
+  });
+  grid_->setEditorFactory([this](QWidget* parent, int row, int column) -> QWidget* {
+    const std::optional<EditField> field = EditFieldOf(column);
+    if (!field) return nullptr;
+    const int record = static_cast<int>(grid_->rowData(row));
+    const QString start = ToQString(EditText(session_, record, *field));
+    if (*field == EditField::Type || *field == EditField::Format) {
+      auto* box = new QComboBox(parent);
+      box->setEditable(true);
+      box->addItems(Choices(session_.Messages[*field == EditField::Type ? kMsgTypeChoices : kMsgFormatChoices]));
+      box->setEditText(start);
+      box->lineEdit()->selectAll();
+      return box;
+    }
+    auto* line = new QLineEdit(parent);
+    line->setFrame(false);
+    const FileSystemOps& fs = FileSystemOf(session_);
+    // Never shorter than the start text: opening and leaving the editor
+    // must not cut a name.
+    line->setMaxLength(std::max<int>(static_cast<int>(start.size()),
+                                     *field == EditField::Name ? fs.NameWidth : fs.ExtWidth));
+    // Typed letters a-z become upper case; nothing else changes.
+    connect(line, &QLineEdit::textEdited, line, [line](const QString& text) {
+      const std::string upper = UpperAscii(FromQString(text));
+      if (upper != FromQString(text)) {
+        const int at = line->cursorPosition();
+        line->setText(ToQString(upper));
+        line->setCursorPosition(at);
+      }
+    });
+    return line;
+  });
+  connect(grid_, &DirGrid::commitEdit, this,
+          [this](int row, int column, QString& value, bool& cancel) {
+            const std::optional<EditField> field = EditFieldOf(column);
+            const int record = static_cast<int>(grid_->rowData(row));
+            if (!field) {
+              cancel = true;
+              return;
+            }
+            // The editor losing the focus to a refusal's message box ends
+            // the edit with nothing changed.
+            if (committing_) {
+              cancel = true;
+              return;
+            }
+            committing_ = true;
+            const EditOutcome o = EditEntry(session_, record, *field, FromQString(value));
+            committing_ = false;
+            if (o.Result == EditResult::Refused) {
+              cancel = true;
+              return;
+            }
+            value = ToQString(EditText(session_, record, *field));
+            if (o.Result == EditResult::Changed) {
+              showEditedRecord(record);
+              value = grid_->cellText(row, column);
+              emit recordEdited(record);
+            }
+          });
+  connect(grid_, &DirGrid::editEnded, this, [this] { restoreWidenedColumn(); });
+  // A left click on a T or F cell, pressed and released on the same cell.
+  connect(grid_, &DirGrid::mouseUp, this, [this](int button, int, int x, int y) {
+    if (button != Qt::LeftButton || grid_->editing()) return;
+    const auto [row, column] = grid_->cellAt(QPoint(x, y));
+    if (row == 0 || grid_->cellAt(pressAt_) != std::make_pair(row, column)) return;
+    chooseFromPopup(row, column);
+  });
+}
+
+void DirectoryPanel::chooseFromPopup(int row, int column) {
+  const std::optional<EditField> field = EditFieldOf(column);
+  if (!field || (*field != EditField::Type && *field != EditField::Format)) return;
+  const int record = static_cast<int>(grid_->rowData(row));
+  if (!EditRefusal(session_, record, *field).empty()) return;
+  const QStringList items = *field == EditField::Type
+                                ? QStringList{"0=Basic", "1=Basic", "2=Binario", "3=Data"}
+                                : QStringList{"B=Binario", "A=AscII"};
+  const QString value = ToQString(EditText(session_, record, *field));
+  int checked = -1;
+  for (int i = 0; i < items.size(); ++i)
+    if (!value.isEmpty() && items[i].startsWith(value)) checked = i;
+  const std::optional<int> chosen =
+      choosePopup_ ? choosePopup_(items, checked) : PopupMenuChoice(items, checked);
+  // Dismissing the popup changes nothing.
+  if (!chosen || *chosen < 0 || *chosen >= items.size()) return;
+  const EditOutcome o =
+      EditEntry(session_, record, *field, FromQString(items[*chosen].left(1)));
+  if (o.Result != EditResult::Changed) return;
+  showEditedRecord(record);
+  emit recordEdited(record);
+}
+
+void DirectoryPanel::storeSetting(const std::string& key, const std::string& value) {
+  if (session_.SettingsPath.empty()) return;  // before start-up (tests of single controls)
+  std::string v = value;
+  IniValue(session_, kGeneralSection, key, v, "G");
+}
+
+void DirectoryPanel::restoreWidenedColumn() {
+  if (widenedBy_ != 0 && widenedColumn_ != 0)
+    grid_->setColumnWidthPx(widenedColumn_,
+                            std::max(0, grid_->columnWidthPx(widenedColumn_) - widenedBy_));
+  widenedColumn_ = widenedBy_ = 0;
+}
+
+void DirectoryPanel::showEditedRecord(int record) {
+  const GridOptions options = gridOptions();
+  const std::string fullName =
+      record >= 0 && record < kMaxDirEntries ? session_.DirEntries[static_cast<std::size_t>(record)].FullName
+                                             : std::string();
+  for (int r = 1; r <= grid_->rowCount(); ++r) {
+    const int shown = static_cast<int>(grid_->rowData(r));
+    if (shown < 0 || shown >= session_.Disk.EntryCount || shown >= kMaxDirEntries) continue;
+    if (shown != record && session_.DirEntries[static_cast<std::size_t>(shown)].FullName != fullName)
+      continue;
+    const GridRow row = RecordRow(session_, shown, options);
+    for (int n = 1; n <= ColumnNumber(GridColumn::Format); ++n)
+      grid_->setCell(r, n, ToGridCell(row.Cells[static_cast<std::size_t>(n - 1)], n));
+  }
 }
 
 void DirectoryPanel::applyColumnSettings() {
@@ -205,12 +440,7 @@ void DirectoryPanel::fill() {
   }
   applyColumnSettings();
 
-  GridOptions options;
-  options.ShowDeleted = showDeleted_->isChecked();
-  options.ShowContinues = showContinues_->isChecked();
-  options.SectorErrorColor = GridColorOf(session_.Language, kSectorErrorColor);
-  options.ContinueEntryColor = GridColorOf(session_.Language, kContinueDirEntryColor);
-  options.Marks = LocaleNumberMarks();
+  const GridOptions options = gridOptions();
   grid->setNumberMarks(options.Marks);
   GridContents contents = BuildGridContents(session_, options);
 
@@ -220,18 +450,9 @@ void DirectoryPanel::fill() {
     GridRowFill& fill = rows.emplace_back();
     fill.Data = row.Record;
     fill.Visible = row.Visible;
-    fill.Cells.resize(kGridColumns);
-    for (int n = 1; n <= kGridColumns; ++n) {
-      const CellSpec& c = row.Cells[static_cast<std::size_t>(n - 1)];
-      GridCell& cell = fill.Cells[static_cast<std::size_t>(n - 1)];
-      cell.Value = ToVariant(c);
-      cell.Align = ToGridAlign(c.Align);
-      if (c.Back) cell.Back = ColorOf(*c.Back);
-      if (c.Fore) cell.Fore = ColorOf(*c.Fore);
-      cell.Bold = c.Bold;
-      cell.Indent = c.Indent;
-      cell.ElideWords = n == ColumnNumber(GridColumn::Name);
-    }
+    fill.Cells.reserve(kGridColumns);
+    for (int n = 1; n <= kGridColumns; ++n)
+      fill.Cells.push_back(ToGridCell(row.Cells[static_cast<std::size_t>(n - 1)], n));
   }
   grid->setRows(std::move(rows));
   session_.CurrentEntryIndex = session_.Disk.EntryCount;
@@ -239,6 +460,7 @@ void DirectoryPanel::fill() {
 
   for (int n = 1; n <= kGridColumns; ++n)
     grid->setColumnWidthPx(n, ColumnWidthOf(session_.Language, n));
+  widenedColumn_ = widenedBy_ = 0;  // the widths are the stored ones again
   grid->setRedraw(true);
 
   totalsLines_ = contents.TotalsLines;
@@ -304,8 +526,13 @@ QString DirectoryPanel::imagePath() const { return imagePath_->text(); }
 
 std::vector<int> DirectoryPanel::selectedRecords() const {
   std::vector<int> records;
-  for (int n = 1; n <= grid_->selectedCount(); ++n)
-    records.push_back(static_cast<int>(grid_->rowData(grid_->selectedRow(n))));
+  // A range selected with Shift spans hidden rows too (deleted, continuation
+  // and "." rows while their check box is clear): commands see only the rows
+  // the user can see.
+  for (int n = 1; n <= grid_->selectedCount(); ++n) {
+    const int row = grid_->selectedRow(n);
+    if (grid_->rowVisible(row)) records.push_back(static_cast<int>(grid_->rowData(row)));
+  }
   return records;
 }
 

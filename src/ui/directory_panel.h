@@ -24,6 +24,8 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,10 +68,16 @@ class DirectoryPanel : public QWidget {
 
   void setImagePath(const QString& path);
   QString imagePath() const;
-  // The records of the selected rows, in selection order.
+  // The records of the selected rows that are shown, in row order.
   std::vector<int> selectedRecords() const;
 
   DirGrid* grid() const { return grid_; }
+
+  // Shows the popup of a T or F cell: its items, the one checked (-1 none);
+  // returns the item chosen, nothing when the popup was dismissed. Tests
+  // replace the menu.
+  using PopupChooser = std::function<std::optional<int>(const QStringList& items, int checked)>;
+  void setPopupChooser(PopupChooser chooser) { choosePopup_ = std::move(chooser); }
   const std::array<std::string, 3>& totalsLines() const { return totalsLines_; }
 
  signals:
@@ -83,12 +91,28 @@ class DirectoryPanel : public QWidget {
   // viewport.
   void contextMenuAsked(QPoint at);
   void keyReleased(int key);
+  // A key was pressed over the grid (not in a cell's editor).
+  void keyPressed(int key);
   // Something was dropped on the grid (source names the list it came from).
   void dropped(const QString& source);
+  // A record was edited in its NAME, EXT, T or F cell (the image or the
+  // records now hold the change).
+  void recordEdited(int record);
 
  private:
   void applyColumnSettings();
   void connectGrid();
+  void connectEditing();
+  GridOptions gridOptions() const;
+  // Shows the edited record again in every row of the grid that shows it or
+  // a continuation of it.
+  void showEditedRecord(int record);
+  // Gives a T or F column widened for its editor its width back.
+  void restoreWidenedColumn();
+  // Writes a column setting the user changed into the settings file.
+  void storeSetting(const std::string& key, const std::string& value);
+  // A left click on a T or F cell: the choice from its popup.
+  void chooseFromPopup(int row, int column);
 
   Session& session_;
   ControlRegistry& registry_;
@@ -96,6 +120,10 @@ class DirectoryPanel : public QWidget {
   QPoint pressAt_;
   QPixmap dragPicture_;    // a drop is possible here
   QPixmap noDropPicture_;  // no drop here
+  int widenedColumn_ = 0;  // the T or F column widened while it is edited
+  int widenedBy_ = 0;
+  bool committing_ = false;  // a commit is showing its refusal
+  PopupChooser choosePopup_;
 
   QLabel* title_ = nullptr;                // Label3
   QLabel* imagePath_ = nullptr;            // PathDsk

@@ -1,8 +1,10 @@
 #include "ui/principal.h"
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QVBoxLayout>
 
 #include "commands/command_runner.h"
@@ -70,6 +72,24 @@ Principal::~Principal() = default;
 // ---------------------------------------------------------------------------
 // Menus
 
+// The column menu: its check marks mirror which columns are shown. A column
+// switched on or off stays so until the grid is filled again.
+void Principal::ListDirec_HeaderRightClick() {
+  DirGrid* g = directory_->grid();
+  for (int n = 1; n <= kGridColumns; ++n)
+    menus_->setEntryChecked("columnsMenu", n - 1, g->columnVisible(n));
+  menus_->columnsMenu()->exec(QCursor::pos());
+}
+
+void Principal::columnsMenu_Click(int index) {
+  const int column = index + 1;
+  DirGrid* g = directory_->grid();
+  if (column < 1 || column > kGridColumns) return;
+  g->setColumnVisible(column, !g->columnVisible(column));
+  menus_->setEntryChecked("columnsMenu", index, g->columnVisible(column));
+  directory_->layoutTotalsLines();
+}
+
 void Principal::onMenuTriggered(const QString& menu, int entry) {
   if (menu == "FilesMenu") {
     FilesMenu_Click(entry);
@@ -85,6 +105,10 @@ void Principal::onMenuTriggered(const QString& menu, int entry) {
   }
   if (menu == "OptionsMenu" && menuEntryBase("OptionsMenu", entry) == "Audio") {
     AudioOptionsDialog::Open(session_, this);
+    return;
+  }
+  if (menu == "columnsMenu") {
+    columnsMenu_Click(entry);
     return;
   }
   if (menu == "ConvMenu") {
@@ -147,12 +171,26 @@ void Principal::connectPanels() {
   connect(directory_, &DirectoryPanel::saveClicked, this, [this] { SaveBtn_Click(); });
   connect(directory_, &DirectoryPanel::undoClicked, this, [this] { UndoBtn_Click(); });
   connect(directory_, &DirectoryPanel::filled, this, [this] { RefreshDirtyState(); });
+  connect(directory_, &DirectoryPanel::recordEdited, this, [this](int) {
+    sectorView_->showSector(true);
+    RefreshDirtyState();
+  });
   connect(directory_, &DirectoryPanel::recordSelected, this,
           [this](int record) { ListDirec_SelectionChange(record); });
   connect(directory_, &DirectoryPanel::contextMenuAsked, this,
           [this](QPoint at) { ListDirec_MouseDown(Qt::RightButton, at); });
   connect(directory_, &DirectoryPanel::keyReleased, this,
           [this](int key) { ListDirec_KeyUp(key); });
+  // A header under the pointer shows the column's long name (its entry of
+  // the column menu).
+  connect(directory_->grid(), &DirGrid::headerHover, this, [this](int column) {
+    directory_->grid()->setTipText(
+        ToQString(menus_->entryCaption("columnsMenu", column - 1)));
+  });
+  connect(directory_->grid(), &DirGrid::headerRightClick, this,
+          [this](int, int) { ListDirec_HeaderRightClick(); });
+  connect(directory_, &DirectoryPanel::keyPressed, this,
+          [this](int key) { ListDirec_KeyDown(key); });
   connect(directory_, &DirectoryPanel::dropped, this,
           [this](const QString& source) { ListDirec_DragDrop(source); });
 

@@ -97,6 +97,7 @@ class Principal : public QMainWindow, public LanguageSink, private CommandHost {
   // The grid's own entry points to the same commands.
   void ListDirec_MouseDown(int button, QPoint at);
   void ListDirec_KeyUp(int key);
+  void ListDirec_KeyDown(int key);
   void ListDirec_DragDrop(const QString& source);
 
   // --- File menu and the Save and Undo buttons -----------------------------
@@ -109,6 +110,8 @@ class Principal : public QMainWindow, public LanguageSink, private CommandHost {
 
   // --- Menus and option lists ---------------------------------------------
   void LanguageMenu_Click(int index);
+  void ListDirec_HeaderRightClick();
+  void columnsMenu_Click(int index);
   void OpcionChar_Click(int index);
   void VerAsc_Click(int index);
   void Anchos_Click(int index);

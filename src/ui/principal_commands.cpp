@@ -13,6 +13,7 @@
 #include "ui/pc_browser.h"
 #include "ui/pc_browser_panel.h"
 #include "ui/principal.h"
+#include "workflow/file_menu_actions.h"
 
 namespace brindle {
 
@@ -62,6 +63,13 @@ void Principal::ListDirec_KeyUp(int key) {
   if (key != Qt::Key_Delete) return;
   popupOrigin_ = kGridOrigin;
   PopMenu_Click(kDeleteMenuIndex);
+}
+
+// Esc reads the image again (asking first when it has unsaved changes). A
+// press, not a release: the Esc that ends a cell's edit is the editor's.
+void Principal::ListDirec_KeyDown(int key) {
+  if (key != Qt::Key_Escape) return;
+  if (RevertAfterAsking(session_)) showImage();
 }
 
 // PC files dropped on the grid are copied into the image.

@@ -46,6 +46,8 @@ class WindowMenus : public QObject {
 
   // The context menu, opened over either list.
   QMenu* contextMenu() const { return contextMenu_; }
+  // The menu of column names, opened over the grid's header row.
+  QMenu* columnsMenu() const { return columnsMenu_; }
 
  signals:
   // An entry was chosen: its menu's object name and position.

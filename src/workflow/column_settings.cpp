@@ -1,5 +1,6 @@
 #include "workflow/column_settings.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -45,6 +46,34 @@ int ColumnWidthOf(const LanguageState& ls, int n) {
   long v = 0;
   if (NumberOf(ColumnWidthList, n, v) && v >= 0 && v < 100000) return static_cast<int>(v);
   return kDefaultWidths[n - 1];
+}
+
+namespace {
+
+std::string Joined(const std::vector<std::string>& list) {
+  std::string out;
+  for (const std::string& item : list) {
+    if (!out.empty()) out += ",";
+    out += item;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string StoreColumnWidth(LanguageState& ls, int n, int width) {
+  std::vector<std::string> widths;
+  for (int k = 1; k <= kGridColumns; ++k)
+    widths.push_back(std::to_string(k == n ? std::max(0, width) : ColumnWidthOf(ls, k)));
+  ls.ColumnWidthList = widths;
+  return Joined(widths);
+}
+
+std::string StoreColumnOrder(LanguageState& ls, const std::array<int, kGridColumns>& positions) {
+  std::vector<std::string> order;
+  for (int p : positions) order.push_back(std::to_string(p));
+  ls.ColumnOrderList = order;
+  return Joined(order);
 }
 
 int ColumnPositionOf(const LanguageState& ls, int n) {

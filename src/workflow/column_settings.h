@@ -3,6 +3,7 @@
 // that a user-edited settings file leaves out or spoils.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "core/language_state.h"
@@ -17,6 +18,14 @@ std::string ColumnHeaderOf(const LanguageState& ls, int n);
 int ColumnWidthOf(const LanguageState& ls, int n);
 int ColumnPositionOf(const LanguageState& ls, int n);
 bool ColumnVisibleOf(const LanguageState& ls, int fileSystemType, int n);
+// A column the user resized or moved: the lists in the session take the
+// change (so that every later fill shows it) and the text the settings file
+// stores for it is returned. ColumnWidths holds every column's width as now
+// used, with column n's replaced; ColumnOrder the display position of
+// columns 1 to 18 (positions[n - 1] for column n).
+std::string StoreColumnWidth(LanguageState& ls, int n, int width);
+std::string StoreColumnOrder(LanguageState& ls, const std::array<int, kGridColumns>& positions);
+
 // Grid colour e (0 to 2), or its built-in default when the file names none.
 RgbValue GridColorOf(const LanguageState& ls, int e);
 

@@ -1,6 +1,7 @@
 #include "workflow/file_menu_actions.h"
 
 #include "core/atomic_file.h"
+#include "core/ui_text.h"
 #include "disk/access_retry.h"
 #include "disk/blank_image.h"
 
@@ -97,6 +98,18 @@ std::optional<std::filesystem::path> SaveImageAs(Session& s, FileDialogs& dialog
 bool ConfirmExit(Session& s) {
   if (!IsDirty(s)) return true;
   return s.prompter().okCancel(kUnsavedChangesQuestion, s.AppTitle, PromptIcon::Question);
+}
+
+bool RevertAfterAsking(Session& s) {
+  if (s.Source.Path.empty() && s.Disk.SavedFile.empty()) return false;
+  if (IsDirty(s) &&
+      !s.prompter().yesNo(Tr(s.Language,
+                             "The open image has unsaved changes; read it again and lose them?",
+                             "La imagen abierta tiene cambios sin grabar, \xBFvolver a leerla y "
+                             "perderlos?"),
+                          s.AppTitle, PromptIcon::Question))
+    return false;
+  return RevertImage(s);
 }
 
 }  // namespace brindle

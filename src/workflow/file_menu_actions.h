@@ -71,4 +71,9 @@ inline constexpr const char* kUnsavedChangesQuestion =
     "The open image has unsaved changes; close and lose them?";
 bool ConfirmExit(Session& s);
 
+// Esc over the grid: reads the image again as it was last opened or saved
+// (RevertImage), after asking (Yes/No) when it has unsaved changes. True
+// when it was read again.
+bool RevertAfterAsking(Session& s);
+
 }  // namespace brindle

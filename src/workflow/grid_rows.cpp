@@ -136,6 +136,11 @@ std::string FormatDateTime(DateTime t) {
   return buf;
 }
 
+GridRow RecordRow(const Session& s, int record, const GridOptions& o) {
+  bool countsInSize = true;
+  return BuildRow(s, record, o, countsInSize);
+}
+
 GridContents BuildGridContents(const Session& s, const GridOptions& o) {
   GridContents out;
   const DiskInfo& disk = s.Disk;

@@ -73,6 +73,10 @@ struct GridContents {
 // totals lines.
 GridContents BuildGridContents(const Session& s, const GridOptions& options);
 
+// The row of one record (0 .. EntryCount - 1), as BuildGridContents builds
+// it: what a row shows again after its record was edited.
+GridRow RecordRow(const Session& s, int record, const GridOptions& options);
+
 // "dd/mm/yyyy hh:nn" of a date held as seconds since 1970 (no zone).
 std::string FormatDateTime(DateTime t);
 

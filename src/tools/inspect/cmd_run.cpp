@@ -5,6 +5,12 @@
 //   put:PCFILE[:NAME.EXT]  copies a PC file into the image (the copy command)
 //   delete:FULLNAME        deletes the entry of that full name (the delete
 //                          command)
+//   rename:FULLNAME:NEWNAME
+//                          renames the entry as the grid's NAME and EXT
+//                          editors do (NEWNAME as NAME.EXT; on OS-9 the
+//                          whole name)
+//   type:FULLNAME:T:F      sets the entry's type digit and format letter (B
+//                          or A) as the grid's T and F editors do
 //   save                   File > Save, into NEWIMAGE: commits, then writes
 // IMAGE itself is never written. Questions are answered with their first
 // choice (or with --answers in turn). Prints one JSON line per step:
@@ -16,8 +22,11 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include <utility>
 
 #include "core/text.h"
+#include "disk/edit_entry.h"
+#include "disk/file_system_table.h"
 #include "tools/inspect/command.h"
 #include "tools/inspect/image_edit.h"
 #include "tools/inspect/json.h"
@@ -52,6 +61,65 @@ StepResult DeleteStep(RunState& run, std::string_view arg) {
   return {r == DeleteResult::Deleted, DeleteResultName(r)};
 }
 
+// The live record of that full name (UTF-8, as `list` shows it) that can be
+// edited, else the first live one of that name (whose edit is refused); -1
+// when there is none.
+int EditedRecord(const Session& s, const std::string& fullName) {
+  const std::string name = Utf8ToCp1252(fullName);
+  int first = -1;
+  for (int i = 0; i < s.Disk.EntryCount && i < kMaxDirEntries; ++i) {
+    const DirEntry& e = s.DirEntries[static_cast<std::size_t>(i)];
+    if (e.deleted() || e.FullName != name) continue;
+    if (EditRefusal(s, i, EditField::Name).empty()) return i;
+    if (first < 0) first = i;
+  }
+  return first;
+}
+
+// Runs the edits in turn as the grid's editors run them one after another;
+// the first refusal stops the rest.
+StepResult EditSteps(RunState& run, const std::string& fullName,
+                     const std::vector<std::pair<EditField, std::string>>& edits) {
+  const int index = EditedRecord(run.S, fullName);
+  run.S.CurrentEntryIndex = index;
+  if (index < 0) return {false, "notFound"};
+  bool changed = false;
+  for (const auto& [field, text] : edits) {
+    const EditOutcome o = EditEntry(run.S, index, field, Utf8ToCp1252(text));
+    if (o.Result == EditResult::Refused) return {false, "refused"};
+    changed = changed || o.Result == EditResult::Changed;
+  }
+  return {true, changed ? "changed" : "unchanged"};
+}
+
+StepResult RenameStep(RunState& run, std::string_view arg) {
+  // rename:FULLNAME:NEWNAME
+  const std::size_t colon = arg.find(':');
+  if (colon == std::string_view::npos || colon + 1 >= arg.size()) return {false, "malformed"};
+  const std::string fullName(arg.substr(0, colon));
+  const std::string newName(arg.substr(colon + 1));
+  std::vector<std::pair<EditField, std::string>> edits;
+  const std::size_t dot = newName.rfind('.');
+  if (FileSystemOf(run.S).ExtWidth > 0 && dot != std::string::npos) {
+    edits.push_back({EditField::Name, newName.substr(0, dot)});
+    edits.push_back({EditField::Ext, newName.substr(dot + 1)});
+  } else {
+    edits.push_back({EditField::Name, newName});
+  }
+  return EditSteps(run, fullName, edits);
+}
+
+StepResult TypeStep(RunState& run, std::string_view arg) {
+  // type:FULLNAME:T:F, the name taken as all before the last two fields
+  const std::size_t second = arg.rfind(':');
+  if (second == std::string_view::npos || second == 0) return {false, "malformed"};
+  const std::size_t first = arg.rfind(':', second - 1);
+  if (first == std::string_view::npos || first == 0) return {false, "malformed"};
+  return EditSteps(run, std::string(arg.substr(0, first)),
+                   {{EditField::Type, std::string(arg.substr(first + 1, second - first - 1))},
+                    {EditField::Format, std::string(arg.substr(second + 1))}});
+}
+
 StepResult SaveStep(RunState& run, std::string_view) {
   const SaveOutcome saved = CommitAndWrite(run.S, run.Out);
   if (saved.Refused) return {false, "commitRefused"};
@@ -70,6 +138,8 @@ struct StepKind {
 constexpr StepKind kSteps[] = {
     {"put", "put:PCFILE[:NAME.EXT]", true, PutStep},
     {"delete", "delete:FULLNAME", true, DeleteStep},
+    {"rename", "rename:FULLNAME:NEWNAME", true, RenameStep},
+    {"type", "type:FULLNAME:T:F", true, TypeStep},
     {"save", "save", false, SaveStep},
 };
 
@@ -157,7 +227,7 @@ int RunSteps(const std::vector<std::string>& given) {
 
 InspectCommandRegistrar registrar(
     {"run", "IMAGE --out NEWIMAGE STEP... [--answers a,b,...] (steps: put:PCFILE[:NAME.EXT], "
-            "delete:FULLNAME, save)",
+            "delete:FULLNAME, rename:FULLNAME:NEWNAME, type:FULLNAME:T:F, save)",
      RunSteps});
 
 }  // namespace

@@ -145,11 +145,78 @@ TEST_F(InspectRunDecb, RefusedStepsAreNotOkAndSayWhy) {
   }
 }
 
+// rename and type run the grid's editors: the new name survives the save and
+// reopening, and imgtool reads the file under it with its bytes unchanged.
+TEST_F(InspectRunDecb, RenameSurvivesSaveAndImgtoolAgrees) {
+  struct Case {
+    const char* Imgtool;
+    const char* OldFullName;  // as `list` shows it
+    const char* NewName;
+    const char* NewImgtoolName;
+  };
+  const Case cases[] = {
+      {"coco_jvc_rsdos", "FILE.BIN", "new.dat", "NEW.DAT"},
+      {"coco_jvc_dgndos", "FILE.BIN", "NEW.DAT", "NEW.DAT"},
+      {"coco_jvc_os9", "FILE.BIN.BIN", "NEWNAME.DAT", "NEWNAME.DAT"},
+  };
+  const Bytes data = test::Noise(3000, 8);
+  test::WriteAll(dir_ / "file.bin", data);
+  for (const Case& c : cases) {
+    const std::string format = c.Imgtool;
+    const auto image = ImgtoolBlank(dir_, format, format + ".dsk");
+    ASSERT_TRUE(test::RunShell(dir_.path(),
+                               "imgtool put " + format + " " + format + ".dsk file.bin FILE.BIN"));
+    const std::string out = format + "_out.dsk";
+    ProgramRun run = test::RunImageInspect("run " + Q(image) + " --out " + Q(dir_ / out) +
+                                           " rename:" + c.OldFullName + ":" + c.NewName + " save");
+    ASSERT_EQ(run.Exit, 0) << run.Out;
+    const auto lines = Lines(run.Out);
+    ASSERT_EQ(lines.size(), 2u) << run.Out;
+    EXPECT_TRUE(Has(lines[0], "\"ok\":true,\"result\":\"changed\"")) << lines[0];
+
+    const auto listed = test::ImgtoolDir(dir_, format, out);
+    EXPECT_EQ(listed.count("FILE.BIN"), 0u) << format;
+    ASSERT_EQ(listed.count(c.NewImgtoolName), 1u) << format << "\n" << run.Out;
+    const std::optional<Bytes> got = test::ImgtoolGet(dir_, format, out, c.NewImgtoolName);
+    ASSERT_TRUE(got) << format;
+    EXPECT_TRUE(*got == data) << format;
+  }
+}
+
+TEST_F(InspectRunDecb, TypeStepWritesTheEntryAndRefusesWhereNotStored) {
+  const auto decb = ImgtoolBlank(dir_, "coco_jvc_rsdos", "decb.dsk");
+  const auto dragon = ImgtoolBlank(dir_, "coco_jvc_dgndos", "dragon.dsk");
+  test::WriteAll(dir_ / "file.bin", test::Noise(100, 9));
+  for (const char* format : {"coco_jvc_rsdos decb.dsk", "coco_jvc_dgndos dragon.dsk"})
+    ASSERT_TRUE(test::RunShell(dir_.path(),
+                               std::string("imgtool put ") + format + " file.bin FILE.BIN"));
+
+  ProgramRun run = test::RunImageInspect("run " + Q(decb) + " --out " + Q(dir_ / "out.dsk") +
+                                         " type:FILE.BIN:1:A type:FILE.BIN:1:A type:NOPE.BIN:0:B"
+                                         " type:FILE.BIN:9:A save");
+  EXPECT_EQ(run.Exit, 1) << run.Out;
+  const auto lines = Lines(run.Out);
+  ASSERT_EQ(lines.size(), 5u) << run.Out;
+  EXPECT_TRUE(Has(lines[0], "\"ok\":true,\"result\":\"changed\"")) << lines[0];
+  EXPECT_TRUE(Has(lines[1], "\"ok\":true,\"result\":\"unchanged\"")) << lines[1];
+  EXPECT_TRUE(Has(lines[2], "\"ok\":false,\"result\":\"notFound\"")) << lines[2];
+  EXPECT_TRUE(Has(lines[3], "\"ok\":false,\"result\":\"refused\"")) << lines[3];
+  const Bytes saved = test::ReadAll(dir_ / "out.dsk");
+  const std::size_t header = saved.size() - 35 * 18 * 256;
+  EXPECT_EQ(saved[header + test::kDecbDir + 11], 1);
+  EXPECT_EQ(static_cast<unsigned char>(saved[header + test::kDecbDir + 12]), 0xFF);
+
+  ProgramRun refused = test::RunImageInspect("run " + Q(dragon) + " --out " +
+                                             Q(dir_ / "dragon_out.dsk") + " type:FILE.BIN:1:A");
+  EXPECT_EQ(refused.Exit, 1) << refused.Out;
+  EXPECT_TRUE(Has(refused.Out, "does not store the type")) << refused.Out;
+}
+
 TEST(InspectRunCommandLine, MalformedStepsAreRefusedBeforeAnythingRuns) {
   TempDir dir;
   test::WriteAll(dir / "in.dsk", test::DecbImageBuilder(35).image());
   const std::string head = "run " + Q(dir / "in.dsk") + " --out " + Q(dir / "out.dsk") + " ";
-  for (const char* steps : {"save bogus", "save:now", "put:", "delete", "PUT:x save", ""}) {
+  for (const char* steps : {"save bogus", "save:now", "put:", "delete", "PUT:x save", "rename", "type:", ""}) {
     ProgramRun run = test::RunImageInspect(head + steps, test::Stderr::Merge);
     EXPECT_EQ(run.Exit, 2) << steps;
     EXPECT_FALSE(std::filesystem::exists(dir / "out.dsk")) << steps;

@@ -1,0 +1,131 @@
+#include "disk/edit_entry.h"
+
+#include "core/text.h"
+#include "core/ui_text.h"
+#include "disk/file_system_table.h"
+#include "disk/writer_messages.h"
+
+namespace brindle {
+
+namespace {
+
+std::string Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return TrimRight(text.substr(first));
+}
+
+EditOutcome Refuse(Session& s, std::string reason, bool report) {
+  if (report) ShowWriterMessage(s, reason);
+  return {EditResult::Refused, std::move(reason)};
+}
+
+}  // namespace
+
+std::string EditRefusal(const Session& s, int index, EditField field) {
+  std::string reason = WriteRefusalReason(s);
+  if (!reason.empty()) return reason;
+  const LanguageState& l = s.Language;
+  if (index < 0 || index >= s.Disk.EntryCount || index >= kMaxDirEntries)
+    return std::string(Tr(l, "No file is selected.", "No hay ning\xFAn fichero seleccionado."));
+  const DirEntry& e = s.DirEntries[static_cast<std::size_t>(index)];
+  if (e.deleted())
+    return "\"" + e.FullName +
+           std::string(Tr(l, "\" is deleted and cannot be edited.",
+                          "\" est\xE1 borrado y no se puede modificar."));
+  const FileSystemOps& fs = FileSystemOf(s);
+  if (fs.EditRecordRefusal) {
+    reason = fs.EditRecordRefusal(s, index);
+    if (!reason.empty()) return reason;
+  }
+  switch (field) {
+    case EditField::Name:
+      if (fs.NameWidth == 0 || !fs.Edited)
+        return std::string(Tr(l, "Files cannot be renamed on this disk.",
+                              "En este disco no se pueden renombrar ficheros."));
+      break;
+    case EditField::Ext:
+      if (fs.ExtWidth == 0 || !fs.Edited)
+        return std::string(Tr(l, "On this disk the extension is part of the name: edit the name.",
+                              "En este disco la extensi\xF3n es parte del nombre: modifique el "
+                              "nombre."));
+      break;
+    case EditField::Type:
+    case EditField::Format:
+      if (!fs.KeepsTypeAndFormat || !fs.Edited)
+        return std::string(Tr(l, "This disk does not store the type and format of its files.",
+                              "Este disco no guarda el tipo ni el formato de sus ficheros."));
+      break;
+  }
+  return {};
+}
+
+std::string EditText(const Session& s, int index, EditField field) {
+  if (index < 0 || index >= s.Disk.EntryCount || index >= kMaxDirEntries) return {};
+  const DirEntry& e = s.DirEntries[static_cast<std::size_t>(index)];
+  switch (field) {
+    case EditField::Name:
+      return Trimmed(e.Name);
+    case EditField::Ext:
+      return Trimmed(e.Ext);
+    case EditField::Type:
+      return std::to_string(e.FileType);
+    case EditField::Format:
+      return e.Format == 'A' || e.Format == 'B' ? std::string(1, e.Format) : std::string();
+  }
+  return {};
+}
+
+EditOutcome EditEntry(Session& s, int index, EditField field, std::string_view text, bool report) {
+  const std::string refusal = EditRefusal(s, index, field);
+  if (!refusal.empty()) return Refuse(s, refusal, report);
+  const LanguageState& l = s.Language;
+  const std::string value = UpperAscii(Trimmed(text));
+  if (value.empty()) return Refuse(s, WriterMessage(s, kMsgEnterText), report);
+
+  const FileSystemOps& fs = FileSystemOf(s);
+  DirEntry& e = s.DirEntries[static_cast<std::size_t>(index)];
+  switch (field) {
+    case EditField::Name:
+    case EditField::Ext: {
+      const bool name = field == EditField::Name;
+      const int width = name ? fs.NameWidth : fs.ExtWidth;
+      if (value.size() > static_cast<std::size_t>(width))
+        return Refuse(s,
+                      std::string(name ? Tr(l, "A name holds at most ", "Un nombre tiene como m\xE1ximo ")
+                                       : Tr(l, "An extension holds at most ",
+                                            "Una extensi\xF3n tiene como m\xE1ximo ")) +
+                          std::to_string(width) +
+                          std::string(Tr(l, " characters.", " caracteres.")),
+                      report);
+      std::string& stored = name ? e.Name : e.Ext;
+      if (Trimmed(stored) == value) return {EditResult::Unchanged, {}};
+      stored = value;
+      break;
+    }
+    case EditField::Type: {
+      const char c = value[0];
+      if (c < '0' || c > '3')
+        return Refuse(s, std::string(Tr(l, "The type is a digit from 0 to 3.",
+                                        "El tipo es un d\xEDgito del 0 al 3.")),
+                      report);
+      if (e.FileType == c - '0') return {EditResult::Unchanged, {}};
+      e.FileType = static_cast<std::uint8_t>(c - '0');
+      break;
+    }
+    case EditField::Format: {
+      const char c = value[0];
+      if (c != 'A' && c != 'B')
+        return Refuse(s, std::string(Tr(l, "The format is B (binary) or A (ASCII).",
+                                        "El formato es B (binario) o A (ASCII).")),
+                      report);
+      if (e.Format == c) return {EditResult::Unchanged, {}};
+      e.Format = c;
+      break;
+    }
+  }
+  fs.Edited(s, index);
+  return {EditResult::Changed, {}};
+}
+
+}  // namespace brindle

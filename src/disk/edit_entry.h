@@ -1,0 +1,48 @@
+// Editing a record in place, as the directory grid's editors do: its name,
+// extension, type or ASCII/binary format. The record changes at once; on
+// DECB the entry's first 16 bytes are written into the image as well, while
+// on the other file systems the record reaches the image with the commit
+// before saving (and counts as an unsaved change until then).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/session.h"
+
+namespace brindle {
+
+enum class EditField { Name, Ext, Type, Format };
+
+enum class EditResult {
+  Changed,    // the record (and on DECB the image) holds the new value
+  Unchanged,  // the value was the record's own: nothing was written
+  Refused,    // nothing changed; Reason says why
+};
+
+struct EditOutcome {
+  EditResult Result = EditResult::Refused;
+  std::string Reason;  // shown text of a refusal, "" otherwise
+};
+
+// Why the field of record index cannot be edited, or "" when it can: the
+// image refuses changes (FLEX, a damaged table), the record is deleted or no
+// record of the table, it is part of the volume's structure (a DragonDOS
+// continuation, an OS-9 root, identification, boot or "." entry), or the file
+// system does not keep that field.
+std::string EditRefusal(const Session& s, int index, EditField field);
+
+// The text the field shows for the record: the name and extension with
+// their padding trimmed, the type's digit, the format's letter.
+std::string EditText(const Session& s, int index, EditField field);
+
+// Sets the field of record index from text (Windows-1252, upper-cased a-z
+// only): NAME and EXT as typed, T from its first character (a digit 0-3),
+// F from its first character ("A" or "B"). Empty text, a name longer than
+// the file system allows and a type or format outside those choices are
+// refused with nothing changed. A refusal is reported in a message box when
+// report is set.
+EditOutcome EditEntry(Session& s, int index, EditField field, std::string_view text,
+                      bool report = true);
+
+}  // namespace brindle
