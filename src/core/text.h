@@ -11,6 +11,8 @@ namespace brindle {
 // Upper-cases a-z only; every other byte (accented letters included) stays,
 // so names written back to an image keep their exact bytes.
 std::string UpperAscii(std::string_view s);
+// Lower-cases A-Z only.
+std::string LowerAscii(std::string_view s);
 
 // Removes trailing spaces.
 std::string TrimRight(std::string_view s);

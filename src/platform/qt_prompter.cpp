@@ -7,6 +7,11 @@
 
 namespace brindle {
 
+QString PlainAmpersands(const QString& s) {
+  QString out = s;
+  return out.replace('&', "&&");
+}
+
 QString ToQString(std::string_view cp1252) {
   return QString::fromStdString(Cp1252ToUtf8(cp1252));
 }

@@ -13,6 +13,9 @@ namespace brindle {
 // byte texts meet Qt's Unicode.
 QString ToQString(std::string_view cp1252);
 std::string FromQString(const QString& s);
+// Button and menu texts treat "&" as a shortcut marker; captions from the
+// settings file mean a plain "&".
+QString PlainAmpersands(const QString& s);
 
 class QtPrompter : public Prompter {
  public:

@@ -5,26 +5,12 @@
 #include <QGroupBox>
 #include <QLabel>
 
+#include "core/text.h"
 #include "platform/qt_prompter.h"
 
 namespace brindle {
 
 namespace {
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
-// Button texts treat "&" as a shortcut marker; captions from the settings
-// file mean a plain "&".
-QString PlainAmpersands(const QString& s) {
-  QString out = s;
-  return out.replace('&', "&&");
-}
 
 QString CaptionOf(const QWidget* w) {
   if (auto* l = qobject_cast<const QLabel*>(w)) return l->text();
@@ -47,25 +33,25 @@ void SetCaptionOf(QWidget* w, const QString& text) {
 }  // namespace
 
 void ControlRegistry::addCaption(QWidget* control) {
-  captions_[Lower(FromQString(control->objectName()))] = {control, CaptionOf(control)};
+  captions_[LowerAscii(FromQString(control->objectName()))] = {control, CaptionOf(control)};
 }
 
 void ControlRegistry::addList(QComboBox* list, ListHooks hooks) {
-  lists_[Lower(FromQString(list->objectName()))] = {list, std::move(hooks)};
+  lists_[LowerAscii(FromQString(list->objectName()))] = {list, std::move(hooks)};
 }
 
 const ControlRegistry::Caption* ControlRegistry::findCaption(std::string_view name) const {
-  auto it = captions_.find(Lower(name));
+  auto it = captions_.find(LowerAscii(name));
   return it == captions_.end() ? nullptr : &it->second;
 }
 
 const ControlRegistry::List* ControlRegistry::findList(std::string_view name) const {
-  auto it = lists_.find(Lower(name));
+  auto it = lists_.find(LowerAscii(name));
   return it == lists_.end() ? nullptr : &it->second;
 }
 
 void ControlRegistry::setCaption(std::string_view control, std::string_view text) {
-  auto it = captions_.find(Lower(control));
+  auto it = captions_.find(LowerAscii(control));
   if (it == captions_.end()) return;
   SetCaptionOf(it->second.Widget, ToQString(text));
   it->second.Base = ToQString(text);
@@ -76,7 +62,7 @@ void ControlRegistry::showCaption(std::string_view control, std::string_view tex
 }
 
 void ControlRegistry::setBaseText(std::string_view control, std::string_view text) {
-  auto it = captions_.find(Lower(control));
+  auto it = captions_.find(LowerAscii(control));
   if (it != captions_.end()) it->second.Base = ToQString(text);
 }
 

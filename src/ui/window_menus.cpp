@@ -6,29 +6,11 @@
 #include <QMenuBar>
 #include <utility>
 
+#include "core/text.h"
 #include "platform/qt_prompter.h"
 #include "workflow/column_settings.h"
 
 namespace brindle {
-
-namespace {
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
-// Menu texts treat "&" as a shortcut marker; captions from the settings
-// file mean a plain "&".
-QString PlainAmpersands(const QString& s) {
-  QString out = s;
-  return out.replace('&', "&&");
-}
-
-}  // namespace
 
 WindowMenus::WindowMenus(QMainWindow& window, const LanguageState& language)
     : QObject(&window), window_(window) {
@@ -99,16 +81,16 @@ void WindowMenus::addMenu(const QString& name, QMenu* menu) {
   menu->setObjectName(name);
   Menu m;
   m.Widget = menu;
-  menus_[Lower(FromQString(name))] = std::move(m);
+  menus_[LowerAscii(FromQString(name))] = std::move(m);
 }
 
 WindowMenus::Menu* WindowMenus::findMenu(std::string_view name) {
-  auto it = menus_.find(Lower(name));
+  auto it = menus_.find(LowerAscii(name));
   return it == menus_.end() ? nullptr : &it->second;
 }
 
 const WindowMenus::Menu* WindowMenus::findMenu(std::string_view name) const {
-  auto it = menus_.find(Lower(name));
+  auto it = menus_.find(LowerAscii(name));
   return it == menus_.end() ? nullptr : &it->second;
 }
 
@@ -128,7 +110,7 @@ void WindowMenus::addEntry(std::string_view menu) {
   if (!m) return;
   const int index = static_cast<int>(m->Entries.size());
   QAction* a = nullptr;
-  if (Lower(menu) == "mainmenu") {
+  if (LowerAscii(menu) == "mainmenu") {
     a = window_.menuBar()->addMenu(QString())->menuAction();
   } else {
     // New entries go before the fixed ones (the Options menu keeps four).
@@ -139,7 +121,7 @@ void WindowMenus::addEntry(std::string_view menu) {
     m->Widget->insertAction(before, a);
     const QString name = m->Widget->objectName();
     connect(a, &QAction::triggered, this, [this, name, index] { emit triggered(name, index); });
-    if (Lower(menu) == "languagemenu" || Lower(menu) == "columnsmenu") a->setCheckable(true);
+    if (LowerAscii(menu) == "languagemenu" || LowerAscii(menu) == "columnsmenu") a->setCheckable(true);
   }
   m->Entries.push_back({a, {}});
 }
@@ -151,7 +133,7 @@ void WindowMenus::setEntry(std::string_view menu, int index, std::string_view ca
   while (static_cast<int>(m->Entries.size()) <= index) addEntry(menu);
   MenuEntry& e = m->Entries[static_cast<std::size_t>(index)];
   const QString text = ToQString(caption);
-  if (Lower(menu) == "mainmenu") {
+  if (LowerAscii(menu) == "mainmenu") {
     e.Action->setText(PlainAmpersands(text));
     if (e.Action->menu()) e.Action->menu()->setTitle(PlainAmpersands(text));
   } else {

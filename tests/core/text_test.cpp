@@ -7,9 +7,11 @@
 namespace brindle {
 namespace {
 
-TEST(Text, UpperCasesAsciiLettersOnly) {
+TEST(Text, ChangesTheCaseOfAsciiLettersOnly) {
   EXPECT_EQ(UpperAscii("\x61\xE9\xDF\xFF"), "\x41\xE9\xDF\xFF");
   EXPECT_EQ(UpperAscii("file.bas"), "FILE.BAS");
+  EXPECT_EQ(LowerAscii("\x41\xC9\xDF\xFF"), "\x61\xC9\xDF\xFF");
+  EXPECT_EQ(LowerAscii("ColumnsMenu"), "columnsmenu");
 }
 
 TEST(Text, Cp1252RoundTripsEveryAssignedByte) {
