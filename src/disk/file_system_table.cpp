@@ -4,6 +4,7 @@
 #include "core/text.h"
 #include "core/ui_text.h"
 #include "disk/decb/decb_layout.h"
+#include "disk/geometry.h"
 #include "disk/delete_entry.h"
 #include "disk/dragondos/dragondos_layout.h"
 #include "disk/os9/os9_names.h"
@@ -15,7 +16,7 @@ namespace brindle {
 
 namespace {
 
-constexpr std::int64_t kSector = 256;
+constexpr std::int64_t kSector = kSectorSize;
 constexpr std::uint8_t kOs9DirectoryAttribute = 0x80;
 constexpr std::uint8_t kDragonProtectedFlag = 0x02;
 

@@ -14,6 +14,7 @@
 
 #include "core/disk_record.h"
 #include "core/language_state.h"
+#include "disk/geometry.h"
 
 namespace brindle {
 
@@ -54,7 +55,7 @@ inline constexpr RangedBox kFirstSectorBox{0, 1, 1};
 // The sector sizes the dialog lists, and the one it puts back when a size is
 // typed in instead of chosen.
 inline constexpr std::array<int, 7> kSectorByteSizes = {128, 256, 512, 1024, 2048, 4096, 8128};
-inline constexpr int kDefaultSectorBytes = 256;
+inline constexpr int kDefaultSectorBytes = kSectorSize;
 
 // The value of a box's text: the number the text begins with (0 when none),
 // or the box's default when that number lies outside its range.
