@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/bytes.h"
 
@@ -32,6 +33,8 @@ struct DiskInfo {
   Bytes DmkBaseline;
   Bytes AllocMap;           // allocation table as read from the image
   Bytes ComputedAllocMap;   // DragonDOS bitmap rebuilt from the directory
+  // The sectors the last reading of the image found damage in, ascending.
+  std::vector<std::int64_t> DamagedSectors;
   int FileSystemType = 0;   // kDecb .. kFlex; -1 only while detecting
   std::string PcFolder;     // PC folder of the open image file (as the system names it)
   int Tracks = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "disk/damage_places.h"
 #include "disk/detect.h"
 #include "disk/dmk_container.h"
 #include "disk/file_system_table.h"
@@ -113,6 +114,7 @@ ReadReport AnalyseImage(Session& s) {
   // OS-9 tree reader stops on its last record.
   s.CurrentEntryIndex = fs.ReaderEndsOnLastRecord ? count - 1 : count;
   if (jvcHeader) ApplyJvcGeometry(s, jvc);
+  s.Disk.DamagedSectors = DamagedSectors(read.Report, s.Disk.FileSystemType, s.Disk.SectorsPerTrack);
   return std::move(read.Report);
 }
 

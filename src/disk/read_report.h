@@ -65,13 +65,18 @@ struct ReadFinding {
   std::string Other;          // a second file, when the report names one
   std::uint8_t Found = 0;     // the byte on the disk
   std::uint8_t Expected = 0;  // the byte rebuilt from the directory
+  // The sectors the damage lies in, where the fields above do not give them
+  // (OS-9: the descriptor, and the segment a segment finding names).
+  std::int64_t Lsn = -1;
+  std::int64_t SegmentLsn = -1;
+  std::int64_t SegmentSectors = 0;
 };
 
 class ReadReport {
  public:
   void note(ReadFinding finding) { findings_.push_back(std::move(finding)); }
   void note(ReadDamage kind, std::string where = {}, std::int64_t number = 0) {
-    note(ReadFinding{kind, std::move(where), number, {}, 0, 0});
+    note(ReadFinding{kind, std::move(where), number, {}, 0, 0, -1, -1, 0});
   }
   // Makes the image read-only; the first reason given is the one kept.
   void refuseWrites(std::string_view why) {

@@ -99,6 +99,12 @@ std::string MapRuler(int tracks) {
   return out;
 }
 
+namespace {
+
+std::string DrawAreas(MapPainter& map, const Session& s, int tracks, int spt, int selected);
+
+}  // namespace
+
 std::optional<std::string> DrawDiskMap(PixelCanvas& canvas, const Session& s, int selected) {
   const DiskInfo& d = s.Disk;
   if (d.DiskData.empty()) return std::nullopt;
@@ -115,6 +121,17 @@ std::optional<std::string> DrawDiskMap(PixelCanvas& canvas, const Session& s, in
   MapPainter map(canvas, tracks, spt);
   map.outlines();
   if (spt == 0) return std::string{};
+  std::string table = DrawAreas(map, s, tracks, spt, selected);
+  // The damage the reading found shows whatever else holds the sector.
+  for (const std::int64_t lsn : d.DamagedSectors)
+    if (map.onMap(lsn)) map.paint(lsn, kMapDamage);
+  return table;
+}
+
+namespace {
+
+std::string DrawAreas(MapPainter& map, const Session& s, int tracks, int spt, int selected) {
+  const DiskInfo& d = s.Disk;
 
   const FileSystemOps& fs = FileSystemOf(s);
   const std::int64_t cells = static_cast<std::int64_t>(tracks) * spt;
@@ -182,6 +199,8 @@ std::optional<std::string> DrawDiskMap(PixelCanvas& canvas, const Session& s, in
   return table;
 }
 
+}  // namespace
+
 std::optional<SectorPosition> MapHitTest(int x, int y, int tracks, int sectorsPerTrack) {
   const int spt = sectorsPerTrack;
   if (spt <= 0 || tracks <= 0) return std::nullopt;
@@ -202,6 +221,7 @@ MapLegend MapLegendAt(const PixelCanvas& canvas, int x, int y) {
   if (c == kMapFile) return MapLegend::Used;
   if (c == kMapWronglyFree) return MapLegend::WronglyFree;
   if (c == kMapFree) return MapLegend::Free;
+  if (c == kMapDamage) return MapLegend::Damaged;
   return MapLegend::Keep;
 }
 
@@ -218,6 +238,9 @@ std::string MapLegendText(const Session& s, MapLegend legend) {
                             "Sectores o Granulos FAT incorrectamente libres"));
     case MapLegend::Free:
       return std::string(Tr(s.Language, "Free sectors", "Sectores Libres"));
+    case MapLegend::Damaged:
+      return std::string(Tr(s.Language, "Damaged sectors, as reported when the image was read",
+                            "Sectores da\xF1" "ados, seg\xFA" "n el informe de la lectura"));
     default:
       return {};
   }

@@ -38,6 +38,9 @@ inline constexpr Rgb kMapDirectory{220, 220, 0};
 inline constexpr Rgb kMapAllocationTable{180, 180, 180};
 inline constexpr Rgb kMapFree{100, 200, 100};
 inline constexpr Rgb kMapWronglyFree{200, 100, 100};
+// Sectors the reading of the image found damage in (Disk.DamagedSectors),
+// painted over everything else.
+inline constexpr Rgb kMapDamage{255, 0, 255};
 
 // Map rows for a number of tracks (one even without tracks).
 int MapRows(int tracks);
@@ -51,7 +54,8 @@ std::string MapRuler(int tracks);
 
 // Draws the map of the open image with record `selected` (an index of
 // DirEntries; -1 or any index no record has: none) as the current file,
-// resizing the canvas to the map (see kMapTracksAlwaysDrawn). Returns the EditFAT text: the allocation
+// resizing the canvas to the map (see kMapTracksAlwaysDrawn), and the
+// damaged sectors of the image over everything else. Returns the EditFAT text: the allocation
 // table's bytes in decimal, each followed by a space ("" when the image has
 // no table the map can show). Nothing is drawn, and nullopt returned, when
 // the image holds no data.
@@ -63,7 +67,7 @@ std::optional<std::string> DrawDiskMap(PixelCanvas& canvas, const Session& s, in
 std::optional<SectorPosition> MapHitTest(int x, int y, int tracks, int sectorsPerTrack);
 
 // What the colour under the pointer means.
-enum class MapLegend { Keep, Empty, CurrentFile, Overlap, Used, WronglyFree, Free };
+enum class MapLegend { Keep, Empty, CurrentFile, Overlap, Used, WronglyFree, Free, Damaged };
 MapLegend MapLegendAt(const PixelCanvas& canvas, int x, int y);
 // The tooltip text of a legend, in the session's language ("" for Keep and
 // Empty).

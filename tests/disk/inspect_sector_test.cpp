@@ -66,6 +66,20 @@ TEST(InspectMap, DrawsTheMapAsAPicture) {
   const std::size_t cell = header.size() + (191 * 1 + 1) * 3;
   EXPECT_EQ(ppm.substr(cell, 3), Bytes("\x64\x64\xC8", 3));
 
+  EXPECT_NE(r.Out.find("\"damaged\":[]"), std::string::npos) << r.Out;
+
+  // Granule 20 marked used with no file in it: its nine sectors (track 10,
+  // the second row) in the damage colour, and listed.
+  image.setFat(20, 0xC1);
+  test::WriteAll(dir / "a.dsk", image.image());
+  r = test::RunImageInspect("map " + path + " --out '" + out + "'");
+  ASSERT_EQ(r.Exit, 0) << r.Out;
+  EXPECT_NE(r.Out.find("\"damaged\":[180,181,182,183,184,185,186,187,188]"), std::string::npos)
+      << r.Out;
+  const Bytes marked = test::ReadAll(out);
+  EXPECT_EQ(marked.substr(header.size() + (191 * 13 + 1) * 3, 3), Bytes("\xFF\x00\xFF", 3));
+  EXPECT_EQ(marked.substr(header.size() + (191 * 13 + 10) * 3, 3), Bytes("\x64\xC8\x64", 3));
+
   EXPECT_EQ(test::RunImageInspect("map " + path).Exit, 2);
 }
 

@@ -52,22 +52,22 @@ void ReadSegments(Os9TreeWalk& w, DirEntry& e, std::string_view name, std::int64
     const std::int64_t lsn = os9::SegmentLsn(e.Chain, at);
     std::int64_t count = os9::SegmentSectors(e.Chain, at);
     if (lsn >= w.boundSectors) {
-      w.note(ReadDamage::kOs9SegmentOutside, Where(name, lsnOfFd));
+      w.note(ReadDamage::kOs9SegmentOutside, Where(name, lsnOfFd), lsnOfFd, lsn, count);
       return;
     }
     if (lsn < w.systemSectors) {
-      w.note(ReadDamage::kOs9SystemArea, Where(name, lsnOfFd));
+      w.note(ReadDamage::kOs9SystemArea, Where(name, lsnOfFd), lsnOfFd, lsn, count);
       return;
     }
     bool cut = false;
     if (lsn + count > w.boundSectors) {
       count = w.boundSectors - lsn;
       cut = true;
-      w.note(ReadDamage::kOs9SegmentOutside, Where(name, lsnOfFd));
+      w.note(ReadDamage::kOs9SegmentOutside, Where(name, lsnOfFd), lsnOfFd, lsn, count);
     }
     for (const auto& [first, end] : seen) {
       if (lsn < end && first < lsn + count) {
-        w.note(ReadDamage::kOs9SegmentOverlap, Where(name, lsnOfFd));
+        w.note(ReadDamage::kOs9SegmentOverlap, Where(name, lsnOfFd), lsnOfFd, lsn, count);
         return;
       }
     }
@@ -79,7 +79,7 @@ void ReadSegments(Os9TreeWalk& w, DirEntry& e, std::string_view name, std::int64
     if (want > 0) {
       if (want > w.dataBudget) {
         want = w.dataBudget;
-        w.note(ReadDamage::kOs9TooMuchData, Where(name, lsnOfFd));
+        w.note(ReadDamage::kOs9TooMuchData, Where(name, lsnOfFd), lsnOfFd);
         cut = true;
       }
       const std::int64_t from = lsn * kSectorSize;
@@ -91,14 +91,14 @@ void ReadSegments(Os9TreeWalk& w, DirEntry& e, std::string_view name, std::int64
         e.Data.append(image, static_cast<std::size_t>(from), static_cast<std::size_t>(there));
       w.dataBudget -= there;
       if (there < want) {
-        if (!cut) w.note(ReadDamage::kOs9DataBeyondImage, Where(name, lsnOfFd));
+        if (!cut) w.note(ReadDamage::kOs9DataBeyondImage, Where(name, lsnOfFd), lsnOfFd);
         return;
       }
     }
     if (cut) return;
   }
   if (static_cast<std::int64_t>(e.Data.size()) < size)
-    w.note(ReadDamage::kOs9FileShorterThanSize, Where(name, lsnOfFd));
+    w.note(ReadDamage::kOs9FileShorterThanSize, Where(name, lsnOfFd), lsnOfFd);
 }
 
 void ReadDirectory(Os9TreeWalk& w, int dirIndex, std::string_view dirName, int& index, int level) {
@@ -151,16 +151,16 @@ void ReadOs9Record(Os9TreeWalk& w, std::string_view name, std::int64_t descripto
   const std::int64_t offset = descriptorPosition - 1;
   const std::int64_t lsn = offset >= 0 ? offset / kSectorSize : -1;
   if (offset < 0 || offset >= static_cast<std::int64_t>(image.size())) {
-    w.note(ReadDamage::kOs9DescriptorOutside, Where(name, lsn));
+    w.note(ReadDamage::kOs9DescriptorOutside, Where(name, lsn), lsn);
     return;
   }
   if (lsn < w.systemSectors) {
-    w.note(ReadDamage::kOs9SystemArea, Where(name, lsn));
+    w.note(ReadDamage::kOs9SystemArea, Where(name, lsn), lsn);
     return;
   }
   e.Descriptor = SliceBytes(image, static_cast<std::size_t>(offset), kSectorSize);
   if (e.Descriptor.size() < static_cast<std::size_t>(kSectorSize))
-    w.note(ReadDamage::kOs9DescriptorCut, Where(name, lsn));
+    w.note(ReadDamage::kOs9DescriptorCut, Where(name, lsn), lsn);
   const os9::Descriptor fd(e.Descriptor);
 
   e.Attributes = fd.attributes();
@@ -170,7 +170,7 @@ void ReadOs9Record(Os9TreeWalk& w, std::string_view name, std::int64_t descripto
   e.Size = fd.size();
   if (e.Size < 0) {
     // Nothing sound can be read from it; it adds no sectors to the total.
-    w.note(ReadDamage::kOs9NegativeSize, Where(name, lsn));
+    w.note(ReadDamage::kOs9NegativeSize, Where(name, lsn), lsn);
     return;
   }
   e.Sectors = (e.Size + kSectorSize - 1) / kSectorSize;
@@ -187,7 +187,7 @@ void ReadOs9Record(Os9TreeWalk& w, std::string_view name, std::int64_t descripto
   // other directory is entered, whatever its name: its files must be seen.
   if (name == "." || name == "..") return;
   if (!w.entered.insert(lsn).second) {
-    w.note(ReadDamage::kOs9DirectoryLoop, Where(name, lsn));
+    w.note(ReadDamage::kOs9DirectoryLoop, Where(name, lsn), lsn);
     return;
   }
   ReadDirectory(w, self, name, index, level);

@@ -25,8 +25,11 @@ struct Os9TreeWalk {
 
   Session& s;
   ReadReport report;
-  void note(ReadDamage kind, std::string where) {
-    report.note(kind, std::move(where));
+  // `lsn` is the descriptor's sector; a segment finding also gives the
+  // segment (first sector, count).
+  void note(ReadDamage kind, std::string where, std::int64_t lsn = -1,
+            std::int64_t segmentLsn = -1, std::int64_t segmentSectors = 0) {
+    report.note({kind, std::move(where), 0, {}, 0, 0, lsn, segmentLsn, segmentSectors});
     report.refuseWrites(kOs9DamagedRefusal);
   }
   // Sectors that can hold files: the volume size in use, but never past the

@@ -3,7 +3,8 @@
 // Opens the image as the program does and draws its disk map as the window
 // draws it (record N as the current file; none without --select), written
 // as a binary PPM picture of the map's own size. Prints the picture's size,
-// the ruler's lines and the allocation table's text as JSON.
+// the ruler's lines, the allocation table's text and the damaged sectors
+// (logical sector numbers, those the reading found damage in) as JSON.
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -74,6 +75,9 @@ int RunMap(const std::vector<std::string>& args) {
     j.value(ruler.substr(at, nl - at));
   j.endArray();
   j.key("fat").value(*table);
+  j.key("damaged").beginArray();
+  for (const std::int64_t lsn : s.Disk.DamagedSectors) j.value(lsn);
+  j.endArray();
   j.endObject();
   std::printf("%s\n", j.str().c_str());
   return 0;

@@ -1,0 +1,83 @@
+#include "disk/damage_places.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/disk_record.h"
+#include "disk/decb/decb_layout.h"
+#include "disk/dragondos/dragondos_layout.h"
+
+namespace brindle {
+
+namespace {
+
+// A file-system field can name a granule or a segment far past any disk;
+// no finding adds more sectors than this.
+constexpr std::int64_t kMostSectorsPerFinding = 1 << 16;
+
+void AddRun(std::vector<std::int64_t>& out, std::int64_t first, std::int64_t count) {
+  if (first < 0) return;
+  count = std::clamp<std::int64_t>(count, 0, kMostSectorsPerFinding);
+  for (std::int64_t k = 0; k < count; ++k) out.push_back(first + k);
+}
+
+// The nine sectors of DECB granule g (only where the granules lie as on an
+// 18-sector track).
+void AddGranule(std::vector<std::int64_t>& out, std::int64_t g, int spt) {
+  if (spt != decb::kSectorsPerTrack || g < 0 || g > 0xFF) return;
+  AddRun(out, static_cast<std::int64_t>(decb::GranuleFirstLsn(static_cast<int>(g))),
+         decb::kGranuleSectors);
+}
+
+// The directory sector of the DragonDOS entry a broken chain leaves from:
+// the report names the break as "NAME  [entry -> next] why".
+void AddBrokenChain(std::vector<std::int64_t>& out, const std::string& where, int spt) {
+  const std::size_t open = where.rfind("  [");
+  if (open == std::string::npos || spt <= 0) return;
+  std::int64_t entry = 0;
+  std::size_t at = open + 3;
+  bool digits = false;
+  while (at < where.size() && where[at] >= '0' && where[at] <= '9' && entry < 1000) {
+    entry = entry * 10 + (where[at++] - '0');
+    digits = true;
+  }
+  if (!digits || entry >= dragondos::kMaxEntries) return;
+  AddRun(out, dragondos::DirectoryLsn(spt) + entry / dragondos::kEntriesPerSector, 1);
+}
+
+}  // namespace
+
+std::vector<std::int64_t> DamagedSectors(const ReadReport& report, int fileSystem,
+                                         int sectorsPerTrack) {
+  std::vector<std::int64_t> out;
+  const int spt = sectorsPerTrack;
+  for (const ReadFinding& f : report.findings()) {
+    switch (f.Kind) {
+      case ReadDamage::kDecbStartInUse:
+      case ReadDamage::kDecbChainLoop:
+      case ReadDamage::kDecbFatDifference:
+        if (fileSystem == kDecb) AddGranule(out, f.Number, spt);
+        break;
+      case ReadDamage::kDragonBitmapDifference:
+        // Bit b of bitmap byte k stands for sector 8k + b.
+        if (fileSystem == kDragonDos) AddRun(out, f.Number * 8, 8);
+        break;
+      case ReadDamage::kDragonBrokenChain:
+        if (fileSystem == kDragonDos) AddBrokenChain(out, f.Where, spt);
+        break;
+      case ReadDamage::kOs9SegmentOutside:
+      case ReadDamage::kOs9SegmentOverlap:
+        AddRun(out, f.SegmentLsn, f.SegmentSectors);
+        AddRun(out, f.Lsn, 1);
+        break;
+      default:
+        AddRun(out, f.Lsn, 1);
+        break;
+    }
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+}  // namespace brindle
