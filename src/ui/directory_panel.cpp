@@ -14,6 +14,7 @@
 #include <QCursor>
 #include <QLocale>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimeZone>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -36,6 +37,10 @@
 namespace brindle {
 
 namespace {
+
+constexpr int kSortPicture = 17;
+// A sorted column is this much wider, to make room for its sort mark.
+constexpr int kSortMarkWidth = 25;
 
 GridColumnSpec ColumnSpecFor(int n, const std::string& header) {
   GridColumnSpec spec;
@@ -226,7 +231,10 @@ DirectoryPanel::DirectoryPanel(Session& session, ControlRegistry& registry, QWid
   // sets (fills, the T and F editors) are never stored.
   connect(grid_, &DirGrid::columnWidthChanged, this, [this](int column, int width, bool&) {
     // A widened T or F column stores the width it has without its editor.
-    const int stored = column == widenedColumn_ ? width - widenedBy_ : width;
+    int stored = column == widenedColumn_ ? width - widenedBy_ : width;
+    // A sorted column is shown wider by its sort mark, which is not stored.
+    for (const SortKey& key : sortKeys_)
+      if (ColumnNumber(key.Column) == column && key.Order > 0) stored -= kSortMarkWidth;
     if (column == widenedColumn_) widenedColumn_ = widenedBy_ = 0;
     storeSetting("ColumnWidths", StoreColumnWidth(session_.Language, column, stored));
     layoutTotalsLines();
@@ -239,6 +247,11 @@ DirectoryPanel::DirectoryPanel(Session& session, ControlRegistry& registry, QWid
   });
   connectGrid();
   connectEditing();
+  connect(grid_, &DirGrid::columnClick, this, [this](int column) { clickHeader(column); });
+  // Picture 17 is the sort mark a sorted column shows in its header.
+  std::vector<QIcon> pictures(kSortPicture + 1);
+  pictures[kSortPicture] = style()->standardIcon(QStyle::SP_ArrowDown);
+  grid_->setHeaderPictures(pictures);
 }
 
 void DirectoryPanel::connectGrid() {
@@ -443,6 +456,17 @@ void DirectoryPanel::fill() {
   const GridOptions options = gridOptions();
   grid->setNumberMarks(options.Marks);
   GridContents contents = BuildGridContents(session_, options);
+  // A DECB directory holds the sorted order itself; other images keep
+  // theirs, and only the rows follow the keys.
+  if (SortActive(sortKeys_) && session_.Disk.FileSystemType != kDecb) {
+    const std::vector<int> order = SortedRecordOrder(session_, sortKeys_, options);
+    std::vector<GridRow> sortedRows;
+    sortedRows.reserve(contents.Rows.size());
+    for (int record : order)
+      if (static_cast<std::size_t>(record) < contents.Rows.size())
+        sortedRows.push_back(contents.Rows[static_cast<std::size_t>(record)]);
+    if (sortedRows.size() == contents.Rows.size()) contents.Rows = std::move(sortedRows);
+  }
 
   std::vector<GridRowFill> rows;
   rows.reserve(contents.Rows.size());
@@ -460,6 +484,12 @@ void DirectoryPanel::fill() {
 
   for (int n = 1; n <= kGridColumns; ++n)
     grid->setColumnWidthPx(n, ColumnWidthOf(session_.Language, n));
+  for (const SortKey& key : sortKeys_) {
+    const int n = ColumnNumber(key.Column);
+    grid->setHeaderPicture(n, key.Order > 0 ? kSortPicture : -1);
+    grid->setHeaderPictureOnRight(n, true);
+    if (key.Order > 0) grid->setColumnWidthPx(n, ColumnWidthOf(session_.Language, n) + kSortMarkWidth);
+  }
   widenedColumn_ = widenedBy_ = 0;  // the widths are the stored ones again
   grid->setRedraw(true);
 
@@ -505,11 +535,33 @@ void DirectoryPanel::showDirty(bool dirty) {
 }
 
 void DirectoryPanel::clearSortState() {
-  for (const GridSortKey& key : grid_->sortKeys()) {
-    grid_->setHeaderPicture(key.Column, -1);
-    grid_->setColumnWidthPx(key.Column, grid_->columnWidthPx(key.Column) - 25);
+  for (const SortKey& key : sortKeys_) {
+    const int n = ColumnNumber(key.Column);
+    grid_->setHeaderPicture(n, -1);
+    if (key.Order > 0) grid_->setColumnWidthPx(n, grid_->columnWidthPx(n) - kSortMarkWidth);
   }
+  sortKeys_.clear();
   grid_->sortKeys().clear();
+}
+
+void DirectoryPanel::clickHeader(int column) {
+  if (column < 1 || column > kGridColumns) return;
+  const auto c = static_cast<GridColumn>(column);
+  const auto key = std::find_if(sortKeys_.begin(), sortKeys_.end(),
+                                [c](const SortKey& k) { return k.Column == c; });
+  // The third click asks its question under the normal pointer.
+  const bool sorts = key == sortKeys_.end() || key->Order < 2;
+  if (sorts) QApplication::setOverrideCursor(Qt::WaitCursor);
+  const SortClickOutcome out = ClickSortHeader(session_, sortKeys_, c, gridOptions());
+  if (sorts) QApplication::restoreOverrideCursor();
+  // The grid's own key list mirrors these keys, for its header.
+  grid_->sortKeys().clear();
+  for (const SortKey& k : sortKeys_)
+    grid_->sortKeys().push_back({ColumnNumber(k.Column), k.Order,
+                                 SortsNumerically(k.Column) ? GridSortMode::Numeric
+                                                            : GridSortMode::TextNoCase});
+  if (out.Result == SortClickResult::Declined) return;
+  emit sorted(out.Result == SortClickResult::Reverted);
 }
 
 void DirectoryPanel::setAlternateRowColor(RgbValue color) {
