@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTest>
 
 #include "disk/edit_entry.h"
@@ -13,6 +15,8 @@
 #include "disk/writers/blank_images.h"
 #include "platform/dir_grid.h"
 #include "support/decb_builder.h"
+#include "disk/file_system_table.h"
+#include "ui/preview_panel.h"
 #include "ui/principal_fixture.h"
 #include "workflow/column_settings.h"
 #include "workflow/image_workflow.h"
@@ -191,6 +195,53 @@ TEST_F(GridSortWindowTest, DragonDosSortChangesNoByteAndKeepsAPendingRename) {
   const int alpha = static_cast<int>(g->rowData(RowShowing(*w, "ALPHA")));
   EXPECT_FALSE(w->session().DirEntries[static_cast<std::size_t>(alpha)].deleted());
   EXPECT_EQ(w->session().DirEntries[static_cast<std::size_t>(alpha)].FullName, "ALPHA.BIN");
+}
+
+}  // namespace
+}  // namespace brindle
+
+namespace brindle {
+namespace {
+
+// Selecting a row makes its record current, chooses the preview's character
+// set by a whole upper-case extension and shows the file's first sector.
+TEST_F(GridSortWindowTest, SelectingARowShowsItsFirstSectorAndCharacterSet) {
+  Bytes image;
+  {
+    test::ScriptedPrompter p;
+    Session s{p};
+    test::OpenBlankDragon(s);
+    const Bytes data(900, 'd');
+    ASSERT_EQ(PutFileIntoImage(s, "ONE.BIN", false, &data), PutResult::Stored);
+    ASSERT_TRUE(CommitBeforeSaving(s).Written);
+    image = s.Disk.DiskData;
+  }
+  WriteAll(files / "DRAGON.DSK", image);
+  DecbImageBuilder b;
+  b.addFile({"FAR", "BIN", Bytes(300, 'f'), 2, false, {34}});
+  b.addFile({"LOW", "DAT", Bytes(300, 'l'), 2, false, {3}});
+  auto w = openedFile("FAR.DSK", b.image());
+  auto box = [&](const char* name) { return w->findChild<QLineEdit*>(name)->text(); };
+  auto charSet = [&] {
+    return w->findChild<QComboBox*>(QString::fromUtf8("Opci\xC3\xB3nChar"))->currentIndex();
+  };
+  w->directory()->grid()->setCurrentRow(1);
+  EXPECT_EQ(w->session().CurrentEntryIndex, 0);
+  EXPECT_EQ(box("Granulo"), "34");
+  EXPECT_EQ(box("Track"), "18");
+  EXPECT_EQ(box("Sector"), "1");
+  EXPECT_EQ(charSet(), static_cast<int>(RowMode::Coco));
+  w->findChild<QComboBox*>(QString::fromUtf8("Opci\xC3\xB3nChar"))->setCurrentIndex(2);
+  w->directory()->grid()->setCurrentRow(2);
+  EXPECT_EQ(charSet(), static_cast<int>(RowMode::CocoBas));  // DAT leaves it
+  EXPECT_EQ(box("Granulo"), "3");
+
+  ASSERT_TRUE(w->pcBrowser()->selectFile("DRAGON.DSK"));
+  w->directory()->grid()->setCurrentRow(RowShowing(*w, "ONE"));
+  const Extents where = RecordExtents(w->session(), 0);
+  ASSERT_FALSE(where.empty());
+  EXPECT_EQ(box("Track"), QString::number(where.front().FirstLsn / 18));
+  EXPECT_EQ(box("Sector"), QString::number(where.front().FirstLsn % 18 + 1));
 }
 
 }  // namespace
