@@ -482,13 +482,12 @@ void DirectoryPanel::fill() {
   session_.CurrentEntryIndex = session_.Disk.EntryCount;
   session_.Disk.TotalBytes = contents.TotalBytes;
 
-  for (int n = 1; n <= kGridColumns; ++n)
-    grid->setColumnWidthPx(n, ColumnWidthOf(session_.Language, n));
+  for (int n = 1; n <= kGridColumns; ++n) grid->setColumnWidthPx(n, shownWidth(n));
   for (const SortKey& key : sortKeys_) {
     const int n = ColumnNumber(key.Column);
     grid->setHeaderPicture(n, key.Order > 0 ? kSortPicture : -1);
     grid->setHeaderPictureOnRight(n, true);
-    if (key.Order > 0) grid->setColumnWidthPx(n, ColumnWidthOf(session_.Language, n) + kSortMarkWidth);
+    if (key.Order > 0) grid->setColumnWidthPx(n, shownWidth(n) + kSortMarkWidth);
   }
   widenedColumn_ = widenedBy_ = 0;  // the widths are the stored ones again
   grid->setRedraw(true);
@@ -509,6 +508,23 @@ void DirectoryPanel::fill() {
   showDeleted_->setEnabled(session_.Disk.DeletedCount != 0);
   showContinues_->setEnabled(session_.Disk.ContinuationCount != 0);
   registry_.showCaption("Label3", DirectoryTitle(registry_.baseText("Label3"), session_.Disk));
+}
+
+int DirectoryPanel::shownWidth(int n) const {
+  const int width = ColumnWidthOf(session_.Language, n);
+  // The NAME and EXT columns at their shipped widths are made wide enough
+  // for a full 8-letter name and 3-letter extension in the grid's font; a
+  // width the user chose is kept as it is.
+  const int letters = n == ColumnNumber(GridColumn::Name) ? 8
+                      : n == ColumnNumber(GridColumn::Extension) ? 3
+                                                                 : 0;
+  if (letters == 0 || width != DefaultColumnWidth(n)) return width;
+  const QFontMetrics metrics(grid_->font());
+  int widest = 0;
+  for (char c = 'A'; c <= 'Z'; ++c)
+    widest = std::max(widest, metrics.horizontalAdvance(QLatin1Char(c)));
+  constexpr int kCellMargins = 12;
+  return std::max(width, letters * widest + kCellMargins);
 }
 
 void DirectoryPanel::layoutTotalsLines() {

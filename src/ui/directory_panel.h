@@ -112,6 +112,8 @@ class DirectoryPanel : public QWidget {
   void connectGrid();
   void connectEditing();
   GridOptions gridOptions() const;
+  // The width column n is shown at (before any sort mark).
+  int shownWidth(int n) const;
   // Shows the edited record again in every row of the grid that shows it or
   // a continuation of it.
   void showEditedRecord(int record);

@@ -125,6 +125,19 @@ TEST_F(GridSortWindowTest, ASortedColumnStoresItsWidthWithoutTheSortMark) {
   EXPECT_EQ(g->columnWidthPx(1), width + 25 + 10);
 }
 
+// The shipped NAME and EXT widths show a whole 8-letter name and 3-letter
+// extension in the grid's font; a width the user chose is kept.
+TEST_F(GridSortWindowTest, DefaultNameAndExtWidthsFitAFullName) {
+  auto w = openedDecb();
+  DirGrid* g = w->directory()->grid();
+  const QFontMetrics m(g->font());
+  EXPECT_GE(g->columnWidthPx(1), m.horizontalAdvance("WWWWWWWW"));
+  EXPECT_GE(g->columnWidthPx(2), m.horizontalAdvance("WWW"));
+  g->horizontalHeader()->resizeSection(0, 40);
+  w->directory()->fill();
+  EXPECT_EQ(g->columnWidthPx(1), 40);
+}
+
 TEST_F(GridSortWindowTest, NameThenSize) {
   DecbImageBuilder b;
   b.addFile({"X", "B", Bytes(900, 'x'), 2, false, {}});
