@@ -14,6 +14,7 @@
 #include <QCursor>
 #include <QLocale>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimeZone>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -36,6 +37,10 @@
 namespace brindle {
 
 namespace {
+
+constexpr int kSortPicture = 17;
+// A sorted column is this much wider, to make room for its sort mark.
+constexpr int kSortMarkWidth = 25;
 
 GridColumnSpec ColumnSpecFor(int n, const std::string& header) {
   GridColumnSpec spec;
@@ -226,7 +231,10 @@ DirectoryPanel::DirectoryPanel(Session& session, ControlRegistry& registry, QWid
   // sets (fills, the T and F editors) are never stored.
   connect(grid_, &DirGrid::columnWidthChanged, this, [this](int column, int width, bool&) {
     // A widened T or F column stores the width it has without its editor.
-    const int stored = column == widenedColumn_ ? width - widenedBy_ : width;
+    int stored = column == widenedColumn_ ? width - widenedBy_ : width;
+    // A sorted column is shown wider by its sort mark, which is not stored.
+    for (const SortKey& key : sortKeys_)
+      if (ColumnNumber(key.Column) == column && key.Order > 0) stored -= kSortMarkWidth;
     if (column == widenedColumn_) widenedColumn_ = widenedBy_ = 0;
     storeSetting("ColumnWidths", StoreColumnWidth(session_.Language, column, stored));
     layoutTotalsLines();
@@ -239,6 +247,11 @@ DirectoryPanel::DirectoryPanel(Session& session, ControlRegistry& registry, QWid
   });
   connectGrid();
   connectEditing();
+  connect(grid_, &DirGrid::columnClick, this, [this](int column) { clickHeader(column); });
+  // Picture 17 is the sort mark a sorted column shows in its header.
+  std::vector<QIcon> pictures(kSortPicture + 1);
+  pictures[kSortPicture] = style()->standardIcon(QStyle::SP_ArrowDown);
+  grid_->setHeaderPictures(pictures);
 }
 
 void DirectoryPanel::connectGrid() {
@@ -443,6 +456,17 @@ void DirectoryPanel::fill() {
   const GridOptions options = gridOptions();
   grid->setNumberMarks(options.Marks);
   GridContents contents = BuildGridContents(session_, options);
+  // A DECB directory holds the sorted order itself; other images keep
+  // theirs, and only the rows follow the keys.
+  if (SortActive(sortKeys_) && session_.Disk.FileSystemType != kDecb) {
+    const std::vector<int> order = SortedRecordOrder(session_, sortKeys_, options);
+    std::vector<GridRow> sortedRows;
+    sortedRows.reserve(contents.Rows.size());
+    for (int record : order)
+      if (static_cast<std::size_t>(record) < contents.Rows.size())
+        sortedRows.push_back(contents.Rows[static_cast<std::size_t>(record)]);
+    if (sortedRows.size() == contents.Rows.size()) contents.Rows = std::move(sortedRows);
+  }
 
   std::vector<GridRowFill> rows;
   rows.reserve(contents.Rows.size());
@@ -458,8 +482,13 @@ void DirectoryPanel::fill() {
   session_.CurrentEntryIndex = session_.Disk.EntryCount;
   session_.Disk.TotalBytes = contents.TotalBytes;
 
-  for (int n = 1; n <= kGridColumns; ++n)
-    grid->setColumnWidthPx(n, ColumnWidthOf(session_.Language, n));
+  for (int n = 1; n <= kGridColumns; ++n) grid->setColumnWidthPx(n, shownWidth(n));
+  for (const SortKey& key : sortKeys_) {
+    const int n = ColumnNumber(key.Column);
+    grid->setHeaderPicture(n, key.Order > 0 ? kSortPicture : -1);
+    grid->setHeaderPictureOnRight(n, true);
+    if (key.Order > 0) grid->setColumnWidthPx(n, shownWidth(n) + kSortMarkWidth);
+  }
   widenedColumn_ = widenedBy_ = 0;  // the widths are the stored ones again
   grid->setRedraw(true);
 
@@ -479,6 +508,23 @@ void DirectoryPanel::fill() {
   showDeleted_->setEnabled(session_.Disk.DeletedCount != 0);
   showContinues_->setEnabled(session_.Disk.ContinuationCount != 0);
   registry_.showCaption("Label3", DirectoryTitle(registry_.baseText("Label3"), session_.Disk));
+}
+
+int DirectoryPanel::shownWidth(int n) const {
+  const int width = ColumnWidthOf(session_.Language, n);
+  // The NAME and EXT columns at their shipped widths are made wide enough
+  // for a full 8-letter name and 3-letter extension in the grid's font; a
+  // width the user chose is kept as it is.
+  const int letters = n == ColumnNumber(GridColumn::Name) ? 8
+                      : n == ColumnNumber(GridColumn::Extension) ? 3
+                                                                 : 0;
+  if (letters == 0 || width != DefaultColumnWidth(n)) return width;
+  const QFontMetrics metrics(grid_->font());
+  int widest = 0;
+  for (char c = 'A'; c <= 'Z'; ++c)
+    widest = std::max(widest, metrics.horizontalAdvance(QLatin1Char(c)));
+  constexpr int kCellMargins = 12;
+  return std::max(width, letters * widest + kCellMargins);
 }
 
 void DirectoryPanel::layoutTotalsLines() {
@@ -505,11 +551,33 @@ void DirectoryPanel::showDirty(bool dirty) {
 }
 
 void DirectoryPanel::clearSortState() {
-  for (const GridSortKey& key : grid_->sortKeys()) {
-    grid_->setHeaderPicture(key.Column, -1);
-    grid_->setColumnWidthPx(key.Column, grid_->columnWidthPx(key.Column) - 25);
+  for (const SortKey& key : sortKeys_) {
+    const int n = ColumnNumber(key.Column);
+    grid_->setHeaderPicture(n, -1);
+    if (key.Order > 0) grid_->setColumnWidthPx(n, grid_->columnWidthPx(n) - kSortMarkWidth);
   }
+  sortKeys_.clear();
   grid_->sortKeys().clear();
+}
+
+void DirectoryPanel::clickHeader(int column) {
+  if (column < 1 || column > kGridColumns) return;
+  const auto c = static_cast<GridColumn>(column);
+  const auto key = std::find_if(sortKeys_.begin(), sortKeys_.end(),
+                                [c](const SortKey& k) { return k.Column == c; });
+  // The third click asks its question under the normal pointer.
+  const bool sorts = key == sortKeys_.end() || key->Order < 2;
+  if (sorts) QApplication::setOverrideCursor(Qt::WaitCursor);
+  const SortClickOutcome out = ClickSortHeader(session_, sortKeys_, c, gridOptions());
+  if (sorts) QApplication::restoreOverrideCursor();
+  // The grid's own key list mirrors these keys, for its header.
+  grid_->sortKeys().clear();
+  for (const SortKey& k : sortKeys_)
+    grid_->sortKeys().push_back({ColumnNumber(k.Column), k.Order,
+                                 SortsNumerically(k.Column) ? GridSortMode::Numeric
+                                                            : GridSortMode::TextNoCase});
+  if (out.Result == SortClickResult::Declined) return;
+  emit sorted(out.Result == SortClickResult::Reverted);
 }
 
 void DirectoryPanel::setAlternateRowColor(RgbValue color) {

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "workflow/grid_rows.h"
+#include "workflow/grid_sort.h"
 
 class QCheckBox;
 class QLabel;
@@ -61,6 +62,10 @@ class DirectoryPanel : public QWidget {
   void showDirty(bool dirty);
   // Forgets the grid's sort keys and their header pictures.
   void clearSortState();
+  // A click on the header of column (1 to 18): the next step of its sort
+  // key, as ListDirec's header does it.
+  void clickHeader(int column);
+  const SortKeys& sortKeys() const { return sortKeys_; }
   void setAlternateRowColor(RgbValue color);
   // Rows dragged from the grid are over a place that takes them (true) or
   // not.
@@ -98,12 +103,17 @@ class DirectoryPanel : public QWidget {
   // A record was edited in its NAME, EXT, T or F cell (the image or the
   // records now hold the change).
   void recordEdited(int record);
+  // A header click sorted the rows (reverted false) or reverted the image to
+  // its saved copy (reverted true); the window shows the image again.
+  void sorted(bool reverted);
 
  private:
   void applyColumnSettings();
   void connectGrid();
   void connectEditing();
   GridOptions gridOptions() const;
+  // The width column n is shown at (before any sort mark).
+  int shownWidth(int n) const;
   // Shows the edited record again in every row of the grid that shows it or
   // a continuation of it.
   void showEditedRecord(int record);
@@ -124,6 +134,7 @@ class DirectoryPanel : public QWidget {
   int widenedBy_ = 0;
   bool committing_ = false;  // a commit is showing its refusal
   PopupChooser choosePopup_;
+  SortKeys sortKeys_;  // kept across fills until the third click or another image
 
   QLabel* title_ = nullptr;                // Label3
   QLabel* imagePath_ = nullptr;            // PathDsk

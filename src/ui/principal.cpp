@@ -175,6 +175,15 @@ void Principal::connectPanels() {
     sectorView_->showSector(true);
     RefreshDirtyState();
   });
+  connect(directory_, &DirectoryPanel::sorted, this, [this](bool reverted) {
+    if (reverted) {
+      showImage();
+      return;
+    }
+    diskMap_->drawMap(-1);
+    FillDirectoryGrid();
+    sectorView_->showSector(true);
+  });
   connect(directory_, &DirectoryPanel::recordSelected, this,
           [this](int record) { ListDirec_SelectionChange(record); });
   connect(directory_, &DirectoryPanel::contextMenuAsked, this,

@@ -40,6 +40,8 @@ std::string ColumnHeaderOf(const LanguageState& ls, int n) {
   return kDefaultHeaders[n - 1];
 }
 
+int DefaultColumnWidth(int n) { return n < 1 || n > kGridColumns ? 0 : kDefaultWidths[n - 1]; }
+
 int ColumnWidthOf(const LanguageState& ls, int n) {
   const auto& ColumnWidthList = ls.ColumnWidthList;
   if (n < 1 || n > kGridColumns) return 0;

@@ -16,6 +16,8 @@ namespace brindle {
 // whether it is shown on the given file system.
 std::string ColumnHeaderOf(const LanguageState& ls, int n);
 int ColumnWidthOf(const LanguageState& ls, int n);
+// The width column n has when the settings file gives none.
+int DefaultColumnWidth(int n);
 int ColumnPositionOf(const LanguageState& ls, int n);
 bool ColumnVisibleOf(const LanguageState& ls, int fileSystemType, int n);
 // A column the user resized or moved: the lists in the session take the

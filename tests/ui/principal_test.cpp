@@ -367,7 +367,8 @@ TEST_F(PrincipalTest, TotalsLinesFollowAColumnResizedByTheUser) {
   ASSERT_TRUE(w->pcBrowser()->selectFile("GAME.DSK"));
   auto* line = label(*w, "totales0");
   const QString before = line->text();
-  w->directory()->grid()->horizontalHeader()->resizeSection(0, 65 + 70);  // NAME 70 pixels wider
+  const int nameWidth = w->directory()->grid()->columnWidthPx(1);
+  w->directory()->grid()->horizontalHeader()->resizeSection(0, nameWidth + 70);  // 70 wider
   const double characters = 70.0 / QFontMetrics(line->font()).horizontalAdvance('0');
   EXPECT_NEAR(line->text().indexOf(QRegularExpression("\\d")),
               before.indexOf(QRegularExpression("\\d")) + characters, 1.0);
@@ -385,7 +386,11 @@ TEST_F(PrincipalTest, ColumnSettingsApplyAndSpoiltOnesFallBack) {
   EXPECT_EQ(g->columnPosition(1), 2);
   EXPECT_EQ(g->columnPosition(2), 1);
   EXPECT_EQ(g->columnWidthPx(1), 80);
-  EXPECT_EQ(g->columnWidthPx(2), 33);
+  // EXT's default, fitted to a 3-letter extension in the grid's font.
+  int widest = 0;
+  for (char c = 'A'; c <= 'Z'; ++c)
+    widest = std::max(widest, QFontMetrics(g->font()).horizontalAdvance(QLatin1Char(c)));
+  EXPECT_EQ(g->columnWidthPx(2), std::max(33, 3 * widest + 12));
   EXPECT_EQ(g->columnWidthPx(18), 333);
   ls.ColumnOrderList = {"1", "1"};  // not a permutation: creation order
   w->FillDirectoryGrid();

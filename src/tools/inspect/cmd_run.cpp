@@ -11,6 +11,10 @@
 //                          whole name)
 //   type:FULLNAME:T:F      sets the entry's type digit and format letter (B
 //                          or A) as the grid's T and F editors do
+//   sort:COLUMN[:desc]     clicks the grid's header of COLUMN (NAME, EXT,
+//                          SIZE, ... or its number) until it sorts ascending
+//                          (or descending): a DECB directory takes the new
+//                          order, other images keep theirs
 //   save                   File > Save, into NEWIMAGE: commits, then writes
 // IMAGE itself is never written. Questions are answered with their first
 // choice (or with --answers in turn). Prints one JSON line per step:
@@ -30,6 +34,7 @@
 #include "tools/inspect/command.h"
 #include "tools/inspect/image_edit.h"
 #include "tools/inspect/json.h"
+#include "workflow/grid_sort.h"
 
 namespace brindle::inspect {
 namespace {
@@ -37,6 +42,7 @@ namespace {
 struct RunState {
   Session& S;
   std::string Out;  // NEWIMAGE
+  SortKeys Keys;    // the grid's sort keys, kept from step to step
 };
 
 // How a step ended: whether it did what it was asked, and a short word for
@@ -120,6 +126,23 @@ StepResult TypeStep(RunState& run, std::string_view arg) {
                     {EditField::Format, std::string(arg.substr(second + 1))}});
 }
 
+StepResult SortStep(RunState& run, std::string_view arg) {
+  // sort:COLUMN or sort:COLUMN:desc
+  const std::size_t colon = arg.find(':');
+  const std::string_view mode = colon == std::string_view::npos ? "" : arg.substr(colon + 1);
+  if (mode != "" && mode != "desc" && mode != "asc") return {false, "malformed"};
+  const std::optional<GridColumn> column = ColumnByKeyName(std::string(arg.substr(0, colon)));
+  if (!column) return {false, "unknownColumn"};
+  const int wanted = mode == "desc" ? 2 : 1;
+  const GridOptions options;
+  for (int click = 0; click < 3; ++click) {
+    const SortClickOutcome o = ClickSortHeader(run.S, run.Keys, *column, options);
+    if (o.Result == SortClickResult::Declined) return {false, "declined"};
+    if (o.Order == wanted) return {true, "sorted"};
+  }
+  return {false, "notSorted"};
+}
+
 StepResult SaveStep(RunState& run, std::string_view) {
   const SaveOutcome saved = CommitAndWrite(run.S, run.Out);
   if (saved.Refused) return {false, "commitRefused"};
@@ -140,6 +163,7 @@ constexpr StepKind kSteps[] = {
     {"delete", "delete:FULLNAME", true, DeleteStep},
     {"rename", "rename:FULLNAME:NEWNAME", true, RenameStep},
     {"type", "type:FULLNAME:T:F", true, TypeStep},
+    {"sort", "sort:COLUMN[:desc]", true, SortStep},
     {"save", "save", false, SaveStep},
 };
 
@@ -214,7 +238,7 @@ int RunSteps(const std::vector<std::string>& given) {
   CliPrompter prompter(options.Answers);
   Session s(prompter);
   if (!OpenImageInProgramLanguage(s, options.Positional[0])) return 1;
-  RunState run{s, *out};
+  RunState run{s, *out, {}};
   bool allOk = true;
   for (const Step& step : steps) {
     const std::size_t firstShown = prompter.shown().size();
@@ -227,7 +251,7 @@ int RunSteps(const std::vector<std::string>& given) {
 
 InspectCommandRegistrar registrar(
     {"run", "IMAGE --out NEWIMAGE STEP... [--answers a,b,...] (steps: put:PCFILE[:NAME.EXT], "
-            "delete:FULLNAME, rename:FULLNAME:NEWNAME, type:FULLNAME:T:F, save)",
+            "delete:FULLNAME, rename:FULLNAME:NEWNAME, type:FULLNAME:T:F, sort:COLUMN[:desc], save)",
      RunSteps});
 
 }  // namespace

@@ -183,6 +183,54 @@ TEST_F(InspectRunDecb, RenameSurvivesSaveAndImgtoolAgrees) {
   }
 }
 
+TEST_F(InspectRunDecb, SortStepsOrderTheDecbDirectoryAndLeaveOtherImagesAlone) {
+  const Bytes b = test::Noise(3000, 11), a = test::Noise(200, 12), c = test::Noise(5000, 13);
+  test::WriteAll(dir_ / "b.bin", b);
+  test::WriteAll(dir_ / "a.bin", a);
+  test::WriteAll(dir_ / "c.bin", c);
+  struct Case {
+    const char* Imgtool;
+    bool Reordered;
+  };
+  for (const Case& k : {Case{"coco_jvc_rsdos", true}, Case{"coco_jvc_dgndos", false}}) {
+    const std::string format = k.Imgtool;
+    const auto image = ImgtoolBlank(dir_, format, format + ".dsk");
+    for (const char* f : {"b", "a", "c"}) {
+      std::string upper(f);
+      upper[0] = static_cast<char>(upper[0] - 'a' + 'A');
+      ASSERT_TRUE(test::RunShell(dir_.path(), "imgtool put " + format + " " + format + ".dsk " +
+                                                  f + ".bin " + upper + ".BIN"));
+    }
+    // What a save alone makes of the image (the commit may tidy it).
+    ASSERT_EQ(test::RunImageInspect("run " + Q(image) + " --out " + Q(dir_ / "plain.dsk") + " save")
+                  .Exit,
+              0);
+    const Bytes plain = test::ReadAll(dir_ / "plain.dsk");
+    for (const bool desc : {false, true}) {
+      const std::string out = format + (desc ? "_desc.dsk" : "_asc.dsk");
+      ProgramRun run = test::RunImageInspect("run " + Q(image) + " --out " + Q(dir_ / out) +
+                                             (desc ? " sort:NAME:desc" : " sort:name") + " save");
+      ASSERT_EQ(run.Exit, 0) << run.Out;
+      EXPECT_TRUE(Has(Lines(run.Out)[0], "\"ok\":true,\"result\":\"sorted\"")) << run.Out;
+      std::string text;
+      ASSERT_TRUE(test::RunShell(dir_.path(), "imgtool dir " + format + " " + out, &text));
+      std::vector<std::string> order;
+      for (const auto& row : test::ImgtoolDirRows(text)) order.push_back(row[0]);
+      std::vector<std::string> expected = {"B.BIN", "A.BIN", "C.BIN"};
+      if (k.Reordered) expected = desc ? std::vector<std::string>{"C.BIN", "B.BIN", "A.BIN"}
+                                       : std::vector<std::string>{"A.BIN", "B.BIN", "C.BIN"};
+      EXPECT_EQ(order, expected) << format << text;
+      if (!k.Reordered) EXPECT_TRUE(test::ReadAll(dir_ / out) == plain) << format;
+      EXPECT_TRUE(test::ImgtoolGet(dir_, format, out, "A.BIN") == a) << format;
+      EXPECT_TRUE(test::ImgtoolGet(dir_, format, out, "B.BIN") == b) << format;
+      EXPECT_TRUE(test::ImgtoolGet(dir_, format, out, "C.BIN") == c) << format;
+    }
+  }
+  ProgramRun bad = test::RunImageInspect("run " + Q(dir_ / "coco_jvc_rsdos.dsk") + " --out " +
+                                         Q(dir_ / "x.dsk") + " sort:NOPE");
+  EXPECT_TRUE(Has(bad.Out, "unknownColumn")) << bad.Out;
+}
+
 TEST_F(InspectRunDecb, TypeStepWritesTheEntryAndRefusesWhereNotStored) {
   const auto decb = ImgtoolBlank(dir_, "coco_jvc_rsdos", "decb.dsk");
   const auto dragon = ImgtoolBlank(dir_, "coco_jvc_dgndos", "dragon.dsk");

@@ -1,0 +1,162 @@
+#include "workflow/grid_sort.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <numeric>
+
+#include "disk/decb/decb_layout.h"
+#include "workflow/file_menu_actions.h"
+
+namespace brindle {
+
+namespace {
+
+const char* const kKeyNames[kGridColumns] = {
+    "NAME", "EXT",    "T",      "F",   "SE",  "GR",  "SIZE", "USED", "DIFER",
+    "EFFIC%", "ATT", "CREATION", "UPDATE", "IGR", "SLG", "BLS", "NCDE", "SEQUENCE"};
+
+std::string Lower(std::string t) {
+  for (char& c : t)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return t;
+}
+
+// The text a cell is compared by when its column sorts as text.
+std::string CellText(const CellSpec& c) {
+  switch (c.Kind) {
+    case CellKind::Text:
+      return Lower(c.Text);
+    case CellKind::Number:
+      return std::to_string(c.Number);
+    case CellKind::Real: {
+      char buf[64];
+      std::snprintf(buf, sizeof buf, "%g", c.Real);
+      return buf;
+    }
+    case CellKind::Date:
+      return c.Date == 0 ? std::string() : FormatDateTime(c.Date);
+  }
+  return {};
+}
+
+double CellNumber(const CellSpec& c) {
+  switch (c.Kind) {
+    case CellKind::Number:
+      return static_cast<double>(c.Number);
+    case CellKind::Real:
+      return c.Real;
+    case CellKind::Date:
+      return static_cast<double>(c.Date);
+    case CellKind::Text:
+      return std::strtod(c.Text.c_str(), nullptr);
+  }
+  return 0;
+}
+
+// Below zero when a sorts before b by this column ascending, zero when equal.
+int Compare(const CellSpec& a, const CellSpec& b, GridColumn column) {
+  if (SortsNumerically(column)) {
+    const double x = CellNumber(a), y = CellNumber(b);
+    return x < y ? -1 : (y < x ? 1 : 0);
+  }
+  const std::string x = CellText(a), y = CellText(b);
+  return x < y ? -1 : (y < x ? 1 : 0);
+}
+
+bool IsPermutation(const std::vector<int>& order, int n) {
+  if (static_cast<int>(order.size()) != n) return false;
+  std::vector<bool> seen(order.size(), false);
+  for (int r : order) {
+    if (r < 0 || r >= n || seen[static_cast<std::size_t>(r)]) return false;
+    seen[static_cast<std::size_t>(r)] = true;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool SortActive(const SortKeys& keys) {
+  return std::any_of(keys.begin(), keys.end(), [](const SortKey& k) { return k.Order > 0; });
+}
+
+bool SortsNumerically(GridColumn c) {
+  return c == GridColumn::Size || c == GridColumn::UsedBytes || c == GridColumn::Difference;
+}
+
+std::vector<int> SortedRecordOrder(const Session& s, const SortKeys& keys,
+                                   const GridOptions& options) {
+  const GridContents grid = BuildGridContents(s, options);
+  std::vector<int> order(grid.Rows.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    const GridRow& ra = grid.Rows[static_cast<std::size_t>(a)];
+    const GridRow& rb = grid.Rows[static_cast<std::size_t>(b)];
+    for (const SortKey& k : keys) {
+      if (k.Order == 0) continue;
+      const int c = Compare(ra.cell(k.Column), rb.cell(k.Column), k.Column);
+      if (c != 0) return k.Order == 1 ? c < 0 : c > 0;
+    }
+    return false;
+  });
+  std::vector<int> records;
+  records.reserve(order.size());
+  for (int i : order) records.push_back(grid.Rows[static_cast<std::size_t>(i)].Record);
+  return records;
+}
+
+void WriteDirectoryInOrder(Session& s, const std::vector<int>& order) {
+  if (s.Disk.FileSystemType != kDecb) return;
+  const int n = std::min(s.Disk.EntryCount, static_cast<int>(decb::kMaxEntries));
+  if (!IsPermutation(order, n)) return;
+  Bytes& data = s.Disk.DiskData;
+  if (data.size() < decb::EntryOffset(n)) return;
+  const Bytes old(data.begin() + static_cast<std::ptrdiff_t>(decb::EntryOffset(0)),
+                  data.begin() + static_cast<std::ptrdiff_t>(decb::EntryOffset(n)));
+  std::vector<DirEntry> records(s.DirEntries.begin(), s.DirEntries.begin() + n);
+  int current = -1;
+  for (int i = 0; i < n; ++i) {
+    const int from = order[static_cast<std::size_t>(i)];
+    std::copy_n(old.begin() + static_cast<std::ptrdiff_t>(from * decb::kEntryBytes),
+                decb::kEntryBytes,
+                data.begin() + static_cast<std::ptrdiff_t>(decb::EntryOffset(i)));
+    s.DirEntries[static_cast<std::size_t>(i)] = records[static_cast<std::size_t>(from)];
+    if (from == s.CurrentEntryIndex) current = i;
+  }
+  if (current >= 0) s.CurrentEntryIndex = current;
+}
+
+SortClickOutcome ClickSortHeader(Session& s, SortKeys& keys, GridColumn column,
+                                 const GridOptions& options) {
+  SortClickOutcome out;
+  auto it = std::find_if(keys.begin(), keys.end(),
+                         [column](const SortKey& k) { return k.Column == column; });
+  if (it == keys.end()) {
+    keys.push_back({column, 0});
+    it = keys.end() - 1;
+    out.KeyAdded = true;
+  }
+  if (it->Order < 2) {
+    ++it->Order;
+    out.Order = it->Order;
+    WriteDirectoryInOrder(s, SortedRecordOrder(s, keys, options));
+    return out;
+  }
+  if (!RevertAfterAsking(s)) {
+    out.Result = SortClickResult::Declined;
+    out.Order = it->Order;
+    return out;
+  }
+  for (SortKey& k : keys) k.Order = 0;
+  out.Result = SortClickResult::Reverted;
+  return out;
+}
+
+std::optional<GridColumn> ColumnByKeyName(const std::string& name) {
+  const std::string wanted = Lower(name);
+  for (int n = 1; n <= kGridColumns; ++n)
+    if (Lower(kKeyNames[n - 1]) == wanted || std::to_string(n) == wanted)
+      return static_cast<GridColumn>(n);
+  return std::nullopt;
+}
+
+}  // namespace brindle

@@ -1,0 +1,70 @@
+// Sorting the directory grid by its column headers. Each header click steps
+// its column's key through ascending, descending and back to none; the keys
+// sort the rows in the order they were first clicked (the first is the
+// primary key). On a DECB disk the new order is written into the image by
+// moving each directory entry's 32 bytes, and the records follow; elsewhere
+// the image and the records keep their order and only the view is sorted.
+// The third click reverts the image to its saved copy, asking first when it
+// holds changes.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/session.h"
+#include "workflow/grid_column.h"
+#include "workflow/grid_rows.h"
+
+namespace brindle {
+
+struct SortKey {
+  GridColumn Column = GridColumn::Name;
+  int Order = 0;  // 0 none, 1 ascending, 2 descending
+};
+
+// The keys in priority order. Keys stay after a revert with order 0, so a
+// later click on the column starts again at ascending in its old place.
+using SortKeys = std::vector<SortKey>;
+
+// Whether any key sorts.
+bool SortActive(const SortKeys& keys);
+
+// Columns compared as numbers; all others as text, ignoring case.
+bool SortsNumerically(GridColumn c);
+
+// The records 0 .. EntryCount - 1 (hidden ones included) in the order the
+// keys give them; equal rows keep their record order.
+std::vector<int> SortedRecordOrder(const Session& s, const SortKeys& keys,
+                                   const GridOptions& options);
+
+// Moves DECB directory entries so that entry i holds what entry order[i]
+// held (all 32 bytes, so a name keeps every byte), and the records with
+// them. The allocation table and the files' bytes are not touched. Does
+// nothing on other file systems, or when order is not a permutation of the
+// records.
+void WriteDirectoryInOrder(Session& s, const std::vector<int>& order);
+
+enum class SortClickResult {
+  Sorted,    // the keys sort: on DECB the image now holds the new order
+  Reverted,  // third click: the keys are cleared and the image read again
+  Declined,  // third click, but the user kept the unsaved changes
+};
+
+struct SortClickOutcome {
+  SortClickResult Result = SortClickResult::Sorted;
+  int Order = 0;  // the clicked key's order afterwards (0, 1 or 2)
+  bool KeyAdded = false;
+};
+
+// One click on the header of column: what the grid's header and the
+// `sort:COLUMN` step of image-inspect both run.
+SortClickOutcome ClickSortHeader(Session& s, SortKeys& keys, GridColumn column,
+                                 const GridOptions& options);
+
+// The column of a grid header name as the settings file's first header
+// texts give them ("NAME", "EXT", "SIZE", ...), case ignored; nullopt for
+// none.
+std::optional<GridColumn> ColumnByKeyName(const std::string& name);
+
+}  // namespace brindle

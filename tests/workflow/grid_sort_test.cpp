@@ -1,0 +1,158 @@
+// The header clicks that sort the directory grid: DECB images take the new
+// order into their directory, other file systems only sort the view.
+#include "workflow/grid_sort.h"
+
+#include <gtest/gtest.h>
+
+#include "disk/analysis.h"
+#include "disk/edit_entry.h"
+#include "disk/put_file.h"
+#include "disk/writers/blank_images.h"
+#include "support/decb_builder.h"
+#include "support/scripted_prompter.h"
+#include "workflow/image_workflow.h"
+
+namespace brindle {
+namespace {
+
+using test::ScriptedPrompter;
+
+constexpr std::size_t kDir = 78848, kFat = 78592;
+
+std::vector<std::string> Names(const Session& s, const std::vector<int>& order) {
+  std::vector<std::string> out;
+  for (int r : order) out.push_back(s.DirEntries[static_cast<std::size_t>(r)].FullName);
+  return out;
+}
+
+std::vector<std::string> RecordNames(const Session& s) {
+  std::vector<std::string> out;
+  for (int i = 0; i < s.Disk.EntryCount; ++i) out.push_back(s.DirEntries[i].FullName);
+  return out;
+}
+
+class GridSortTest : public ::testing::Test {
+ protected:
+  // C.BIN, A\xE9.BIN and B.BIN in entries 0, 1 and 2, each in its own
+  // granules, then a deleted entry.
+  void OpenDecb() {
+    test::DecbImageBuilder b;
+    b.addFile({"C", "BIN", Bytes(300, 'c')});
+    b.addFile({"A\xE9", "BIN", Bytes(5000, 'a')});
+    b.addFile({"B", "BIN", Bytes(2400, 'b')});
+    b.addFile({"GONE", "DAT", Bytes(10, 'g')});
+    b.deleteEntry(3);
+    OpenImage(s, b.image());
+  }
+  ScriptedPrompter p;
+  Session s{p};
+  GridOptions options;
+  SortKeys keys;
+};
+
+TEST_F(GridSortTest, DecbHeaderClicksRewriteTheDirectoryThenRevertAfterAsking) {
+  OpenDecb();
+  const Bytes saved = s.Disk.DiskData;
+  const Bytes fat = saved.substr(kFat, 256);
+  auto entry = [&](const Bytes& img, int i) { return img.substr(kDir + 32 * i, 32); };
+
+  // Ascending: the deleted entry's empty-looking name sorts first.
+  auto out = ClickSortHeader(s, keys, GridColumn::Name, options);
+  EXPECT_EQ(out.Result, SortClickResult::Sorted);
+  EXPECT_EQ(out.Order, 1);
+  EXPECT_TRUE(out.KeyAdded);
+  const Bytes& now = s.Disk.DiskData;
+  EXPECT_EQ(now.substr(kFat, 256), fat);
+  EXPECT_EQ(entry(now, 0), entry(saved, 3));
+  EXPECT_EQ(entry(now, 1), entry(saved, 1));  // the 0xE9 byte survives
+  EXPECT_EQ(entry(now, 2), entry(saved, 2));
+  EXPECT_EQ(entry(now, 3), entry(saved, 0));
+  EXPECT_EQ(now.substr(0, kDir), saved.substr(0, kDir));
+  EXPECT_EQ(now.substr(kDir + 32 * 4), saved.substr(kDir + 32 * 4));
+  EXPECT_TRUE(IsDirty(s));
+
+  // The records follow the image: reading it again gives the same records,
+  // and every file still has its own bytes.
+  ScriptedPrompter p2;
+  Session again{p2};
+  OpenImage(again, s.Disk.DiskData);
+  ASSERT_EQ(again.Disk.EntryCount, 4);
+  EXPECT_EQ(RecordNames(again), RecordNames(s));
+  EXPECT_EQ(again.DirEntries[1].Data, Bytes(5000, 'a'));
+  EXPECT_EQ(again.DirEntries[2].Data, Bytes(2400, 'b'));
+  EXPECT_EQ(again.DirEntries[3].Data, Bytes(300, 'c'));
+  EXPECT_EQ(s.DirEntries[3].Data, Bytes(300, 'c'));
+
+  // Descending.
+  out = ClickSortHeader(s, keys, GridColumn::Name, options);
+  EXPECT_EQ(out.Order, 2);
+  EXPECT_EQ(entry(s.Disk.DiskData, 0), entry(saved, 0));
+  EXPECT_EQ(entry(s.Disk.DiskData, 2), entry(saved, 1));
+  EXPECT_EQ(entry(s.Disk.DiskData, 3), entry(saved, 3));
+  EXPECT_EQ(s.Disk.DiskData.substr(kFat, 256), fat);
+
+  // Third click: declining keeps everything; agreeing restores the saved bytes.
+  const Bytes sorted = s.Disk.DiskData;
+  p.expectYesNo("unsaved changes", false);
+  out = ClickSortHeader(s, keys, GridColumn::Name, options);
+  EXPECT_EQ(out.Result, SortClickResult::Declined);
+  EXPECT_EQ(s.Disk.DiskData, sorted);
+  EXPECT_EQ(keys[0].Order, 2);
+  p.expectYesNo("unsaved changes", true);
+  out = ClickSortHeader(s, keys, GridColumn::Name, options);
+  EXPECT_EQ(out.Result, SortClickResult::Reverted);
+  EXPECT_EQ(s.Disk.DiskData, saved);
+  EXPECT_FALSE(SortActive(keys));
+  ASSERT_EQ(keys.size(), 1u);  // the key keeps its place
+  EXPECT_FALSE(IsDirty(s));
+}
+
+TEST_F(GridSortTest, ThirdClickOnACleanImageAsksNothing) {
+  OpenDecb();
+  keys.push_back({GridColumn::Size, 2});
+  // Only the order of the keys was kept: the image equals its saved copy.
+  EXPECT_EQ(ClickSortHeader(s, keys, GridColumn::Size, options).Result, SortClickResult::Reverted);
+}
+
+TEST_F(GridSortTest, SecondColumnSortsWithinEqualFirstKeys) {
+  test::DecbImageBuilder b;
+  b.addFile({"X", "B", Bytes(900, 'x')});
+  b.addFile({"X", "A", Bytes(100, 'y')});
+  b.addFile({"A", "C", Bytes(500, 'z')});
+  OpenImage(s, b.image());
+  ClickSortHeader(s, keys, GridColumn::Name, options);
+  EXPECT_EQ(RecordNames(s), (std::vector<std::string>{"A.C", "X.B", "X.A"}));
+  ClickSortHeader(s, keys, GridColumn::Size, options);
+  EXPECT_EQ(RecordNames(s), (std::vector<std::string>{"A.C", "X.A", "X.B"}));
+  // SIZE is compared as a number: 900 after 100 and 5000 after 900.
+  keys = {{GridColumn::Size, 2}};
+  EXPECT_EQ(Names(s, SortedRecordOrder(s, keys, options)),
+            (std::vector<std::string>{"X.B", "A.C", "X.A"}));
+}
+
+TEST_F(GridSortTest, DragonDosSortsTheViewOnlyAndKeepsAPendingRename) {
+  test::OpenBlankDragon(s);
+  const Bytes big(900, 'b'), small(100, 's');
+  ASSERT_EQ(PutFileIntoImage(s, "ZED.BIN", false, &big), PutResult::Stored);
+  ASSERT_EQ(PutFileIntoImage(s, "MID.BIN", false, &small), PutResult::Stored);
+  ASSERT_EQ(EditEntry(s, 0, EditField::Name, "ALPHA").Result, EditResult::Changed);
+  const Bytes image = s.Disk.DiskData;
+  ClickSortHeader(s, keys, GridColumn::Name, options);
+  EXPECT_EQ(s.Disk.DiskData, image);
+  EXPECT_EQ(RecordNames(s), (std::vector<std::string>{"ALPHA.BIN", "MID.BIN"}));
+  EXPECT_TRUE(s.Disk.RecordsChanged);
+  keys = {{GridColumn::Name, 2}};
+  EXPECT_EQ(Names(s, SortedRecordOrder(s, keys, options)),
+            (std::vector<std::string>{"MID.BIN", "ALPHA.BIN"}));
+  EXPECT_EQ(s.Disk.DiskData, image);
+}
+
+TEST(GridSortNames, StepColumnNames) {
+  EXPECT_EQ(ColumnByKeyName("name"), GridColumn::Name);
+  EXPECT_EQ(ColumnByKeyName("SIZE"), GridColumn::Size);
+  EXPECT_EQ(ColumnByKeyName("7"), GridColumn::Size);
+  EXPECT_EQ(ColumnByKeyName("bogus"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace brindle
