@@ -666,13 +666,25 @@ NumberMarks DirGrid::numberMarks() const { return model_->marks_; }
 
 void DirGrid::setTipText(const QString& text) { setToolTip(text); }
 
-void DirGrid::startRowDrag() {
+void DirGrid::setDragCursors(const QPixmap& drop, const QPixmap& noDrop) {
+  dropCursor_ = drop;
+  noDropCursor_ = noDrop;
+}
+
+QDrag* DirGrid::makeRowDrag() {
   auto* drag = new QDrag(this);
   auto* mime = new QMimeData;
   mime->setData(kDragSourceMime, QByteArray("ListDirec"));
   drag->setMimeData(mime);
-  if (!dragPicture_.isNull()) drag->setPixmap(dragPicture_);
-  drag->exec(Qt::CopyAction);
+  // The pointer says whether the place under it takes the rows.
+  if (!dropCursor_.isNull()) drag->setDragCursor(dropCursor_, Qt::CopyAction);
+  if (!noDropCursor_.isNull()) drag->setDragCursor(noDropCursor_, Qt::IgnoreAction);
+  return drag;
+}
+
+void DirGrid::startRowDrag() {
+  dragged_ = true;
+  makeRowDrag()->exec(Qt::CopyAction);
 }
 
 int DirGrid::currentRow() const {
@@ -821,20 +833,34 @@ void DirGrid::keyReleaseEvent(QKeyEvent* e) {
 }
 
 void DirGrid::mousePressEvent(QMouseEvent* e) {
-  QTableView::mousePressEvent(e);
   QPoint p = e->position().toPoint();
+  const QModelIndex at = indexAt(p);
+  pressOnSelection_ = e->button() == Qt::LeftButton && e->modifiers() == Qt::NoModifier &&
+                      at.isValid() && selectionModel()->isRowSelected(at.row(), QModelIndex());
+  dragged_ = false;
+  if (!pressOnSelection_) QTableView::mousePressEvent(e);
   emit mouseDown(static_cast<int>(e->button()), QtShift(e->modifiers()), p.x(), p.y());
 }
 
 void DirGrid::mouseMoveEvent(QMouseEvent* e) {
-  QTableView::mouseMoveEvent(e);
+  if (!(pressOnSelection_ && (e->buttons() & Qt::LeftButton))) QTableView::mouseMoveEvent(e);
   QPoint p = e->position().toPoint();
   emit mouseMove(static_cast<int>(e->buttons()), QtShift(e->modifiers()), p.x(), p.y());
 }
 
 void DirGrid::mouseReleaseEvent(QMouseEvent* e) {
-  QTableView::mouseReleaseEvent(e);
   QPoint p = e->position().toPoint();
+  if (pressOnSelection_) {
+    pressOnSelection_ = false;
+    const QModelIndex at = indexAt(p);
+    if (!dragged_ && at.isValid() && e->button() == Qt::LeftButton) {
+      // A click on a selected row: that row alone, as a plain click selects.
+      selectionModel()->setCurrentIndex(
+          at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+  } else {
+    QTableView::mouseReleaseEvent(e);
+  }
   emit mouseUp(static_cast<int>(e->button()), QtShift(e->modifiers()), p.x(), p.y());
 }
 
@@ -846,19 +872,26 @@ QString DragSourceName(const QDropEvent* e) {
   if (auto* w = qobject_cast<QWidget*>(e->source())) return w->objectName();
   return {};
 }
+
+// The grid takes what another list of the program drags onto it, never its
+// own rows (dropped back on the grid they would do nothing).
+bool TakesDrop(const QDropEvent* e) {
+  return e->mimeData() && e->mimeData()->hasFormat(kDragSourceMime) &&
+         DragSourceName(e) != "ListDirec";
+}
 }  // namespace
 
 void DirGrid::dragEnterEvent(QDragEnterEvent* e) {
   QPoint p = e->position().toPoint();
   dragInside_ = true;
   emit dragOverGrid(DragSourceName(e), p.x(), p.y(), 0);
-  e->setAccepted(e->mimeData() && e->mimeData()->hasFormat(kDragSourceMime));
+  e->setAccepted(TakesDrop(e));
 }
 
 void DirGrid::dragMoveEvent(QDragMoveEvent* e) {
   QPoint p = e->position().toPoint();
   emit dragOverGrid(DragSourceName(e), p.x(), p.y(), 2);
-  e->setAccepted(e->mimeData() && e->mimeData()->hasFormat(kDragSourceMime));
+  e->setAccepted(TakesDrop(e));
 }
 
 void DirGrid::dragLeaveEvent(QDragLeaveEvent* e) {

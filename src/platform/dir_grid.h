@@ -22,6 +22,8 @@
 
 #include "core/number_format.h"
 
+class QDrag;
+
 namespace brindle {
 
 class DirGridModel;
@@ -148,8 +150,11 @@ class DirGrid : public QTableView {
   NumberMarks numberMarks() const;
   void setTipText(const QString& text);
   QString tipText() const { return toolTip(); }
-  void setDragPicture(const QPixmap& picture) { dragPicture_ = picture; }
-  QPixmap dragPicture() const { return dragPicture_; }
+  // The pointer pictures of a row drag: over a target that takes the rows,
+  // and over any other place.
+  void setDragCursors(const QPixmap& drop, const QPixmap& noDrop);
+  // The drag of the selected rows, not started yet.
+  QDrag* makeRowDrag();
   // Starts dragging the selected rows (blocks until the drop ends).
   void startRowDrag();
 
@@ -237,7 +242,13 @@ class DirGrid : public QTableView {
   std::vector<GridSortKey> sortKeys_;
   QColor background_ = Qt::white;
   QColor alternate_ = Qt::white;
-  QPixmap dragPicture_;
+  QPixmap dropCursor_;
+  QPixmap noDropCursor_;
+  // A left press on a selected row waits to become a drag: moving the
+  // pointer must not change the selection the drag will carry; a release
+  // without a drag then selects that row alone, as a click does.
+  bool pressOnSelection_ = false;
+  bool dragged_ = false;
   EditorFactory editorFactory_;
   int quiet_ = 0;  // > 0 while code changes columns: no user-gesture signals
   int editRow_ = 0;

@@ -197,7 +197,7 @@ DirectoryPanel::DirectoryPanel(Session& session, ControlRegistry& registry, QWid
 
   grid_ = new DirGrid(this);
   grid_->setObjectName("ListDirec");
-  grid_->setDragPicture(noDropPicture_);
+  grid_->setDragCursors(dragPicture_, noDropPicture_);
   column->addWidget(grid_, 1);
 
   QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -272,7 +272,6 @@ void DirectoryPanel::connectGrid() {
       onSelection = onSelection || grid_->selectedRow(n) == pressedRow;
     if (!onSelection) return;
     pressAt_ = QPoint(-10000, -10000);  // one drag per press
-    grid_->setDragPicture(noDropPicture_);
     grid_->startRowDrag();
   });
   connect(grid_, &DirGrid::keyUp, this, [this](int key, int) { emit keyReleased(key); });
@@ -582,10 +581,6 @@ void DirectoryPanel::clickHeader(int column) {
 
 void DirectoryPanel::setAlternateRowColor(RgbValue color) {
   grid_->setAlternateRowColor(ColorOf(color));
-}
-
-void DirectoryPanel::showDropPossible(bool possible) {
-  grid_->setDragPicture(possible ? dragPicture_ : noDropPicture_);
 }
 
 void DirectoryPanel::setImagePath(const QString& path) { imagePath_->setText(path); }

@@ -67,9 +67,6 @@ class DirectoryPanel : public QWidget {
   void clickHeader(int column);
   const SortKeys& sortKeys() const { return sortKeys_; }
   void setAlternateRowColor(RgbValue color);
-  // Rows dragged from the grid are over a place that takes them (true) or
-  // not.
-  void showDropPossible(bool possible);
 
   void setImagePath(const QString& path);
   QString imagePath() const;

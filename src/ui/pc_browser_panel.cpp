@@ -35,7 +35,9 @@ QString SourceOf(const QDropEvent* e) {
 }  // namespace
 
 PcBrowserPanel::PcBrowserPanel(Session& session, ControlRegistry& registry, QWidget* parent)
-    : QWidget(parent), session_(session), noDropPicture_(DragPicture(false)) {
+    : QWidget(parent), session_(session),
+      dropPicture_(DragPicture(true)),
+      noDropPicture_(DragPicture(false)) {
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(0, 0, 0, 0);
   auto* caption = new QLabel("Pc Directory:", this);
@@ -284,7 +286,9 @@ void PcBrowserPanel::startFileDrag() {
   auto* mime = new QMimeData;
   mime->setData(kDragSourceMime, QByteArray("File1"));
   drag->setMimeData(mime);
-  drag->setPixmap(noDropPicture_);
+  // The pointer says whether the place under it takes the file.
+  drag->setDragCursor(dropPicture_, Qt::CopyAction);
+  drag->setDragCursor(noDropPicture_, Qt::IgnoreAction);
   drag->exec(Qt::CopyAction);
 }
 
@@ -311,9 +315,7 @@ bool PcBrowserPanel::fileListViewportEvent(QEvent* event) {
     }
     case QEvent::DragEnter: {
       auto* d = static_cast<QDragEnterEvent*>(event);
-      const bool fromGrid = SourceOf(d) == "ListDirec";
-      if (fromGrid) emit gridRowsOver(true);
-      d->setAccepted(fromGrid);
+      d->setAccepted(SourceOf(d) == "ListDirec");
       return true;
     }
     case QEvent::DragMove: {
@@ -322,7 +324,6 @@ bool PcBrowserPanel::fileListViewportEvent(QEvent* event) {
       return true;
     }
     case QEvent::DragLeave:
-      emit gridRowsOver(false);
       return false;
     case QEvent::Drop: {
       auto* d = static_cast<QDropEvent*>(event);

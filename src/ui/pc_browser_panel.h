@@ -78,8 +78,6 @@ class PcBrowserPanel : public QWidget {
   // Something was dropped on the file list (source names the list it came
   // from).
   void dropped(const QString& source);
-  // Rows of the grid are dragged over the file list (true) or left it.
-  void gridRowsOver(bool over);
 
  public:
   // The file list's viewport, where the context menu opens.
@@ -101,6 +99,7 @@ class PcBrowserPanel : public QWidget {
   QString pathOnFocus_;
   QString pattern_ = "*.*";  // the file list's pattern
   QPoint pressAt_;
+  QPixmap dropPicture_;    // a drop is possible here
   QPixmap noDropPicture_;
 
   QComboBox* drives_ = nullptr;      // Drive1

@@ -165,8 +165,6 @@ void Principal::connectPanels() {
   connect(pcBrowser_, &PcBrowserPanel::keyReleased, this, [this](int key) { File1_KeyUp(key); });
   connect(pcBrowser_, &PcBrowserPanel::dropped, this,
           [this](const QString& source) { File1_DragDrop(source); });
-  connect(pcBrowser_, &PcBrowserPanel::gridRowsOver, directory_,
-          &DirectoryPanel::showDropPossible);
 
   connect(directory_, &DirectoryPanel::saveClicked, this, [this] { SaveBtn_Click(); });
   connect(directory_, &DirectoryPanel::undoClicked, this, [this] { UndoBtn_Click(); });

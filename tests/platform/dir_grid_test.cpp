@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QDrag>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -264,6 +267,59 @@ TEST_F(DirGridTest, HeaderPicturesAndBackground) {
   grid.setBackgroundColor(QColor(255, 255, 0));
   EXPECT_EQ(grid.backgroundColor(), QColor(255, 255, 0));
   EXPECT_EQ(grid.scrollPosition(), 0);
+}
+
+// A press on a selected row waits to become a drag: moving over other rows
+// with the button held leaves the selection the drag carries as it was; a
+// release without a drag selects that row alone. A press on an unselected
+// row still sweeps a selection.
+TEST_F(DirGridTest, APressOnTheSelectionKeepsItForTheDrag) {
+  for (int r = 0; r < 4; ++r) addRow(r, QString("F%1").arg(r), r);
+  grid.show();
+  QWidget* vp = grid.viewport();
+  auto centreOf = [&](int row) { return grid.visualRect(grid.model()->index(row - 1, 0)).center(); };
+  auto selected = [&] {
+    std::vector<int> rows;
+    for (int n = 1; n <= grid.selectedCount(); ++n) rows.push_back(grid.selectedRow(n));
+    return rows;
+  };
+  auto move = [&](int row) {
+    QMouseEvent e(QEvent::MouseMove, centreOf(row), vp->mapToGlobal(centreOf(row)), Qt::NoButton,
+                  Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(vp, &e);
+  };
+  QSignalSpy moves(&grid, &DirGrid::mouseMove);
+
+  QTest::mouseClick(vp, Qt::LeftButton, Qt::NoModifier, centreOf(1));
+  QTest::mouseClick(vp, Qt::LeftButton, Qt::ShiftModifier, centreOf(2));
+  ASSERT_EQ(selected(), (std::vector<int>{1, 2}));
+
+  QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, centreOf(1));
+  move(3);
+  move(4);
+  EXPECT_EQ(selected(), (std::vector<int>{1, 2})) << "moving must not change what a drag carries";
+  EXPECT_EQ(moves.count(), 2) << "the moves still reach whoever starts the drag";
+  QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, centreOf(4));
+  EXPECT_EQ(selected(), (std::vector<int>{4})) << "no drag: a plain click on the release row";
+
+  // From an unselected row the button sweeps a range, as before.
+  QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, centreOf(2));
+  move(3);
+  QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, centreOf(3));
+  EXPECT_EQ(selected(), (std::vector<int>{2, 3}));
+}
+
+// The pointer of a row drag says whether the place under it takes the rows.
+TEST_F(DirGridTest, ARowDragShowsWhetherADropIsTaken) {
+  QPixmap drop(8, 8), noDrop(8, 8);
+  drop.fill(Qt::green);
+  noDrop.fill(Qt::red);
+  grid.setDragCursors(drop, noDrop);
+  QDrag* drag = grid.makeRowDrag();
+  EXPECT_EQ(drag->dragCursor(Qt::CopyAction).cacheKey(), drop.cacheKey());
+  EXPECT_EQ(drag->dragCursor(Qt::IgnoreAction).cacheKey(), noDrop.cacheKey());
+  EXPECT_EQ(drag->mimeData()->data(kDragSourceMime), "ListDirec");
+  delete drag;
 }
 
 }  // namespace
