@@ -104,7 +104,7 @@ std::vector<int> SortedRecordOrder(const Session& s, const SortKeys& keys,
   return records;
 }
 
-void WriteDirectoryInOrder(Session& s, const std::vector<int>& order) {
+void WriteDirectoryFromGrid(Session& s, const std::vector<int>& order) {
   if (s.Disk.FileSystemType != kDecb) return;
   const int n = std::min(s.Disk.EntryCount, static_cast<int>(decb::kMaxEntries));
   if (!IsPermutation(order, n)) return;
@@ -138,7 +138,7 @@ SortClickOutcome ClickSortHeader(Session& s, SortKeys& keys, GridColumn column,
   if (it->Order < 2) {
     ++it->Order;
     out.Order = it->Order;
-    WriteDirectoryInOrder(s, SortedRecordOrder(s, keys, options));
+    WriteDirectoryFromGrid(s, SortedRecordOrder(s, keys, options));
     return out;
   }
   if (!RevertAfterAsking(s)) {

@@ -43,7 +43,7 @@ std::vector<int> SortedRecordOrder(const Session& s, const SortKeys& keys,
 // them. The allocation table and the files' bytes are not touched. Does
 // nothing on other file systems, or when order is not a permutation of the
 // records.
-void WriteDirectoryInOrder(Session& s, const std::vector<int>& order);
+void WriteDirectoryFromGrid(Session& s, const std::vector<int>& order);
 
 enum class SortClickResult {
   Sorted,    // the keys sort: on DECB the image now holds the new order
