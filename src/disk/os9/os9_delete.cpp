@@ -18,9 +18,6 @@ namespace brindle {
 
 namespace {
 
-constexpr std::size_t kEntryBytes = 32;
-constexpr std::uint8_t kDirectoryAttribute = 0x80;
-
 struct Os9Map {
   std::size_t Offset = os9::kMapLsn * kSectorSize;
   std::int64_t Bits = 0;         // bits it holds: DD.MAP x 8
@@ -62,7 +59,8 @@ bool DirectoryHoldsFiles(const Session& s, int index) {
     if (!e.deleted() && !IsDotName(e.Name)) return true;
   }
   int used = 0;
-  for (std::size_t at = 0; at + kEntryBytes <= dir.Data.size(); at += kEntryBytes)
+  for (std::size_t at = 0; at + os9::kDirectoryEntryBytes <= dir.Data.size();
+       at += os9::kDirectoryEntryBytes)
     used += dir.Data[at] != '\0' ? 1 : 0;
   return used > records;
 }
@@ -76,7 +74,7 @@ std::string Os9DeleteRefusal(const Session& s, int index) {
            "\" is part of the structure of this OS-9 disk and cannot be deleted.";
   if (IsDotName(e.Name))
     return "\"" + e.Name + "\" is an entry of its directory and cannot be deleted.";
-  if ((e.Attributes & kDirectoryAttribute) && DirectoryHoldsFiles(s, index))
+  if ((e.Attributes & os9::kDirectoryAttribute) && DirectoryHoldsFiles(s, index))
     return "The directory \"" + e.Name + "\" still holds files: delete them first.";
   return {};
 }
