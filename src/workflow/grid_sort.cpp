@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <numeric>
 
+#include "core/text.h"
 #include "disk/decb/decb_layout.h"
 #include "workflow/file_menu_actions.h"
 
@@ -15,17 +16,11 @@ const char* const kKeyNames[kGridColumns] = {
     "NAME", "EXT",    "T",      "F",   "SE",  "GR",  "SIZE", "USED", "DIFER",
     "EFFIC%", "ATT", "CREATION", "UPDATE", "IGR", "SLG", "BLS", "NCDE", "SEQUENCE"};
 
-std::string Lower(std::string t) {
-  for (char& c : t)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return t;
-}
-
 // The text a cell is compared by when its column sorts as text.
 std::string CellText(const CellSpec& c) {
   switch (c.Kind) {
     case CellKind::Text:
-      return Lower(c.Text);
+      return LowerAscii(c.Text);
     case CellKind::Number:
       return std::to_string(c.Number);
     case CellKind::Real: {
@@ -152,9 +147,9 @@ SortClickOutcome ClickSortHeader(Session& s, SortKeys& keys, GridColumn column,
 }
 
 std::optional<GridColumn> ColumnByKeyName(const std::string& name) {
-  const std::string wanted = Lower(name);
+  const std::string wanted = LowerAscii(name);
   for (int n = 1; n <= kGridColumns; ++n)
-    if (Lower(kKeyNames[n - 1]) == wanted || std::to_string(n) == wanted)
+    if (LowerAscii(kKeyNames[n - 1]) == wanted || std::to_string(n) == wanted)
       return static_cast<GridColumn>(n);
   return std::nullopt;
 }
