@@ -249,9 +249,14 @@ CommandRunner::Flow CommandRunner::convertBasicReplacing(const Item& item) {
   Bytes data = s_.CurrentFileData;
   s_.CurrentFileData = convertBasic(data);
   if (s_.CurrentFileData.empty()) return Flow::Next;  // refused, and said so
+  return replaceEntry(original, item.ImageName, s_.CurrentFileData);
+}
+
+CommandRunner::Flow CommandRunner::replaceEntry(int original, const std::string& name,
+                                                const Bytes& data) {
   // The converted file is stored first, replacing the entry of its name; the
   // original goes only once that worked, so a put that fails loses nothing.
-  const PutOutcome outcome = putIntoImage(item.ImageName, true, s_.CurrentFileData);
+  const PutOutcome outcome = putIntoImage(name, true, data);
   const int stored = s_.CurrentEntryIndex;
   const DirEntry* old = s_.entry(original);
   if (outcome == PutOutcome::Stored && stored != original && old != nullptr && !old->deleted()) {
@@ -340,17 +345,7 @@ CommandRunner::Flow CommandRunner::convertCasInImage(const Item& item, bool wrap
     s_.prompter().ok(CasProblemText(p, s_.Language), s_.AppTitle, PromptIcon::Exclamation);
   if (result.empty()) return Flow::Next;
   s_.CurrentFileData = result;
-  // The converted file is stored first; the original goes only once that
-  // worked, so a put that fails loses nothing.
-  const PutOutcome outcome = putIntoImage(name, true, result);
-  const int stored = s_.CurrentEntryIndex;
-  const DirEntry* old = s_.entry(original);
-  if (outcome == PutOutcome::Stored && stored != original && old != nullptr && !old->deleted()) {
-    if (writers_.Delete) writers_.Delete(s_, original);
-    s_.CurrentEntryIndex = stored;
-    host_.refillGrid();
-  }
-  return FlowAfter(outcome);
+  return replaceEntry(original, name, result);
 }
 
 CommandRunner::Flow CommandRunner::storeResult(const Item& item, const Bytes& result) {

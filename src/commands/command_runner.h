@@ -58,6 +58,9 @@ class CommandRunner {
   Flow copyToPc(const Item& item);
   Flow convertLineEnds(Item& item);
   Flow convertBasicReplacing(const Item& item);
+  // Stores data under name, replacing the entry of that name, then deletes
+  // record original when the file went to another record.
+  Flow replaceEntry(int original, const std::string& name, const Bytes& data);
   Flow convertCas(const Item& item);
   Flow convertCasWav(const Item& item);
   Flow convertCasInImage(const Item& item, bool wrapOnly);

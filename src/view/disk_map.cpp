@@ -6,18 +6,14 @@
 
 #include "core/disk_record.h"
 #include "core/ui_text.h"
+#include "disk/decb/decb_layout.h"
+#include "disk/dragondos/dragondos_layout.h"
 #include "disk/file_system_table.h"
 
 namespace brindle {
 
 namespace {
 
-// Where the DECB granule table lies: track 17 sector 2.
-constexpr std::size_t kDecbGranuleTableOffset = 78592;
-// DragonDOS: the bitmap in sectors 1 and 2 of the directory track, the
-// directory in the others; a copy of both on track 16.
-constexpr int kDragonDirectoryTrack = 20;
-constexpr int kDragonBackupTrack = 16;
 // The allocation bytes EditFAT shows at most.
 constexpr std::size_t kShownTableBytes = 1000;
 
@@ -77,13 +73,6 @@ void AppendDecimal(std::string& out, unsigned char b) {
   out += ' ';
 }
 
-// The first logical sector of DECB granule g: granules 34 and up lie past
-// the directory track.
-std::int64_t DecbGranuleLsn(int g) {
-  const SectorPosition at = GranuleFirstSector(g);
-  return static_cast<std::int64_t>(at.Track) * 18 + at.Sector - 1;
-}
-
 }  // namespace
 
 int MapRows(int tracks) { return tracks <= 0 ? 1 : (tracks - 1) / kMapTracksPerRow + 1; }
@@ -138,8 +127,7 @@ std::string DrawAreas(MapPainter& map, const Session& s, int tracks, int spt, in
   // Which record painted each cell last, so that a record that lists a
   // sector twice is not taken for two files claiming it.
   std::vector<int> painter(static_cast<std::size_t>(cells), -1);
-  if (fs.RecordExtents && (d.FileSystemType == kDecb || d.FileSystemType == kDragonDos ||
-                           d.FileSystemType == kOs9)) {
+  if (fs.RecordExtents) {
     const bool paleOverlap = d.FileSystemType != kDecb;
     for (int i = 0; i < d.EntryCount && i < kMaxDirEntries; ++i) {
       const DirEntry& e = s.DirEntries[static_cast<std::size_t>(i)];
@@ -163,19 +151,19 @@ std::string DrawAreas(MapPainter& map, const Session& s, int tracks, int spt, in
   std::string table;
   if (d.FileSystemType == kDecb) {
     const std::size_t n = tracks > 0 ? static_cast<std::size_t>(tracks - 1) * 2 : 0;
-    if (d.DiskData.size() < kDecbGranuleTableOffset + n) return table;
+    if (d.DiskData.size() < decb::kFatOffset + n) return table;
     for (std::size_t g = 0; g < n; ++g) {
-      const auto b = static_cast<unsigned char>(d.DiskData[kDecbGranuleTableOffset + g]);
+      const auto b = static_cast<unsigned char>(d.DiskData[decb::kFatOffset + g]);
       AppendDecimal(table, b);
       if (b != 0xFF) continue;
-      const std::int64_t first = DecbGranuleLsn(static_cast<int>(g));
-      if (spt != 18 || !map.onMap(first)) continue;
+      const auto first = static_cast<std::int64_t>(decb::GranuleFirstLsn(static_cast<int>(g)));
+      if (spt != decb::kSectorsPerTrack || !map.onMap(first)) continue;
       const Rgb c = map.cell(first) == kMapFile ? kMapWronglyFree : kMapFree;
-      for (int k = 0; k < 9; ++k)
+      for (int k = 0; k < decb::kGranuleSectors; ++k)
         if (map.onMap(first + k)) map.paint(first + k, c);
     }
-    map.area(kDecbDirectoryTrack, 1, 3, kMapAllocationTable);
-    map.area(kDecbDirectoryTrack, 4, 18, kMapDirectory);
+    map.area(decb::kDirectoryTrack, 1, 3, kMapAllocationTable);
+    map.area(decb::kDirectoryTrack, 4, 18, kMapDirectory);
   } else if (fs.AllocationMap) {
     const std::optional<AllocationBitmap> bitmap = fs.AllocationMap(s);
     if (!bitmap) return table;
@@ -190,7 +178,7 @@ std::string DrawAreas(MapPainter& map, const Session& s, int tracks, int spt, in
         map.paint(lsn, map.cell(lsn) == kWhite ? kMapFree : kMapWronglyFree);
     }
     if (d.FileSystemType == kDragonDos) {
-      for (int t : {kDragonDirectoryTrack, kDragonBackupTrack}) {
+      for (int t : {dragondos::kDirectoryTrack, dragondos::kBackupTrack}) {
         map.area(t, 1, 2, kMapAllocationTable);
         map.area(t, 3, 18, kMapDirectory);
       }

@@ -1,5 +1,7 @@
 #include "view/sector_dump.h"
 
+#include "disk/decb/decb_layout.h"
+
 #include <algorithm>
 
 #include "core/text.h"
@@ -28,11 +30,11 @@ long long ClampSectorBox(double value, int sectorsPerTrack) {
 }
 
 std::string DecbGranuleText(int track, int sector) {
-  if (track == kDecbDirectoryTrack) {
+  if (track == decb::kDirectoryTrack) {
     if (sector == 1) return "";
     return sector == 2 ? "FAT" : "DIR";
   }
-  const int firstOfTrack = track < kDecbDirectoryTrack ? 2 * track : 2 * (track - 1);
+  const int firstOfTrack = track < decb::kDirectoryTrack ? 2 * track : 2 * (track - 1);
   return std::to_string(firstOfTrack + (sector > 9 ? 1 : 0));
 }
 

@@ -17,7 +17,6 @@ namespace brindle {
 
 inline constexpr int kDumpLineBytes = 32;
 inline constexpr int kDumpLines = 8;
-inline constexpr int kDecbDirectoryTrack = 17;
 
 struct SectorPosition {
   int Track = 0;

@@ -45,9 +45,6 @@ BasicMessages BasicMessagesOf(const Session& session);
 // Dragon); nullopt when the bytes are taken to be program text.
 std::optional<BasicDialect> TokenisedDialectOf(std::string_view data);
 
-// The dialect text is tokenised for comes from the open file system's
-// entry in the file-system table (CocoBasic).
-
 // Converts in the direction given. The dialect chooses the keyword lists and
 // the header layout.
 //
