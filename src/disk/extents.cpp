@@ -3,14 +3,9 @@
 #include "core/bytes.h"
 #include "disk/decb/decb_layout.h"
 #include "disk/dragondos/dragondos_layout.h"
+#include "disk/os9/os9_layout.h"
 
 namespace brindle {
-
-namespace {
-
-constexpr std::size_t kOs9SegmentBytes = 5;
-
-}  // namespace
 
 Extents DecbChainExtents(std::string_view chain) {
   Extents out;
@@ -36,9 +31,8 @@ Extents DragonChainExtents(std::string_view chain) {
 
 Extents Os9ChainExtents(std::string_view chain) {
   Extents out;
-  for (std::size_t k = 0; k + kOs9SegmentBytes <= chain.size(); k += kOs9SegmentBytes)
-    out.push_back({static_cast<std::int64_t>(BigEndian24(chain, k)),
-                   static_cast<std::int64_t>(BigEndian16(chain, k + 3))});
+  for (std::size_t k = 0; k + os9::kSegmentBytes <= chain.size(); k += os9::kSegmentBytes)
+    out.push_back({os9::SegmentLsn(chain, k), os9::SegmentSectors(chain, k)});
   return out;
 }
 

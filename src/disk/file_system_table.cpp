@@ -17,8 +17,6 @@ namespace brindle {
 namespace {
 
 constexpr std::int64_t kSector = kSectorSize;
-constexpr std::uint8_t kOs9DirectoryAttribute = 0x80;
-constexpr std::uint8_t kDragonProtectedFlag = 0x02;
 
 std::int64_t WholeSectors(std::int64_t bytes) { return (bytes + kSector - 1) / kSector; }
 
@@ -100,7 +98,7 @@ std::string DragonAllocationText(const DirEntry& e) {
 }
 
 std::string DragonAttributeText(const DirEntry& e) {
-  return (e.Flags & kDragonProtectedFlag) ? "P " : "";
+  return (e.Flags & dragondos::kFlagProtected) ? "P " : "";
 }
 
 std::optional<AllocationBitmap> DragonAllocationMap(const Session& s) {

@@ -5,6 +5,7 @@
 
 #include "core/ui_text.h"
 #include "disk/delete_entry.h"
+#include "disk/dragondos/dragondos_layout.h"
 #include "disk/file_io.h"
 #include "disk/file_system_table.h"
 #include "disk/put_steps.h"
@@ -37,10 +38,6 @@ int DirectoryCapacity(const Session& s, const PutOperations& put) {
                                : fixed;
 }
 
-// Bit 0 of DirEntry::Flags marks a DragonDOS continuation entry, which holds
-// no name of its own.
-constexpr std::uint8_t kContinuationFlag = 0x01;
-
 // The live record that the name as it will be stored clashes with, or -1.
 int FindClash(const Session& s, const PutName& n) {
   const std::string name = TrimPadding(n.Name);
@@ -48,7 +45,7 @@ int FindClash(const Session& s, const PutName& n) {
   for (int i = 0; i < s.Disk.EntryCount && i < kMaxDirEntries; ++i) {
     const DirEntry& e = s.DirEntries[static_cast<std::size_t>(i)];
     if (e.deleted()) continue;
-    if (e.Flags & kContinuationFlag) continue;
+    if (e.Flags & dragondos::kFlagContinuation) continue;
     if (TrimPadding(e.Name) == name && TrimPadding(e.Ext) == ext) return i;
   }
   return -1;

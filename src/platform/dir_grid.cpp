@@ -19,6 +19,7 @@
 #include <numeric>
 
 #include "core/text.h"
+#include "platform/qt_prompter.h"
 
 namespace brindle {
 
@@ -66,10 +67,9 @@ QString FormatValue(const QVariant& v, const QString& format, const NumberMarks&
     return d.isValid() ? d.toString("dd/MM/yyyy HH:mm") : QString();
   }
   if (!IsNumber(v)) return v.toString();
-  auto shown = [](const std::string& cp1252) { return QString::fromStdString(Cp1252ToUtf8(cp1252)); };
   if (format == kFormatThousands)
-    return shown(FormatThousands(static_cast<std::int64_t>(std::nearbyint(v.toDouble())), marks));
-  if (format == kFormatPercent) return shown(FormatTwoDecimals(v.toDouble(), marks) + "%");
+    return ToQString(FormatThousands(static_cast<std::int64_t>(std::nearbyint(v.toDouble())), marks));
+  if (format == kFormatPercent) return ToQString(FormatTwoDecimals(v.toDouble(), marks) + "%");
   if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble());
   return QString::number(v.toLongLong());
 }

@@ -266,11 +266,8 @@ void DirectoryPanel::connectGrid() {
     // rows still selects them.
     if (!(buttons & Qt::LeftButton) || grid_->selectedCount() == 0) return;
     if ((QPoint(x, y) - pressAt_).manhattanLength() < QApplication::startDragDistance()) return;
-    const int pressedRow = grid_->cellAt(pressAt_).first;
-    bool onSelection = false;
-    for (int n = 1; n <= grid_->selectedCount(); ++n)
-      onSelection = onSelection || grid_->selectedRow(n) == pressedRow;
-    if (!onSelection) return;
+    const int pressedRow = grid_->cellAt(pressAt_).first;  // from 1; 0: none
+    if (!grid_->selectionModel()->isRowSelected(pressedRow - 1, QModelIndex())) return;
     pressAt_ = QPoint(-10000, -10000);  // one drag per press
     grid_->startRowDrag();
   });

@@ -3,6 +3,7 @@
 // The panel works on its own copy of the file; the current file and the
 // image are never changed by showing them.
 #include "disk/file_system_table.h"
+#include "disk/geometry.h"
 #include "ui/disk_map_panel.h"
 #include "ui/preview_panel.h"
 #include "ui/principal.h"
@@ -31,8 +32,10 @@ void Principal::ListDirec_SelectionChange(int record) {
   diskMap_->drawMap(record);
   const Extents where = RecordExtents(session_, record);
   const int spt = session_.Disk.SectorsPerTrack;
-  if (!where.empty() && spt > 0)
-    sectorView_->goTo(where.front().FirstLsn / spt, where.front().FirstLsn % spt + 1);
+  if (!where.empty() && spt > 0) {
+    const TrackSector first = LsnToTrackSector(where.front().FirstLsn, spt);
+    sectorView_->goTo(first.Track, first.Sector);
+  }
 }
 
 }  // namespace brindle
