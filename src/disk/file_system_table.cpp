@@ -6,6 +6,7 @@
 #include "disk/decb/decb_layout.h"
 #include "disk/geometry.h"
 #include "disk/delete_entry.h"
+#include "disk/dragondos/dragon_allocator.h"
 #include "disk/dragondos/dragondos_layout.h"
 #include "disk/os9/os9_names.h"
 #include "disk/put_steps.h"
@@ -127,20 +128,12 @@ void DragonEdited(Session& s, int index) {
   e.Ext.resize(dragondos::kExtLength, ' ');
   e.FullName = TrimRight(e.Name) + "." + TrimRight(e.Ext);
   e.FileType = e.Ext == "BAS" ? 0 : 2;
-  std::vector<bool> visited(dragondos::kMaxEntries, false);
-  int j = index;
-  while (j >= 0 && j < dragondos::kMaxEntries && !visited[static_cast<std::size_t>(j)]) {
-    visited[static_cast<std::size_t>(j)] = true;
-    if (!(s.DirEntries[static_cast<std::size_t>(j)].Flags & dragondos::kFlagContinued)) break;
-    const int next = s.DirEntries[static_cast<std::size_t>(j)].NextEntry;
-    if (next >= s.Disk.EntryCount || next >= dragondos::kMaxEntries) break;
-    DirEntry& c = s.DirEntries[static_cast<std::size_t>(next)];
-    if (!(c.Flags & dragondos::kFlagContinuation) || c.deleted()) break;
+  for (int j : DragonContinuationRecords(s, index)) {
+    DirEntry& c = s.DirEntries[static_cast<std::size_t>(j)];
     c.Name = e.Name;
     c.Ext = e.Ext;
     c.FullName = e.FullName;
     c.FileType = e.FileType;
-    j = next;
   }
   s.Disk.RecordsChanged = true;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "disk/bitmap_op.h"
+#include "disk/extents.h"
 
 namespace brindle {
 
@@ -135,16 +136,39 @@ std::vector<bool> LiveDragonSectors(const Session& s, int except) {
   for (int j = 0; j < records; ++j) {
     const DirEntry& e = s.DirEntries[static_cast<std::size_t>(j)];
     if (j == except || e.deleted() || (e.Flags & dragondos::kFlagContinuation)) continue;
-    const std::string_view chain = e.Chain;
-    for (std::size_t k = 0; k + 3 <= chain.size(); k += 3) {
-      const int first = static_cast<int>(BigEndian16(chain, k));
-      const int count = ByteAt(chain, k + 2);
-      if (count == 0) break;
-      for (int lsn = first; lsn < first + count && lsn < limit; ++lsn)
-        claimed[static_cast<std::size_t>(lsn)] = true;
-    }
+    ForEachExtentSector(DragonChainExtents(e.Chain), [&](std::int64_t lsn) {
+      if (lsn >= 0 && lsn < limit) claimed[static_cast<std::size_t>(lsn)] = true;
+    });
   }
   return claimed;
+}
+
+void FreeDragonSectorsOf(const Session& s, int index, Bytes& bitmap) {
+  const std::vector<bool> claimed = LiveDragonSectors(s, index);
+  ForEachExtentSector(DragonChainExtents(s.DirEntries[static_cast<std::size_t>(index)].Chain),
+                      [&](std::int64_t at) {
+                        const int lsn = static_cast<int>(at);
+                        if (DragonSectorUsable(s, lsn) && !claimed[static_cast<std::size_t>(lsn)])
+                          MarkDragonSector(bitmap, lsn, true);
+                      });
+}
+
+std::vector<int> DragonContinuationRecords(const Session& s, int index) {
+  std::vector<int> found;
+  std::vector<bool> visited(dragondos::kMaxEntries, false);
+  int j = index;
+  while (j >= 0 && j < dragondos::kMaxEntries && !visited[static_cast<std::size_t>(j)]) {
+    visited[static_cast<std::size_t>(j)] = true;
+    const DirEntry& e = s.DirEntries[static_cast<std::size_t>(j)];
+    if (!(e.Flags & dragondos::kFlagContinued)) break;
+    const int next = e.NextEntry;
+    if (next >= s.Disk.EntryCount || next >= dragondos::kMaxEntries) break;
+    const DirEntry& c = s.DirEntries[static_cast<std::size_t>(next)];
+    if (!(c.Flags & dragondos::kFlagContinuation) || c.deleted()) break;
+    found.push_back(next);
+    j = next;
+  }
+  return found;
 }
 
 int CountFreeDragonSectors(const Session& s, std::string_view bitmap, int except) {

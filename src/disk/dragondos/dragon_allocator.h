@@ -34,6 +34,14 @@ bool DragonSectorUsable(const Session& s, int lsn);
 // them must never let a put write over that file.
 std::vector<bool> LiveDragonSectors(const Session& s, int except = -1);
 
+// Frees in bitmap the sectors of record index that no other live file
+// holds, as deleting or replacing it frees them.
+void FreeDragonSectorsOf(const Session& s, int index, Bytes& bitmap);
+
+// The live continuation records of record index, following the links the
+// reader found (each visited once).
+std::vector<int> DragonContinuationRecords(const Session& s, int index);
+
 // Free sectors in bitmap that a file may use: usable, free in bitmap and
 // held by no live file other than record except.
 int CountFreeDragonSectors(const Session& s, std::string_view bitmap, int except = -1);

@@ -19,21 +19,7 @@ std::string DragonDeleteRefusal(const Session& s, int index) {
 }
 
 void DeleteDragonFile(Session& s, int index, std::uint8_t flagsBefore) {
-  const int limit = DragonSectorLimit(s);
-  std::vector<bool> claimed(static_cast<std::size_t>(limit), false);
-  for (int j = 0; j < s.Disk.EntryCount && j < kMaxDirEntries; ++j) {
-    const DirEntry& other = s.DirEntries[static_cast<std::size_t>(j)];
-    if (j == index || other.deleted() || (other.Flags & dragondos::kFlagContinuation)) continue;
-    ForEachExtentSector(DragonChainExtents(other.Chain), [&](std::int64_t lsn) {
-      if (lsn >= 0 && lsn < limit) claimed[static_cast<std::size_t>(lsn)] = true;
-    });
-  }
-  ForEachExtentSector(DragonChainExtents(s.DirEntries[static_cast<std::size_t>(index)].Chain),
-                      [&](std::int64_t at) {
-                        const int lsn = static_cast<int>(at);
-                        if (DragonSectorUsable(s, lsn) && !claimed[static_cast<std::size_t>(lsn)])
-                          MarkDragonSector(s.Disk.AllocMap, lsn, true);
-                      });
+  FreeDragonSectorsOf(s, index, s.Disk.AllocMap);
   LoadOrSaveDragonBitmap(s, true);
 
   // The entry and its continuations, following the links the reader found.

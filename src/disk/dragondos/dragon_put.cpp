@@ -22,51 +22,12 @@ Bytes BitmapOnDisk(const Session& s) {
          SliceBytes(s.Disk.DiskData, (lsn + 1) * kSectorSize, dragondos::kBitmapBytesPerSector);
 }
 
-// The continuation records that deleting record index marks deleted.
-std::vector<int> ContinuationsOf(const Session& s, int index) {
-  std::vector<int> found;
-  std::vector<bool> visited(dragondos::kMaxEntries, false);
-  int j = index;
-  while (j >= 0 && j < dragondos::kMaxEntries && !visited[static_cast<std::size_t>(j)]) {
-    visited[static_cast<std::size_t>(j)] = true;
-    const DirEntry& e = s.DirEntries[static_cast<std::size_t>(j)];
-    if (!(e.Flags & dragondos::kFlagContinued)) break;
-    const int next = e.NextEntry;
-    if (next >= s.Disk.EntryCount || next >= dragondos::kMaxEntries) break;
-    const DirEntry& c = s.DirEntries[static_cast<std::size_t>(next)];
-    if (!(c.Flags & dragondos::kFlagContinuation) || c.deleted()) break;
-    found.push_back(next);
-    j = next;
-  }
-  return found;
-}
-
-// Frees in bitmap the sectors that deleting record index would free.
-void FreeSectorsOf(const Session& s, int index, Bytes& bitmap) {
-  const int limit = DragonSectorLimit(s);
-  std::vector<bool> claimed(static_cast<std::size_t>(limit), false);
-  auto forEach = [](std::string_view chain, auto visit) {
-    ForEachExtentSector(DragonChainExtents(chain),
-                        [&](std::int64_t lsn) { visit(static_cast<int>(lsn)); });
-  };
-  for (int j = 0; j < s.Disk.EntryCount && j < kMaxDirEntries; ++j) {
-    const DirEntry& other = s.DirEntries[static_cast<std::size_t>(j)];
-    if (j == index || other.deleted() || (other.Flags & dragondos::kFlagContinuation)) continue;
-    forEach(other.Chain, [&](int lsn) {
-      if (lsn >= 0 && lsn < limit) claimed[static_cast<std::size_t>(lsn)] = true;
-    });
-  }
-  forEach(s.DirEntries[static_cast<std::size_t>(index)].Chain, [&](int lsn) {
-    if (DragonSectorUsable(s, lsn) && !claimed[static_cast<std::size_t>(lsn)])
-      MarkDragonSector(bitmap, lsn, true);
-  });
-}
 
 }  // namespace
 
 bool CheckDragonSpace(const Session& s, PutPlan& plan) {
   plan.Bitmap = BitmapOnDisk(s);
-  if (plan.ReplaceIndex >= 0) FreeSectorsOf(s, plan.ReplaceIndex, plan.Bitmap);
+  if (plan.ReplaceIndex >= 0) FreeDragonSectorsOf(s, plan.ReplaceIndex, plan.Bitmap);
   const auto length = static_cast<std::int64_t>(plan.Data.size());
   plan.Units = (length + 255) / 256;
   plan.NeededBytes = plan.Units * 256;
@@ -85,7 +46,7 @@ bool PlanDragonContinuations(const Session& s, PutPlan& plan) {
 
   std::set<int> candidates;
   if (plan.ReplaceIndex >= 0)
-    for (int j : ContinuationsOf(s, plan.ReplaceIndex)) candidates.insert(j);
+    for (int j : DragonContinuationRecords(s, plan.ReplaceIndex)) candidates.insert(j);
   for (int j = 0; j < s.Disk.EntryCount && j < dragondos::kMaxEntries; ++j)
     if (j != plan.Index && s.DirEntries[static_cast<std::size_t>(j)].deleted())
       candidates.insert(j);
