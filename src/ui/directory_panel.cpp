@@ -455,7 +455,7 @@ void DirectoryPanel::fill() {
   // A DECB directory holds the sorted order itself; other images keep
   // theirs, and only the rows follow the keys.
   if (SortActive(sortKeys_) && session_.Disk.FileSystemType != kDecb) {
-    const std::vector<int> order = SortedRecordOrder(session_, sortKeys_, options);
+    const std::vector<int> order = SortedRecordOrder(contents.Rows, sortKeys_);
     std::vector<GridRow> sortedRows;
     sortedRows.reserve(contents.Rows.size());
     for (int record : order)

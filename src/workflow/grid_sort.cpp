@@ -80,12 +80,15 @@ bool SortsNumerically(GridColumn c) {
 
 std::vector<int> SortedRecordOrder(const Session& s, const SortKeys& keys,
                                    const GridOptions& options) {
-  const GridContents grid = BuildGridContents(s, options);
-  std::vector<int> order(grid.Rows.size());
+  return SortedRecordOrder(BuildGridContents(s, options).Rows, keys);
+}
+
+std::vector<int> SortedRecordOrder(const std::vector<GridRow>& rows, const SortKeys& keys) {
+  std::vector<int> order(rows.size());
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-    const GridRow& ra = grid.Rows[static_cast<std::size_t>(a)];
-    const GridRow& rb = grid.Rows[static_cast<std::size_t>(b)];
+    const GridRow& ra = rows[static_cast<std::size_t>(a)];
+    const GridRow& rb = rows[static_cast<std::size_t>(b)];
     for (const SortKey& k : keys) {
       if (k.Order == 0) continue;
       const int c = Compare(ra.cell(k.Column), rb.cell(k.Column), k.Column);
@@ -95,7 +98,7 @@ std::vector<int> SortedRecordOrder(const Session& s, const SortKeys& keys,
   });
   std::vector<int> records;
   records.reserve(order.size());
-  for (int i : order) records.push_back(grid.Rows[static_cast<std::size_t>(i)].Record);
+  for (int i : order) records.push_back(rows[static_cast<std::size_t>(i)].Record);
   return records;
 }
 

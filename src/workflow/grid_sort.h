@@ -37,6 +37,8 @@ bool SortsNumerically(GridColumn c);
 // keys give them; equal rows keep their record order.
 std::vector<int> SortedRecordOrder(const Session& s, const SortKeys& keys,
                                    const GridOptions& options);
+// The same for rows already built (one per record, in record order).
+std::vector<int> SortedRecordOrder(const std::vector<GridRow>& rows, const SortKeys& keys);
 
 // Moves DECB directory entries so that entry i holds what entry order[i]
 // held (all 32 bytes, so a name keeps every byte), and the records with
