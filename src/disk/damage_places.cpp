@@ -5,7 +5,6 @@
 
 #include "core/disk_record.h"
 #include "disk/decb/decb_layout.h"
-#include "disk/dragondos/dragondos_layout.h"
 
 namespace brindle {
 
@@ -29,22 +28,6 @@ void AddGranule(std::vector<std::int64_t>& out, std::int64_t g, int spt) {
          decb::kGranuleSectors);
 }
 
-// The directory sector of the DragonDOS entry a broken chain leaves from:
-// the report names the break as "NAME  [entry -> next] why".
-void AddBrokenChain(std::vector<std::int64_t>& out, const std::string& where, int spt) {
-  const std::size_t open = where.rfind("  [");
-  if (open == std::string::npos || spt <= 0) return;
-  std::int64_t entry = 0;
-  std::size_t at = open + 3;
-  bool digits = false;
-  while (at < where.size() && where[at] >= '0' && where[at] <= '9' && entry < 1000) {
-    entry = entry * 10 + (where[at++] - '0');
-    digits = true;
-  }
-  if (!digits || entry >= dragondos::kMaxEntries) return;
-  AddRun(out, dragondos::DirectoryLsn(spt) + entry / dragondos::kEntriesPerSector, 1);
-}
-
 }  // namespace
 
 std::vector<std::int64_t> DamagedSectors(const ReadReport& report, int fileSystem,
@@ -61,9 +44,6 @@ std::vector<std::int64_t> DamagedSectors(const ReadReport& report, int fileSyste
       case ReadDamage::kDragonBitmapDifference:
         // Bit b of bitmap byte k stands for sector 8k + b.
         if (fileSystem == kDragonDos) AddRun(out, f.Number * 8, 8);
-        break;
-      case ReadDamage::kDragonBrokenChain:
-        if (fileSystem == kDragonDos) AddBrokenChain(out, f.Where, spt);
         break;
       case ReadDamage::kOs9SegmentOutside:
       case ReadDamage::kOs9SegmentOverlap:

@@ -66,7 +66,8 @@ struct ReadFinding {
   std::uint8_t Found = 0;     // the byte on the disk
   std::uint8_t Expected = 0;  // the byte rebuilt from the directory
   // The sectors the damage lies in, where the fields above do not give them
-  // (OS-9: the descriptor, and the segment a segment finding names).
+  // (OS-9: the descriptor, and the segment a segment finding names;
+  // DragonDOS: the directory sector of a broken chain's entry).
   std::int64_t Lsn = -1;
   std::int64_t SegmentLsn = -1;
   std::int64_t SegmentSectors = 0;

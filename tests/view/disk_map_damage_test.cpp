@@ -124,8 +124,12 @@ TEST(DiskMapDamage, PlacesOfTheFindings) {
   EXPECT_EQ(DamagedSectors(r, kDecb, 18), std::vector<std::int64_t>({0, 1, 2, 3, 4, 5, 6, 7, 8}));
   EXPECT_TRUE(DamagedSectors(r, kDecb, 36).empty());  // granules lie otherwise there
 
+  // A DragonDOS broken chain carries the directory sector of its entry (12),
+  // as the reader fills it.
   ReadReport d;
-  d.note(ReadDamage::kDragonBrokenChain, "FILE.BIN  [12 -> 200] link past the directory");
+  ReadFinding chain{ReadDamage::kDragonBrokenChain, "FILE.BIN  [12 -> 200] link past the directory"};
+  chain.Lsn = 20 * 18 + 2 + 1;
+  d.note(chain);
   EXPECT_EQ(DamagedSectors(d, kDragonDos, 18), std::vector<std::int64_t>({20 * 18 + 2 + 1}));
 }
 

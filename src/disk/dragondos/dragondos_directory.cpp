@@ -118,8 +118,9 @@ DirectoryWalk ReadDirectory(Session& s, Bytes& usedMap) {
         const int next = EntryByte(d, spt, current, kLinkOrLastBytesByte);
         if (const char* fault = LinkFault(d, spt, next, end, f, claimed)) {
           if (!deleted)
-            walk.BrokenChains.push_back(rec.FullName + "  [" + std::to_string(current) + " -> " +
-                                        std::to_string(next) + "] " + fault);
+            walk.BrokenChains.push_back({rec.FullName + "  [" + std::to_string(current) + " -> " +
+                                             std::to_string(next) + "] " + fault,
+                                         current});
           // Kept as found, so that rewriting the entry keeps its link byte.
           s.DirEntries[static_cast<std::size_t>(current)].NextEntry =
               static_cast<std::uint8_t>(next);

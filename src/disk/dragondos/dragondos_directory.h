@@ -17,7 +17,11 @@ struct DirectoryWalk {
   // followed to its end. A deleted file's link that leads nowhere is not
   // damage: DragonDOS keeps a deleted entry's flags and link byte, and the
   // entries it led to are free for other files.
-  std::vector<std::string> BrokenChains;
+  struct BrokenChain {
+    std::string Text;  // "NAME  [entry -> next] why"
+    int Entry = 0;     // the entry the broken link leaves from
+  };
+  std::vector<BrokenChain> BrokenChains;
 };
 
 // Fills DirEntries from record 0 on and the counts of Disk (DeletedCount,

@@ -18,13 +18,17 @@ constexpr const char* kDamagedRefusal =
     "The directory of this image is damaged; it can be viewed but not changed.";
 
 // Damage found by the directory walk.
-void NoteWalk(const DirectoryWalk& walk, ReadReport& report) {
+void NoteWalk(const DirectoryWalk& walk, int spt, ReadReport& report) {
   if (walk.Truncated) {
     report.note(ReadDamage::kDragonDirectoryCut);
     report.refuseWrites(kDamagedRefusal);
   }
-  for (const std::string& chain : walk.BrokenChains)
-    report.note(ReadDamage::kDragonBrokenChain, chain);
+  for (const DirectoryWalk::BrokenChain& chain : walk.BrokenChains) {
+    ReadFinding f{ReadDamage::kDragonBrokenChain, chain.Text};
+    // The directory sector holding the entry the broken link leaves from.
+    f.Lsn = DirectoryLsn(spt) + chain.Entry / kEntriesPerSector;
+    report.note(std::move(f));
+  }
   if (!walk.BrokenChains.empty()) report.refuseWrites(kDamagedRefusal);
   if (walk.DataCut) report.note(ReadDamage::kDragonDataCut);
 }
@@ -42,7 +46,7 @@ ReadResult ReadDragonDos(Session& s) {
 
   s.Disk.ComputedAllocMap = FreshBitmapWithSystemTracks(s.Disk.SectorsPerTrack);
   const DirectoryWalk walk = ReadDirectory(s, s.Disk.ComputedAllocMap);
-  NoteWalk(walk, report);
+  NoteWalk(walk, s.Disk.SectorsPerTrack, report);
 
   s.Disk.EntryCount = walk.EntryCount;
   s.CurrentEntryIndex = walk.EntryCount;

@@ -30,6 +30,7 @@ struct Reading {
   RecordingPrompter prompter;
   Session s;
   int count = 0;
+  ReadReport report;
   const DirEntry& rec(int i) const { return s.DirEntries[static_cast<std::size_t>(i)]; }
 };
 
@@ -39,6 +40,7 @@ std::unique_ptr<Reading> Read(const Bytes& image, bool yes = false) {
   const ReadResult read = ReadDragonDos(r->s);
   ShowReadReport(r->s, read.Report);
   r->count = read.EntryCount;
+  r->report = read.Report;
   return r;
 }
 
@@ -209,6 +211,16 @@ TEST(DragonDosReader, BrokenContinuationChains) {
     auto r = Read(img.bytes());
     ASSERT_EQ(r->prompter.count(kChainDamage), 1);
     EXPECT_NE(r->prompter.texts()[0].find("BAD.BIN"), std::string::npos);
+    // The finding names the directory sector of the entry the broken link
+    // leaves from (10 entries a sector from LSN 362), for the disk map.
+    ASSERT_EQ(r->report.count(ReadDamage::kDragonBrokenChain), 1);
+    for (const ReadFinding& f : r->report.findings()) {
+      if (f.Kind != ReadDamage::kDragonBrokenChain) continue;
+      const std::size_t open = f.Where.find("  [");
+      ASSERT_NE(open, std::string::npos);
+      const int from = std::stoi(f.Where.substr(open + 3));
+      EXPECT_EQ(f.Lsn, 362 + from / 10) << f.Where;
+    }
     EXPECT_FALSE(r->s.WriteRefusal.empty());
 
     EXPECT_EQ(r->rec(0).FullName, "GOOD.BIN");
