@@ -301,7 +301,7 @@ CommandRunner::Flow CommandRunner::convertCasWav(const Item& item) {
 }
 
 CommandRunner::Flow CommandRunner::convertToCas(const Item& item) {
-  if (s_.CurrentFileData.rfind("RIFF", 0) == 0) return convertCasWav(item);
+  if (IsWavFile(s_.CurrentFileData)) return convertCasWav(item);
   if (IsCasImage(s_.CurrentFileData)) return Flow::Next;  // already one
   return convertCas(item);
 }

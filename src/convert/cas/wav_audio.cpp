@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "convert/cas/cas_container.h"
 #include "core/ui_text.h"
 
 namespace brindle {
@@ -363,16 +364,18 @@ Bytes DecodeWav(std::string_view wav, std::vector<WavProblem>& problems) {
   return std::move(best.Out);
 }
 
+bool IsWavFile(std::string_view data) { return data.substr(0, 4) == "RIFF"; }
+
 Bytes ConvertCasWav(std::string_view data, std::string& name, const AudioSettings& settings,
                     std::vector<WavProblem>& problems) {
   const std::size_t slash = name.find_last_of("/\\");
   const std::size_t file = slash == std::string::npos ? 0 : slash + 1;
   if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot >= file) name.erase(dot);
-  if (data.substr(0, 4) == "RIFF") {
+  if (IsWavFile(data)) {
     name += ".CAS";
     return DecodeWav(data, problems);
   }
-  if (data.size() >= 5 && data.substr(0, 5) == std::string_view("\x55\x55\x55\x55\x55", 5)) {
+  if (IsCasImage(data)) {
     name += ".WAV";
     return SynthesizeWav(data, settings, problems);
   }

@@ -74,6 +74,9 @@ Bytes SynthesizeWav(std::string_view cas, const AudioSettings& settings,
 // The CAS bytes a WAV file holds. Fatal header problems give an empty result.
 Bytes DecodeWav(std::string_view wav, std::vector<WavProblem>& problems);
 
+// A WAV file: "RIFF" first (DecodeWav checks the rest of its header).
+bool IsWavFile(std::string_view data);
+
 // The cassette audio command's conversion: a WAV file ("RIFF" first) is
 // decoded and `name` gets ".CAS"; a CAS image (five 0x55 bytes first) is
 // synthesised and `name` gets ".WAV"; anything else gives nothing and

@@ -85,7 +85,7 @@ int RunCas(const std::vector<std::string>& args) {
   }
   Bytes data;
   if (!ReadInput("cas", path, data)) return 1;
-  if (data.rfind("RIFF", 0) == 0) {
+  if (IsWavFile(data)) {
     std::string name = path;
     std::vector<WavProblem> problems;
     const Bytes cas = ConvertCasWav(data, name, AudioSettings{}, problems);
