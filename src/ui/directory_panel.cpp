@@ -166,9 +166,7 @@ QColor ColorOf(RgbValue v) {
 DirectoryPanel::DirectoryPanel(Session& session, ControlRegistry& registry, QWidget* parent)
     : QWidget(parent),
       session_(session),
-      registry_(registry),
-      dragPicture_(DragPicture(true)),
-      noDropPicture_(DragPicture(false)) {
+      registry_(registry) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   auto* title = new QHBoxLayout;
@@ -197,7 +195,7 @@ DirectoryPanel::DirectoryPanel(Session& session, ControlRegistry& registry, QWid
 
   grid_ = new DirGrid(this);
   grid_->setObjectName("ListDirec");
-  grid_->setDragCursors(dragPicture_, noDropPicture_);
+  grid_->setDragCursors(DragPicture(true), DragPicture(false));
   column->addWidget(grid_, 1);
 
   QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -553,7 +551,6 @@ void DirectoryPanel::clearSortState() {
     if (key.Order > 0) grid_->setColumnWidthPx(n, grid_->columnWidthPx(n) - kSortMarkWidth);
   }
   sortKeys_.clear();
-  grid_->sortKeys().clear();
 }
 
 void DirectoryPanel::clickHeader(int column) {
@@ -566,12 +563,6 @@ void DirectoryPanel::clickHeader(int column) {
   if (sorts) QApplication::setOverrideCursor(Qt::WaitCursor);
   const SortClickOutcome out = ClickSortHeader(session_, sortKeys_, c, gridOptions());
   if (sorts) QApplication::restoreOverrideCursor();
-  // The grid's own key list mirrors these keys, for its header.
-  grid_->sortKeys().clear();
-  for (const SortKey& k : sortKeys_)
-    grid_->sortKeys().push_back({ColumnNumber(k.Column), k.Order,
-                                 SortsNumerically(k.Column) ? GridSortMode::Numeric
-                                                            : GridSortMode::TextNoCase});
   if (out.Result == SortClickResult::Declined) return;
   emit sorted(out.Result == SortClickResult::Reverted);
 }

@@ -125,8 +125,6 @@ class DirectoryPanel : public QWidget {
   ControlRegistry& registry_;
   std::array<std::string, 3> totalsLines_;
   QPoint pressAt_;
-  QPixmap dragPicture_;    // a drop is possible here
-  QPixmap noDropPicture_;  // no drop here
   int widenedColumn_ = 0;  // the T or F column widened while it is edited
   int widenedBy_ = 0;
   bool committing_ = false;  // a commit is showing its refusal
