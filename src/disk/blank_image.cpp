@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "disk/dragondos/dragondos_layout.h"
 #include "disk/geometry.h"
 #include "disk/jvc_container.h"
 #include "disk/vdk_container.h"
@@ -12,32 +13,25 @@ namespace {
 
 constexpr char kBlank = '\xFF';
 
-// DragonDOS system sector layout.
-constexpr int kDirectoryTrack = 20;
-constexpr int kBackupTrack = 16;
-constexpr int kSystemSectors = 18;  // bitmap and directory sectors of tracks 16 and 20
-constexpr std::size_t kBitmapBytesInSector = 180;
-constexpr std::size_t kTracksByte = 252;
-
 constexpr int kSectorsPerSide = 18;
 
 Bytes DragonSystemSector(int tracks, int sectorsPerTrack) {
   Bytes sector(kSectorSize, kBlank);
   const auto markUsed = [&](int track) {
     const int first = track * sectorsPerTrack;
-    for (int lsn = first; lsn < first + kSystemSectors; ++lsn) {
+    for (int lsn = first; lsn < first + dragondos::kSystemSectors; ++lsn) {
       const std::size_t byte = static_cast<std::size_t>(lsn) / 8;
-      if (byte < kBitmapBytesInSector)
+      if (byte < static_cast<std::size_t>(dragondos::kBitmapBytesPerSector))
         sector[byte] =
             static_cast<char>(static_cast<std::uint8_t>(sector[byte]) & ~(1u << (lsn % 8)));
     }
   };
-  markUsed(kDirectoryTrack);
-  markUsed(kBackupTrack);
-  sector[kTracksByte] = ToChar(tracks);
-  sector[kTracksByte + 1] = ToChar(sectorsPerTrack);
-  sector[kTracksByte + 2] = ToChar(255 - tracks);
-  sector[kTracksByte + 3] = ToChar(255 - sectorsPerTrack);
+  markUsed(dragondos::kDirectoryTrack);
+  markUsed(dragondos::kBackupTrack);
+  sector[dragondos::kTracksByte] = ToChar(tracks);
+  sector[dragondos::kSectorsPerTrackByte] = ToChar(sectorsPerTrack);
+  sector[dragondos::kTracksCheckByte] = ToChar(255 - tracks);
+  sector[dragondos::kSectorsPerTrackCheckByte] = ToChar(255 - sectorsPerTrack);
   return sector;
 }
 
@@ -72,7 +66,7 @@ BlankImage BuildBlankImage(const NewDiskChoices& c, const LanguageState& languag
   Bytes sectors(static_cast<std::size_t>(c.Tracks) * c.Sectors * kSectorSize, kBlank);
   if (c.Formatted && c.FileSystem == kDragonDos) {
     const Bytes system = DragonSystemSector(c.Tracks, c.Sectors);
-    for (int track : {kDirectoryTrack, kBackupTrack})
+    for (int track : {dragondos::kDirectoryTrack, dragondos::kBackupTrack})
       sectors.replace(static_cast<std::size_t>(track) * c.Sectors * kSectorSize, kSectorSize,
                       system);
   }

@@ -14,6 +14,7 @@
 
 #include "core/disk_record.h"
 #include "core/language_state.h"
+#include "disk/dragondos/dragondos_layout.h"
 #include "disk/geometry.h"
 
 namespace brindle {
@@ -72,7 +73,7 @@ bool InRange(int value, const RangedBox& box);
 inline bool HeaderFollowsFormat(ImageFormat format) { return format == ImageFormat::Vdk; }
 
 // Sectors a DragonDOS bitmap describes: the most a new DragonDOS disk holds.
-inline constexpr int kDragonBitmapSectors = 2880;
+inline constexpr int kDragonBitmapSectors = dragondos::kBitmapSectors;
 
 // The dialog's rules, applied as its controls are clicked.
 // DSK-JVC: no header, DECB, 35 tracks. VDK: header, DragonDOS, 40 tracks.
