@@ -1,6 +1,7 @@
 #include "disk/read_report.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "core/ui_text.h"
 #include "disk/decb/fat_text.h"
@@ -295,12 +296,7 @@ const BoxRule kBoxRules[] = {
     {{ReadDamage::kFlexDataCut}, ShowFlexDataCut},
     {{ReadDamage::kFlexTableFull}, ShowFlexTableFull},
 
-    {{ReadDamage::kOs9NoSectorsPerTrack, ReadDamage::kOs9DescriptorOutside,
-      ReadDamage::kOs9DescriptorCut, ReadDamage::kOs9SystemArea, ReadDamage::kOs9DirectoryLoop,
-      ReadDamage::kOs9NegativeSize, ReadDamage::kOs9SegmentOutside, ReadDamage::kOs9SegmentOverlap,
-      ReadDamage::kOs9FileShorterThanSize, ReadDamage::kOs9DataBeyondImage,
-      ReadDamage::kOs9TooMuchData, ReadDamage::kOs9TableFull},
-     ShowOs9},
+    {{std::begin(kOs9Kinds), std::end(kOs9Kinds)}, ShowOs9},
 };
 
 }  // namespace
