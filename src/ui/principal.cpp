@@ -18,6 +18,8 @@
 #include "platform/qt_prompter.h"
 #include "settings/stored_path.h"
 #include "ui/audio_options_dialog.h"
+#include "ui/colour_options_dialog.h"
+#include "ui/tabbed_options_dialog.h"
 #include "ui/directory_panel.h"
 #include "ui/disk_map_panel.h"
 #include "ui/fat_editor.h"
@@ -51,6 +53,7 @@ Principal::Principal(Prompter& prompter, PrincipalExternals externals, QWidget* 
   }
   askNewDisk_ = std::move(externals.AskNewDisk);
   editBitmap_ = std::move(externals.EditBitmap);
+  colourPicker_ = externals.Colours;
   if (!editBitmap_) {
     editBitmap_ = [](Session& session, QWidget* owner) {
       FatEditor editor(session, owner);
@@ -105,6 +108,14 @@ void Principal::onMenuTriggered(const QString& menu, int entry) {
   }
   if (menu == "OptionsMenu" && menuEntryBase("OptionsMenu", entry) == "Audio") {
     AudioOptionsDialog::Open(session_, this);
+    return;
+  }
+  if (menu == "OptionsMenu" && entry == 1) {
+    ColourOptionsDialog::Open(session_, colourPicker_, [this](long c) { setAlternateRowColor(c); }, this);
+    return;
+  }
+  if (menu == "OptionsMenu" && entry > 1 && menuEntryBase("OptionsMenu", entry) == "Opciones") {
+    TabbedOptionsDialog::Open(session_, this);
     return;
   }
   if (menu == "columnsMenu") {

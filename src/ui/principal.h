@@ -20,6 +20,7 @@
 
 #include "commands/command_host.h"
 #include "core/program_launcher.h"
+#include "core/colour_picker.h"
 #include "core/session.h"
 #include "disk/new_disk_choices.h"
 #include "core/file_dialogs.h"
@@ -50,6 +51,7 @@ struct PrincipalExternals {
   std::function<std::optional<NewDiskChoices>()> AskNewDisk;
   // The allocation-bitmap editor: true when it stored an edited bitmap.
   std::function<bool(Session&, QWidget*)> EditBitmap;
+  ColourPicker* Colours = nullptr;  // the colours dialog's picker
 };
 
 class Principal : public QMainWindow, public LanguageSink, private CommandHost {
@@ -220,6 +222,7 @@ class Principal : public QMainWindow, public LanguageSink, private CommandHost {
   FileDialogs* dialogs_ = nullptr;
   std::function<std::optional<NewDiskChoices>()> askNewDisk_;
   std::function<bool(Session&, QWidget*)> editBitmap_;
+  ColourPicker* colourPicker_ = nullptr;  // null: Qt's own
   int popupOrigin_ = 0;
   bool busy_ = false;
   bool startFailed_ = false;

@@ -16,6 +16,7 @@
 
 #include "core/program_launcher.h"
 #include "support/decb_builder.h"
+#include "support/fake_colour_picker.h"
 #include "support/fake_file_dialogs.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
@@ -89,6 +90,7 @@ class WindowTest : public ::testing::Test {
       ++bitmapEditorOpened;
       return editBitmap ? editBitmap(s, owner) : false;
     };
+    externals.Colours = &colourPicker;
     auto w = std::make_unique<Principal>(prompter, externals);
     EXPECT_TRUE(w->start());
     EXPECT_TRUE(w->pcBrowser()->showFolder(folder()));
@@ -100,6 +102,7 @@ class WindowTest : public ::testing::Test {
   ScriptedPrompter prompter;
   FakeLauncher launcher;
   FakeFileDialogs dialogs;
+  FakeColourPicker colourPicker;
   // What the New disk dialog answers (nothing: cancelled).
   std::optional<NewDiskChoices> newDiskAnswer;
   int newDiskAsked = 0;
