@@ -176,7 +176,7 @@ std::string VdkHeaderRefusal(const Session& s) {
     return std::string(Tr(l,
                           "This image has a JVC header, which tells its geometry; it cannot be "
                           "replaced by a VDK header.",
-                          "Esta imagen tiene una cabecera JVC, que indica su geometr\xEDa; no se "
+                          "Esta imagen tiene una cabecera JVC, que indica su geometr\xED" "a; no se "
                           "puede sustituir por una cabecera VDK."));
   return WriteRefusalReason(s);
 }

@@ -60,9 +60,9 @@ constexpr std::array<Caption, os9::kAttributeBits> kAttributeCaptions = {{
     {"Bit 0 Read", "Bit 0 Lectura"},
     {"Bit 1 Write", "Bit 1 Escritura"},
     {"Bit 2 Execute", "Bit 2 Ejecuci\xF3n"},
-    {"Bit 3 Public read", "Bit 3 Lectura p\xFAblica"},
-    {"Bit 4 Public write", "Bit 4 Escritura p\xFAblica"},
-    {"Bit 5 Public execute", "Bit 5 Ejecuci\xF3n p\xFAblica"},
+    {"Bit 3 Public read", "Bit 3 Lectura p\xFA" "blica"},
+    {"Bit 4 Public write", "Bit 4 Escritura p\xFA" "blica"},
+    {"Bit 5 Public execute", "Bit 5 Ejecuci\xF3n p\xFA" "blica"},
     {"Bit 6 Single user", "Bit 6 Un solo usuario"},
     {"Bit 7 Directory", "Bit 7 Directorio"},
 }};

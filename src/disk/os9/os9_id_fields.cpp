@@ -192,8 +192,8 @@ bool StoreIdFields(Session& s, const IdFieldTexts& shown, const IdFieldTexts& ed
             Tr(s.Language,
                "The date of creation (DAT) is not a date. Write it as dd/mm/yyyy hh:mm, "
                "with a year from 1900 to 2155, or leave the box empty for no date.",
-               "La fecha de creaci\xF3n (DAT) no es una fecha. Escr\xEDbala como "
-               "dd/mm/aaaa hh:mm, con un a\xF1o de 1900 a 2155, o deje la casilla vac\xEDa "
+               "La fecha de creaci\xF3n (DAT) no es una fecha. Escr\xED" "bala como "
+               "dd/mm/aaaa hh:mm, con un a\xF1o de 1900 a 2155, o deje la casilla vac\xED" "a "
                "para no poner fecha."),
             s.AppTitle, PromptIcon::Exclamation);
         return false;
