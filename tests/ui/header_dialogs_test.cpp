@@ -171,6 +171,7 @@ TEST_F(HeaderDialogsTest, EveryCaptionFollowsTheLanguage) {
     EXPECT_TRUE(neutral.count(t) || !english.count(t)) << t.toStdString();
   EXPECT_TRUE(spanish.count("Cabecera OS9/NitrOS-9"));
   EXPECT_TRUE(spanish.count(QString::fromUtf8("Informaci\xC3\xB3n de cabecera")));
+  EXPECT_TRUE(spanish.count(QString::fromUtf8("Bit 5 Ejecuci\xC3\xB3n p\xC3\xBA" "blica")));
 }
 
 // The window: the Options menu's entries are enabled only when their dialog
