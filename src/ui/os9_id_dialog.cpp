@@ -115,8 +115,11 @@ Os9IdDialog::Os9IdDialog(Session& session, NumberMarks marks, QWidget* parent)
     label->setObjectName(Indexed("Label", i));
     text_[i] = new QLineEdit(this);
     text_[i]->setObjectName(Indexed("Text", i));
-    fieldsGrid->addWidget(label, i, 0);
-    fieldsGrid->addWidget(text_[i], i, 1);
+    text_[i]->setMinimumWidth(220);
+    // The note under the volume name box takes the row after it.
+    const int row = i <= os9::kNamField ? i : i + 1;
+    fieldsGrid->addWidget(label, row, 0);
+    fieldsGrid->addWidget(text_[i], row, 1);
     if (os9::IsNumberField(i))
       connect(text_[i], &QLineEdit::editingFinished, this, [this, i] { Text_LostFocus(i); });
     // Later versions' fields, which this sector does not hold.
@@ -128,7 +131,8 @@ Os9IdDialog::Os9IdDialog(Session& session, NumberMarks marks, QWidget* parent)
                                         "significativo"}),
                           this);
   note->setObjectName(Indexed("Label", kIdFieldCount));
-  fieldsGrid->addWidget(note, os9::kNamField, 2);
+  fieldsGrid->addWidget(note, os9::kNamField + 1, 1, 1, 2);
+  fieldsGrid->setColumnStretch(1, 1);
   auto* arrowAtt = new QLabel(QStringLiteral("<-----"), this);
   arrowAtt->setObjectName(QStringLiteral("Label3"));
   fieldsGrid->addWidget(arrowAtt, os9::kAttField, 2);
@@ -214,16 +218,13 @@ void Os9IdDialog::Text_LostFocus(int index) {
   if (left != typed) text_[index]->setText(ToQString(left));
   const auto v = os9::FieldValue(index, left, marks_);
   if (index == os9::kAttField) {
+    // The boxes are set quietly and the ATT box rebuilt once.
     bool changed = false;
-    {
-      linking_ = true;
-      for (int k = 0; k < os9::kAttributeBits; ++k) {
-        const bool on = (v >> k) & 1;
-        changed |= att_[k]->isChecked() != on;
-        QSignalBlocker block(att_[k]);
-        att_[k]->setChecked(on);
-      }
-      linking_ = false;
+    for (int k = 0; k < os9::kAttributeBits; ++k) {
+      const bool on = (v >> k) & 1;
+      changed |= att_[k]->isChecked() != on;
+      QSignalBlocker block(att_[k]);
+      att_[k]->setChecked(on);
     }
     if (changed) Att_Click();
   } else if (index == os9::kFmtField) {
@@ -239,7 +240,6 @@ void Os9IdDialog::Text_LostFocus(int index) {
 }
 
 void Os9IdDialog::Att_Click() {
-  if (linking_) return;
   int v = 0;
   for (int k = 0; k < os9::kAttributeBits; ++k)
     if (att_[k]->isChecked()) v |= 1 << k;

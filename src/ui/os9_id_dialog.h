@@ -55,7 +55,6 @@ class Os9IdDialog : public QDialog {
   Session& session_;
   NumberMarks marks_;
   bool filled_ = false;
-  bool linking_ = false;
   os9::IdFieldTexts shown_;
   std::array<QLineEdit*, os9::kIdFieldCount> text_{};
   QLineEdit* attr_ = nullptr;
