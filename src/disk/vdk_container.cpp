@@ -11,6 +11,7 @@ bool IsVdk(std::string_view file) {
 
 VdkHeader VdkHeader::Parse(std::string_view file) {
   VdkHeader h;
+  h.Signature = SliceBytes(file, kMagic, 2);
   const auto declared =
       static_cast<std::int16_t>(ByteAt(file, kLength) | ByteAt(file, kLength + 1) << 8);
   h.Length = declared < static_cast<std::int16_t>(kMinLength) ? kMinLength
@@ -35,8 +36,8 @@ VdkHeader VdkHeader::Parse(std::string_view file) {
 Bytes VdkHeader::Build() const {
   const std::string name = DiskName.substr(0, 31);
   Bytes h(kMinLength, '\0');
-  h[kMagic] = 'd';
-  h[kMagic + 1] = 'k';
+  h[kMagic] = Signature.size() > 0 ? Signature[0] : 'd';
+  h[kMagic + 1] = Signature.size() > 1 ? Signature[1] : 'k';
   const std::size_t length = kMinLength + name.size() + Rest.size();
   h[kLength] = ToChar(length & 0xFF);
   h[kLength + 1] = ToChar((length >> 8) & 0xFF);

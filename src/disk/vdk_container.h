@@ -34,6 +34,7 @@ struct VdkHeader {
   static constexpr std::size_t kName = 12;
   static constexpr std::size_t kMinLength = 12;  // the header without a name
 
+  std::string Signature = "dk";     // "dk", or "DK" on a DOS ROM's header
   std::size_t Length = kMinLength;  // the header's bytes in the file
   int Version = 0x10;               // 1.0
   int CompatibleVersion = 0x10;     // readable by version 1.0 on

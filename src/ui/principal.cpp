@@ -23,10 +23,12 @@
 #include "ui/directory_panel.h"
 #include "ui/disk_map_panel.h"
 #include "ui/fat_editor.h"
+#include "ui/os9_id_dialog.h"
 #include "ui/pc_browser.h"
 #include "ui/pc_browser_panel.h"
 #include "ui/preview_panel.h"
 #include "ui/sector_panel.h"
+#include "ui/vdk_header_dialog.h"
 #include "ui/window_menus.h"
 #include "workflow/column_settings.h"
 #include "workflow/file_menu_actions.h"
@@ -116,6 +118,16 @@ void Principal::onMenuTriggered(const QString& menu, int entry) {
   }
   if (menu == "OptionsMenu" && entry > 1 && menuEntryBase("OptionsMenu", entry) == "Opciones") {
     TabbedOptionsDialog::Open(session_, this);
+    return;
+  }
+  if (menu == "OptionsMenu" && menuEntryBase("OptionsMenu", entry) == "Header Info") {
+    VdkHeaderDialog::Open(session_, this);
+    RefreshDirtyState();
+    return;
+  }
+  if (menu == "OptionsMenu" && menuEntryBase("OptionsMenu", entry) == "Info OS9/NitrOS-9") {
+    Os9IdDialog::Open(session_, this);
+    RefreshDirtyState();
     return;
   }
   if (menu == "columnsMenu") {

@@ -6,6 +6,7 @@
 #include "ui/disk_map_panel.h"
 #include "ui/principal.h"
 #include "ui/sector_panel.h"
+#include "ui/vdk_header_dialog.h"
 #include "workflow/image_workflow.h"
 
 namespace brindle {
@@ -32,6 +33,7 @@ bool Principal::RefreshDirtyState() {
   // ReOpen and Save.
   menus_->setEntryEnabled("FilesMenu", 3, dirty);
   menus_->setEntryEnabled("FilesMenu", 5, dirty);
+  EnableHeaderDialogEntries(*menus_, session_);
   return dirty;
 }
 

@@ -133,6 +133,16 @@ class IdSector {
   void setDiskId(std::int16_t v) { put(kDdDsk, static_cast<std::uint16_t>(v), 2); }
   void setFormat(int v) { put(kDdFmt, static_cast<std::uint32_t>(v), 1); }
   void setSectorsPerTrack(std::int16_t v) { put(kDdSpt, static_cast<std::uint16_t>(v), 2); }
+  // The identification sector dialog sets every field, numbers unsigned
+  // (16-bit fields up to 65,535, 24-bit ones up to 16,777,215).
+  void setMapBytes(std::uint32_t v) { put(kDdMap, v, 2); }
+  void setSectorsPerBit(std::uint32_t v) { put(kDdBit, v, 2); }
+  void setRootLsn(std::uint32_t v) { put(kDdDir, v, 3); }
+  void setReserved(std::uint32_t v) { put(kDdRes, v, 2); }
+  void setBootLsn(std::uint32_t v) { put(kDdBt, v, 3); }
+  void setBootSize(std::uint32_t v) { put(kDdBsz, v, 2); }
+  void setDate(std::string_view media) { putBytes(kDdDat, media, kDdDatBytes); }
+  void setName(std::string_view media) { putBytes(kDdNam, media, kDdNamBytes); }
 
   const Bytes& bytes() const { return b_; }
 
@@ -140,6 +150,13 @@ class IdSector {
   void put(std::size_t at, std::uint32_t v, int width) {
     b_.resize(kSectorSize, '\0');
     PutBigEndian(b_, at, v, width);
+  }
+  // The field's bytes, cut or padded with NUL bytes to its width.
+  void putBytes(std::size_t at, std::string_view media, std::size_t width) {
+    b_.resize(kSectorSize, '\0');
+    Bytes field(media.substr(0, width));
+    field.resize(width, '\0');
+    b_.replace(at, width, field);
   }
 
   Bytes b_;
