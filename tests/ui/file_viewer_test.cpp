@@ -179,6 +179,12 @@ TEST_F(FileViewerTest, AnEmptyFileLeavesTheAreaBlankAndTheAreaKeepsAFewPixels) {
   viewer->resize(585, 344);
   QApplication::processEvents();
   EXPECT_GT(viewer->area()->height(), 100);
+  // Text at a zoom far past any screen is laid out at a bounded size: the
+  // text stays as typed and one row fills the area.
+  viewer->list(kCharSetList)->setCurrentIndex(static_cast<int>(RowMode::Windows));
+  viewer->list("Zoom")->setEditText("99999999999999999999%");
+  EXPECT_EQ(Text(viewer->list("Zoom")), "99999999999999999999%");
+  EXPECT_EQ(viewer->verticalScroll()->pageStep(), 1);
 }
 
 // image-inspect view draws what the window draws: a CoCo MAX picture, one
