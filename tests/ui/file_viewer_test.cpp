@@ -159,9 +159,11 @@ TEST_F(FileViewerTest, KeepsShowingItsOwnFileAfterTheMainWindowMovesOn) {
   EXPECT_TRUE(viewer->windowTitle().endsWith("FIRST.TXT"));
 }
 
-TEST_F(FileViewerTest, AnEmptyFileLeavesTheAreaBlankAndTheAreaKeepsAFewPixels) {
+TEST_F(FileViewerTest, EmptyAndDamagedFilesAndATinyWindow) {
   WriteAll(files / "EMPTY.TXT", "");
   WriteAll(files / "SHORT.TXT", "AB");
+  // A tokenised program whose line runs past the end of the file.
+  WriteAll(files / "CUT.BAS", B({0xFF, 0x00, 0x50, 0x26, 0x07, 0x00, 0x0A, 0x87}));
   auto w = shown();
   FileViewer* viewer = ViewPcFile(*w, "EMPTY.TXT");
   ASSERT_NE(viewer, nullptr);
@@ -169,6 +171,18 @@ TEST_F(FileViewerTest, AnEmptyFileLeavesTheAreaBlankAndTheAreaKeepsAFewPixels) {
   viewer->list(kCharSetList)->setCurrentIndex(1);
   viewer->list("Zoom")->setEditText("200%");
   EXPECT_TRUE(Blank(viewer->area()->canvas()));
+
+  // The damage is reported by the conversion, once for the main preview and
+  // once as the viewer loads; the viewer shows what could be listed, and
+  // redrawing it asks nothing more.
+  prompter.expectOk().expectOk();
+  viewer = ViewPcFile(*w, "CUT.BAS");
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_TRUE(prompter.done());
+  EXPECT_EQ(viewer->viewText(), "\r10 PRINT");
+  viewer->list("Zoom")->setEditText("150%");
+  viewer->verticalScroll()->setValue(1);
+  EXPECT_FALSE(Blank(viewer->area()->canvas()));
 
   viewer = ViewPcFile(*w, "SHORT.TXT");
   ASSERT_NE(viewer, nullptr);
