@@ -9,11 +9,11 @@
 #include "commands/menu_captions.h"
 #include "core/text.h"
 #include "platform/dir_grid.h"
-#include "ui/file_viewer.h"
-#include "ui/preview_panel.h"
 #include "ui/directory_panel.h"
+#include "ui/file_viewer.h"
 #include "ui/pc_browser.h"
 #include "ui/pc_browser_panel.h"
+#include "ui/preview_panel.h"
 #include "ui/principal.h"
 #include "workflow/file_menu_actions.h"
 
