@@ -1,7 +1,7 @@
 // Previews arbitrary bytes the way the main window does, with the options
 // taken from the first bytes: caption, bit-7 text, the BASIC conversion,
 // row cutting, scroll ranges and drawing the visible rows at the last
-// scroll positions.
+// scroll positions; then the viewer window over the same bytes.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -9,6 +9,7 @@
 #include "convert/basic/convert_basic.h"
 #include "convert/high_bit_text.h"
 #include "core/prompter.h"
+#include "view/file_view_model.h"
 #include "view/preview_model.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -42,5 +43,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (g.VerticalMax < 0 || g.HorizontalMax < 0 || g.VisibleRows < 1) __builtin_trap();
   DrawPreviewRows(area, rows, g.VerticalMax, g.VisibleRows,
                   RowView{mode, plan.Zoom, g.HorizontalMax});
+
+  // The viewer window over the same bytes and choices.
+  FileView viewer(file);
+  if (viewer.empty()) return 0;
+  viewer.reload(view, [](const Bytes& t) {
+    Bytes copy = t;
+    FirstChoicePrompter prompter;
+    return ConvertBasicAuto(copy, BasicDialect::Coco, prompter);
+  });
+  const FileViewChoices choices{view, widthIndex, widthText, mode, zoomText};
+  const FileViewLayout layout = viewer.layout(choices, area.width(), area.height(), 13);
+  const PreviewGeometry& vg = layout.Geometry;
+  if (vg.VerticalMax < 0 || vg.HorizontalMax < 0 || vg.VisibleRows < 1) __builtin_trap();
+  viewer.draw(area, choices, layout, vg.VerticalMax, vg.HorizontalMax);
   return 0;
 }

@@ -10,8 +10,10 @@
 #include "core/text.h"
 #include "platform/dir_grid.h"
 #include "ui/directory_panel.h"
+#include "ui/file_viewer.h"
 #include "ui/pc_browser.h"
 #include "ui/pc_browser_panel.h"
+#include "ui/preview_panel.h"
 #include "ui/principal.h"
 #include "workflow/file_menu_actions.h"
 
@@ -104,12 +106,10 @@ void Principal::refillGrid() {
   session_.CurrentEntryIndex = current;
 }
 
+// The file goes to the viewer window, loaded afresh with the preview's
+// choices of the moment.
 void Principal::viewFile(const std::string& path) {
-  int fileType = IsBasicName(QString::fromStdString(path)) ? 0 : 2;
-  if (popupOrigin_ == kGridOrigin) {
-    if (const DirEntry* e = session_.entry(session_.CurrentEntryIndex)) fileType = e->FileType;
-  }
-  ShowPreview(true, fileType);
+  FileViewer::Open(session_, *preview_, session_.CurrentFileData, path, this);
 }
 
 }  // namespace brindle
