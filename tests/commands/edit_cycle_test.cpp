@@ -168,6 +168,18 @@ TEST_F(EditCycleTest, AProgramThatCannotStartSaysSoInTheChosenLanguageAndEndsThe
   }
 }
 
+TEST_F(EditCycleTest, AnImageThatTakesNoFilesIsRefusedBeforeAnyProgramStarts) {
+  openImage({{"A.BIN", "a"}}, kFlex);
+  host.SelectedRecords = {0};
+  standIn("printf 'X' >> \"$1\"\n");
+  for (int entry : {kTextEditorEntry, kHexEditorEntry, kPaintEntry}) {
+    prompter.expectOk("");
+    run(entry);
+  }
+  EXPECT_TRUE(launcher.Calls.empty());
+  EXPECT_TRUE(fakeWriters.Puts.empty());
+}
+
 Bytes PictureFile(char fill) {
   return Bytes("\x00\x30\x00\x0E\x00", 5) + Bytes(kPictureByteCount, fill) +
          Bytes("\xFF\x00\x00\x0E\x00", 5);
