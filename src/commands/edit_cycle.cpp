@@ -33,7 +33,7 @@ CycleFolder::~CycleFolder() {
 }
 
 std::string CycleFileName(std::string_view imageName, ExternalProgram program) {
-  std::string name = SafePcFileName(Cp1252ToUtf8(imageName)).value_or("FILE");
+  std::string name = SafePcFileName(imageName).value_or("FILE");
   switch (program) {
     case ExternalProgram::TextEditor:
       return name + ".txt";

@@ -258,6 +258,7 @@ TEST(EditCycleRules, EditedTextKeepsTheLineEndsOfWhatWasSent) {
   EXPECT_EQ(RemoveLineFeeds("A\r\nB\r\r\n\n"), "A\rB\r\r\n");
   EXPECT_EQ(CycleFileName("GAME.BAS", ExternalProgram::TextEditor), "GAME.BAS.txt");
   EXPECT_EQ(CycleFileName("A/B", ExternalProgram::HexEditor), "A-B");
+  EXPECT_EQ(CycleFileName("A\xF1O", ExternalProgram::HexEditor), "A\xC3\xB1O");  // UTF-8 once
   EXPECT_EQ(CycleFileName("..", ExternalProgram::Paint), "FILE.bmp");
 }
 
