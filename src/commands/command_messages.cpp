@@ -15,6 +15,12 @@ std::string CommandMessage(const Session& s, int index) {
       return "Are you sure you want to delete this files: ";
     case kMsgTo:
       return "To";
+    case kMsgDoneEditing:
+      return "Press OK when you are done editing the file";
+    case kMsgConvertToAscii:
+      return "Would you like to convert the file to ASCII first?";
+    case kMsgAddLineFeeds:
+      return "Want to add to the CR LF at the end of existing lines";
     default:
       return {};
   }

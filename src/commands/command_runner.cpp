@@ -9,6 +9,7 @@
 #include "convert/basic/convert_basic.h"
 #include "convert/cas/cas_container.h"
 #include "convert/cas/wav_audio.h"
+#include "convert/rom/rom_image.h"
 #include "disk/file_system_table.h"
 #include "core/text.h"
 #include "core/ui_text.h"
@@ -32,6 +33,9 @@ bool ChangesImage(CommandAction action, int origin) {
     case CommandAction::ConvertBasicReplacing:
     case CommandAction::ConvertCasInImage:
     case CommandAction::ConvertToCasInImage:
+    case CommandAction::EditCycleText:
+    case CommandAction::EditCycleHex:
+    case CommandAction::PaintCycle:
       return true;
     case CommandAction::ConvertBasic:
     case CommandAction::ConvertLineEnds:
@@ -52,6 +56,7 @@ bool ReadsPcFile(CommandAction action) {
     case CommandAction::ConvertCasWav:
     case CommandAction::ConvertToCas:
     case CommandAction::ConvertToWav:
+    case CommandAction::ConvertCccPak:
       return true;
     default:
       return false;
@@ -209,6 +214,14 @@ CommandRunner::Flow CommandRunner::perform(CommandAction action, Item& item) {
       return convertToCas(item);
     case CommandAction::ConvertToWav:
       return convertToWav(item);
+    case CommandAction::ConvertCccPak:
+      return convertCccPak(item);
+    case CommandAction::EditCycleText:
+      return editCycle(ExternalProgram::TextEditor, item);
+    case CommandAction::EditCycleHex:
+      return editCycle(ExternalProgram::HexEditor, item);
+    case CommandAction::PaintCycle:
+      return paintCycle(item);
     default:
       return Flow::End;
   }
@@ -346,6 +359,16 @@ CommandRunner::Flow CommandRunner::convertCasInImage(const Item& item, bool wrap
   if (result.empty()) return Flow::Next;
   s_.CurrentFileData = result;
   return replaceEntry(original, name, result);
+}
+
+CommandRunner::Flow CommandRunner::convertCccPak(const Item& item) {
+  std::string path = item.Path;
+  std::vector<RomProblem> problems;
+  const Bytes result = ConvertCccPak(s_.CurrentFileData, path, problems);
+  for (RomProblem p : problems)
+    s_.prompter().ok(RomProblemText(p, s_.Language), s_.AppTitle, PromptIcon::Exclamation);
+  if (result.empty()) return Flow::Next;
+  return writePcFile(path, result);
 }
 
 CommandRunner::Flow CommandRunner::storeResult(const Item& item, const Bytes& result) {

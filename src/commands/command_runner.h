@@ -67,6 +67,13 @@ class CommandRunner {
   Flow convertToCas(const Item& item);
   Flow convertToWav(const Item& item);
   void runAction(CommandAction action);
+  Flow convertCccPak(const Item& item);
+  // The edit and paint cycles (edit_cycle.cpp). handOver writes bytes for
+  // the program, starts it, waits for the user and reads the file back.
+  enum class HandOver { Edited, SkipFile, EndRun };
+  HandOver handOver(ExternalProgram program, const Item& item, std::string_view bytes, Bytes& edited);
+  Flow editCycle(ExternalProgram program, const Item& item);
+  Flow paintCycle(const Item& item);
   Flow storeResult(const Item& item, const Bytes& result);
   PutOutcome putIntoImage(std::string_view name, bool overwrite, const Bytes& data);
   Flow writePcFile(const std::string& path, Bytes data);

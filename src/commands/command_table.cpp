@@ -69,23 +69,13 @@ CommandAction ConversionEntryAction(int submenuIndex, int origin) {
       return grid ? CommandAction::ConvertToCasInImage : CommandAction::ConvertToCas;
     case 5:  // "-> WAV"
       return CommandAction::ConvertToWav;
+    case 8:  // "CCC <-> PAK"
+      return grid ? CommandAction::None : CommandAction::ConvertCccPak;
     default:
       return CommandAction::None;
   }
 }
 
-std::optional<std::string_view> UnavailableFeature(CommandAction action) {
-  switch (action) {
-    case CommandAction::ConvertCccPak:
-      return "the CCC and PAK ROM image conversion";
-    case CommandAction::EditCycleText:
-    case CommandAction::EditCycleHex:
-      return "editing an image file in an external program";
-    case CommandAction::PaintCycle:
-      return "painting an image file in an external program";
-    default:
-      return std::nullopt;
-  }
-}
+std::optional<std::string_view> UnavailableFeature(CommandAction) { return std::nullopt; }
 
 }  // namespace brindle

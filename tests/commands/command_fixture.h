@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,9 +51,13 @@ class FakeLauncher : public ProgramLauncher {
   };
   std::vector<Call> Calls;
   std::string Failure;  // returned by every call when not empty
+  // When set, stands in for the program: runs on the file before open()
+  // returns, as if the user edited and saved it before answering.
+  std::function<void(const std::string& path)> Program;
 
   std::string open(ExternalProgram program, const std::string& path) override {
     Calls.push_back({program, path});
+    if (Failure.empty() && Program) Program(path);
     return Failure;
   }
 };

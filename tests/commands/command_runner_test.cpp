@@ -27,7 +27,7 @@ TEST_F(CommandTest, TheSubmenuEntryAndNumbersWithoutACommandDoNothing) {
     runner().popMenuClick(4);     // the separator
     runner().popMenuClick(30);    // 30 and 130
     runner().popMenuClick(-1);    // -1 and 99
-    runner().convMenuClick(8);    // "CCC <-> PAK": 28 and 128
+    runner().convMenuClick(9);    // 29 and 129
     runner().convMenuClick(2);    // 22 and 122
     runner().convMenuClick(-15);  // index 5 through the submenu
   }
@@ -40,20 +40,32 @@ TEST_F(CommandTest, TheSubmenuEntryAndNumbersWithoutACommandDoNothing) {
   EXPECT_EQ(ReadAll(dir / "A.BAS"), "x");
 }
 
-TEST_F(CommandTest, LaterFeaturesSaySoOnceAndTouchNothing) {
-  for (const char* name : {"A.BAS", "B.BAS", "C.BAS"}) writePcFile(name, "10 PRINT\r");
-  host.SelectedFiles = {"A.BAS", "B.BAS", "C.BAS"};
-  openImage({{"ONE.BAS", "y"}, {"TWO.BAS", "z"}});
-  host.SelectedRecords = {0, 1};
-  prompter.expectOk("CCC and PAK");
-  prompter.expectOk("editing").expectOk("editing").expectOk("painting");
+TEST_F(CommandTest, CccAndPakConversionOfPcFilesGoesBothWaysAndRefusesShortPakImages) {
+  const Bytes rom(100, 'R');
+  writePcFile("GAME.CCC", rom);
+  writePcFile("OLD.PAK", Bytes(4, '\0') + "rom" + Bytes(34, '\0') + "\xC0");
+  writePcFile("SHORT.PAK", Bytes(39, '\0'));
+  host.SelectedFiles = {"GAME.CCC", "SHORT.PAK", "OLD.PAK"};
+  prompter.expectOk("too short");
   runner().PopupOrigin = kPcListOrigin;
   runner().popMenuClick(25);
+  const Bytes pak = ReadAll(dir / "GAME.PAK");
+  EXPECT_EQ(pak, Bytes("\x64\x00\x00\xC0", 4) + rom + Bytes(34, '\0') + "\xC0");
+  EXPECT_EQ(ReadAll(dir / "OLD.CCC"), "rom");
+  EXPECT_FALSE(fs::exists(dir / "SHORT.CCC"));
+  EXPECT_EQ(host.PcListRefreshes, 1);
+
+  // The submenu's "CCC <-> PAK" entry runs it too, from the PC list only.
+  fs::remove(dir / "GAME.CCC");
+  host.SelectedFiles = {"GAME.PAK"};
+  runner().convMenuClick(8);
+  EXPECT_EQ(ReadAll(dir / "GAME.CCC"), rom);
+  openImage({{"GAME.CCC", rom}});
+  host.SelectedRecords = {0};
   runner().PopupOrigin = kGridOrigin;
-  for (int i : {1, 2, 3}) runner().popMenuClick(i);  // 101, 102, 103
+  runner().convMenuClick(8);
   EXPECT_TRUE(fakeWriters.Puts.empty());
-  EXPECT_TRUE(launcher.Calls.empty());
-  EXPECT_EQ(ReadAll(dir / "B.BAS"), "10 PRINT\r");
+  EXPECT_EQ(prompter.shown().size(), 1u);
 }
 
 TEST_F(CommandTest, CasConversionOfPcFilesWrapsEachFileAndUnwrapsTapes) {

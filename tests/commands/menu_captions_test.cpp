@@ -69,7 +69,7 @@ TEST_F(MenuCaptions, ConversionEntriesThatRunNothingAreKnown) {
   EXPECT_FALSE(ConversionEntryRuns(2, kPcListOrigin));  // a separator
   EXPECT_TRUE(ConversionEntryRuns(5, kGridOrigin));    // "-> WAV"
   EXPECT_FALSE(ConversionEntryRuns(6, kPcListOrigin));  // "-> Audio" plays nothing yet
-  EXPECT_FALSE(ConversionEntryRuns(8, kPcListOrigin));  // "CCC <-> PAK" is not built
+  EXPECT_TRUE(ConversionEntryRuns(8, kPcListOrigin));   // "CCC <-> PAK" converts PC files
   EXPECT_FALSE(ConversionEntryRuns(8, kGridOrigin));
 }
 

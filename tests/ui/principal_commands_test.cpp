@@ -54,7 +54,8 @@ TEST_F(PrincipalCommandsTest, APcFileGoesIntoTheImageByTheMenuAndTheDeleteKeyRem
   ASSERT_TRUE(w->preparePopMenu(0));
   EXPECT_EQ(w->menuEntryCaption("PopMenu", 6), "Save  NEW.TXT To Virtual");
   EXPECT_TRUE(w->menuEntryEnabled("ConvMenu", 0));   // BASIC conversion
-  EXPECT_FALSE(w->menuEntryEnabled("ConvMenu", 8));  // runs nothing
+  EXPECT_TRUE(w->menuEntryEnabled("ConvMenu", 8));    // CCC <-> PAK
+  EXPECT_FALSE(w->menuEntryEnabled("ConvMenu", 10));  // runs nothing
   w->PopMenu_Click(1);  // the text editor, started through the window's launcher
   EXPECT_EQ(launcher.Opened, std::vector<std::string>{(files / "NEW.TXT").string()});
   w->PopMenu_Click(6);

@@ -1,0 +1,225 @@
+#include "commands/edit_cycle.h"
+
+#include <stdlib.h>
+
+#include <system_error>
+
+#include "commands/command_messages.h"
+#include "commands/command_runner.h"
+#include "convert/high_bit_text.h"
+#include "convert/picture/bmp_file.h"
+#include "convert/picture/coco_max_picture.h"
+#include "core/atomic_file.h"
+#include "core/text.h"
+#include "core/ui_text.h"
+#include "disk/file_io.h"
+
+namespace brindle {
+
+namespace fs = std::filesystem;
+
+CycleFolder::CycleFolder() {
+  std::error_code ec;
+  const fs::path base = fs::temp_directory_path(ec);
+  if (ec) return;
+  std::string pattern = (base / "brindlemark-edit-XXXXXX").string();
+  if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+}
+
+CycleFolder::~CycleFolder() {
+  if (path_.empty()) return;
+  std::error_code ec;
+  fs::remove_all(path_, ec);
+}
+
+std::string CycleFileName(std::string_view imageName, ExternalProgram program) {
+  std::string name = SafePcFileName(imageName).value_or("FILE");
+  switch (program) {
+    case ExternalProgram::TextEditor:
+      return name + ".txt";
+    case ExternalProgram::HexEditor:
+      return name;
+    case ExternalProgram::Paint:
+      return name + ".bmp";
+  }
+  return name;
+}
+
+Bytes AddLineFeeds(std::string_view text) {
+  Bytes out;
+  out.reserve(text.size() + text.size() / 16);
+  for (char c : text) {
+    out.push_back(c);
+    if (c == '\r') out.push_back('\n');
+  }
+  return out;
+}
+
+Bytes RemoveLineFeeds(std::string_view text) {
+  Bytes out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    out.push_back(text[i]);
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+  }
+  return out;
+}
+
+Bytes NormaliseEditedText(std::string_view edited, std::string_view sent) {
+  if (sent.find('\n') != std::string_view::npos) return Bytes(edited);
+  Bytes out;
+  out.reserve(edited.size());
+  for (std::size_t i = 0; i < edited.size(); ++i) {
+    if (edited[i] == '\r' && i + 1 < edited.size() && edited[i + 1] == '\n') ++i;
+    out.push_back(edited[i] == '\n' ? '\r' : edited[i]);
+  }
+  const bool sentEndsLine = !sent.empty() && sent.back() == '\r';
+  if (!sentEndsLine && !out.empty() && out.back() == '\r') out.pop_back();
+  return out;
+}
+
+std::string ProgramStartFailure(ExternalProgram program, const LanguageState& language) {
+  switch (program) {
+    case ExternalProgram::TextEditor:
+      return std::string(Tr(language,
+                            "The text editor could not be started. Set BRINDLEMARK_TEXT_EDITOR to "
+                            "the program to use. The file was not changed.",
+                            "No se pudo iniciar el editor de textos. Indique en BRINDLEMARK_TEXT_EDITOR "
+                            "el programa que se debe usar. El archivo no se modific\xF3."));
+    case ExternalProgram::HexEditor:
+      return std::string(Tr(language,
+                            "The hex editor could not be started. Set BRINDLEMARK_HEX_EDITOR to "
+                            "the program to use. The file was not changed.",
+                            "No se pudo iniciar el editor hexadecimal. Indique en BRINDLEMARK_HEX_EDITOR "
+                            "el programa que se debe usar. El archivo no se modific\xF3."));
+    case ExternalProgram::Paint:
+      return std::string(Tr(language,
+                            "The paint program could not be started. Set BRINDLEMARK_PAINT to "
+                            "the program to use. The file was not changed.",
+                            "No se pudo iniciar el programa de dibujo. Indique en BRINDLEMARK_PAINT "
+                            "el programa que se debe usar. El archivo no se modific\xF3."));
+  }
+  return {};
+}
+
+namespace {
+
+std::string TempFileFailure(const LanguageState& language, const std::string& detail) {
+  return std::string(Tr(language, "The file could not be handed to the external program: ",
+                        "No se pudo pasar el archivo al programa externo: ")) +
+         Utf8ToCp1252(detail);
+}
+
+std::string ReadBackFailure(const LanguageState& language, const std::string& detail) {
+  return std::string(Tr(language, "The edited file could not be read back; nothing was stored: ",
+                        "No se pudo leer el archivo editado; no se guard\xF3 nada: ")) +
+         Utf8ToCp1252(detail);
+}
+
+}  // namespace
+
+CommandRunner::HandOver CommandRunner::handOver(ExternalProgram program, const Item& item,
+                                            std::string_view bytes, Bytes& edited) {
+  CycleFolder folder;
+  if (folder.path().empty()) {
+    s_.prompter().ok(TempFileFailure(s_.Language, "no temporary folder"), s_.AppTitle,
+                     PromptIcon::Critical);
+    return HandOver::EndRun;
+  }
+  const fs::path path = folder.path() / CycleFileName(item.ImageName, program);
+  if (FileResult written = WriteFileAtomically(path, bytes); !written) {
+    s_.prompter().ok(TempFileFailure(s_.Language, written.Error), s_.AppTitle, PromptIcon::Critical);
+    return HandOver::EndRun;
+  }
+  if (!launcher_.open(program, path.string()).empty()) {
+    s_.prompter().ok(ProgramStartFailure(program, s_.Language), s_.AppTitle, PromptIcon::Critical);
+    return HandOver::EndRun;  // the next file would fail the same way
+  }
+  s_.prompter().ok(CommandMessage(s_, kMsgDoneEditing), s_.AppTitle, PromptIcon::None);
+  if (FileResult read = ReadWholeFile(path, edited); !read) {
+    s_.prompter().ok(ReadBackFailure(s_.Language, read.Error), s_.AppTitle, PromptIcon::Exclamation);
+    return HandOver::SkipFile;
+  }
+  return HandOver::Edited;
+}
+
+CommandRunner::Flow CommandRunner::editCycle(ExternalProgram program, const Item& item) {
+  const DirEntry* e = s_.entry(s_.CurrentEntryIndex);
+  if (e == nullptr) return Flow::Next;
+  const Bytes entryData = e->Data;
+  const bool textEditor = program == ExternalProgram::TextEditor;
+  const bool basic = e->FileType == 0;
+  bool turnedIntoText = false, lineFeeds = false;
+  if (textEditor && basic && (e->Format == 'B' || e->Format == '\0')) {
+    const Answer answer = s_.prompter().yesNoCancel(CommandMessage(s_, kMsgConvertToAscii),
+                                                    s_.AppTitle, PromptIcon::Question);
+    if (answer == Answer::Cancel) return Flow::End;
+    if (answer == Answer::Yes) {
+      Bytes text = convertBasic(s_.CurrentFileData);
+      if (text.empty()) return Flow::Next;  // refused or cancelled: this file is left alone
+      s_.CurrentFileData = std::move(text);
+      turnedIntoText = true;
+    }
+  }
+  if (textEditor && (turnedIntoText || (basic && e->Format == 'A'))) {
+    const Answer answer = s_.prompter().yesNoCancel(CommandMessage(s_, kMsgAddLineFeeds),
+                                                    s_.AppTitle, PromptIcon::Question);
+    if (answer == Answer::Cancel) return Flow::End;
+    lineFeeds = answer == Answer::Yes;
+  }
+  HighBitTextToCr(s_.CurrentFileData);
+  const Bytes sent = s_.CurrentFileData;  // the text as the cycle means it
+  const Bytes written = lineFeeds ? AddLineFeeds(sent) : sent;
+
+  Bytes edited;
+  if (const HandOver h = handOver(program, item, written, edited); h != HandOver::Edited)
+    return h == HandOver::EndRun ? Flow::End : Flow::Next;
+  if (edited == written) return Flow::Next;  // not changed: the image is left alone
+  if (lineFeeds) edited = RemoveLineFeeds(edited);
+  if (textEditor) edited = NormaliseEditedText(edited, sent);
+  if (edited == sent) return Flow::Next;
+  if (lineFeeds) {
+    Bytes tokens = convertBasic(edited);
+    if (tokens.empty()) return Flow::Next;  // refused or cancelled: nothing stored
+    edited = std::move(tokens);
+  }
+  s_.CurrentFileData = edited;
+  if (edited == entryData) return Flow::Next;
+  return FlowAfter(putIntoImage(item.ImageName, true, edited));
+}
+
+CommandRunner::Flow CommandRunner::paintCycle(const Item& item) {
+  const DirEntry* e = s_.entry(s_.CurrentEntryIndex);
+  if (e == nullptr) return Flow::Next;
+  if (!IsPictureFile(e->Data)) {
+    s_.prompter().ok(PictureProblemText(PictureProblem::NotAPictureFile, s_.Language), s_.AppTitle,
+                     PromptIcon::Exclamation);
+    return Flow::Next;
+  }
+  const Bytes entryData = e->Data;
+  // Drawn into a canvas of its own, never through the preview's scrolled view.
+  const PixelCanvas picture = RenderPictureForPaint(entryData);
+  const Bytes sentBytes = *PictureToBytes(picture);
+
+  Bytes edited;
+  if (const HandOver h = handOver(ExternalProgram::Paint, item, EncodeBmp(picture), edited);
+      h != HandOver::Edited)
+    return h == HandOver::EndRun ? Flow::End : Flow::Next;
+  const std::optional<PixelCanvas> canvas = DecodeBmp(edited);
+  if (!canvas) {
+    s_.prompter().ok(PictureProblemText(PictureProblem::Unreadable, s_.Language), s_.AppTitle,
+                     PromptIcon::Exclamation);
+    return Flow::Next;
+  }
+  const std::optional<Bytes> bytes = PictureToBytes(*canvas);
+  if (!bytes) {
+    s_.prompter().ok(PictureProblemText(PictureProblem::WrongSize, s_.Language), s_.AppTitle,
+                     PromptIcon::Exclamation);
+    return Flow::Next;
+  }
+  if (*bytes == sentBytes) return Flow::Next;  // not changed: the image is left alone
+  s_.CurrentFileData = AssemblePictureFile(entryData, *bytes);
+  return FlowAfter(putIntoImage(item.ImageName, true, s_.CurrentFileData));
+}
+
+}  // namespace brindle
