@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "core/ui_text.h"
+
 namespace brindle {
 
 namespace {
@@ -74,15 +76,19 @@ CommandAction ConversionEntryAction(int submenuIndex, int origin) {
   }
 }
 
-std::optional<std::string_view> UnavailableFeature(CommandAction action) {
+std::optional<std::string_view> UnavailableFeature(CommandAction action,
+                                                   const LanguageState& language) {
   switch (action) {
     case CommandAction::ConvertCccPak:
-      return "the CCC and PAK ROM image conversion";
+      return Tr(language, "the CCC and PAK ROM image conversion",
+                "la conversi\xF3n de im\xE1genes de ROM CCC y PAK");
     case CommandAction::EditCycleText:
     case CommandAction::EditCycleHex:
-      return "editing an image file in an external program";
+      return Tr(language, "editing an image file in an external program",
+                "editar un archivo de la imagen en un programa externo");
     case CommandAction::PaintCycle:
-      return "painting an image file in an external program";
+      return Tr(language, "painting an image file in an external program",
+                "pintar un archivo de la imagen en un programa externo");
     default:
       return std::nullopt;
   }

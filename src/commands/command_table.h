@@ -8,6 +8,8 @@
 #include <optional>
 #include <string_view>
 
+#include "core/language_state.h"
+
 namespace brindle {
 
 // The origin of the list whose selected items a command works on.
@@ -68,7 +70,8 @@ CommandAction ActionOf(int number);
 CommandAction ConversionEntryAction(int submenuIndex, int origin);
 
 // What a command that is not built yet does, for the message that says so;
-// nullopt for the commands that run.
-std::optional<std::string_view> UnavailableFeature(CommandAction action);
+// nullopt for the commands that run. Worded in the chosen language.
+std::optional<std::string_view> UnavailableFeature(CommandAction action,
+                                                   const LanguageState& language = {});
 
 }  // namespace brindle

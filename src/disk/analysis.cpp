@@ -10,6 +10,7 @@
 #include "disk/geometry.h"
 #include "disk/jvc_container.h"
 #include "disk/vdk_container.h"
+#include "core/ui_text.h"
 
 namespace brindle {
 
@@ -44,7 +45,8 @@ void TakeVdkApart(Session& s) {
   s.Disk.DiskName = std::move(vdk.DiskName);
   s.Container = ImageContainer::Vdk;
   if (vdk.Compression != 0)
-    s.WriteRefusal = "The VDK image is compressed; it can be viewed but not changed.";
+    s.WriteRefusal = Tr(s.Language, "The VDK image is compressed; it can be viewed but not changed.",
+                        "La imagen VDK est\xE1 comprimida; se puede ver pero no modificar.");
 }
 
 // Takes a JVC header off. Returns false, after saying why, when the sectors
@@ -80,7 +82,7 @@ void ConvertDmkTracks(Session& s) {
   s.Disk.DiskData = std::move(dmk.Data);
   s.Disk.Sides = dmk.Sides;
   s.Container = ImageContainer::Dmk;
-  std::string report = DmkReport(dmk);
+  std::string report = DmkReport(dmk, s.Language);
   if (!report.empty()) s.prompter().ok(report, s.AppTitle, PromptIcon::Exclamation);
 }
 

@@ -50,6 +50,9 @@ struct PrincipalExternals {
   std::function<std::optional<NewDiskChoices>()> AskNewDisk;
   // The allocation-bitmap editor: true when it stored an edited bitmap.
   std::function<bool(Session&, QWidget*)> EditBitmap;
+  // Opens a web address (UTF-8) in the default browser; false when it could
+  // not be opened.
+  std::function<bool(const std::string& address)> OpenWebPage;
 };
 
 class Principal : public QMainWindow, public LanguageSink, private CommandHost {
@@ -110,6 +113,9 @@ class Principal : public QMainWindow, public LanguageSink, private CommandHost {
 
   // --- Menus and option lists ---------------------------------------------
   void LanguageMenu_Click(int index);
+  // 0 the help text in the text editor, 1 the project's web page, 2 the
+  // About box.
+  void HelpMenu_Click(int index);
   void ListDirec_HeaderRightClick();
   void columnsMenu_Click(int index);
   void OpcionChar_Click(int index);
@@ -142,6 +148,7 @@ class Principal : public QMainWindow, public LanguageSink, private CommandHost {
   void setMenuEntryChecked(std::string_view menu, int index, bool checked) override;
   int listCount(std::string_view list) override;
   std::string listText(std::string_view list) override;
+  std::string listEntryText(std::string_view list, int index) override;
   void selectListEntry(std::string_view list, int position) override;
   void setListText(std::string_view list, std::string_view text) override;
   void replaceListEntry(std::string_view list, int index, std::string_view text) override;
@@ -194,6 +201,9 @@ class Principal : public QMainWindow, public LanguageSink, private CommandHost {
   void buildLayout();
   void connectPanels();
   void onMenuTriggered(const QString& menu, int entry);
+  // An Options entry whose dialog is not built yet says so, as the context
+  // menu's entries do.
+  void sayNotAvailable(const QString& menu, int entry);
   // A file was chosen in the PC browser: it is previewed, and opened when
   // it is an image.
   void openPcFile(const QString& path, const QString& name);
@@ -215,6 +225,8 @@ class Principal : public QMainWindow, public LanguageSink, private CommandHost {
   Session session_;
   ControlRegistry controls_;  // every panel's captions and lists, by name
   std::unique_ptr<ProgramLauncher> ownLauncher_;  // when none was given
+  ProgramLauncher* launcher_ = nullptr;
+  std::function<bool(const std::string&)> openWebPage_;
   std::unique_ptr<CommandRunner> runner_;
   std::unique_ptr<FileDialogs> ownDialogs_;  // when none was given
   FileDialogs* dialogs_ = nullptr;

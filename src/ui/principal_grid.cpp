@@ -32,6 +32,8 @@ bool Principal::RefreshDirtyState() {
   // ReOpen and Save.
   menus_->setEntryEnabled("FilesMenu", 3, dirty);
   menus_->setEntryEnabled("FilesMenu", 5, dirty);
+  // Save As needs an open image.
+  menus_->setEntryEnabled("FilesMenu", 6, !session_.Source.Path.empty());
   return dirty;
 }
 

@@ -83,7 +83,13 @@ void Principal::LanguageMenu_Click(int index) {
   const std::string section = menuEntryBase(kLanguageMenu, index);
   LoadLanguage(session_, *this, section);
   storeSetting(std::string(kCurrentLanguageKey), section);
+  // The width box now shows its choice in the new language; the next start
+  // finds that text among the new language's entries.
+  storeSetting(std::string(kAnchoActualKey), listText(kWidthList));
+  // The grid is filled again in the new language with the same rows chosen.
+  const std::vector<int> chosen = directory_->selectedRecords();
   FillDirectoryGrid();
+  directory_->selectRecords(chosen);
 }
 
 // The preview's lists, chosen as a user would: the panel stores the choice

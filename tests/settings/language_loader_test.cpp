@@ -96,6 +96,10 @@ class FakeWindow : public LanguageSink {
     return it == Lists.end() ? -1 : static_cast<int>(it->second.Entries.size());
   }
   std::string listText(std::string_view list) override { return listAt(list).Text; }
+  std::string listEntryText(std::string_view list, int index) override {
+    const List& l = listAt(list);
+    return index >= 0 && index < static_cast<int>(l.Entries.size()) ? l.Entries[index] : "";
+  }
   void selectListEntry(std::string_view list, int position) override {
     List& l = listAt(list);
     ASSERT_TRUE(position >= 0 && position < static_cast<int>(l.Entries.size()))

@@ -13,6 +13,7 @@
 #include "disk/read_budget.h"
 #include "disk/read_report.h"
 #include "disk/readers.h"
+#include "core/ui_text.h"
 
 namespace brindle {
 
@@ -20,10 +21,17 @@ namespace {
 
 using namespace decb;
 
-constexpr const char* kTooShortRefusal =
-    "This image is too small to hold a DECB directory; it can be viewed but not changed.";
-constexpr const char* kDamagedRefusal =
-    "The directory of this image is damaged; it can be viewed but not changed.";
+std::string_view TooShortRefusal(const Session& s) {
+  return Tr(s.Language,
+            "This image is too small to hold a DECB directory; it can be viewed but not changed.",
+            "Esta imagen es demasiado peque\xF1a para tener un directorio DECB; se puede ver pero "
+            "no modificar.");
+}
+
+std::string_view DamagedRefusal(const Session& s) {
+  return Tr(s.Language, "The directory of this image is damaged; it can be viewed but not changed.",
+            "El directorio de esta imagen est\xE1 da\xF1" "ado; se puede ver pero no modificar.");
+}
 
 // The text of LSN 322 up to its first NUL; empty when the sector holds
 // none. Bytes past the image's end read as NUL.
@@ -109,7 +117,7 @@ ReadResult ReadDecb(Session& s) {
     // No table of this image exists; a stale one from the image opened
     // before must not be taken for it.
     d.AllocMap.clear();
-    report.refuseWrites(kTooShortRefusal);
+    report.refuseWrites(TooShortRefusal(s));
     s.CurrentEntryIndex = 0;
     return result;
   }
@@ -186,7 +194,7 @@ ReadResult ReadDecb(Session& s) {
   if (dataCut) report.note(ReadDamage::kDecbDataCut);
   // A commit writes each file's bytes back into its granules, so a file not
   // read whole must not be committed.
-  if (directoryCut || chainDamage || dataCut) report.refuseWrites(kDamagedRefusal);
+  if (directoryCut || chainDamage || dataCut) report.refuseWrites(DamagedRefusal(s));
 
   NoteFatDifferences(d.AllocMap, rebuilt, report);
   result.EntryCount = index;

@@ -8,13 +8,18 @@
 #include "disk/dragondos/dragon_allocator.h"
 #include "disk/dragondos/dragon_directory_writer.h"
 #include "disk/extents.h"
+#include "core/ui_text.h"
 
 namespace brindle {
 
 std::string DragonDeleteRefusal(const Session& s, int index) {
   const DirEntry& e = s.DirEntries[static_cast<std::size_t>(index)];
   if (e.Flags & dragondos::kFlagContinuation)
-    return "This is a continuation entry of \"" + e.FullName + "\": delete the file it belongs to.";
+    return std::string(Tr(s.Language, "This is a continuation entry of \"",
+                          "Esta es una entrada de continuaci\xF3n de \"")) +
+           e.FullName +
+           std::string(Tr(s.Language, "\": delete the file it belongs to.",
+                          "\": borre el archivo al que pertenece."));
   return {};
 }
 

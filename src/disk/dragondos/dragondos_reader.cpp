@@ -8,17 +8,18 @@
 #include "disk/dragondos/dragondos_geometry.h"
 #include "disk/dragondos/dragondos_layout.h"
 #include "disk/readers.h"
+#include "core/ui_text.h"
 
 namespace brindle {
 namespace {
 
 using namespace dragondos;
 
-constexpr const char* kDamagedRefusal =
-    "The directory of this image is damaged; it can be viewed but not changed.";
-
 // Damage found by the directory walk.
-void NoteWalk(const DirectoryWalk& walk, int spt, ReadReport& report) {
+void NoteWalk(const Session& s, const DirectoryWalk& walk, int spt, ReadReport& report) {
+  const std::string_view kDamagedRefusal =
+      Tr(s.Language, "The directory of this image is damaged; it can be viewed but not changed.",
+         "El directorio de esta imagen est\xE1 da\xF1" "ado; se puede ver pero no modificar.");
   if (walk.Truncated) {
     report.note(ReadDamage::kDragonDirectoryCut);
     report.refuseWrites(kDamagedRefusal);
@@ -46,7 +47,7 @@ ReadResult ReadDragonDos(Session& s) {
 
   s.Disk.ComputedAllocMap = FreshBitmapWithSystemTracks(s.Disk.SectorsPerTrack);
   const DirectoryWalk walk = ReadDirectory(s, s.Disk.ComputedAllocMap);
-  NoteWalk(walk, s.Disk.SectorsPerTrack, report);
+  NoteWalk(s, walk, s.Disk.SectorsPerTrack, report);
 
   s.Disk.EntryCount = walk.EntryCount;
   s.CurrentEntryIndex = walk.EntryCount;
