@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "command_fixture.h"
+#include "commands/command_table.h"
 #include "convert/cas/cas_container.h"
 
 namespace brindle::test {
@@ -339,6 +340,31 @@ TEST_F(CommandTest, CopyIntoTheImageNeedsAnImageThatTakesChanges) {
   prompter.expectOk("read-only");  // once for the whole selection
   runner().run(kPcListOrigin, kCopyMenuIndex);
   EXPECT_TRUE(fakeWriters.Puts.empty());
+}
+
+// A context command not built yet says so in the chosen language.
+TEST_F(CommandTest, CommandsNotBuiltYetSaySoInTheChosenLanguage) {
+  openImage({{"ONE.BIN", "1"}});
+  host.SelectedRecords = {0};
+  host.SelectedFiles = {"a.bin"};
+  writePcFile("a.bin", "A");
+  for (const char* section : {"English", "Spanish"}) {
+    session.Language.Section = section;
+    const bool spanish = std::string(section) == "Spanish";
+    for (int origin : {kPcListOrigin, kGridOrigin}) {
+      for (int index = 0; index < 8; ++index) {
+        const std::optional<std::string_view> feature =
+            UnavailableFeature(ActionOf(CommandNumber(index, origin)), session.Language);
+        if (!feature) continue;
+        SCOPED_TRACE(std::string(section) + " " + std::to_string(origin) + " " + std::to_string(index));
+        prompter.expectOk((spanish ? "Todav\xEDa no disponible: " : "Not available yet: ") +
+                          std::string(*feature) + ".");
+        runner().run(origin, index);
+        EXPECT_TRUE(prompter.done());
+        EXPECT_EQ(feature->find(spanish ? " an " : " un "), std::string_view::npos);
+      }
+    }
+  }
 }
 
 // The runner's own warnings and refusals are in the chosen language alone.

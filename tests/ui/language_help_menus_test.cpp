@@ -333,6 +333,17 @@ TEST_F(LanguageHelpMenusTest, TheAboutBoxSpeaksTheChosenLanguage) {
 const std::set<std::pair<std::string, int>> kDialogsBuiltElsewhere = {
     {"OptionsMenu", 1}, {"OptionsMenu", 2}, {"OptionsMenu", 3}, {"OptionsMenu", 5}};
 
+TEST_F(LanguageHelpMenusTest, EntriesNotBuiltYetSaySoInTheChosenLanguage) {
+  auto w = started();
+  w->LanguageMenu_Click(languageEntry(*w, "Spanish"));
+  for (const auto& [menu, entry] : kDialogsBuiltElsewhere) {
+    SCOPED_TRACE(menu + " " + std::to_string(entry));
+    prompter.expectOk("Todav\xEDa no disponible: " + w->menuEntryCaption(menu, entry) + ".");
+    w->findChild<QMenu*>(QString::fromStdString(menu))->actions().at(entry)->trigger();
+    EXPECT_TRUE(prompter.done());
+  }
+}
+
 // A file dialog that is always cancelled.
 class CancelledDialogs : public FileDialogs {
  public:
