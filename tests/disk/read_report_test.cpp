@@ -48,6 +48,15 @@ TEST(ReadReport, ReadersRecordAndShowNothingThemselves) {
     ShowReadReport(s, read.Report);
     EXPECT_FALSE(prompter.prompts().empty());
     EXPECT_EQ(s.WriteRefusal, read.Report.readOnlyReason());
+
+    // The refusal is worded in the reading's language.
+    RecordingPrompter quiet;
+    Session spanish(quiet);
+    spanish.Language.Section = "Spanish";
+    spanish.Disk.DiskData = c.image;
+    const std::string reason = c.read(spanish).Report.readOnlyReason();
+    EXPECT_FALSE(reason.empty());
+    EXPECT_NE(reason, read.Report.readOnlyReason());
   }
 }
 
