@@ -111,10 +111,10 @@ void CommandRunner::popMenuClick(int index) {
 void CommandRunner::runAction(CommandAction action) {
   if (action == CommandAction::None) return;
   if (std::optional<std::string_view> feature = UnavailableFeature(action, s_.Language)) {
-    s_.prompter().ok(std::string(Tr(s_.Language, "Not available yet: ", "Todav\xEDa no disponible: ")) +
-                         std::string(*feature) + ".",
-                     s_.AppTitle,
-                     PromptIcon::Information);
+    s_.prompter().ok(
+        std::string(Tr(s_.Language, "Not available yet: ", "Todav\xEDa no disponible: ")) +
+            std::string(*feature) + ".",
+        s_.AppTitle, PromptIcon::Information);
     return;
   }
   switch (action) {
@@ -243,8 +243,8 @@ CommandRunner::Flow CommandRunner::copyToPc(const Item& item) {
 
 CommandRunner::Flow CommandRunner::convertLineEnds(Item& item) {
   if (!IsLineEndFileName(item.ShownName)) {
-    Answer answer = s_.prompter().yesNoCancel(LineEndWarning(s_.Language, item.ShownName), s_.AppTitle,
-                                              PromptIcon::Exclamation);
+    Answer answer = s_.prompter().yesNoCancel(LineEndWarning(s_.Language, item.ShownName),
+                                              s_.AppTitle, PromptIcon::Exclamation);
     if (answer == Answer::Cancel) return Flow::End;
     if (answer != Answer::Yes) return Flow::Next;
   }
@@ -406,8 +406,7 @@ void CommandRunner::deletePcFiles() {
     s_.prompter().ok(std::string(Tr(s_.Language, "These files could not be deleted:",
                                     "No se pudieron borrar estos archivos:")) +
                          failures,
-                     s_.AppTitle,
-                     PromptIcon::Critical);
+                     s_.AppTitle, PromptIcon::Critical);
   if (deleted) host_.refreshPcList();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/ui_text.h"
 #include "disk/damage_places.h"
 #include "disk/detect.h"
 #include "disk/dmk_container.h"
@@ -10,7 +11,6 @@
 #include "disk/geometry.h"
 #include "disk/jvc_container.h"
 #include "disk/vdk_container.h"
-#include "core/ui_text.h"
 
 namespace brindle {
 
@@ -45,8 +45,9 @@ void TakeVdkApart(Session& s) {
   s.Disk.DiskName = std::move(vdk.DiskName);
   s.Container = ImageContainer::Vdk;
   if (vdk.Compression != 0)
-    s.WriteRefusal = Tr(s.Language, "The VDK image is compressed; it can be viewed but not changed.",
-                        "La imagen VDK est\xE1 comprimida; se puede ver pero no modificar.");
+    s.WriteRefusal =
+        Tr(s.Language, "The VDK image is compressed; it can be viewed but not changed.",
+           "La imagen VDK est\xE1 comprimida; se puede ver pero no modificar.");
 }
 
 // Takes a JVC header off. Returns false, after saying why, when the sectors

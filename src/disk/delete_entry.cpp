@@ -1,8 +1,8 @@
 #include "disk/delete_entry.h"
 
+#include "core/ui_text.h"
 #include "disk/file_system_table.h"
 #include "disk/writer_messages.h"
-#include "core/ui_text.h"
 
 namespace brindle {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "disk/geometry.h"
 #include "core/ui_text.h"
+#include "disk/geometry.h"
 
 namespace brindle {
 
@@ -177,7 +177,8 @@ std::string DmkReport(const DmkConversion& c, const LanguageState& language) {
     return name;
   };
   if (!c.HeaderUsable)
-    add(t("Its header does not describe a usable track layout; it was read as 35 tracks of 6,400 "
+    add(
+        t("Its header does not describe a usable track layout; it was read as 35 tracks of 6,400 "
           "bytes.",
           "Su encabezado no describe una disposici\xF3n de tracks utilizable; se ley\xF3 como 35 "
           "tracks de 6.400 bytes."));

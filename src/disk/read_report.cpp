@@ -49,11 +49,11 @@ void ShowDecbEntry(Session& s, const Findings& found) {
                           " Bytes en el \xFAltimo sector, esto es imposible solo puede tener 256"));
         break;
       case ReadDamage::kDecbStartInUse:
-        s.prompter().ok(T(s, "Error!!!... The first granule ", "\xCBrror!!!... El granulo inicial ") +
-                        std::to_string(f->Number) + T(s, " of the file: ", " del archivo: ") +
-                        f->Where + kCrLf +
-                        T(s, "Is already used, in the file: ", "Ya est\xE1 usado, en el archivo: ") +
-                        f->Other);
+        s.prompter().ok(
+            T(s, "Error!!!... The first granule ", "\xCBrror!!!... El granulo inicial ") +
+            std::to_string(f->Number) + T(s, " of the file: ", " del archivo: ") + f->Where +
+            kCrLf + T(s, "Is already used, in the file: ", "Ya est\xE1 usado, en el archivo: ") +
+            f->Other);
         break;
       default:
         break;
@@ -70,14 +70,15 @@ void ShowDecbDirectoryCut(Session& s, const Findings& found) {
 
 void ShowDecbChains(Session& s, const Findings& found) {
   std::string text = T(s,
-                      "Error!!!... Damaged granule chains, the following files were read only up "
-                      "to the break:",
-                      "Error!!!... Cadenas de granulos da\xF1"
-                      "adas, los archivos siguientes se leyeron solo hasta el corte:");
+                       "Error!!!... Damaged granule chains, the following files were read only up "
+                       "to the break:",
+                       "Error!!!... Cadenas de granulos da\xF1"
+                       "adas, los archivos siguientes se leyeron solo hasta el corte:");
   for (const ReadFinding* f : found) {
     const std::string g = T(s, "granule ", "el granulo ") + std::to_string(f->Number);
     std::string why;
-    if (f->Kind == ReadDamage::kDecbChainLoop) why = g + T(s, " repeats (a loop)", " se repite (bucle)");
+    if (f->Kind == ReadDamage::kDecbChainLoop)
+      why = g + T(s, " repeats (a loop)", " se repite (bucle)");
     if (f->Kind == ReadDamage::kDecbChainOutsideTable)
       why = g + T(s, " is outside the table", " est\xE1 fuera de la tabla");
     if (f->Kind == ReadDamage::kDecbChainOutsideImage)
@@ -96,11 +97,11 @@ void ShowDecbDataCut(Session& s, const Findings&) {
 }
 
 void ShowDecbFat(Session& s, const Findings& found) {
-  std::string text = T(s, "Error!!!... In the FAT, in the following granules:",
-                        "Error!!!... En FAT en los granulos siguientes:") +
-                     kCrLf +
-                     T(s, "                    Actual   |  Correct",
-                       "                    Actual   |  Correcto");
+  std::string text =
+      T(s, "Error!!!... In the FAT, in the following granules:",
+        "Error!!!... En FAT en los granulos siguientes:") +
+      kCrLf +
+      T(s, "                    Actual   |  Correct", "                    Actual   |  Correcto");
   for (const ReadFinding* f : found)
     text += kCrLf + ("GR" + std::to_string(f->Number)) + " -> " + decb::FatByteText(f->Found) +
             "<>" + decb::FatByteText(f->Expected) + " ";

@@ -3,8 +3,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-#include "platform/qt_prompter.h"
 #include "core/ui_text.h"
+#include "platform/qt_prompter.h"
 
 namespace brindle {
 

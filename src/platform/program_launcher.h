@@ -11,8 +11,8 @@
 #include <functional>
 #include <string>
 
-#include "core/program_launcher.h"
 #include "core/language_state.h"
+#include "core/program_launcher.h"
 
 namespace brindle {
 

@@ -14,7 +14,8 @@ namespace {
 // loaded. "ó" is written as its Windows-1252 byte.
 constexpr std::string_view kCannotReadEs =
     "No se puede leer el archivo de configuraci\xF3n, no se grabar\xE1n los cambios.";
-constexpr std::string_view kCannotReadEn = "Cannot read the settings file, changes will not be saved.";
+constexpr std::string_view kCannotReadEn =
+    "Cannot read the settings file, changes will not be saved.";
 constexpr std::string_view kCannotWriteEs = "No se puede grabar el archivo de configuraci\xF3n.";
 constexpr std::string_view kCannotWriteEn = "Cannot write the settings file.";
 
@@ -45,8 +46,8 @@ void LoadOnce(Session& session) {
   if (!read) {
     session.IniReadFailed = true;
     std::string why = read.Error.empty() ? ec.message() : read.Error;
-    session.prompter().ok(ReportText(session, kCannotReadEn, kCannotReadEs) + Utf8ToCp1252(why), session.AppTitle,
-                          PromptIcon::Exclamation);
+    session.prompter().ok(ReportText(session, kCannotReadEn, kCannotReadEs) + Utf8ToCp1252(why),
+                          session.AppTitle, PromptIcon::Exclamation);
     return;
   }
   session.IniLines = SplitSettingsLines(text);
@@ -62,8 +63,9 @@ void Write(Session& session) {
   }
   if (session.IniWriteFailed) return;  // already reported
   session.IniWriteFailed = true;
-  session.prompter().ok(ReportText(session, kCannotWriteEn, kCannotWriteEs) + Utf8ToCp1252(written.Error), session.AppTitle,
-                        PromptIcon::Exclamation);
+  session.prompter().ok(
+      ReportText(session, kCannotWriteEn, kCannotWriteEs) + Utf8ToCp1252(written.Error),
+      session.AppTitle, PromptIcon::Exclamation);
 }
 
 std::string KeyLine(std::string_view key, std::string_view value) {

@@ -161,7 +161,8 @@ class Loader {
         // A box that shows this entry (chosen now, or its old text) shows
         // the new text: the filter and width boxes speak the new language
         // and keep their choice.
-        const bool showsEntry = !current && !shown.empty() && shown == window_.listEntryText(list, j);
+        const bool showsEntry =
+            !current && !shown.empty() && shown == window_.listEntryText(list, j);
         if (current) window_.selectListEntry(list, j);
         window_.replaceListEntry(list, j, items[j]);
         if (current || showsEntry) window_.setListText(list, items[j]);

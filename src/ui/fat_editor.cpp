@@ -33,12 +33,13 @@ FatEditor::FatEditor(Session& session, QWidget* owner)
   setWindowTitle(Text(session_, "Fat Editor", "Editor de la FAT"));
   setModal(true);
   auto* grid = new QGridLayout(this);
-  auto* help = new QLabel(Text(session_,
-                               "Change the Original       FOR COCO (Bit=0->Free Bit=1->Used)        "
-                               "FOR DRAGON (Bit=0->Used Bit=1->Free)",
-                               "Cambie el Original       PARA COCO (Bit=0->Libre Bit=1->Usado)        "
-                               "PARA DRAGON (Bit=0->Usado Bit=1->Libre)"),
-                          this);
+  auto* help =
+      new QLabel(Text(session_,
+                      "Change the Original       FOR COCO (Bit=0->Free Bit=1->Used)        "
+                      "FOR DRAGON (Bit=0->Used Bit=1->Free)",
+                      "Cambie el Original       PARA COCO (Bit=0->Libre Bit=1->Usado)        "
+                      "PARA DRAGON (Bit=0->Usado Bit=1->Libre)"),
+                 this);
   help->setObjectName("Label2");
   grid->addWidget(help, 0, 0, 1, 2);
   auto* rows = new QLabel(Text(session_, "TRACK:\nSECTOR:\nORIGINAL:\nCORRECT:\nERROR:",

@@ -50,7 +50,8 @@ void Principal::HelpMenu_Click(int index) {
       prompter().ok(
           std::string(Tr(language, "The help text \"", "No se encontr\xF3 el texto de ayuda \"")) +
               name +
-              std::string(Tr(language, "\" was not found. Put it, as a text file, beside the program (",
+              std::string(Tr(language,
+                             "\" was not found. Put it, as a text file, beside the program (",
                              "\". P\xF3ngalo, como archivo de texto, junto al programa (")) +
               Utf8ToCp1252(programFolder.toStdString()) +
               std::string(Tr(language, ") or beside the settings file (",
@@ -79,9 +80,10 @@ void Principal::HelpMenu_Click(int index) {
 
 void Principal::sayNotAvailable(const QString& menu, int entry) {
   const std::string caption = menuEntryCaption(FromQString(menu), entry);
-  prompter().ok(std::string(Tr(session_.Language, "Not available yet: ", "Todav\xEDa no disponible: ")) +
-                    caption + ".",
-                session_.AppTitle, PromptIcon::Information);
+  prompter().ok(
+      std::string(Tr(session_.Language, "Not available yet: ", "Todav\xEDa no disponible: ")) +
+          caption + ".",
+      session_.AppTitle, PromptIcon::Information);
 }
 
 }  // namespace brindle

@@ -32,8 +32,7 @@ void Principal::openPcFile(const QString& path, const QString& name) {
   // The size test and the image use the bytes as read: the preview may turn
   // its own copy into plain text, never the image.
   if (static_cast<qint64>(read.size()) < kSmallestImage) {
-    prompter().ok(std::string(Tr(session_.Language,
-                                 "Virtual disk too small to read its directory",
+    prompter().ok(std::string(Tr(session_.Language, "Virtual disk too small to read its directory",
                                  "Disco Virtual muy peque\xF1o, como para leer el Directorio")));
     return;
   }

@@ -10,8 +10,8 @@
 #include "core/session.h"
 #include "core/text.h"
 #include "core/ui_text.h"
-#include "platform/qt_prompter.h"
 #include "platform/drawing_area.h"
+#include "platform/qt_prompter.h"
 #include "ui/control_registry.h"
 #include "view/sector_dump.h"
 

@@ -105,7 +105,8 @@ bool ConfirmExit(Session& s) {
   if (!IsDirty(s)) return true;
   return s.prompter().okCancel(
       Tr(s.Language, "The open image has unsaved changes; close and lose them?",
-         "La imagen abierta tiene cambios sin grabar, \xBF" "cerrar y perderlos?"),
+         "La imagen abierta tiene cambios sin grabar, \xBF"
+         "cerrar y perderlos?"),
       s.AppTitle, PromptIcon::Question);
 }
 

@@ -356,7 +356,8 @@ TEST_F(CommandTest, CommandsNotBuiltYetSaySoInTheChosenLanguage) {
         const std::optional<std::string_view> feature =
             UnavailableFeature(ActionOf(CommandNumber(index, origin)), session.Language);
         if (!feature) continue;
-        SCOPED_TRACE(std::string(section) + " " + std::to_string(origin) + " " + std::to_string(index));
+        SCOPED_TRACE(std::string(section) + " " + std::to_string(origin) + " " +
+                     std::to_string(index));
         prompter.expectOk((spanish ? "Todav\xEDa no disponible: " : "Not available yet: ") +
                           std::string(*feature) + ".");
         runner().run(origin, index);

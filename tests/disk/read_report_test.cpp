@@ -101,7 +101,8 @@ TEST(ReadReport, BoxesComeInReadingOrderAndListsAreOneBox) {
     EXPECT_NE(shown[2].Text.find(c.Chains), std::string::npos) << shown[2].Text;
     EXPECT_NE(shown[3].Text.find("GR5 -> "), std::string::npos);
     EXPECT_NE(shown[3].Text.find(c.Table), std::string::npos) << shown[3].Text;
-    for (const auto& p : shown) EXPECT_EQ(p.Text.find(c.OtherLanguage), std::string::npos) << p.Text;
+    for (const auto& p : shown)
+      EXPECT_EQ(p.Text.find(c.OtherLanguage), std::string::npos) << p.Text;
   }
 }
 
@@ -120,8 +121,9 @@ TEST(ReadReport, EveryKindIsReportedInEitherLanguage) {
       ReadReport report;
       report.note(kind, "F.BIN", 1);
       ShowReadReport(s, report);
-      texts[section].push_back(prompter.prompts().empty() ? "" : prompter.prompts().back().Text +
-                                                                     prompter.prompts().back().Title);
+      texts[section].push_back(prompter.prompts().empty() ? ""
+                                                          : prompter.prompts().back().Text +
+                                                                prompter.prompts().back().Title);
     }
   }
   for (std::size_t k = 0; k < kinds.size(); ++k) {

@@ -253,8 +253,9 @@ TEST_F(LanguageHelpMenusTest, HelpOpensTheTextNamedAfterTheLanguageInTheEditor) 
     w->LanguageMenu_Click(languageEntry(*w, c.Section));
     // Missing: said so, in the chosen language, and nothing is started.
     launcher.Opened.clear();
-    prompter.expectOk(std::string("Brindlemark ") +
-                      (std::string(c.Section) == "Spanish" ? "Espa\xF1ol\". P\xF3ngalo" : "English\" was not found"));
+    prompter.expectOk(std::string("Brindlemark ") + (std::string(c.Section) == "Spanish"
+                                                         ? "Espa\xF1ol\". P\xF3ngalo"
+                                                         : "English\" was not found"));
     w->HelpMenu_Click(0);
     EXPECT_TRUE(prompter.done());
     EXPECT_TRUE(launcher.Opened.empty());
@@ -411,20 +412,19 @@ TEST_F(LanguageHelpMenusTest, EveryEnabledMenuEntryDoesSomething) {
         const bool dirty = IsDirty(w.session());
         ModalCloser closer;
         trigger(menu, j);
-        const bool notAvailable = answers.prompts().size() > prompts &&
-                                  answers.prompts().back().Text.find("Not available yet") !=
-                                      std::string::npos;
+        const bool notAvailable =
+            answers.prompts().size() > prompts &&
+            answers.prompts().back().Text.find("Not available yet") != std::string::npos;
         if (kDialogsBuiltElsewhere.count({menu, j})) {
           EXPECT_TRUE(notAvailable);
           continue;
         }
         EXPECT_FALSE(notAvailable);
-        const bool didSomething = answers.prompts().size() > prompts ||
-                                  launcher.Opened.size() > started || fileDialogs.Asked > asked ||
-                                  newDiskAsked > newDisks || webOpened > web ||
-                                  !closer.Seen.empty() || ReadAll(config.ini()) != ini ||
-                                  ReadAll(files / "GAME.DSK") != saved ||
-                                  IsDirty(w.session()) != dirty;
+        const bool didSomething =
+            answers.prompts().size() > prompts || launcher.Opened.size() > started ||
+            fileDialogs.Asked > asked || newDiskAsked > newDisks || webOpened > web ||
+            !closer.Seen.empty() || ReadAll(config.ini()) != ini ||
+            ReadAll(files / "GAME.DSK") != saved || IsDirty(w.session()) != dirty;
         EXPECT_TRUE(didSomething);
         if (withImage && !IsDirty(w.session())) {
           w.session().Disk.DiskData[kChangedByte] ^= 1;  // changed again for the next entry

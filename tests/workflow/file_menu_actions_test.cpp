@@ -644,7 +644,8 @@ TEST(FileMenuExit, TitlesAndTheExitQuestionSpeakTheChosenLanguageAlone) {
       {"English", "Create a new file", "Select the file",
        "The open image has unsaved changes; close and lose them?"},
       {"Spanish", "Crear archivo nuevo", "Seleccione el Archivo",
-       "La imagen abierta tiene cambios sin grabar, \xBF" "cerrar y perderlos?"},
+       "La imagen abierta tiene cambios sin grabar, \xBF"
+       "cerrar y perderlos?"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Section);

@@ -21,8 +21,8 @@
 
 #include "convert/basic/keyword_tables.h"
 #include "core/bytes.h"
-#include "core/prompter.h"
 #include "core/language_state.h"
+#include "core/prompter.h"
 
 namespace brindle {
 

@@ -139,13 +139,12 @@ std::optional<Bytes> DetokeniseBasic(Bytes& data, BasicDialect dialect, Prompter
     start = kCocoHeaderSize;
   } else {
     if (ByteAt(data, kDragonHeaderSize - 1) != 0xAA || data.size() < kDragonHeaderSize) {
-      prompter.ok(
-          Tr(messages.Language,
-             "Error !!! In the header of a compressed DRAGON BAS\r\n"
-             "The file does not hold &hAA in Byte 9",
-             "Error !!! En encabezado DRAGON BAS Comprimido\r\n"
-             "El archivo no contiene &hAA en el Byte 9"),
-          messages.Title, PromptIcon::None);
+      prompter.ok(Tr(messages.Language,
+                     "Error !!! In the header of a compressed DRAGON BAS\r\n"
+                     "The file does not hold &hAA in Byte 9",
+                     "Error !!! En encabezado DRAGON BAS Comprimido\r\n"
+                     "El archivo no contiene &hAA en el Byte 9"),
+                  messages.Title, PromptIcon::None);
       if (data.size() < kDragonHeaderSize) return Bytes(1, kCr);
     }
     start = kDragonHeaderSize;

@@ -8,12 +8,12 @@
 
 #include "core/bytes.h"
 #include "core/text.h"
+#include "core/ui_text.h"
 #include "disk/decb/decb_layout.h"
 #include "disk/decb/granule_chain.h"
 #include "disk/read_budget.h"
 #include "disk/read_report.h"
 #include "disk/readers.h"
-#include "core/ui_text.h"
 
 namespace brindle {
 
@@ -30,7 +30,8 @@ std::string_view TooShortRefusal(const Session& s) {
 
 std::string_view DamagedRefusal(const Session& s) {
   return Tr(s.Language, "The directory of this image is damaged; it can be viewed but not changed.",
-            "El directorio de esta imagen est\xE1 da\xF1" "ado; se puede ver pero no modificar.");
+            "El directorio de esta imagen est\xE1 da\xF1"
+            "ado; se puede ver pero no modificar.");
 }
 
 // The text of LSN 322 up to its first NUL; empty when the sector holds

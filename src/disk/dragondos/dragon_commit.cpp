@@ -11,12 +11,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/ui_text.h"
 #include "disk/commit.h"
 #include "disk/dragondos/dragon_allocator.h"
 #include "disk/dragondos/dragon_directory_writer.h"
 #include "disk/extents.h"
 #include "disk/geometry.h"
-#include "core/ui_text.h"
 
 namespace brindle {
 
@@ -68,11 +68,13 @@ CommitOutcome CommitDragonDos(Session& s) {
     if (!IsLiveMain(e)) continue;
     std::optional<std::vector<int>> chain = DragonContinuations(s, i);
     if (!chain || DragonContinuationsNeeded(e.Chain.size()) > static_cast<int>(chain->size()))
-      return {false, std::string(Tr(s.Language, "The directory entries of ",
-                                    "Las entradas de directorio de ")) +
-                         e.FullName +
-                         std::string(Tr(s.Language, " are damaged: the directory was not rewritten.",
-                                        " est\xE1n da\xF1" "adas: el directorio no se reescribi\xF3."))};
+      return {false,
+              std::string(
+                  Tr(s.Language, "The directory entries of ", "Las entradas de directorio de ")) +
+                  e.FullName +
+                  std::string(Tr(s.Language, " are damaged: the directory was not rewritten.",
+                                 " est\xE1n da\xF1"
+                                 "adas: el directorio no se reescribi\xF3."))};
     for (int j : *chain) {
       if (linked[static_cast<std::size_t>(j)])
         return {false, std::string(Tr(s.Language,

@@ -4,11 +4,11 @@
 // extents also claim, and sectors of the directory tracks, stay used.
 #include <vector>
 
+#include "core/ui_text.h"
 #include "disk/delete_entry.h"
 #include "disk/dragondos/dragon_allocator.h"
 #include "disk/dragondos/dragon_directory_writer.h"
 #include "disk/extents.h"
-#include "core/ui_text.h"
 
 namespace brindle {
 

@@ -3,10 +3,10 @@
 #include <array>
 
 #include "core/text.h"
+#include "core/ui_text.h"
 #include "disk/bitmap_op.h"
 #include "disk/dragondos/dragondos_layout.h"
 #include "disk/read_budget.h"
-#include "core/ui_text.h"
 
 namespace brindle::dragondos {
 namespace {

@@ -3,12 +3,12 @@
 // extents and bytes, and the bitmap rebuilt from the directory.
 #include <string>
 
+#include "core/ui_text.h"
 #include "disk/dragondos/dragondos_bitmap_check.h"
 #include "disk/dragondos/dragondos_directory.h"
 #include "disk/dragondos/dragondos_geometry.h"
 #include "disk/dragondos/dragondos_layout.h"
 #include "disk/readers.h"
-#include "core/ui_text.h"
 
 namespace brindle {
 namespace {
@@ -19,7 +19,8 @@ using namespace dragondos;
 void NoteWalk(const Session& s, const DirectoryWalk& walk, int spt, ReadReport& report) {
   const std::string_view kDamagedRefusal =
       Tr(s.Language, "The directory of this image is damaged; it can be viewed but not changed.",
-         "El directorio de esta imagen est\xE1 da\xF1" "ado; se puede ver pero no modificar.");
+         "El directorio de esta imagen est\xE1 da\xF1"
+         "ado; se puede ver pero no modificar.");
   if (walk.Truncated) {
     report.note(ReadDamage::kDragonDirectoryCut);
     report.refuseWrites(kDamagedRefusal);

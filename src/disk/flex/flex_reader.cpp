@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "core/text.h"
+#include "core/ui_text.h"
 #include "disk/flex/flex_chain.h"
 #include "disk/flex/flex_date.h"
 #include "disk/flex/flex_layout.h"
 #include "disk/read_budget.h"
 #include "disk/readers.h"
-#include "core/ui_text.h"
 
 namespace brindle {
 namespace {
@@ -84,7 +84,8 @@ ReadResult ReadFlex(Session& s) {
   ReadResult result;
   ReadReport& report = result.Report;
   s.Disk.FileSystemType = kFlex;
-  report.refuseWrites(Tr(s.Language, "FLEX images are read-only; they can be viewed but not changed.",
+  report.refuseWrites(Tr(s.Language,
+                         "FLEX images are read-only; they can be viewed but not changed.",
                          "Las im\xE1genes FLEX son solo de lectura; se pueden ver pero no "
                          "modificar."));
   const Bytes& d = s.Disk.DiskData;

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "core/bytes.h"
+#include "core/ui_text.h"
 #include "disk/allocation_bitmap.h"
 #include "disk/delete_entry.h"
 #include "disk/extents.h"
 #include "disk/geometry.h"
 #include "disk/os9/os9_layout.h"
-#include "core/ui_text.h"
 
 namespace brindle {
 

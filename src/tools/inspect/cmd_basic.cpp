@@ -12,9 +12,9 @@
 #include "core/atomic_file.h"
 #include "core/prompter.h"
 #include "core/session.h"
-#include "tools/inspect/program_language.h"
 #include "core/text.h"
 #include "tools/inspect/command.h"
+#include "tools/inspect/program_language.h"
 
 namespace brindle::inspect {
 namespace {

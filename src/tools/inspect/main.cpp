@@ -33,7 +33,9 @@ int main(int argc, char** argv) {
     // Anything else names a file to open as the program opens it.
     if (args[0].rfind("--", 0) != 0) return brindle::inspect::RunOpen(args);
   }
-  std::fprintf(stderr, "usage: image-inspect [--language SECTION] ...\n  image-inspect PATH [--drive N|os9]\n");
+  std::fprintf(
+      stderr,
+      "usage: image-inspect [--language SECTION] ...\n  image-inspect PATH [--drive N|os9]\n");
   for (const auto& c : Commands())
     std::fprintf(stderr, "  image-inspect %s %s\n", c.Name.c_str(), c.Usage.c_str());
   return 2;

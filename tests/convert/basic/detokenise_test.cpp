@@ -59,16 +59,17 @@ BasicMessages In(const char* section) {
 }
 
 TEST(DetokeniseBasic, ReportsABadDragonHeaderAndGoesOn) {
-  for (const auto& [section, text] :
-       {std::pair{"Spanish", "&hAA en el Byte 9"}, std::pair{"English", "does not hold &hAA in Byte 9"}}) {
+  for (const auto& [section, text] : {std::pair{"Spanish", "&hAA en el Byte 9"},
+                                      std::pair{"English", "does not hold &hAA in Byte 9"}}) {
     ScriptedPrompter prompter;
     prompter.expectOk(text);
     Bytes p = kDragonPrint;
     p[8] = 0;
     EXPECT_EQ(ConvertBasic(p, BasicDirection::ToText, BasicDialect::Dragon, prompter, In(section)),
               "\r10 PRINT\r");
-    EXPECT_EQ(prompter.shown().at(0).find(std::string(section) == "English" ? "encabezado" : "header"),
-              std::string::npos);
+    EXPECT_EQ(
+        prompter.shown().at(0).find(std::string(section) == "English" ? "encabezado" : "header"),
+        std::string::npos);
   }
 }
 
