@@ -112,7 +112,7 @@ void CommandRunner::runAction(CommandAction action) {
   if (action == CommandAction::None) return;
   if (std::optional<std::string_view> feature = UnavailableFeature(action, s_.Language)) {
     s_.prompter().ok(
-        std::string(Tr(s_.Language, "Not available yet: ", "Todav\xEDa no disponible: ")) +
+        std::string(Tr(s_.Language, "Not available yet: ", "Todav\xED" "a no disponible: ")) +
             std::string(*feature) + ".",
         s_.AppTitle, PromptIcon::Information);
     return;

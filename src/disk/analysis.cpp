@@ -34,6 +34,7 @@ void ClearImageState(Session& s) {
   s.CurrentEntryIndex = 0;
   s.Container = ImageContainer::Plain;
   s.WriteRefusal.clear();
+  s.WriteRefusalTexts = {};
   s.SectorEditor = SectorEditorRequest{};
 }
 
@@ -44,10 +45,11 @@ void TakeVdkApart(Session& s) {
   s.Disk.Sides = vdk.Sides;
   s.Disk.DiskName = std::move(vdk.DiskName);
   s.Container = ImageContainer::Vdk;
-  if (vdk.Compression != 0)
-    s.WriteRefusal =
-        Tr(s.Language, "The VDK image is compressed; it can be viewed but not changed.",
-           "La imagen VDK est\xE1 comprimida; se puede ver pero no modificar.");
+  if (vdk.Compression != 0) {
+    s.WriteRefusalTexts = {"The VDK image is compressed; it can be viewed but not changed.",
+                           "La imagen VDK est\xE1 comprimida; se puede ver pero no modificar."};
+    s.WriteRefusal = Tr(s.Language, s.WriteRefusalTexts.first, s.WriteRefusalTexts.second);
+  }
 }
 
 // Takes a JVC header off. Returns false, after saying why, when the sectors
@@ -63,6 +65,9 @@ bool TakeJvcApart(Session& s, JvcSplit& jvc) {
   if (refusal.empty()) return true;
   s.prompter().ok(refusal, s.AppTitle, PromptIcon::Exclamation);
   s.WriteRefusal = refusal;
+  LanguageState english, spanish;
+  spanish.Section = "Spanish";
+  s.WriteRefusalTexts = {JvcRefusal(jvc, english), JvcRefusal(jvc, spanish)};
   return false;
 }
 

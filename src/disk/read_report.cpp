@@ -366,8 +366,16 @@ void ShowReadReport(Session& s, const ReadReport& report) {
         found.push_back(&f);
     if (!found.empty()) rule.Show(s, found);
   }
-  if (!report.readOnlyReason().empty() && s.WriteRefusal.empty())
+  if (!report.readOnlyReason().empty() && s.WriteRefusal.empty()) {
     s.WriteRefusal = report.readOnlyReason();
+    s.WriteRefusalTexts = report.readOnlyReasons();
+  }
+}
+
+void RewordWriteRefusal(Session& s) {
+  const auto& [english, spanish] = s.WriteRefusalTexts;
+  if (s.WriteRefusal.empty() || english.empty()) return;
+  s.WriteRefusal = Tr(s.Language, english, spanish);
 }
 
 }  // namespace brindle

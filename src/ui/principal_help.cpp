@@ -81,7 +81,7 @@ void Principal::HelpMenu_Click(int index) {
 void Principal::sayNotAvailable(const QString& menu, int entry) {
   const std::string caption = menuEntryCaption(FromQString(menu), entry);
   prompter().ok(
-      std::string(Tr(session_.Language, "Not available yet: ", "Todav\xEDa no disponible: ")) +
+      std::string(Tr(session_.Language, "Not available yet: ", "Todav\xED" "a no disponible: ")) +
           caption + ".",
       session_.AppTitle, PromptIcon::Information);
 }

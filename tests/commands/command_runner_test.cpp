@@ -358,7 +358,7 @@ TEST_F(CommandTest, CommandsNotBuiltYetSaySoInTheChosenLanguage) {
         if (!feature) continue;
         SCOPED_TRACE(std::string(section) + " " + std::to_string(origin) + " " +
                      std::to_string(index));
-        prompter.expectOk((spanish ? "Todav\xEDa no disponible: " : "Not available yet: ") +
+        prompter.expectOk((spanish ? "Todav\xED" "a no disponible: " : "Not available yet: ") +
                           std::string(*feature) + ".");
         runner().run(origin, index);
         EXPECT_TRUE(prompter.done());

@@ -241,6 +241,31 @@ TEST_F(LanguageHelpMenusTest, ChoosingTheCurrentLanguageAgainRewritesIt) {
   EXPECT_NE(ReadAll(config.ini()).find("CurrentLanguage=English\r\n"), std::string::npos);
 }
 
+// Why a damaged image cannot be changed is said in the language chosen after
+// it was read, too.
+TEST_F(LanguageHelpMenusTest, ARefusalFromTheReadingFollowsTheLanguage) {
+  DecbImageBuilder b;
+  b.addFile({"LOOP", "BIN", Bytes(5000, 'x'), 2, false, {3, 4, 5}});
+  b.setFat(5, 3);  // 3 -> 4 -> 5 -> 3
+  WriteAll(files / "LOOP.DSK", b.image());
+  RecordingPrompter answers;
+  PrincipalExternals externals;
+  externals.Launcher = &launcher;
+  externals.Dialogs = &dialogs;
+  Principal w(answers, externals);
+  ASSERT_TRUE(w.start());
+  ASSERT_TRUE(w.pcBrowser()->showFolder(folder()));
+  ASSERT_TRUE(w.pcBrowser()->selectFile("LOOP.DSK"));
+  const std::string english =
+      "The directory of this image is damaged; it can be viewed but not changed.";
+  EXPECT_EQ(w.session().WriteRefusal, english);
+  w.LanguageMenu_Click(languageEntry(w, "Spanish"));
+  EXPECT_EQ(w.session().WriteRefusal,
+            "El directorio de esta imagen est\xE1 da\xF1" "ado; se puede ver pero no modificar.");
+  w.LanguageMenu_Click(languageEntry(w, "English"));
+  EXPECT_EQ(w.session().WriteRefusal, english);
+}
+
 TEST_F(LanguageHelpMenusTest, HelpOpensTheTextNamedAfterTheLanguageInTheEditor) {
   struct Case {
     const char* Section;
@@ -339,7 +364,7 @@ TEST_F(LanguageHelpMenusTest, EntriesNotBuiltYetSaySoInTheChosenLanguage) {
   w->LanguageMenu_Click(languageEntry(*w, "Spanish"));
   for (const auto& [menu, entry] : kDialogsBuiltElsewhere) {
     SCOPED_TRACE(menu + " " + std::to_string(entry));
-    prompter.expectOk("Todav\xEDa no disponible: " + w->menuEntryCaption(menu, entry) + ".");
+    prompter.expectOk("Todav\xED" "a no disponible: " + w->menuEntryCaption(menu, entry) + ".");
     w->findChild<QMenu*>(QString::fromStdString(menu))->actions().at(entry)->trigger();
     EXPECT_TRUE(prompter.done());
   }

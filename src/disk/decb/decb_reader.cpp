@@ -21,17 +21,19 @@ namespace {
 
 using namespace decb;
 
-std::string_view TooShortRefusal(const Session& s) {
-  return Tr(s.Language,
-            "This image is too small to hold a DECB directory; it can be viewed but not changed.",
-            "Esta imagen es demasiado peque\xF1a para tener un directorio DECB; se puede ver pero "
-            "no modificar.");
+void RefuseTooShort(const Session& s, ReadReport& report) {
+  report.refuseWrites(
+      s.Language,
+      "This image is too small to hold a DECB directory; it can be viewed but not changed.",
+      "Esta imagen es demasiado peque\xF1" "a para tener un directorio DECB; se puede ver pero no "
+      "modificar.");
 }
 
-std::string_view DamagedRefusal(const Session& s) {
-  return Tr(s.Language, "The directory of this image is damaged; it can be viewed but not changed.",
-            "El directorio de esta imagen est\xE1 da\xF1"
-            "ado; se puede ver pero no modificar.");
+void RefuseDamaged(const Session& s, ReadReport& report) {
+  report.refuseWrites(s.Language,
+                      "The directory of this image is damaged; it can be viewed but not changed.",
+                      "El directorio de esta imagen est\xE1 da\xF1"
+                      "ado; se puede ver pero no modificar.");
 }
 
 // The text of LSN 322 up to its first NUL; empty when the sector holds
@@ -118,7 +120,7 @@ ReadResult ReadDecb(Session& s) {
     // No table of this image exists; a stale one from the image opened
     // before must not be taken for it.
     d.AllocMap.clear();
-    report.refuseWrites(TooShortRefusal(s));
+    RefuseTooShort(s, report);
     s.CurrentEntryIndex = 0;
     return result;
   }
@@ -195,7 +197,7 @@ ReadResult ReadDecb(Session& s) {
   if (dataCut) report.note(ReadDamage::kDecbDataCut);
   // A commit writes each file's bytes back into its granules, so a file not
   // read whole must not be committed.
-  if (directoryCut || chainDamage || dataCut) report.refuseWrites(DamagedRefusal(s));
+  if (directoryCut || chainDamage || dataCut) RefuseDamaged(s, report);
 
   NoteFatDifferences(d.AllocMap, rebuilt, report);
   result.EntryCount = index;

@@ -17,13 +17,15 @@ using namespace dragondos;
 
 // Damage found by the directory walk.
 void NoteWalk(const Session& s, const DirectoryWalk& walk, int spt, ReadReport& report) {
-  const std::string_view kDamagedRefusal =
-      Tr(s.Language, "The directory of this image is damaged; it can be viewed but not changed.",
-         "El directorio de esta imagen est\xE1 da\xF1"
-         "ado; se puede ver pero no modificar.");
+  auto refuse = [&] {
+    report.refuseWrites(s.Language,
+                        "The directory of this image is damaged; it can be viewed but not changed.",
+                        "El directorio de esta imagen est\xE1 da\xF1"
+                        "ado; se puede ver pero no modificar.");
+  };
   if (walk.Truncated) {
     report.note(ReadDamage::kDragonDirectoryCut);
-    report.refuseWrites(kDamagedRefusal);
+    refuse();
   }
   for (const DirectoryWalk::BrokenChain& chain : walk.BrokenChains) {
     ReadFinding f{ReadDamage::kDragonBrokenChain, chain.Text};
@@ -31,7 +33,7 @@ void NoteWalk(const Session& s, const DirectoryWalk& walk, int spt, ReadReport& 
     f.Lsn = DirectoryLsn(spt) + chain.Entry / kEntriesPerSector;
     report.note(std::move(f));
   }
-  if (!walk.BrokenChains.empty()) report.refuseWrites(kDamagedRefusal);
+  if (!walk.BrokenChains.empty()) refuse();
   if (walk.DataCut) report.note(ReadDamage::kDragonDataCut);
 }
 

@@ -83,7 +83,7 @@ std::string Os9DeleteRefusal(const Session& s, int index) {
   if ((e.Attributes & os9::kDirectoryAttribute) && DirectoryHoldsFiles(s, index))
     return std::string(Tr(s.Language, "The directory \"", "El directorio \"")) + e.Name +
            std::string(Tr(s.Language, "\" still holds files: delete them first.",
-                          "\" todav\xEDa tiene archivos: b\xF3rrelos primero."));
+                          "\" todav\xED" "a tiene archivos: b\xF3rrelos primero."));
   return {};
 }
 

@@ -15,9 +15,9 @@
 namespace brindle {
 
 // The reason given when an edit, put, delete or save of a damaged OS-9 image
-// is refused, in the session's language.
-inline std::string_view Os9DamagedRefusal(const Session& s) {
-  return Tr(s.Language,
+// is refused, in both languages.
+inline void RefuseDamagedOs9(const Session& s, ReadReport& report) {
+  report.refuseWrites(s.Language,
             "This OS-9 image was read with damage or only in part. It is open for viewing and for "
             "copying files out, but it cannot be changed or saved, so that nothing the reader "
             "could not list is lost.",
@@ -36,7 +36,7 @@ struct Os9TreeWalk {
   void note(ReadDamage kind, std::string where, std::int64_t lsn = -1,
             std::int64_t segmentLsn = -1, std::int64_t segmentSectors = 0) {
     report.note({kind, std::move(where), 0, {}, 0, 0, lsn, segmentLsn, segmentSectors});
-    report.refuseWrites(Os9DamagedRefusal(s));
+    RefuseDamagedOs9(s, report);
   }
   // Sectors that can hold files: the volume size in use, but never past the
   // image's last (possibly partial) sector.
