@@ -198,6 +198,11 @@ TEST_F(LanguageHelpMenusTest, SwitchingLanguageChangesEveryTextAndKeepsTheChoice
     const bool spanish = std::string(section) == "Spanish";
     EXPECT_EQ(ForeignTexts(WindowTexts(*w), spanish ? englishOnly : spanishOnly),
               std::vector<std::string>{});
+    // Texts of the window that the settings file does not hold.
+    EXPECT_EQ(w->findChild<QLineEdit*>("Track")->toolTip(), spanish ? "Pista" : "Track");
+    EXPECT_EQ(w->findChild<QLineEdit*>("Granulo")->toolTip(), spanish ? "Granulo" : "Granule");
+    EXPECT_EQ(FromQString(w->findChild<QMenu*>("OptionsMenu")->actions().at(5)->text()),
+              spanish ? "Opciones" : "Options");
     // The choices stay, now shown in the new language.
     EXPECT_EQ(patterns->currentIndex(), 0);
     EXPECT_EQ(patterns->currentText(), patterns->itemText(0));
