@@ -32,6 +32,7 @@ class BoundedWindow : public LanguageSink {
   }
   int listCount(std::string_view list) override { return lists_[std::string(list)]; }
   std::string listText(std::string_view) override { return "32"; }
+  std::string listEntryText(std::string_view, int) override { return {}; }
   void selectListEntry(std::string_view list, int position) override {
     check(position, lists_[std::string(list)]);
   }

@@ -77,7 +77,10 @@ CasTarget CasTargetOf(const Session& s) {
   }
 }
 
-std::string LineEndWarning(const std::string& name) {
+std::string LineEndWarning(const LanguageState& language, const std::string& name) {
+  if (UiLanguageOf(language) == UiLanguage::English)
+    return "Danger!!!.. The extension of the file: " + name + " should be BAS or TXT" + kLineBreak +
+           "this file should not be converted" + kLineBreak + "Convert it anyway?";
   return "Peligro!!!.. La extensi\xF3n del archivo: " + name + "deberia ser BAS o TXT" +
          kLineBreak + "este archivo no deberia ser convertido" + kLineBreak +
          "A\xFAn asi desea convertirlo?";
@@ -112,11 +115,6 @@ void CommandRunner::popMenuClick(int index) {
 
 void CommandRunner::runAction(CommandAction action) {
   if (action == CommandAction::None) return;
-  if (std::optional<std::string_view> feature = UnavailableFeature(action)) {
-    s_.prompter().ok("Not available yet: " + std::string(*feature) + ".", s_.AppTitle,
-                     PromptIcon::Information);
-    return;
-  }
   switch (action) {
     case CommandAction::DeletePcFiles:
       deletePcFiles();
@@ -240,7 +238,9 @@ CommandRunner::Flow CommandRunner::copyIntoImage(const Item& item) {
 
 CommandRunner::Flow CommandRunner::copyToPc(const Item& item) {
   if (item.Path.empty()) {
-    s_.prompter().ok("The name \"" + item.ShownName + "\" cannot be the name of a PC file.",
+    s_.prompter().ok(std::string(Tr(s_.Language, "The name \"", "El nombre \"")) + item.ShownName +
+                         std::string(Tr(s_.Language, "\" cannot be the name of a PC file.",
+                                        "\" no puede ser el nombre de un archivo del PC.")),
                      s_.AppTitle, PromptIcon::Exclamation);
     return Flow::Next;
   }
@@ -249,8 +249,8 @@ CommandRunner::Flow CommandRunner::copyToPc(const Item& item) {
 
 CommandRunner::Flow CommandRunner::convertLineEnds(Item& item) {
   if (!IsLineEndFileName(item.ShownName)) {
-    Answer answer = s_.prompter().yesNoCancel(LineEndWarning(item.ShownName), s_.AppTitle,
-                                              PromptIcon::Exclamation);
+    Answer answer = s_.prompter().yesNoCancel(LineEndWarning(s_.Language, item.ShownName),
+                                              s_.AppTitle, PromptIcon::Exclamation);
     if (answer == Answer::Cancel) return Flow::End;
     if (answer != Answer::Yes) return Flow::Next;
   }
@@ -419,8 +419,10 @@ void CommandRunner::deletePcFiles() {
       deleted = true;
   }
   if (!failures.empty())
-    s_.prompter().ok("These files could not be deleted:" + failures, s_.AppTitle,
-                     PromptIcon::Critical);
+    s_.prompter().ok(std::string(Tr(s_.Language, "These files could not be deleted:",
+                                    "No se pudieron borrar estos archivos:")) +
+                         failures,
+                     s_.AppTitle, PromptIcon::Critical);
   if (deleted) host_.refreshPcList();
 }
 
@@ -467,7 +469,9 @@ void CommandRunner::convertCurrentPcFile() {
 
 bool CommandRunner::imageAcceptsChanges() {
   if (s_.Disk.DiskData.empty()) {
-    s_.prompter().ok("No disk image is open.", s_.AppTitle, PromptIcon::Exclamation);
+    s_.prompter().ok(std::string(Tr(s_.Language, "No disk image is open.",
+                                    "No hay ninguna imagen de disco abierta.")),
+                     s_.AppTitle, PromptIcon::Exclamation);
     return false;
   }
   if (std::string refusal = WriteRefusalReason(s_); !refusal.empty()) {

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "core/ui_text.h"
+
 namespace brindle {
 
 namespace {
@@ -76,6 +78,5 @@ CommandAction ConversionEntryAction(int submenuIndex, int origin) {
   }
 }
 
-std::optional<std::string_view> UnavailableFeature(CommandAction) { return std::nullopt; }
 
 }  // namespace brindle

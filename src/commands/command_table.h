@@ -8,6 +8,8 @@
 #include <optional>
 #include <string_view>
 
+#include "core/language_state.h"
+
 namespace brindle {
 
 // The origin of the list whose selected items a command works on.
@@ -66,9 +68,5 @@ CommandAction ActionOf(int number);
 // origin, by its caption (BASIC, line ends, tape files, -> CAS, -> WAV);
 // None for separators and for entries that run nothing there.
 CommandAction ConversionEntryAction(int submenuIndex, int origin);
-
-// What a command that is not built yet does, for the message that says so;
-// nullopt for the commands that run.
-std::optional<std::string_view> UnavailableFeature(CommandAction action);
 
 }  // namespace brindle

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/disk_record.h"
@@ -70,6 +71,9 @@ class Session {
   // read with damage or cut at the table's limit, a read-only file system);
   // empty when writes are allowed.
   std::string WriteRefusal;
+  // The same reason in English and in Spanish when it is known in both (a
+  // switch of language then shows it in the new one); empty otherwise.
+  std::pair<std::string, std::string> WriteRefusalTexts;
 
   // The last answer to the hard-disk drive question.
   std::string DriveAnswer;

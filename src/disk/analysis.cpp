@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/ui_text.h"
 #include "disk/damage_places.h"
 #include "disk/detect.h"
 #include "disk/dmk_container.h"
@@ -33,6 +34,7 @@ void ClearImageState(Session& s) {
   s.CurrentEntryIndex = 0;
   s.Container = ImageContainer::Plain;
   s.WriteRefusal.clear();
+  s.WriteRefusalTexts = {};
   s.SectorEditor = SectorEditorRequest{};
 }
 
@@ -43,8 +45,11 @@ void TakeVdkApart(Session& s) {
   s.Disk.Sides = vdk.Sides;
   s.Disk.DiskName = std::move(vdk.DiskName);
   s.Container = ImageContainer::Vdk;
-  if (vdk.Compression != 0)
-    s.WriteRefusal = "The VDK image is compressed; it can be viewed but not changed.";
+  if (vdk.Compression != 0) {
+    s.WriteRefusalTexts = {"The VDK image is compressed; it can be viewed but not changed.",
+                           "La imagen VDK est\xE1 comprimida; se puede ver pero no modificar."};
+    s.WriteRefusal = Tr(s.Language, s.WriteRefusalTexts.first, s.WriteRefusalTexts.second);
+  }
 }
 
 // Takes a JVC header off. Returns false, after saying why, when the sectors
@@ -60,6 +65,9 @@ bool TakeJvcApart(Session& s, JvcSplit& jvc) {
   if (refusal.empty()) return true;
   s.prompter().ok(refusal, s.AppTitle, PromptIcon::Exclamation);
   s.WriteRefusal = refusal;
+  LanguageState english, spanish;
+  spanish.Section = "Spanish";
+  s.WriteRefusalTexts = {JvcRefusal(jvc, english), JvcRefusal(jvc, spanish)};
   return false;
 }
 
@@ -80,7 +88,7 @@ void ConvertDmkTracks(Session& s) {
   s.Disk.DiskData = std::move(dmk.Data);
   s.Disk.Sides = dmk.Sides;
   s.Container = ImageContainer::Dmk;
-  std::string report = DmkReport(dmk);
+  std::string report = DmkReport(dmk, s.Language);
   if (!report.empty()) s.prompter().ok(report, s.AppTitle, PromptIcon::Exclamation);
 }
 

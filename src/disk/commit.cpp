@@ -10,7 +10,9 @@ CommitOutcome CommitFileSystem(Session& s) {
   const FileSystemOps& fs = FileSystemOf(s);
   if (fs.KeptAsRead) return {false, fs.KeptAsRead};
   if (std::string reason = WriteRefusalReason(s); !reason.empty()) return {false, reason};
-  if (!fs.Commit) return {false, "No disk image is open."};
+  if (!fs.Commit)
+    return {false, std::string(Tr(s.Language, "No disk image is open.",
+                                  "No hay ninguna imagen de disco abierta."))};
   CommitOutcome out = fs.Commit(s);
   // A writer that did not write its records refused: they may hold changes.
   out.Refused = !out.Written;

@@ -28,6 +28,7 @@
 #include <string_view>
 
 #include "core/bytes.h"
+#include "core/language_state.h"
 
 namespace brindle {
 
@@ -57,6 +58,6 @@ DmkConversion ConvertDmk(std::string_view file);
 
 // What the conversion had to work around, for one message to the user;
 // empty when the file read cleanly.
-std::string DmkReport(const DmkConversion& c);
+std::string DmkReport(const DmkConversion& c, const LanguageState& language = {});
 
 }  // namespace brindle

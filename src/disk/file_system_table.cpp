@@ -31,8 +31,11 @@ std::int64_t ExtentSectors(const Extents& extents) {
 
 std::string DecbImageRefusal(const Session& s) {
   if (s.Disk.DiskData.size() < decb::kDirectoryEnd)
-    return "The image ends inside its granule table or directory: it can be read but "
-           "not changed.";
+    return std::string(Tr(s.Language,
+                          "The image ends inside its granule table or directory: it can be read "
+                          "but not changed.",
+                          "La imagen termina dentro de su tabla de granulos o de su directorio: "
+                          "se puede leer pero no modificar."));
   return {};
 }
 
@@ -77,8 +80,11 @@ std::string DragonImageRefusal(const Session& s) {
   // double-sided one.
   if (s.Disk.DiskData.size() <
       dragondos::SectorOffset(dragondos::DirectoryLsn(spt) + dragondos::kDirectorySectors))
-    return "The image ends inside its allocation bitmap or directory: it can be read "
-           "but not changed.";
+    return std::string(Tr(s.Language,
+                          "The image ends inside its allocation bitmap or directory: it can be "
+                          "read but not changed.",
+                          "La imagen termina dentro de su mapa de bits o de su directorio: se "
+                          "puede leer pero no modificar."));
   return {};
 }
 
@@ -154,8 +160,11 @@ std::string Os9ImageRefusal(const Session& s) {
   // LSN 0, then the allocation map of DD.MAP bytes from LSN 1 on.
   const std::size_t mapBytes = BigEndian16(s.Disk.DiskData, 4);
   if (s.Disk.DiskData.size() < kSector + mapBytes)
-    return "The image ends inside its identification sector or allocation map: it can "
-           "be read but not changed.";
+    return std::string(Tr(s.Language,
+                          "The image ends inside its identification sector or allocation map: "
+                          "it can be read but not changed.",
+                          "La imagen termina dentro de su sector de identificaci\xF3n o de su "
+                          "mapa de asignaci\xF3n: se puede leer pero no modificar."));
   return {};
 }
 
@@ -215,8 +224,10 @@ std::optional<AllocationBitmap> Os9AllocationMap(const Session& s) {
 
 // ---- FLEX -----------------------------------------------------------------
 
-std::string FlexImageRefusal(const Session&) {
-  return "FLEX images are read-only: nothing can be changed in them.";
+std::string FlexImageRefusal(const Session& s) {
+  return std::string(Tr(s.Language, "FLEX images are read-only: nothing can be changed in them.",
+                        "Las im\xE1genes FLEX son solo de lectura: no se puede modificar nada en "
+                        "ellas."));
 }
 
 std::string FlexAttributeText(const DirEntry& e) {
@@ -289,9 +300,12 @@ const FileSystemOps kTable[] = {
         .ReaderEndsOnLastRecord = true,
         .ImageRefusal = Os9ImageRefusal,
         .PutRefusal =
-            [](const Session&) {
-              return std::string(
-                  "Putting files into OS-9 images is not supported: the image was not changed.");
+            [](const Session& s) {
+              return std::string(Tr(s.Language,
+                                    "Putting files into OS-9 images is not supported: the image "
+                                    "was not changed.",
+                                    "No se pueden poner archivos en im\xE1genes OS-9: la imagen "
+                                    "no se modific\xF3."));
             },
         .RecordRefusal = Os9DeleteRefusal,
         .Commit = CommitOs9,
@@ -326,7 +340,11 @@ const FileSystemOps kTable[] = {
 };
 
 const FileSystemOps kNoFileSystem = {
-    .ImageRefusal = [](const Session&) { return std::string("No disk image is open."); },
+    .ImageRefusal =
+        [](const Session& s) {
+          return std::string(
+              Tr(s.Language, "No disk image is open.", "No hay ninguna imagen de disco abierta."));
+        },
     .PutRefusal = WriteRefusalReason,
     .CountedSectors = SectorsField,
     .UsedBytes = AllocUnitBytes,

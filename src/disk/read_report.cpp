@@ -19,12 +19,18 @@ constexpr const char* kCrLf = "\r\n";
 constexpr std::size_t kMaxListed = 20;  // lines of a list shown before "(n más)"
 
 // The first kMaxListed lines, each after a line break, and how many were left.
-std::string ListedLines(const std::vector<std::string>& lines) {
+std::string ListedLines(const Session& s, const std::vector<std::string>& lines) {
   std::string text;
   for (std::size_t k = 0; k < lines.size() && k < kMaxListed; ++k) text += kCrLf + lines[k];
   if (lines.size() > kMaxListed)
-    text += "\r\n(" + std::to_string(lines.size() - kMaxListed) + " m\xE1s)";
+    text += "\r\n(" + std::to_string(lines.size() - kMaxListed) +
+            std::string(Tr(s.Language, " more)", " m\xE1s)"));
   return text;
+}
+
+// The English or Spanish text, as the session's language asks.
+std::string T(const Session& s, std::string_view english, std::string_view spanish) {
+  return std::string(Tr(s.Language, english, spanish));
 }
 
 // ---- DECB ------------------------------------------------------------------
@@ -33,17 +39,21 @@ void ShowDecbEntry(Session& s, const Findings& found) {
   for (const ReadFinding* f : found) {
     switch (f->Kind) {
       case ReadDamage::kDecbTooSmall:
-        s.prompter().ok("Error!!!...Archivo muy peque\xF1o para leer FAT o No existe FAT");
+        s.prompter().ok(T(s, "Error!!!...File too small to read the FAT, or there is no FAT",
+                          "Error!!!...Archivo muy peque\xF1o para leer FAT o No existe FAT"));
         break;
       case ReadDamage::kDecbLastSectorBytes:
-        s.prompter().ok("Error !!!, el archivo " + f->Where + ", Tiene " +
-                        std::to_string(f->Number) +
-                        " Bytes en el \xFAltimo sector, esto es imposible solo puede tener 256");
+        s.prompter().ok(T(s, "Error !!!, the file ", "Error !!!, el archivo ") + f->Where +
+                        T(s, ", has ", ", Tiene ") + std::to_string(f->Number) +
+                        T(s, " Bytes in its last sector, which is impossible: it can only have 256",
+                          " Bytes en el \xFAltimo sector, esto es imposible solo puede tener 256"));
         break;
       case ReadDamage::kDecbStartInUse:
-        s.prompter().ok("\xCBrror!!!... El granulo inicial " + std::to_string(f->Number) +
-                        " del archivo: " + f->Where + kCrLf +
-                        "Ya est\xE1 usado, en el archivo: " + f->Other);
+        s.prompter().ok(
+            T(s, "Error!!!... The first granule ", "\xCBrror!!!... El granulo inicial ") +
+            std::to_string(f->Number) + T(s, " of the file: ", " del archivo: ") + f->Where +
+            kCrLf + T(s, "Is already used, in the file: ", "Ya est\xE1 usado, en el archivo: ") +
+            f->Other);
         break;
       default:
         break;
@@ -52,36 +62,46 @@ void ShowDecbEntry(Session& s, const Findings& found) {
 }
 
 void ShowDecbDirectoryCut(Session& s, const Findings& found) {
-  s.prompter().ok("Error!!!... La imagen termina dentro del directorio: solo se leyeron " +
-                  std::to_string(found.front()->Number) + " entradas.");
+  s.prompter().ok(T(s, "Error!!!... The image ends inside the directory: only ",
+                    "Error!!!... La imagen termina dentro del directorio: solo se leyeron ") +
+                  std::to_string(found.front()->Number) +
+                  T(s, " entries were read.", " entradas."));
 }
 
 void ShowDecbChains(Session& s, const Findings& found) {
-  std::string text =
-      "Error!!!... Cadenas de granulos da\xF1"
-      "adas, los archivos siguientes se leyeron solo hasta el corte:";
+  std::string text = T(s,
+                       "Error!!!... Damaged granule chains, the following files were read only up "
+                       "to the break:",
+                       "Error!!!... Cadenas de granulos da\xF1"
+                       "adas, los archivos siguientes se leyeron solo hasta el corte:");
   for (const ReadFinding* f : found) {
-    const std::string g = std::to_string(f->Number);
+    const std::string g = T(s, "granule ", "el granulo ") + std::to_string(f->Number);
     std::string why;
-    if (f->Kind == ReadDamage::kDecbChainLoop) why = "el granulo " + g + " se repite (bucle)";
+    if (f->Kind == ReadDamage::kDecbChainLoop)
+      why = g + T(s, " repeats (a loop)", " se repite (bucle)");
     if (f->Kind == ReadDamage::kDecbChainOutsideTable)
-      why = "el granulo " + g + " est\xE1 fuera de la tabla";
+      why = g + T(s, " is outside the table", " est\xE1 fuera de la tabla");
     if (f->Kind == ReadDamage::kDecbChainOutsideImage)
-      why = "el granulo " + g + " est\xE1 fuera de la imagen";
+      why = g + T(s, " is outside the image", " est\xE1 fuera de la imagen");
     text += kCrLf + f->Where + ": " + why;
   }
   s.prompter().ok(text);
 }
 
 void ShowDecbDataCut(Session& s, const Findings&) {
-  s.prompter().ok(
-      "Error!!!... Demasiados archivos comparten los mismos granulos: no se leyeron todos sus "
-      "datos.");
+  s.prompter().ok(T(s,
+                    "Error!!!... Too many files share the same granules: not all their data was "
+                    "read.",
+                    "Error!!!... Demasiados archivos comparten los mismos granulos: no se leyeron "
+                    "todos sus datos."));
 }
 
 void ShowDecbFat(Session& s, const Findings& found) {
-  std::string text = std::string("Error!!!... En FAT en los granulos siguientes:") + kCrLf +
-                     "                    Actual   |  Correcto";
+  std::string text =
+      T(s, "Error!!!... In the FAT, in the following granules:",
+        "Error!!!... En FAT en los granulos siguientes:") +
+      kCrLf +
+      T(s, "                    Actual   |  Correct", "                    Actual   |  Correcto");
   for (const ReadFinding* f : found)
     text += kCrLf + ("GR" + std::to_string(f->Number)) + " -> " + decb::FatByteText(f->Found) +
             "<>" + decb::FatByteText(f->Expected) + " ";
@@ -111,31 +131,38 @@ void ShowDragonGeometry(Session& s, const Findings& found) {
 }
 
 void ShowDragonBackupBitmap(Session& s, const Findings&) {
-  s.prompter().ok("ERROR en los FATs, Diferencias entre el TRACK 16 y el 20", s.AppTitle);
+  s.prompter().ok(T(s, "ERROR in the FATs, differences between TRACK 16 and 20",
+                    "ERROR en los FATs, Diferencias entre el TRACK 16 y el 20"),
+                  s.AppTitle);
 }
 
 void ShowDragonBackupDirectory(Session& s, const Findings&) {
-  s.prompter().ok("ERROR, Diferencias entre el TRACK 16 y el 20", s.AppTitle);
+  s.prompter().ok(T(s, "ERROR, differences between TRACK 16 and 20",
+                    "ERROR, Diferencias entre el TRACK 16 y el 20"),
+                  s.AppTitle);
 }
 
 void ShowDragonDirectoryCut(Session& s, const Findings&) {
-  s.prompter().ok("ERROR, la imagen termina antes del final del directorio (TRACK 20).",
+  s.prompter().ok(T(s, "ERROR, the image ends before the end of the directory (TRACK 20).",
+                    "ERROR, la imagen termina antes del final del directorio (TRACK 20)."),
                   s.AppTitle);
 }
 
 void ShowDragonBrokenChains(Session& s, const Findings& found) {
   std::vector<std::string> lines;
   for (const ReadFinding* f : found) lines.push_back(f->Where);
-  s.prompter().ok(
-      "ERROR en el directorio, cadenas de entradas de continuaci\xF3"
-      "n rotas:" +
-          ListedLines(lines),
-      s.AppTitle);
+  s.prompter().ok(T(s, "ERROR in the directory, broken chains of continuation entries:",
+                    "ERROR en el directorio, cadenas de entradas de continuaci\xF3"
+                    "n rotas:") +
+                      ListedLines(s, lines),
+                  s.AppTitle);
 }
 
 void ShowDragonDataCut(Session& s, const Findings&) {
   s.prompter().ok(
-      "ERROR, demasiados archivos comparten los mismos sectores: no se leyeron todos sus datos.",
+      T(s, "ERROR, too many files share the same sectors: not all their data was read.",
+        "ERROR, demasiados archivos comparten los mismos sectores: no se leyeron todos sus "
+        "datos."),
       s.AppTitle);
 }
 
@@ -160,73 +187,96 @@ void ShowDragonBitmap(Session& s, const Findings& found) {
   const std::string text =
       "Bit=0->(Used) Bit=1->(Free)\r\n\r\n"
       "Tr/Se - Tr/Sec  [Sectors]        Actual    <>   Correct" +
-      lines.substr(0, kLinesLimit) + "\r\n\r\nEDITAR?";
+      lines.substr(0, kLinesLimit) + "\r\n\r\n" + T(s, "EDIT?", "EDITAR?");
   // Yes asks for the bitmap editor, which the window opens once the image is
   // shown; the reader itself never changes the disk's bitmap.
   s.SectorEditor.OpenBitmapEditor =
-      s.prompter().yesNo(text, "Error!!!... En FAT en los sectores siguientes:");
+      s.prompter().yesNo(text, T(s, "Error!!!... In the FAT, in the following sectors:",
+                                 "Error!!!... En FAT en los sectores siguientes:"));
 }
 
 // ---- FLEX ------------------------------------------------------------------
 
 void ShowFlexSystemInformation(Session& s, const Findings& found) {
-  std::string text = "Error al leer System Information Record (SIR).";
+  std::string text = T(s, "Error reading the System Information Record (SIR).",
+                       "Error al leer System Information Record (SIR).");
   if (found.front()->Number == 0)
-    text += "\r\nSectores por track: 0. No se puede leer el directorio.";
+    text += T(s, "\r\nSectors per track: 0. The directory cannot be read.",
+              "\r\nSectores por track: 0. No se puede leer el directorio.");
   s.prompter().ok(text, s.AppTitle);
 }
 
 void ShowFlexDirectoryChain(Session& s, const Findings& found) {
-  s.prompter().ok(flex::ChainEndMessage(static_cast<ChainEnd>(found.front()->Number)), s.AppTitle);
+  s.prompter().ok(flex::ChainEndMessage(static_cast<ChainEnd>(found.front()->Number), s.Language),
+                  s.AppTitle);
 }
 
 void ShowFlexFileChains(Session& s, const Findings& found) {
   std::vector<std::string> lines;
   for (const ReadFinding* f : found)
-    lines.push_back(f->Where + ": " + flex::ChainEndMessage(static_cast<ChainEnd>(f->Number)));
-  s.prompter().ok("ERROR en las cadenas de sectores de estos archivos:" + ListedLines(lines),
+    lines.push_back(f->Where + ": " +
+                    flex::ChainEndMessage(static_cast<ChainEnd>(f->Number), s.Language));
+  s.prompter().ok(T(s, "ERROR in the sector chains of these files:",
+                    "ERROR en las cadenas de sectores de estos archivos:") +
+                      ListedLines(s, lines),
                   s.AppTitle);
 }
 
 void ShowFlexDataCut(Session& s, const Findings&) {
-  s.prompter().ok(flex::ChainEndMessage(ChainEnd::DataLimit), s.AppTitle);
+  s.prompter().ok(flex::ChainEndMessage(ChainEnd::DataLimit, s.Language), s.AppTitle);
 }
 
 void ShowFlexTableFull(Session& s, const Findings&) {
-  s.prompter().ok(
-      "El directorio tiene m\xE1s de 1.701 entradas: solo se leen las 1.701 "
-      "primeras. La imagen es solo de lectura.",
-      s.AppTitle);
+  s.prompter().ok(T(s,
+                    "The directory has more than 1,701 entries: only the first 1,701 are read. "
+                    "The image is read-only.",
+                    "El directorio tiene m\xE1s de 1.701 entradas: solo se leen las 1.701 "
+                    "primeras. La imagen es solo de lectura."),
+                  s.AppTitle);
 }
 
 // ---- OS-9 ------------------------------------------------------------------
 
-std::string_view DescribeOs9(ReadDamage kind) {
+std::string DescribeOs9(const Session& s, ReadDamage kind) {
   switch (kind) {
     case ReadDamage::kOs9NoSectorsPerTrack:
-      return "LSN0 gives 0 sectors per track";
+      return T(s, "LSN0 gives 0 sectors per track", "LSN0 indica 0 sectores por track");
     case ReadDamage::kOs9DescriptorOutside:
-      return "file descriptor past the end of the image";
+      return T(s, "file descriptor past the end of the image",
+               "descriptor de archivo m\xE1s all\xE1 del final de la imagen");
     case ReadDamage::kOs9DescriptorCut:
-      return "file descriptor cut short by the end of the image";
+      return T(s, "file descriptor cut short by the end of the image",
+               "descriptor de archivo cortado por el final de la imagen");
     case ReadDamage::kOs9SystemArea:
-      return "descriptor or segment inside the identification sector or the allocation map";
+      return T(s, "descriptor or segment inside the identification sector or the allocation map",
+               "descriptor o segmento dentro del sector de identificaci\xF3n o del mapa de "
+               "asignaci\xF3n");
     case ReadDamage::kOs9DirectoryLoop:
-      return "directory reached a second time (a loop in the tree), not followed again";
+      return T(s, "directory reached a second time (a loop in the tree), not followed again",
+               "directorio alcanzado por segunda vez (un bucle en el \xE1rbol), no se sigue de "
+               "nuevo");
     case ReadDamage::kOs9NegativeSize:
-      return "negative file size";
+      return T(s, "negative file size", "tama\xF1o de archivo negativo");
     case ReadDamage::kOs9SegmentOutside:
-      return "segment past the end of the volume";
+      return T(s, "segment past the end of the volume",
+               "segmento m\xE1s all\xE1 del final del volumen");
     case ReadDamage::kOs9SegmentOverlap:
-      return "segments of one file overlap";
+      return T(s, "segments of one file overlap", "los segmentos de un archivo se solapan");
     case ReadDamage::kOs9FileShorterThanSize:
-      return "file size larger than its segments hold";
+      return T(s, "file size larger than its segments hold",
+               "tama\xF1o de archivo mayor que lo que guardan sus segmentos");
     case ReadDamage::kOs9DataBeyondImage:
-      return "file data past the end of the image";
+      return T(s, "file data past the end of the image",
+               "datos de archivo m\xE1s all\xE1 del final de la imagen");
     case ReadDamage::kOs9TooMuchData:
-      return "more file data than the image holds (files linked many times), the rest not copied";
+      return T(s,
+               "more file data than the image holds (files linked many times), the rest not "
+               "copied",
+               "m\xE1s datos de archivo de los que tiene la imagen (archivos enlazados muchas "
+               "veces), el resto no se copi\xF3");
     case ReadDamage::kOs9TableFull:
-      return "more than 1,701 entries, the rest of the tree not listed";
+      return T(s, "more than 1,701 entries, the rest of the tree not listed",
+               "m\xE1s de 1.701 entradas, el resto del \xE1rbol no se lista");
     default:
       break;
   }
@@ -244,7 +294,8 @@ constexpr ReadDamage kOs9Kinds[] = {
 
 // Every kind in one box: the first place each was found and how often.
 void ShowOs9(Session& s, const Findings& found) {
-  std::string text = "The OS-9 directory tree of this image could not be read in full:";
+  std::string text = T(s, "The OS-9 directory tree of this image could not be read in full:",
+                       "El \xE1rbol de directorios OS-9 de esta imagen no se pudo leer entero:");
   for (ReadDamage kind : kOs9Kinds) {
     const ReadFinding* first = nullptr;
     int times = 0;
@@ -254,11 +305,12 @@ void ShowOs9(Session& s, const Findings& found) {
     }
     if (times == 0) continue;
     text += "\r\n- ";
-    text += DescribeOs9(kind);
+    text += DescribeOs9(s, kind);
     if (!first->Where.empty()) text += " (" + first->Where + ")";
-    if (times > 1) text += ", " + std::to_string(times) + " times";
+    if (times > 1) text += ", " + std::to_string(times) + T(s, " times", " veces");
   }
-  text += "\r\n\r\nThe image is open for viewing only.";
+  text += T(s, "\r\n\r\nThe image is open for viewing only.",
+            "\r\n\r\nLa imagen se abre solo para verla.");
   s.prompter().ok(text, {}, PromptIcon::Exclamation);
 }
 
@@ -314,8 +366,16 @@ void ShowReadReport(Session& s, const ReadReport& report) {
         found.push_back(&f);
     if (!found.empty()) rule.Show(s, found);
   }
-  if (!report.readOnlyReason().empty() && s.WriteRefusal.empty())
+  if (!report.readOnlyReason().empty() && s.WriteRefusal.empty()) {
     s.WriteRefusal = report.readOnlyReason();
+    s.WriteRefusalTexts = report.readOnlyReasons();
+  }
+}
+
+void RewordWriteRefusal(Session& s) {
+  const auto& [english, spanish] = s.WriteRefusalTexts;
+  if (s.WriteRefusal.empty() || english.empty()) return;
+  s.WriteRefusal = Tr(s.Language, english, spanish);
 }
 
 }  // namespace brindle

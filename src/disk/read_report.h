@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/session.h"
+#include "core/ui_text.h"
 
 namespace brindle {
 
@@ -83,15 +85,25 @@ class ReadReport {
   void refuseWrites(std::string_view why) {
     if (readOnlyReason_.empty()) readOnlyReason_ = why;
   }
+  // The same with the reason in both languages, so that it can follow a
+  // later switch of language; the reading's language picks the one kept.
+  void refuseWrites(const LanguageState& language, std::string english, std::string spanish) {
+    if (!readOnlyReason_.empty()) return;
+    readOnlyReason_ = Tr(language, english, spanish);
+    reasons_ = {std::move(english), std::move(spanish)};
+  }
 
   const std::vector<ReadFinding>& findings() const { return findings_; }
   int count(ReadDamage kind) const;
   bool empty() const { return findings_.empty() && readOnlyReason_.empty(); }
   const std::string& readOnlyReason() const { return readOnlyReason_; }
+  // The reason in English and in Spanish; empty when it was given in one.
+  const std::pair<std::string, std::string>& readOnlyReasons() const { return reasons_; }
 
  private:
   std::vector<ReadFinding> findings_;
   std::string readOnlyReason_;
+  std::pair<std::string, std::string> reasons_;
 };
 
 // What a reader returns: the number of records it filled (the new
@@ -106,5 +118,9 @@ struct ReadResult {
 // (a refusal the session already holds, such as a compressed container's,
 // is kept).
 void ShowReadReport(Session& s, const ReadReport& report);
+
+// After a switch of language: a refusal known in both languages is worded
+// in the new one.
+void RewordWriteRefusal(Session& s);
 
 }  // namespace brindle

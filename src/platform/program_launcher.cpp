@@ -3,22 +3,23 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include "core/ui_text.h"
 #include "platform/qt_prompter.h"
 
 namespace brindle {
 
 namespace {
 
-const char* KindName(ExternalProgram program) {
+std::string KindName(const LanguageState& language, ExternalProgram program) {
   switch (program) {
     case ExternalProgram::TextEditor:
-      return "text editor";
+      return std::string(Tr(language, "text editor", "editor de textos"));
     case ExternalProgram::HexEditor:
-      return "hex editor";
+      return std::string(Tr(language, "hex editor", "editor hexadecimal"));
     case ExternalProgram::Paint:
-      return "paint program";
+      return std::string(Tr(language, "paint program", "programa de dibujo"));
   }
-  return "program";
+  return std::string(Tr(language, "program", "programa"));
 }
 
 }  // namespace
@@ -72,16 +73,23 @@ QStringList DesktopProgramLauncher::commandFor(ExternalProgram program) const {
 }
 
 std::string DesktopProgramLauncher::open(ExternalProgram program, const std::string& path) {
-  const std::string kind = KindName(program);
+  static const LanguageState kEnglish;
+  const LanguageState& language = language_ ? *language_ : kEnglish;
+  auto t = [&language](std::string_view english, std::string_view spanish) {
+    return std::string(Tr(language, english, spanish));
+  };
+  const std::string kind = KindName(language, program);
   const std::string variable = VariableFor(program);
   QStringList command = commandFor(program);
   if (command.isEmpty())
-    return "No " + kind + " was found. Set " + variable + " to the program to use.";
+    return t("No ", "No se encontr\xF3 ning\xFAn ") + kind + t(" was found. Set ", ". Ponga en ") +
+           variable + t(" to the program to use.", " el programa a usar.");
   const QString executable = command.takeFirst();
   command << QString::fromStdString(path);
   if (system_.StartDetached(executable, command)) return {};
-  return "The " + kind + " \"" + FromQString(executable) + "\" could not be started. Set " +
-         variable + " to the program to use.";
+  return t("The ", "No se pudo iniciar el ") + kind + " \"" + FromQString(executable) +
+         t("\" could not be started. Set ", "\". Ponga en ") + variable +
+         t(" to the program to use.", " el programa a usar.");
 }
 
 }  // namespace brindle

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "core/language_state.h"
 #include "core/program_launcher.h"
 
 namespace brindle {
@@ -41,8 +42,13 @@ class DesktopProgramLauncher : public ProgramLauncher {
 
   std::string open(ExternalProgram program, const std::string& path) override;
 
+  // The language of the texts open() returns (English until one is given);
+  // language must outlive the launcher.
+  void followLanguage(const LanguageState& language) { language_ = &language; }
+
  private:
   System system_;
+  const LanguageState* language_ = nullptr;
 };
 
 }  // namespace brindle

@@ -4,19 +4,27 @@
 
 #include "core/atomic_file.h"
 #include "core/text.h"
+#include "core/ui_text.h"
 
 namespace brindle {
 
 namespace {
 
-// Report texts, in both languages since they can appear before any language
-// is loaded. "ó" is written as its Windows-1252 byte.
-constexpr std::string_view kCannotRead =
-    "No se puede leer el archivo de configuraci\xF3n, no se grabar\xE1n los cambios."
-    "\r\nCannot read the settings file, changes will not be saved.\r\n\r\n";
-constexpr std::string_view kCannotWrite =
-    "No se puede grabar el archivo de configuraci\xF3n."
-    "\r\nCannot write the settings file.\r\n\r\n";
+// Report texts: in the chosen language, or in both before any language is
+// loaded. "ó" is written as its Windows-1252 byte.
+constexpr std::string_view kCannotReadEs =
+    "No se puede leer el archivo de configuraci\xF3n, no se grabar\xE1n los cambios.";
+constexpr std::string_view kCannotReadEn =
+    "Cannot read the settings file, changes will not be saved.";
+constexpr std::string_view kCannotWriteEs = "No se puede grabar el archivo de configuraci\xF3n.";
+constexpr std::string_view kCannotWriteEn = "Cannot write the settings file.";
+
+std::string ReportText(const Session& session, std::string_view english, std::string_view spanish) {
+  std::string text = session.Language.Section.empty()
+                         ? std::string(spanish) + "\r\n" + std::string(english)
+                         : std::string(Tr(session.Language, english, spanish));
+  return text + "\r\n\r\n";
+}
 
 bool StartsWith(std::string_view line, std::string_view prefix) {
   return line.substr(0, prefix.size()) == prefix;
@@ -38,8 +46,8 @@ void LoadOnce(Session& session) {
   if (!read) {
     session.IniReadFailed = true;
     std::string why = read.Error.empty() ? ec.message() : read.Error;
-    session.prompter().ok(std::string(kCannotRead) + Utf8ToCp1252(why), session.AppTitle,
-                          PromptIcon::Exclamation);
+    session.prompter().ok(ReportText(session, kCannotReadEn, kCannotReadEs) + Utf8ToCp1252(why),
+                          session.AppTitle, PromptIcon::Exclamation);
     return;
   }
   session.IniLines = SplitSettingsLines(text);
@@ -55,8 +63,9 @@ void Write(Session& session) {
   }
   if (session.IniWriteFailed) return;  // already reported
   session.IniWriteFailed = true;
-  session.prompter().ok(std::string(kCannotWrite) + Utf8ToCp1252(written.Error), session.AppTitle,
-                        PromptIcon::Exclamation);
+  session.prompter().ok(
+      ReportText(session, kCannotWriteEn, kCannotWriteEs) + Utf8ToCp1252(written.Error),
+      session.AppTitle, PromptIcon::Exclamation);
 }
 
 std::string KeyLine(std::string_view key, std::string_view value) {

@@ -155,10 +155,17 @@ class Loader {
     int count = window_.listCount(list);
     if (count < 0) return;
     for (int j = 0; j < static_cast<int>(items.size()); ++j) {
-      bool current = items[j] == window_.listText(list);
+      const std::string shown = window_.listText(list);
+      bool current = items[j] == shown;
       if (j < count) {
+        // A box that shows this entry (chosen now, or its old text) shows
+        // the new text: the filter and width boxes speak the new language
+        // and keep their choice.
+        const bool showsEntry =
+            !current && !shown.empty() && shown == window_.listEntryText(list, j);
         if (current) window_.selectListEntry(list, j);
         window_.replaceListEntry(list, j, items[j]);
+        if (current || showsEntry) window_.setListText(list, items[j]);
       } else {
         window_.addListEntry(list, items[j]);
         ++count;

@@ -103,6 +103,8 @@ class LanguageSink {
   // and the text of its edit field.
   virtual int listCount(std::string_view list) = 0;
   virtual std::string listText(std::string_view list) = 0;
+  // The text of entry index (empty when there is no such entry).
+  virtual std::string listEntryText(std::string_view list, int index) = 0;
   // Selects entry position; the list's selection handler runs at once.
   virtual void selectListEntry(std::string_view list, int position) = 0;
   // Sets the text of the list's edit field.

@@ -91,6 +91,12 @@ std::string ControlRegistry::listText(std::string_view list) const {
   return l ? FromQString(l->Box->currentText()) : std::string();
 }
 
+std::string ControlRegistry::listEntryText(std::string_view list, int index) const {
+  const List* l = findList(list);
+  if (!l || index < 0 || index >= l->Box->count()) return {};
+  return FromQString(l->Box->itemText(index));
+}
+
 int ControlRegistry::listIndex(std::string_view list) const {
   const List* l = findList(list);
   return l ? l->Box->currentIndex() : -1;

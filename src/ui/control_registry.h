@@ -54,6 +54,7 @@ class ControlRegistry {
   QComboBox* list(std::string_view name) const;
   int listCount(std::string_view list) const;  // -1 for no such list
   std::string listText(std::string_view list) const;
+  std::string listEntryText(std::string_view list, int index) const;
   int listIndex(std::string_view list) const;  // -1 for no such list
   void selectListEntry(std::string_view list, int position);
   void setListText(std::string_view list, std::string_view text);

@@ -7,6 +7,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -585,6 +586,23 @@ std::vector<int> DirectoryPanel::selectedRecords() const {
     if (grid_->rowVisible(row)) records.push_back(static_cast<int>(grid_->rowData(row)));
   }
   return records;
+}
+
+void DirectoryPanel::selectRecords(const std::vector<int>& records) {
+  QItemSelection selection;
+  QModelIndex first;
+  for (int row = 1; row <= grid_->rowCount(); ++row) {
+    if (!grid_->rowVisible(row)) continue;
+    const qint64 record = grid_->rowData(row);
+    if (std::find(records.begin(), records.end(), record) == records.end()) continue;
+    const QModelIndex at = grid_->model()->index(row - 1, 0);
+    if (!first.isValid()) first = at;
+    selection.select(at, at);
+  }
+  if (!first.isValid()) return;
+  grid_->selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+  grid_->selectionModel()->select(selection,
+                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 }  // namespace brindle

@@ -72,6 +72,9 @@ class DirectoryPanel : public QWidget {
   QString imagePath() const;
   // The records of the selected rows that are shown, in row order.
   std::vector<int> selectedRecords() const;
+  // Selects the shown rows of these records (and no others), the first one
+  // current.
+  void selectRecords(const std::vector<int>& records);
 
   DirGrid* grid() const { return grid_; }
 

@@ -30,16 +30,21 @@ QString Text(const Session& s, std::string_view english, std::string_view spanis
 FatEditor::FatEditor(Session& session, QWidget* owner)
     : QDialog(owner), session_(session), model_(session) {
   setObjectName("FatEditor");
-  setWindowTitle("Fat Editor");
+  setWindowTitle(Text(session_, "Fat Editor", "Editor de la FAT"));
   setModal(true);
   auto* grid = new QGridLayout(this);
-  auto* help = new QLabel(
-      "Change the Original       FOR COCO (Bit=0->Free Bit=1->Used)        FOR DRAGON "
-      "(Bit=0->Used Bit=1->Free)",
-      this);
+  auto* help =
+      new QLabel(Text(session_,
+                      "Change the Original       FOR COCO (Bit=0->Free Bit=1->Used)        "
+                      "FOR DRAGON (Bit=0->Used Bit=1->Free)",
+                      "Cambie el Original       PARA COCO (Bit=0->Libre Bit=1->Usado)        "
+                      "PARA DRAGON (Bit=0->Usado Bit=1->Libre)"),
+                 this);
   help->setObjectName("Label2");
   grid->addWidget(help, 0, 0, 1, 2);
-  auto* rows = new QLabel("TRACK:\nSECTOR:\nORIGINAL:\nCORRECT:\nERROR:", this);
+  auto* rows = new QLabel(Text(session_, "TRACK:\nSECTOR:\nORIGINAL:\nCORRECT:\nERROR:",
+                               "TRACK:\nSECTOR:\nORIGINAL:\nCORRECTO:\nERROR:"),
+                          this);
   rows->setObjectName("Label1");
   rows->setAlignment(Qt::AlignTop | Qt::AlignRight);
   grid->addWidget(rows, 1, 0);

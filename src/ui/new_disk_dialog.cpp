@@ -13,6 +13,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "core/ui_text.h"
 #include "platform/qt_prompter.h"
 
 namespace brindle {
@@ -32,11 +33,14 @@ QStringList Numbers(int from, int to) {
 
 NewDiskDialog::NewDiskDialog(Prompter& prompter, QWidget* parent, LanguageState language)
     : QDialog(parent), prompter_(prompter), language_(std::move(language)) {
+  auto text = [this](std::string_view english, std::string_view spanish) {
+    return ToQString(Tr(language_, english, spanish));
+  };
   setObjectName(QStringLiteral("NewDisk"));
-  setWindowTitle(QStringLiteral("New Disk"));
+  setWindowTitle(text("New Disk", "Disco nuevo"));
   setModal(true);
 
-  auto* frameVdf = new QGroupBox(QStringLiteral("Virtual Disk Format"), this);
+  auto* frameVdf = new QGroupBox(text("Virtual Disk Format", "Formato del disco virtual"), this);
   frameVdf->setObjectName(QStringLiteral("FrameVDF"));
   auto* vdfLayout = new QVBoxLayout(frameVdf);
   for (int i = 0; i < 4; ++i) {
@@ -46,7 +50,7 @@ NewDiskDialog::NewDiskDialog(Prompter& prompter, QWidget* parent, LanguageState 
     connect(formats_[i], &QRadioButton::clicked, this, [this, i] { VDiskF_Click(i); });
   }
 
-  frameDos_ = new QGroupBox(QStringLiteral("DOS File System"), this);
+  frameDos_ = new QGroupBox(text("DOS File System", "Sistema de archivos DOS"), this);
   frameDos_->setObjectName(QStringLiteral("FrameDOS"));
   auto* dosLayout = new QVBoxLayout(frameDos_);
   for (int i = 0; i < 4; ++i) {
@@ -67,12 +71,12 @@ NewDiskDialog::NewDiskDialog(Prompter& prompter, QWidget* parent, LanguageState 
   bytes_ = addBox(parameters, "Bytes", byteItems, false);
   interleave_ = addBox(parameters, "Interleave", Numbers(0, 17), true);
   firstSector_ = addBox(parameters, "FirstSector", {"0", "1"}, true);
-  form->addRow(QStringLiteral("Heads (Sides):"), sides_);
-  form->addRow(QStringLiteral("Tracks 35-255:"), tracks_);
-  form->addRow(QStringLiteral("Sectors (1-255):"), sectors_);
-  form->addRow(QStringLiteral("Sector Bytes:"), bytes_);
-  form->addRow(QStringLiteral("Interleave:"), interleave_);
-  form->addRow(QStringLiteral("First Sector:"), firstSector_);
+  form->addRow(text("Heads (Sides):", "Cabezas (caras):"), sides_);
+  form->addRow(text("Tracks 35-255:", "Tracks 35-255:"), tracks_);
+  form->addRow(text("Sectors (1-255):", "Sectores (1-255):"), sectors_);
+  form->addRow(text("Sector Bytes:", "Bytes por sector:"), bytes_);
+  form->addRow(text("Interleave:", "Entrelazado:"), interleave_);
+  form->addRow(text("First Sector:", "Primer sector:"), firstSector_);
   // The sides are checked at every change: a single digit, and the sectors
   // per track follow it at once.
   connect(sides_, &QComboBox::currentTextChanged, this, [this] { Sides_Change(); });
@@ -85,12 +89,12 @@ NewDiskDialog::NewDiskDialog(Prompter& prompter, QWidget* parent, LanguageState 
   format_->setObjectName(QStringLiteral("Format"));
   connect(format_, &QCheckBox::clicked, this, [this] { Format_Click(); });
 
-  aceptar_ = new QPushButton(QStringLiteral("OK"), this);
+  aceptar_ = new QPushButton(text("OK", "Aceptar"), this);
   aceptar_->setObjectName(QStringLiteral("Aceptar"));
   aceptar_->setDefault(true);
-  cancelar_ = new QPushButton(QStringLiteral("Cancel"), this);
+  cancelar_ = new QPushButton(text("Cancel", "Cancelar"), this);
   cancelar_->setObjectName(QStringLiteral("Cancelar"));
-  command1_ = new QPushButton(QStringLiteral("Header info"), this);
+  command1_ = new QPushButton(text("Header info", "Info. del encabezado"), this);
   command1_->setObjectName(QStringLiteral("Command1"));
   // A new image's header is edited once the image is open; here the button
   // has nothing to show.

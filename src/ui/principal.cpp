@@ -10,6 +10,7 @@
 #include "commands/command_runner.h"
 #include "commands/image_writers.h"
 #include "core/text.h"
+#include "core/ui_text.h"
 #include "core/version.h"
 #include "platform/dir_grid.h"
 #include "platform/program_launcher.h"
@@ -43,9 +44,13 @@ Principal::Principal(Prompter& prompter, PrincipalExternals externals, QWidget* 
   setObjectName("Principal");
   ProgramLauncher* launcher = externals.Launcher;
   if (launcher == nullptr) {
-    ownLauncher_ = std::make_unique<DesktopProgramLauncher>();
-    launcher = ownLauncher_.get();
+    auto desktop = std::make_unique<DesktopProgramLauncher>();
+    desktop->followLanguage(session_.Language);
+    launcher = desktop.get();
+    ownLauncher_ = std::move(desktop);
   }
+  launcher_ = launcher;
+  openWebPage_ = std::move(externals.OpenWebPage);
   runner_ = std::make_unique<CommandRunner>(session_, static_cast<CommandHost&>(*this), *launcher,
                                             DiskImageWriters());
   dialogs_ = externals.Dialogs;
@@ -138,7 +143,10 @@ void Principal::onMenuTriggered(const QString& menu, int entry) {
     ConvMenu_Click(entry);  // the conversion submenu's commands
     return;
   }
-  // The other menus arrive with their own issues.
+  if (menu == "HelpMenu") {
+    HelpMenu_Click(entry);
+    return;
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -256,6 +264,10 @@ int Principal::listCount(std::string_view list) { return controls_.listCount(lis
 
 std::string Principal::listText(std::string_view list) { return controls_.listText(list); }
 
+std::string Principal::listEntryText(std::string_view list, int index) {
+  return controls_.listEntryText(list, index);
+}
+
 void Principal::selectListEntry(std::string_view list, int position) {
   controls_.selectListEntry(list, position);
 }
@@ -282,6 +294,12 @@ void Principal::endLoad() {
   preview_->setBusy(false);
   // Qt's own buttons and dialogs speak the chosen language too.
   FollowLanguageInQtTexts(UiLanguageOf(session_.Language));
+  sectorView_->followLanguage();
+  // The tabbed options' entry keeps its base text whatever its caption.
+  for (int j = 0; j < menus_->entryCount("OptionsMenu"); ++j) {
+    if (menus_->entryBase("OptionsMenu", j) == "Opciones")
+      menus_->setEntry("OptionsMenu", j, Tr(session_.Language, "Options", "Opciones"), "Opciones");
+  }
 }
 
 void Principal::setAlternateRowColor(long color) {

@@ -52,6 +52,9 @@ struct PrincipalExternals {
   // The allocation-bitmap editor: true when it stored an edited bitmap.
   std::function<bool(Session&, QWidget*)> EditBitmap;
   ColourPicker* Colours = nullptr;  // the colours dialog's picker
+  // Opens a web address (UTF-8) in the default browser; false when it could
+  // not be opened.
+  std::function<bool(const std::string& address)> OpenWebPage;
 };
 
 class Principal : public QMainWindow, public LanguageSink, private CommandHost {
@@ -112,6 +115,9 @@ class Principal : public QMainWindow, public LanguageSink, private CommandHost {
 
   // --- Menus and option lists ---------------------------------------------
   void LanguageMenu_Click(int index);
+  // 0 the help text in the text editor, 1 the project's web page, 2 the
+  // About box.
+  void HelpMenu_Click(int index);
   void ListDirec_HeaderRightClick();
   void columnsMenu_Click(int index);
   void OpcionChar_Click(int index);
@@ -144,6 +150,7 @@ class Principal : public QMainWindow, public LanguageSink, private CommandHost {
   void setMenuEntryChecked(std::string_view menu, int index, bool checked) override;
   int listCount(std::string_view list) override;
   std::string listText(std::string_view list) override;
+  std::string listEntryText(std::string_view list, int index) override;
   void selectListEntry(std::string_view list, int position) override;
   void setListText(std::string_view list, std::string_view text) override;
   void replaceListEntry(std::string_view list, int index, std::string_view text) override;
@@ -196,6 +203,8 @@ class Principal : public QMainWindow, public LanguageSink, private CommandHost {
   void buildLayout();
   void connectPanels();
   void onMenuTriggered(const QString& menu, int entry);
+  // An Options entry whose dialog is not built yet says so, as the context
+  // menu's entries do.
   // A file was chosen in the PC browser: it is previewed, and opened when
   // it is an image.
   void openPcFile(const QString& path, const QString& name);
@@ -217,6 +226,8 @@ class Principal : public QMainWindow, public LanguageSink, private CommandHost {
   Session session_;
   ControlRegistry controls_;  // every panel's captions and lists, by name
   std::unique_ptr<ProgramLauncher> ownLauncher_;  // when none was given
+  ProgramLauncher* launcher_ = nullptr;
+  std::function<bool(const std::string&)> openWebPage_;
   std::unique_ptr<CommandRunner> runner_;
   std::unique_ptr<FileDialogs> ownDialogs_;  // when none was given
   FileDialogs* dialogs_ = nullptr;

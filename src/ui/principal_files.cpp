@@ -46,7 +46,8 @@ void Principal::FilesMenu_Click(int index) {
       return;
     }
     case 2:  // Open
-      if (auto path = ChooseImageToOpen(*dialogs_, pcBrowserPlace())) selectPcFile(*path);
+      if (auto path = ChooseImageToOpen(session_.Language, *dialogs_, pcBrowserPlace()))
+        selectPcFile(*path);
       return;
     case 3:  // ReOpen
       if (!RevertImage(session_)) return;

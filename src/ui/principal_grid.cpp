@@ -34,6 +34,8 @@ bool Principal::RefreshDirtyState() {
   menus_->setEntryEnabled("FilesMenu", 3, dirty);
   menus_->setEntryEnabled("FilesMenu", 5, dirty);
   EnableHeaderDialogEntries(*menus_, session_);
+  // Save As needs an open image.
+  menus_->setEntryEnabled("FilesMenu", 6, !session_.Source.Path.empty());
   return dirty;
 }
 

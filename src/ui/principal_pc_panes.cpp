@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QMenu>
 
+#include "core/ui_text.h"
 #include "disk/file_io.h"
 #include "platform/qt_prompter.h"
 #include "ui/directory_panel.h"
@@ -31,7 +32,8 @@ void Principal::openPcFile(const QString& path, const QString& name) {
   // The size test and the image use the bytes as read: the preview may turn
   // its own copy into plain text, never the image.
   if (static_cast<qint64>(read.size()) < kSmallestImage) {
-    prompter().ok("Disco Virtual muy peque\xF1o, como para leer el Directorio");
+    prompter().ok(std::string(Tr(session_.Language, "Virtual disk too small to read its directory",
+                                 "Disco Virtual muy peque\xF1o, como para leer el Directorio")));
     return;
   }
   // One comparison of the open image serves both the window and the question.

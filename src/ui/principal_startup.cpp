@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "core/version.h"
+#include "disk/read_report.h"
 #include "platform/qt_prompter.h"
 #include "settings/default_settings.h"
 #include "settings/ini_store.h"
@@ -82,8 +83,15 @@ void Principal::LanguageMenu_Click(int index) {
   for (int j = 0; j < count; ++j) setMenuEntryChecked(kLanguageMenu, j, j == index);
   const std::string section = menuEntryBase(kLanguageMenu, index);
   LoadLanguage(session_, *this, section);
+  RewordWriteRefusal(session_);
   storeSetting(std::string(kCurrentLanguageKey), section);
+  // The width box now shows its choice in the new language; the next start
+  // finds that text among the new language's entries.
+  storeSetting(std::string(kAnchoActualKey), listText(kWidthList));
+  // The grid is filled again in the new language with the same rows chosen.
+  const std::vector<int> chosen = directory_->selectedRecords();
   FillDirectoryGrid();
+  directory_->selectRecords(chosen);
 }
 
 // The preview's lists, chosen as a user would: the panel stores the choice

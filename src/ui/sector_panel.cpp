@@ -11,6 +11,7 @@
 #include "core/text.h"
 #include "core/ui_text.h"
 #include "platform/drawing_area.h"
+#include "platform/qt_prompter.h"
 #include "ui/control_registry.h"
 #include "view/sector_dump.h"
 
@@ -40,7 +41,6 @@ SectorPanel::SectorPanel(Session& session, ControlRegistry& registry, QWidget* p
   g->addWidget(addLabel("Label1", "Sector:"), 0, 4);
   sector_ = new QLineEdit("0", this);
   sector_->setObjectName("Sector");
-  sector_->setToolTip("Sector");
   sector_->setFixedWidth(36);
   g->addWidget(sector_, 1, 4);
   sectorStep_ = new QScrollBar(Qt::Vertical, this);
@@ -50,7 +50,6 @@ SectorPanel::SectorPanel(Session& session, ControlRegistry& registry, QWidget* p
   g->addWidget(addLabel("Label2", "Track:"), 3, 0);
   track_ = new QLineEdit("1", this);
   track_->setObjectName("Track");
-  track_->setToolTip("Pista");
   track_->setFixedWidth(36);
   g->addWidget(track_, 3, 1);
   trackStep_ = new QScrollBar(Qt::Horizontal, this);
@@ -61,7 +60,6 @@ SectorPanel::SectorPanel(Session& session, ControlRegistry& registry, QWidget* p
   g->addWidget(addLabel("Label12", "G:"), 3, 3);
   granule_ = new QLineEdit(this);
   granule_->setObjectName("Granulo");
-  granule_->setToolTip("Granulo");
   granule_->setFixedWidth(36);
   granule_->setEnabled(false);
   g->addWidget(granule_, 3, 4);
@@ -74,7 +72,7 @@ SectorPanel::SectorPanel(Session& session, ControlRegistry& registry, QWidget* p
   allocation_->setObjectName("EditFAT");
   allocation_->setReadOnly(true);
   g->addWidget(allocation_, 4, 2, 1, 3);
-  showBitmapButtonTexts();
+  followLanguage();
 
   connect(track_, &QLineEdit::textChanged, this, [this] { trackChanged(); });
   connect(sector_, &QLineEdit::textChanged, this, [this] { sectorChanged(); });
@@ -85,6 +83,14 @@ SectorPanel::SectorPanel(Session& session, ControlRegistry& registry, QWidget* p
   connect(sectorStep_, &QScrollBar::valueChanged, this, [this](int v) {
     if (!busy_) setBox(sector_, QString::number(v));
   });
+}
+
+void SectorPanel::followLanguage() {
+  const auto& lang = session_.Language;
+  sector_->setToolTip(ToQString(Tr(lang, "Sector", "Sector")));
+  track_->setToolTip(ToQString(Tr(lang, "Track", "Pista")));
+  granule_->setToolTip(ToQString(Tr(lang, "Granule", "Granulo")));
+  showBitmapButtonTexts();
 }
 
 void SectorPanel::showBitmapButtonTexts() {

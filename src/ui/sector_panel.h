@@ -43,6 +43,10 @@ class SectorPanel : public QWidget {
   // The allocation table's bytes as text (EditFAT).
   void setAllocationText(const QString& text);
 
+  // Shows the texts the settings file does not hold (the boxes' tips, the
+  // bitmap button) in the session's language.
+  void followLanguage();
+
  signals:
   // A sector has been shown; reset says the map's mark is forgotten first.
   void sectorShown(int track, int sector, bool reset);

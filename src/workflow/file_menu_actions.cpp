@@ -8,8 +8,13 @@
 namespace brindle {
 namespace {
 
-constexpr const char* kNewFileTitle = "Crear archivo nuevo";
-constexpr const char* kOpenTitle = "Seleccione el Archivo";
+std::string NewFileTitle(const LanguageState& language) {
+  return std::string(Tr(language, "Create a new file", "Crear archivo nuevo"));
+}
+
+std::string OpenTitle(const LanguageState& language) {
+  return std::string(Tr(language, "Select the file", "Seleccione el Archivo"));
+}
 constexpr const char* kOpenExtension = "DSK";
 
 // Pattern-list positions that New leaves out of its filter.
@@ -55,7 +60,7 @@ std::optional<std::filesystem::path> NewImageFile(Session& s, FileDialogs& dialo
   FileDialogRequest request;
   request.Folder = place.Folder;
   request.DefaultExtension = DefaultExtension(choices.Format);
-  request.Title = kNewFileTitle;
+  request.Title = NewFileTitle(s.Language);
   request.Filter = NewFileFilter(place.PatternItems);
   request.FilterIndex = static_cast<int>(choices.Format) + 2;
   std::optional<std::filesystem::path> target = dialogs.save(request);
@@ -70,12 +75,13 @@ std::optional<std::filesystem::path> NewImageFile(Session& s, FileDialogs& dialo
   return target;
 }
 
-std::optional<std::filesystem::path> ChooseImageToOpen(FileDialogs& dialogs,
+std::optional<std::filesystem::path> ChooseImageToOpen(const LanguageState& language,
+                                                       FileDialogs& dialogs,
                                                        const PcBrowserPlace& place) {
   FileDialogRequest request;
   request.Folder = place.Folder;
   request.DefaultExtension = kOpenExtension;
-  request.Title = kOpenTitle;
+  request.Title = OpenTitle(language);
   request.Filter = CurrentPatternFilter(place.PatternText);
   return dialogs.open(request);
 }
@@ -86,7 +92,7 @@ std::optional<std::filesystem::path> SaveImageAs(Session& s, FileDialogs& dialog
   FileDialogRequest request;
   request.Folder = place.Folder;
   request.DefaultExtension = kOpenExtension;
-  request.Title = kOpenTitle;
+  request.Title = OpenTitle(s.Language);
   request.Filter = CurrentPatternFilter(place.PatternText);
   std::optional<std::filesystem::path> target = dialogs.save(request);
   if (!target) return std::nullopt;
@@ -97,7 +103,11 @@ std::optional<std::filesystem::path> SaveImageAs(Session& s, FileDialogs& dialog
 
 bool ConfirmExit(Session& s) {
   if (!IsDirty(s)) return true;
-  return s.prompter().okCancel(kUnsavedChangesQuestion, s.AppTitle, PromptIcon::Question);
+  return s.prompter().okCancel(
+      Tr(s.Language, "The open image has unsaved changes; close and lose them?",
+         "La imagen abierta tiene cambios sin grabar, \xBF"
+         "cerrar y perderlos?"),
+      s.AppTitle, PromptIcon::Question);
 }
 
 bool RevertAfterAsking(Session& s) {

@@ -53,8 +53,10 @@ std::optional<std::filesystem::path> NewImageFile(Session& s, FileDialogs& dialo
                                                   const NewDiskChoices& choices,
                                                   const PcBrowserPlace& place);
 
-// Open: the file chosen in the open dialog, to select in the PC browser.
-std::optional<std::filesystem::path> ChooseImageToOpen(FileDialogs& dialogs,
+// Open: the file chosen in the open dialog (titled in the chosen language),
+// to select in the PC browser.
+std::optional<std::filesystem::path> ChooseImageToOpen(const LanguageState& language,
+                                                       FileDialogs& dialogs,
                                                        const PcBrowserPlace& place);
 
 // Save As: asks for a file and saves the image to it (SaveImageTo). Returns
@@ -65,10 +67,6 @@ std::optional<std::filesystem::path> SaveImageAs(Session& s, FileDialogs& dialog
 
 // Exit: true when the program may end; asks first (OK/Cancel) when the image
 // has unsaved changes, with the question the window's close asks.
-inline constexpr const char* kUnsavedChangesQuestion =
-    "La imagen abierta tiene cambios sin grabar, \xBF"
-    "cerrar y perderlos?\r\n"
-    "The open image has unsaved changes; close and lose them?";
 bool ConfirmExit(Session& s);
 
 // Esc over the grid: reads the image again as it was last opened or saved

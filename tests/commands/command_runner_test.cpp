@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "command_fixture.h"
+#include "commands/command_table.h"
 #include "convert/cas/cas_container.h"
 
 namespace brindle::test {
@@ -190,7 +191,7 @@ TEST_F(CommandTest, GridCommandsWorkOnTheRowsRecordsAndSkipDeletedOnes) {
 TEST_F(CommandTest, CancelOnTheSecondOfThreeFilesEndsTheRun) {
   for (const char* name : {"a.bin", "b.bin", "c.bin"}) writePcFile(name, "X\rY\r");
   host.SelectedFiles = {"a.bin", "b.bin", "c.bin"};
-  prompter.expectYesNoCancel("a.bindeberia ser BAS o TXT", Answer::Yes)
+  prompter.expectYesNoCancel("a.bin should be BAS or TXT", Answer::Yes)
       .expectInput("Already exist", pcPath("a.bin"))  // overwrite
       .expectYesNoCancel("b.bin", Answer::Cancel);
   runner().PopupOrigin = kPcListOrigin;
@@ -351,6 +352,39 @@ TEST_F(CommandTest, CopyIntoTheImageNeedsAnImageThatTakesChanges) {
   prompter.expectOk("read-only");  // once for the whole selection
   runner().run(kPcListOrigin, kCopyMenuIndex);
   EXPECT_TRUE(fakeWriters.Puts.empty());
+}
+
+// The runner's own warnings and refusals are in the chosen language alone.
+TEST_F(CommandTest, ItsOwnTextsSpeakTheChosenLanguage) {
+  struct Case {
+    const char* Section;
+    const char* LineEnds;
+    const char* NoImage;
+    const char* NotAPcName;
+  };
+  const Case cases[] = {
+      {"English", "a.bin should be BAS or TXT", "No disk image is open.",
+       "cannot be the name of a PC file."},
+      {"Spanish", "a.bindeberia ser BAS o TXT", "No hay ninguna imagen de disco abierta.",
+       "no puede ser el nombre de un archivo del PC."},
+  };
+  writePcFile("a.bin", "X\r");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Section);
+    session.Language.Section = c.Section;
+    session.Disk = {};
+    host.SelectedFiles = {"a.bin"};
+    prompter.expectYesNoCancel(c.LineEnds, Answer::No);
+    runner().PopupOrigin = kPcListOrigin;
+    runner().convMenuClick(kLineEndsEntry);
+    prompter.expectOk(c.NoImage);
+    runner().run(kPcListOrigin, kCopyMenuIndex);
+    openImage({{"..", "3"}});
+    host.SelectedRecords = {0};
+    prompter.expectOk(c.NotAPcName);
+    runner().dropRecordsOnPcList();
+    EXPECT_TRUE(prompter.done());
+  }
 }
 
 TEST_F(CommandTest, CopyToThePcWritesIntoTheImagesFolderWithSafeNames) {

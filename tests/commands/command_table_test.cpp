@@ -54,12 +54,5 @@ TEST(CommandTable, NumbersAreIndexPlusOriginAndTheSubmenuAddsTwenty) {
   EXPECT_EQ(ActionOf(CommandNumber(32767, kGridOrigin)), A::None);
 }
 
-TEST(CommandTable, EveryCommandRuns) {
-  for (A a : {A::ConvertCccPak, A::EditCycleText, A::EditCycleHex, A::PaintCycle, A::ConvertCas, A::ConvertCasWav, A::ConvertCasInImage, A::View, A::TextEditor, A::HexEditor, A::PaintProgram, A::CopyIntoImage,
-              A::DeletePcFiles, A::ConvertBasic, A::ConvertLineEnds, A::ConvertBasicCurrentPcFile,
-              A::CopyToPc, A::DeleteImageFiles, A::ConvertBasicReplacing})
-    EXPECT_FALSE(UnavailableFeature(a).has_value());
-}
-
 }  // namespace
 }  // namespace brindle

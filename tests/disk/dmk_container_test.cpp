@@ -72,6 +72,13 @@ TEST(Dmk, MissingSectorIsZeroFilledAndLaterSectorsKeepTheirPlace) {
   EXPECT_EQ(Lsn(c.Data, 2 * 18 + 17), DmkBuilder::Marker(2, 18));
   EXPECT_EQ(c.MissingSectors, 1);
   EXPECT_NE(DmkReport(c).find("track 1, sector 2"), std::string::npos) << DmkReport(c);
+  LanguageState spanish;
+  spanish.Section = "Spanish";
+  const std::string es = DmkReport(c, spanish);
+  EXPECT_EQ(es.rfind("Imagen DMK:\r\n1 sector(es) no se encontraron (el primero: track 1, sector 2)",
+                     0),
+            0u)
+      << es;
 }
 
 TEST(Dmk, TruncatedFileKeepsEveryPresentSectorInPlace) {

@@ -179,6 +179,8 @@ TEST(FileSystemTable, OperationsAFileSystemLacksAreAbsent) {
   Session s(p);
   s.Disk.FileSystemType = 7;
   EXPECT_EQ(FileSystemOf(s).ImageRefusal(s), "No disk image is open.");
+  s.Language.Section = "Spanish";
+  EXPECT_EQ(FileSystemOf(s).ImageRefusal(s), "No hay ninguna imagen de disco abierta.");
   EXPECT_TRUE(RecordExtents(s, 0).empty());
 }
 

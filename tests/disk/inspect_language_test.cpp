@@ -29,6 +29,14 @@ TEST(InspectLanguage, ADragonDiskOfFortySectorsATrackShowsTheProgramsTexts) {
           "Sectors per track: 40. Only disks of 18 or 36 sectors per track can be changed"})
       EXPECT_NE(r.Out.find(text), std::string::npos) << text << "\n" << r.Out;
   }
+  // --language chooses another section of the program's texts.
+  test::ProgramRun r = test::RunImageInspect(
+      "--language Spanish list '" + (dir / "forty.dsk").string() + "'", test::Stderr::Merge);
+  EXPECT_EQ(r.Exit, 0) << r.Out;
+  for (const char* text : {"Error en el formato del disco,",
+                           "Sectores por track: 40. Solo se pueden modificar discos de 18 o 36"})
+    EXPECT_NE(r.Out.find(text), std::string::npos) << text << "\n" << r.Out;
+  EXPECT_EQ(r.Out.find("Only disks"), std::string::npos) << r.Out;
 }
 
 }  // namespace

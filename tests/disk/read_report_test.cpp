@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,15 @@ TEST(ReadReport, ReadersRecordAndShowNothingThemselves) {
     ShowReadReport(s, read.Report);
     EXPECT_FALSE(prompter.prompts().empty());
     EXPECT_EQ(s.WriteRefusal, read.Report.readOnlyReason());
+
+    // The refusal is worded in the reading's language.
+    RecordingPrompter quiet;
+    Session spanish(quiet);
+    spanish.Language.Section = "Spanish";
+    spanish.Disk.DiskData = c.image;
+    const std::string reason = c.read(spanish).Report.readOnlyReason();
+    EXPECT_FALSE(reason.empty());
+    EXPECT_NE(reason, read.Report.readOnlyReason());
   }
 }
 
@@ -61,16 +71,67 @@ TEST(ReadReport, BoxesComeInReadingOrderAndListsAreOneBox) {
   report.note(ReadDamage::kDecbChainOutsideImage, "B.BIN", 70);
   report.note(ReadDamage::kDecbLastSectorBytes, "C.DAT", 300);
 
-  RecordingPrompter prompter;
-  Session s(prompter);
-  ShowReadReport(s, report);
-  const auto& shown = prompter.prompts();
-  ASSERT_EQ(shown.size(), 4u);
-  EXPECT_NE(shown[0].Text.find("C.DAT, Tiene 300 Bytes"), std::string::npos);
-  EXPECT_NE(shown[1].Text.find("solo se leyeron 3 entradas"), std::string::npos);
-  EXPECT_NE(shown[2].Text.find("\r\nA.BAS: el granulo 7 se repite (bucle)\r\nB.BIN: el granulo 70"),
-            std::string::npos);
-  EXPECT_NE(shown[3].Text.find("GR5 -> "), std::string::npos);
+  // In the language chosen, and in that one alone.
+  struct Case {
+    const char* Section;
+    const char* LastSector;
+    const char* Cut;
+    const char* Chains;
+    const char* Table;
+    const char* OtherLanguage;  // a word of the other language's texts
+  };
+  const Case cases[] = {
+      {"Spanish", "C.DAT, Tiene 300 Bytes", "solo se leyeron 3 entradas",
+       "\r\nA.BAS: el granulo 7 se repite (bucle)\r\nB.BIN: el granulo 70",
+       "En FAT en los granulos siguientes:", " the "},
+      {"English", "C.DAT, has 300 Bytes", "only 3 entries were read",
+       "\r\nA.BAS: granule 7 repeats (a loop)\r\nB.BIN: granule 70",
+       "In the FAT, in the following granules:", " el "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Section);
+    RecordingPrompter prompter;
+    Session s(prompter);
+    s.Language.Section = c.Section;
+    ShowReadReport(s, report);
+    const auto& shown = prompter.prompts();
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_NE(shown[0].Text.find(c.LastSector), std::string::npos) << shown[0].Text;
+    EXPECT_NE(shown[1].Text.find(c.Cut), std::string::npos) << shown[1].Text;
+    EXPECT_NE(shown[2].Text.find(c.Chains), std::string::npos) << shown[2].Text;
+    EXPECT_NE(shown[3].Text.find("GR5 -> "), std::string::npos);
+    EXPECT_NE(shown[3].Text.find(c.Table), std::string::npos) << shown[3].Text;
+    for (const auto& p : shown)
+      EXPECT_EQ(p.Text.find(c.OtherLanguage), std::string::npos) << p.Text;
+  }
+}
+
+// Every damage report of every file system exists in both languages.
+TEST(ReadReport, EveryKindIsReportedInEitherLanguage) {
+  std::vector<ReadDamage> kinds;
+  for (int k = 0; k <= static_cast<int>(ReadDamage::kOs9TableFull); ++k)
+    kinds.push_back(static_cast<ReadDamage>(k));
+  std::map<std::string, std::vector<std::string>> texts;
+  for (const char* section : {"English", "Spanish"}) {
+    RecordingPrompter prompter(false);
+    Session s(prompter);
+    s.Language.Section = section;
+    s.Disk.SectorsPerTrack = 18;
+    for (ReadDamage kind : kinds) {
+      ReadReport report;
+      report.note(kind, "F.BIN", 1);
+      ShowReadReport(s, report);
+      texts[section].push_back(prompter.prompts().empty() ? ""
+                                                          : prompter.prompts().back().Text +
+                                                                prompter.prompts().back().Title);
+    }
+  }
+  for (std::size_t k = 0; k < kinds.size(); ++k) {
+    SCOPED_TRACE(k);
+    // A kind no box shows, and the format error the message table words.
+    if (texts["English"][k].empty() || kinds[k] == ReadDamage::kDragonFormat) continue;
+    EXPECT_NE(texts["English"][k], texts["Spanish"][k]);
+  }
 }
 
 // The first reason given is kept, and a refusal the session already holds

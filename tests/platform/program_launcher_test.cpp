@@ -77,6 +77,26 @@ TEST(ProgramLauncher, NothingToStartOrAFailedStartIsSaidClearly) {
   EXPECT_NE(failed.find("\"/usr/bin/gimp\" could not be started"), std::string::npos) << failed;
 }
 
+TEST(ProgramLauncher, ItsMessagesFollowTheLanguageGiven) {
+  FakeSystem fake;
+  DesktopProgramLauncher launcher(fake.system());
+  LanguageState language;
+  language.Section = "Spanish";
+  launcher.followLanguage(language);
+  std::string none = launcher.open(ExternalProgram::HexEditor, "/tmp/x");
+  EXPECT_EQ(none,
+            "No se encontr\xF3 ning\xFAn editor hexadecimal. Ponga en BRINDLEMARK_HEX_EDITOR el "
+            "programa a usar.");
+  fake.Installed = {"gimp"};
+  fake.StartWorks = false;
+  EXPECT_EQ(launcher.open(ExternalProgram::Paint, "/tmp/x"),
+            "No se pudo iniciar el programa de dibujo \"/usr/bin/gimp\". Ponga en "
+            "BRINDLEMARK_PAINT el programa a usar.");
+  language.Section = "English";  // followed as it changes
+  EXPECT_NE(launcher.open(ExternalProgram::Paint, "/tmp/x").find("could not be started"),
+            std::string::npos);
+}
+
 TEST(ProgramLauncher, AMissingProgramNamedInTheEnvironmentIsReported) {
   // The real system: the program does not exist, so nothing is started.
   ASSERT_EQ(setenv("BRINDLEMARK_TEXT_EDITOR", "/nonexistent/brindlemark-editor", 1), 0);

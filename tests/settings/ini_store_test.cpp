@@ -182,6 +182,34 @@ TEST_F(IniStoreTest, AnUnreadableFileIsReportedOnceAndNeverWrittenOver) {
   EXPECT_TRUE(prompter_.done());
 }
 
+// Before a language is chosen the report is in both languages; after, in the
+// chosen one alone.
+TEST_F(IniStoreTest, AFailedWriteIsReportedInTheChosenLanguage) {
+  struct Case {
+    const char* Section;
+    const char* Shown;
+    const char* NotShown;
+  };
+  const Case cases[] = {
+      {"", "No se puede grabar el archivo de configuraci\xF3n.\r\nCannot write the settings file.",
+       "\0"},
+      {"English", "Cannot write the settings file.", "No se puede"},
+      {"Spanish", "No se puede grabar el archivo de configuraci\xF3n.", "Cannot write"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Section);
+    test::ScriptedPrompter prompter;
+    Session s(prompter);
+    s.Language.Section = c.Section;
+    s.SettingsPath = dir_ / "no-such-folder" / "Brindlemark.INI";
+    prompter.expectOk(c.Shown);
+    std::string value = "1";
+    IniValue(s, "S", "A", value, "G");
+    ASSERT_EQ(prompter.shown().size(), 1u);
+    if (*c.NotShown) EXPECT_EQ(prompter.shown()[0].find(c.NotShown), std::string::npos);
+  }
+}
+
 TEST_F(IniStoreTest, AWriteIntoAMissingFolderIsReportedOnceAndKeptInMemory) {
   session_.SettingsPath = dir_ / "no-such-folder" / "Brindlemark.INI";
   prompter_.expectOk("Cannot write the settings file");

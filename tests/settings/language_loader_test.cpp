@@ -96,6 +96,10 @@ class FakeWindow : public LanguageSink {
     return it == Lists.end() ? -1 : static_cast<int>(it->second.Entries.size());
   }
   std::string listText(std::string_view list) override { return listAt(list).Text; }
+  std::string listEntryText(std::string_view list, int index) override {
+    const List& l = listAt(list);
+    return index >= 0 && index < static_cast<int>(l.Entries.size()) ? l.Entries[index] : "";
+  }
   void selectListEntry(std::string_view list, int position) override {
     List& l = listAt(list);
     ASSERT_TRUE(position >= 0 && position < static_cast<int>(l.Entries.size()))
@@ -244,6 +248,31 @@ TEST_F(LanguageLoaderTest, SwitchingLanguageKeepsWhatTheNewSectionLacks) {
   // Custom is not in Languages and has no LanguageMenu line: the check stays.
   EXPECT_TRUE(window_.Menus["languagemenu"][1].Checked);
   EXPECT_EQ(session_.Language.CurrentLanguageIndex, 1);
+}
+
+// A box shows its choice in the new language, whether the choice was made
+// from the list or its text stood in the settings file.
+TEST_F(LanguageLoaderTest, BoxesShowTheirChoiceInTheNewLanguage) {
+  apply(defaults_, "English");
+  auto& patterns = window_.Lists["dirpattern"];
+  auto& widths = window_.Lists["anchos"];
+  window_.selectListEntry("DirPattern", 5);
+  window_.selectListEntry("Anchos", 1);
+  apply(defaults_, "Spanish");
+  EXPECT_EQ(patterns.Selected, 5);
+  EXPECT_EQ(patterns.Text, "Todos Los Archivos: *.*");
+  EXPECT_EQ(widths.Selected, 1);
+  EXPECT_EQ(widths.Text, "lineas (13)");
+  apply(defaults_, "English");
+  EXPECT_EQ(patterns.Text, "All files: *.*");
+  EXPECT_EQ(widths.Text, "lines (13)");
+  // A remembered text that is an entry of the new language is chosen and
+  // shown as that language's entry.
+  std::string text = defaults_;
+  text.insert(text.find("\r\n[Audio Options]"), "\r\nAnchoActual=lineas (0)");
+  apply(text, "Spanish");
+  EXPECT_EQ(widths.Selected, 3);
+  EXPECT_EQ(widths.Text, "lineas (0)");
 }
 
 TEST_F(LanguageLoaderTest, TheAudioDialogCaptionsChangeNothingOnTheMainWindow) {

@@ -65,7 +65,7 @@ TEST_F(FatEditorTest, TypingThenOkStoresTheBitAndTheSaveWritesIt) {
   const auto out = dir / "saved.dsk";
   ASSERT_TRUE(SaveImageTo(s, out, CommitBeforeSaving));
   test::ScriptedPrompter again;
-  again.expectYesNo("EDITAR?", false);  // the bitmap now says sector 0 is used
+  again.expectYesNo("EDIT?", false);  // the bitmap now says sector 0 is used
   Session reopened(again);
   ASSERT_TRUE(OpenImageFile(reopened, out));
   EXPECT_EQ(reopened.Disk.AllocMap, s.Disk.AllocMap);

@@ -168,6 +168,22 @@ TEST_F(NewDiskDialogTest, TwoSidedDragonDosIsAcceptedInBothFormats) {
   }
 }
 
+// Its captions and its refusals follow the language given.
+TEST(NewDiskDialogLanguage, CaptionsAndRefusalsAreInSpanishUnderSpanish) {
+  ScriptedPrompter prompter;
+  LanguageState spanish;
+  spanish.Section = "Spanish";
+  NewDiskDialog dialog(prompter, nullptr, spanish);
+  EXPECT_EQ(dialog.windowTitle(), "Disco nuevo");
+  EXPECT_EQ(dialog.findChild<QGroupBox*>("FrameVDF")->title(), "Formato del disco virtual");
+  EXPECT_EQ(dialog.findChild<QPushButton*>("Aceptar")->text(), "Aceptar");
+  EXPECT_EQ(dialog.findChild<QPushButton*>("Cancelar")->text(), "Cancelar");
+  dialog.findChild<QRadioButton*>("VDiskF(2)")->click();
+  prompter.expectOk("No se pueden crear im\xE1genes MDK");
+  dialog.findChild<QPushButton*>("Aceptar")->click();
+  EXPECT_TRUE(prompter.done());
+}
+
 TEST_F(NewDiskDialogTest, OkWithAChoiceThatCannotBeBuiltSaysWhyAndStaysOpen) {
   option("VDiskF", 2)->click();
   prompter.expectOk("MDK");

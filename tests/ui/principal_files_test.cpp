@@ -167,7 +167,7 @@ TEST_F(PrincipalFilesTest, ASaveWhoseCommitRefusesWritesNothingAndSaysWhy) {
   WriteAll(files / "SYS.OS9", image);
   auto w = started();
   w->show();
-  prompter.expectYesNo("Desea usar la 1ra cifra", true);
+  prompter.expectYesNo("Use the first figure?", true);
   ASSERT_TRUE(w->pcBrowser()->selectFile("SYS.OS9"));
   ASSERT_TRUE(w->session().WriteRefusal.empty()) << w->session().WriteRefusal;
   ASSERT_TRUE(selectRow(*w, "FILEA"));
@@ -274,7 +274,7 @@ TEST_F(PrincipalFilesTest, NewMakesABlankDecbImageThatOpensInTheGrid) {
   EXPECT_EQ(Text(*w, "Info"), "35 Tracks X 18 SecXTracks = 630 Sectors = 161,280 Bytes");
   EXPECT_FALSE(IsDirty(w->session()));
   ASSERT_EQ(dialogs.requests().size(), 1u);
-  EXPECT_EQ(dialogs.requests()[0].Title, "Crear archivo nuevo");
+  EXPECT_EQ(dialogs.requests()[0].Title, "Create a new file");
 
   // A cancelled New disk dialog asks for no file.
   newDiskAnswer.reset();

@@ -204,9 +204,14 @@ TEST_F(PrincipalTest, ATooSmallImageIsRefusedAndTheOpenImageStays) {
   ASSERT_TRUE(w->pcBrowser()->selectFile("GAME.DSK"));
   const Bytes open = w->session().Disk.DiskData;
 
+  prompter.expectOk("Virtual disk too small to read its directory");
+  ASSERT_TRUE(w->pcBrowser()->selectFile("NOTES.DSK"));
+  EXPECT_TRUE(prompter.done());
+  w->LanguageMenu_Click(1);  // the same in Spanish
   prompter.expectOk("Disco Virtual muy peque\xF1o, como para leer el Directorio");
   ASSERT_TRUE(w->pcBrowser()->selectFile("NOTES.DSK"));
   EXPECT_TRUE(prompter.done());
+  w->LanguageMenu_Click(0);
   EXPECT_EQ(w->session().Disk.DiskData, open);
   EXPECT_EQ(w->directory()->grid()->rowCount(), 3);
   EXPECT_EQ(w->session().CurrentFileData.size(), 78335u);  // previewed all the same

@@ -74,7 +74,7 @@ TEST_F(SectorMapTest, OpeningDrawsTheMapAndTheBoxesChooseTheSector) {
   EXPECT_EQ(box(*w, "Granulo")->text(), "");
 }
 
-// Yes to the DragonDOS bitmap report's "EDITAR?" opens the bitmap editor
+// Yes to the DragonDOS bitmap report's "EDIT?" opens the bitmap editor
 // once the image is shown; what it stores counts as a change. No opens
 // nothing.
 TEST_F(SectorMapTest, YesToTheBitmapReportOpensTheBitmapEditor) {
@@ -91,7 +91,7 @@ TEST_F(SectorMapTest, YesToTheBitmapReportOpensTheBitmapEditor) {
     return true;
   };
   auto w = started();
-  prompter.expectYesNo("EDITAR?", true);
+  prompter.expectYesNo("EDIT?", true);
   ASSERT_TRUE(w->pcBrowser()->selectFile("A.DSK"));
   EXPECT_EQ(bitmapEditorOpened, 1);
   EXPECT_FALSE(w->session().SectorEditor.OpenBitmapEditor);
@@ -99,7 +99,7 @@ TEST_F(SectorMapTest, YesToTheBitmapReportOpensTheBitmapEditor) {
   EXPECT_TRUE(w->findChild<QPushButton*>("UndoBtn")->isEnabled());
 
   prompter.expectOkCancel("If you select another file", true);
-  prompter.expectYesNo("EDITAR?", false);
+  prompter.expectYesNo("EDIT?", false);
   ASSERT_TRUE(w->pcBrowser()->selectFile("B.DSK"));
   EXPECT_EQ(bitmapEditorOpened, 1);
   EXPECT_FALSE(IsDirty(w->session()));

@@ -111,7 +111,7 @@ TEST(FileMenuNew, WritesTheBlankImageWhereTheSaveDialogSays) {
     EXPECT_EQ(ReadAll(expected), BuildBlankImage(c).Image);
 
     const FileDialogRequest& r = dialogs.requests().at(0);
-    EXPECT_EQ(r.Title, "Crear archivo nuevo");
+    EXPECT_EQ(r.Title, "Create a new file");
     EXPECT_EQ(r.DefaultExtension, k.Extension);
     EXPECT_EQ(r.FilterIndex, k.FilterIndex);
     EXPECT_EQ(r.Filter, NewFileFilter(kPatterns));
@@ -162,9 +162,9 @@ TEST(FileMenuOpen, AsksWithTheCurrentPattern) {
   dialogs.expectOpen(dir / "disk.vdk");
   PcBrowserPlace place = Place(dir);
   place.PatternText = kPatterns[2];
-  EXPECT_EQ(ChooseImageToOpen(dialogs, place), dir / "disk.vdk");
+  EXPECT_EQ(ChooseImageToOpen(LanguageState{}, dialogs, place), dir / "disk.vdk");
   const FileDialogRequest& r = dialogs.requests().at(0);
-  EXPECT_EQ(r.Title, "Seleccione el Archivo");
+  EXPECT_EQ(r.Title, "Select the file");
   EXPECT_EQ(r.DefaultExtension, "DSK");
   EXPECT_EQ(r.Filter, kPatterns[2] + "|*.VDK;*.OS9;*.VHD;*.CAS;*.WAV");
 }
@@ -479,7 +479,7 @@ TEST(FileMenuSaveAs, WritesTheImageToTheNewFileWhichItThenBelongsTo) {
   EXPECT_FALSE(IsDirty(s));
 
   const FileDialogRequest& r = dialogs.requests().at(0);
-  EXPECT_EQ(r.Title, "Seleccione el Archivo");
+  EXPECT_EQ(r.Title, "Select the file");
   EXPECT_EQ(r.DefaultExtension, "DSK");
   EXPECT_EQ(r.Filter, CurrentPatternFilter(kPatterns[0]));
 }
@@ -629,6 +629,50 @@ TEST(FileMenuExit, AsksOnlyWhenThereAreUnsavedChanges) {
   EXPECT_FALSE(ConfirmExit(s));
   prompter.expectOkCancel("unsaved changes", true);
   EXPECT_TRUE(ConfirmExit(s));
+}
+
+// The dialogs' titles and the exit question are in the chosen language
+// alone.
+TEST(FileMenuExit, TitlesAndTheExitQuestionSpeakTheChosenLanguageAlone) {
+  struct Case {
+    const char* Section;
+    const char* NewTitle;
+    const char* OpenTitle;
+    const char* Question;
+  };
+  const Case cases[] = {
+      {"English", "Create a new file", "Select the file",
+       "The open image has unsaved changes; close and lose them?"},
+      {"Spanish", "Crear archivo nuevo", "Seleccione el Archivo",
+       "La imagen abierta tiene cambios sin grabar, \xBF"
+       "cerrar y perderlos?"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Section);
+    TempDir dir;
+    WriteAll(dir / "disk.dsk", DecbWithOneFile());
+    ScriptedPrompter prompter;
+    Session s(prompter);
+    s.Language.Section = c.Section;
+    FakeFileDialogs dialogs;
+    dialogs.expectSaveCancel().expectOpenCancel().expectSaveCancel();
+    NewDiskChoices choices;
+    EXPECT_FALSE(NewImageFile(s, dialogs, choices, Place(dir)));
+    EXPECT_FALSE(ChooseImageToOpen(s.Language, dialogs, Place(dir)));
+    Open(s, dir / "disk.dsk");
+    RecordingCommit commit;
+    EXPECT_FALSE(SaveImageAs(s, dialogs, commit.step(), Place(dir)));
+    ASSERT_EQ(dialogs.requests().size(), 3u);
+    EXPECT_EQ(dialogs.requests()[0].Title, c.NewTitle);
+    EXPECT_EQ(dialogs.requests()[1].Title, c.OpenTitle);
+    EXPECT_EQ(dialogs.requests()[2].Title, c.OpenTitle);
+
+    s.Disk.DiskData[kFirstNameByte] = 'J';
+    prompter.expectOkCancel("", false);
+    EXPECT_FALSE(ConfirmExit(s));
+    ASSERT_EQ(prompter.shown().size(), 1u);
+    EXPECT_EQ(prompter.shown()[0], c.Question);
+  }
 }
 
 TEST(FileMenuExit, DmkImageAsksOnlyWhenChanged) {

@@ -13,6 +13,7 @@ BasicMessages BasicMessagesOf(const Session& session) {
   if (!session.Messages[kMsgFunctionTokenError].empty())
     m.FunctionTokenError = session.Messages[kMsgFunctionTokenError];
   m.Title = session.AppTitle;
+  m.Language = session.Language;
   return m;
 }
 

@@ -21,6 +21,7 @@
 
 #include "convert/basic/keyword_tables.h"
 #include "core/bytes.h"
+#include "core/language_state.h"
 #include "core/prompter.h"
 
 namespace brindle {
@@ -36,6 +37,8 @@ struct BasicMessages {
   std::string CommandTokenError = "Error in Destoken Comamnd, Position: ";
   std::string FunctionTokenError = "Error in Destoken Function, Position: ";
   std::string Title;
+  // The language of the conversion's own texts.
+  LanguageState Language;
 };
 
 // The messages of the session's language and its title.

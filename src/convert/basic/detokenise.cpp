@@ -5,6 +5,7 @@
 #include <string>
 
 #include "convert/basic/basic_steps.h"
+#include "core/ui_text.h"
 
 namespace brindle {
 
@@ -104,7 +105,8 @@ class Detokeniser {
   }
 
   std::optional<Bytes> unexpectedEnd() {
-    prompter_.ok("Final de archivo inesperado", messages_.Title, PromptIcon::None);
+    prompter_.ok(Tr(messages_.Language, "Unexpected end of file", "Final de archivo inesperado"),
+                 messages_.Title, PromptIcon::None);
     return text_;
   }
 
@@ -127,7 +129,8 @@ std::optional<Bytes> DetokeniseBasic(Bytes& data, BasicDialect dialect, Prompter
     // it, so a whole program ends its walk exactly at the end of the data.
     // Data shorter than the length field says must hold its end mark.
     if (data.size() < kCocoHeaderSize) {
-      prompter.ok("Final de archivo inesperado", messages.Title, PromptIcon::None);
+      prompter.ok(Tr(messages.Language, "Unexpected end of file", "Final de archivo inesperado"),
+                  messages.Title, PromptIcon::None);
       return Bytes(1, kCr);
     }
     std::size_t keep = static_cast<std::size_t>(BigEndian16(data, 1)) + 1;
@@ -136,10 +139,12 @@ std::optional<Bytes> DetokeniseBasic(Bytes& data, BasicDialect dialect, Prompter
     start = kCocoHeaderSize;
   } else {
     if (ByteAt(data, kDragonHeaderSize - 1) != 0xAA || data.size() < kDragonHeaderSize) {
-      prompter.ok(
-          "Error !!! En encabezado DRAGON BAS Comprimido\r\n"
-          "El archivo no contiene &hAA en el Byte 9",
-          messages.Title, PromptIcon::None);
+      prompter.ok(Tr(messages.Language,
+                     "Error !!! In the header of a compressed DRAGON BAS\r\n"
+                     "The file does not hold &hAA in Byte 9",
+                     "Error !!! En encabezado DRAGON BAS Comprimido\r\n"
+                     "El archivo no contiene &hAA en el Byte 9"),
+                  messages.Title, PromptIcon::None);
       if (data.size() < kDragonHeaderSize) return Bytes(1, kCr);
     }
     start = kDragonHeaderSize;

@@ -11,6 +11,7 @@
 
 #include "convert/basic/basic_steps.h"
 #include "core/bytes.h"
+#include "core/ui_text.h"
 
 namespace brindle {
 
@@ -184,14 +185,20 @@ Bytes TokeniseBasic(Bytes& data, BasicDialect dialect, Prompter& prompter,
   if (result.size() - header > 0xFFFF) {
     // The length field and the line links cannot hold it; no machine could
     // load it either.
-    prompter.ok("Error !!! Programa demasiado largo: " + std::to_string(result.size() - header) +
-                    " bytes (m\xE1ximo 65535)",
+    prompter.ok(std::string(Tr(messages.Language, "Error !!! Program too long: ",
+                               "Error !!! Programa demasiado largo: ")) +
+                    std::to_string(result.size() - header) +
+                    std::string(Tr(messages.Language, " bytes (65535 at most)",
+                                   " bytes (m\xE1ximo 65535)")),
                 messages.Title, PromptIcon::Exclamation);
   }
   if (int n = tokeniser.skippedLines(); n > 0) {
     std::string text =
-        "Error !!! L\xEDneas sin n\xFAmero de l\xEDnea v\xE1lido: " + std::to_string(n) +
-        " (no se convierten)\r\n" + tokeniser.firstSkipped();
+        std::string(Tr(messages.Language, "Error !!! Lines without a valid line number: ",
+                       "Error !!! L\xEDneas sin n\xFAmero de l\xEDnea v\xE1lido: ")) +
+        std::to_string(n) +
+        std::string(Tr(messages.Language, " (not converted)\r\n", " (no se convierten)\r\n")) +
+        tokeniser.firstSkipped();
     prompter.ok(text, messages.Title, PromptIcon::Exclamation);
   }
   return result;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/ui_text.h"
 #include "disk/commit.h"
 #include "disk/decb/decb_layout.h"
 #include "disk/put_steps.h"
@@ -45,8 +46,12 @@ CommitOutcome CommitDecb(Session& s) {
     for (char c : e.Chain) {
       const int g = static_cast<std::uint8_t>(c);
       if (g >= granules || seen[static_cast<std::size_t>(g)])
-        return {false, "The granule chain of " + e.FullName +
-                           " is damaged: the directory was not rewritten."};
+        return {false,
+                std::string(Tr(s.Language, "The granule chain of ", "La cadena de granulos de ")) +
+                    e.FullName +
+                    std::string(Tr(s.Language, " is damaged: the directory was not rewritten.",
+                                   " est\xE1 da\xF1"
+                                   "ada: el directorio no se reescribi\xF3."))};
       seen[static_cast<std::size_t>(g)] = true;
       ++claims[static_cast<std::size_t>(g)];
     }

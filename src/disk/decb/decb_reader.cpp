@@ -8,6 +8,7 @@
 
 #include "core/bytes.h"
 #include "core/text.h"
+#include "core/ui_text.h"
 #include "disk/decb/decb_layout.h"
 #include "disk/decb/granule_chain.h"
 #include "disk/read_budget.h"
@@ -20,10 +21,20 @@ namespace {
 
 using namespace decb;
 
-constexpr const char* kTooShortRefusal =
-    "This image is too small to hold a DECB directory; it can be viewed but not changed.";
-constexpr const char* kDamagedRefusal =
-    "The directory of this image is damaged; it can be viewed but not changed.";
+void RefuseTooShort(const Session& s, ReadReport& report) {
+  report.refuseWrites(
+      s.Language,
+      "This image is too small to hold a DECB directory; it can be viewed but not changed.",
+      "Esta imagen es demasiado peque\xF1" "a para tener un directorio DECB; se puede ver pero no "
+      "modificar.");
+}
+
+void RefuseDamaged(const Session& s, ReadReport& report) {
+  report.refuseWrites(s.Language,
+                      "The directory of this image is damaged; it can be viewed but not changed.",
+                      "El directorio de esta imagen est\xE1 da\xF1"
+                      "ado; se puede ver pero no modificar.");
+}
 
 // The text of LSN 322 up to its first NUL; empty when the sector holds
 // none. Bytes past the image's end read as NUL.
@@ -109,7 +120,7 @@ ReadResult ReadDecb(Session& s) {
     // No table of this image exists; a stale one from the image opened
     // before must not be taken for it.
     d.AllocMap.clear();
-    report.refuseWrites(kTooShortRefusal);
+    RefuseTooShort(s, report);
     s.CurrentEntryIndex = 0;
     return result;
   }
@@ -186,7 +197,7 @@ ReadResult ReadDecb(Session& s) {
   if (dataCut) report.note(ReadDamage::kDecbDataCut);
   // A commit writes each file's bytes back into its granules, so a file not
   // read whole must not be committed.
-  if (directoryCut || chainDamage || dataCut) report.refuseWrites(kDamagedRefusal);
+  if (directoryCut || chainDamage || dataCut) RefuseDamaged(s, report);
 
   NoteFatDifferences(d.AllocMap, rebuilt, report);
   result.EntryCount = index;

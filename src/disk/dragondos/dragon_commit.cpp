@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/ui_text.h"
 #include "disk/commit.h"
 #include "disk/dragondos/dragon_allocator.h"
 #include "disk/dragondos/dragon_directory_writer.h"
@@ -67,11 +68,20 @@ CommitOutcome CommitDragonDos(Session& s) {
     if (!IsLiveMain(e)) continue;
     std::optional<std::vector<int>> chain = DragonContinuations(s, i);
     if (!chain || DragonContinuationsNeeded(e.Chain.size()) > static_cast<int>(chain->size()))
-      return {false, "The directory entries of " + e.FullName +
-                         " are damaged: the directory was not rewritten."};
+      return {false,
+              std::string(
+                  Tr(s.Language, "The directory entries of ", "Las entradas de directorio de ")) +
+                  e.FullName +
+                  std::string(Tr(s.Language, " are damaged: the directory was not rewritten.",
+                                 " est\xE1n da\xF1"
+                                 "adas: el directorio no se reescribi\xF3."))};
     for (int j : *chain) {
       if (linked[static_cast<std::size_t>(j)])
-        return {false, "Two files share a continuation entry: the directory was not rewritten."};
+        return {false, std::string(Tr(s.Language,
+                                      "Two files share a continuation entry: the directory was not "
+                                      "rewritten.",
+                                      "Dos archivos comparten una entrada de continuaci\xF3n: el "
+                                      "directorio no se reescribi\xF3."))};
       linked[static_cast<std::size_t>(j)] = true;
     }
   }

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/text.h"
+#include "core/ui_text.h"
 #include "disk/bitmap_op.h"
 #include "disk/dragondos/dragondos_layout.h"
 #include "disk/read_budget.h"
@@ -46,15 +47,19 @@ class DataBudget {
 
 // Why the continuation link of a file cannot be followed, or nullptr when
 // entry `next` is the file's next continuation entry.
-const char* LinkFault(const Bytes& d, int spt, int next, int end, std::uint8_t mainFlags,
-                      const std::array<bool, kMaxEntries>& claimed) {
-  if (next >= end) return "fuera del directorio";
+const char* LinkFault(const LanguageState& language, const Bytes& d, int spt, int next, int end,
+                      std::uint8_t mainFlags, const std::array<bool, kMaxEntries>& claimed) {
+  if (next >= end) return Tr(language, "outside the directory", "fuera del directorio").data();
   const std::uint8_t f = EntryByte(d, spt, next, kFlagsByte);
-  if (claimed[static_cast<std::size_t>(next)]) return "entrada ya usada";
+  if (claimed[static_cast<std::size_t>(next)])
+    return Tr(language, "entry already used", "entrada ya usada").data();
   if (!(f & kFlagContinuation))
-    return "no es de continuaci\xF3"
-           "n";
-  if ((f & kFlagDeleted) != (mainFlags & kFlagDeleted)) return "borrado distinto";
+    return Tr(language, "not a continuation entry",
+              "no es de continuaci\xF3"
+              "n")
+        .data();
+  if ((f & kFlagDeleted) != (mainFlags & kFlagDeleted))
+    return Tr(language, "deleted differently", "borrado distinto").data();
   return nullptr;
 }
 
@@ -116,7 +121,7 @@ DirectoryWalk ReadDirectory(Session& s, Bytes& usedMap) {
       bool broken = false;
       while (EntryByte(d, spt, current, kFlagsByte) & kFlagContinued) {
         const int next = EntryByte(d, spt, current, kLinkOrLastBytesByte);
-        if (const char* fault = LinkFault(d, spt, next, end, f, claimed)) {
+        if (const char* fault = LinkFault(s.Language, d, spt, next, end, f, claimed)) {
           if (!deleted)
             walk.BrokenChains.push_back({rec.FullName + "  [" + std::to_string(current) + " -> " +
                                              std::to_string(next) + "] " + fault,

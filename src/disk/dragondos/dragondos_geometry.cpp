@@ -41,11 +41,11 @@ void ReadGeometry(Session& s, ReadReport& report) {
     const std::string n = std::to_string(sptByte);
     report.note(ReadDamage::kDragonSectorsPerTrack, {}, sptByte);
     report.refuseWrites(
-        std::string(Tr(s.Language, "This DragonDOS disk says it has ",
-                       "Este disco DragonDOS dice tener ")) +
-        n +
-        std::string(Tr(s.Language, " sectors per track; it can be viewed but not changed.",
-                       " sectores por track; se puede ver pero no modificar.")));
+        s.Language,
+        "This DragonDOS disk says it has " + n +
+            " sectors per track; it can be viewed but not changed.",
+        "Este disco DragonDOS dice tener " + n +
+            " sectores por track; se puede ver pero no modificar.");
   }
 }
 

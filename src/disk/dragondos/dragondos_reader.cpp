@@ -3,6 +3,7 @@
 // extents and bytes, and the bitmap rebuilt from the directory.
 #include <string>
 
+#include "core/ui_text.h"
 #include "disk/dragondos/dragondos_bitmap_check.h"
 #include "disk/dragondos/dragondos_directory.h"
 #include "disk/dragondos/dragondos_geometry.h"
@@ -14,14 +15,17 @@ namespace {
 
 using namespace dragondos;
 
-constexpr const char* kDamagedRefusal =
-    "The directory of this image is damaged; it can be viewed but not changed.";
-
 // Damage found by the directory walk.
-void NoteWalk(const DirectoryWalk& walk, int spt, ReadReport& report) {
+void NoteWalk(const Session& s, const DirectoryWalk& walk, int spt, ReadReport& report) {
+  auto refuse = [&] {
+    report.refuseWrites(s.Language,
+                        "The directory of this image is damaged; it can be viewed but not changed.",
+                        "El directorio de esta imagen est\xE1 da\xF1"
+                        "ado; se puede ver pero no modificar.");
+  };
   if (walk.Truncated) {
     report.note(ReadDamage::kDragonDirectoryCut);
-    report.refuseWrites(kDamagedRefusal);
+    refuse();
   }
   for (const DirectoryWalk::BrokenChain& chain : walk.BrokenChains) {
     ReadFinding f{ReadDamage::kDragonBrokenChain, chain.Text};
@@ -29,7 +33,7 @@ void NoteWalk(const DirectoryWalk& walk, int spt, ReadReport& report) {
     f.Lsn = DirectoryLsn(spt) + chain.Entry / kEntriesPerSector;
     report.note(std::move(f));
   }
-  if (!walk.BrokenChains.empty()) report.refuseWrites(kDamagedRefusal);
+  if (!walk.BrokenChains.empty()) refuse();
   if (walk.DataCut) report.note(ReadDamage::kDragonDataCut);
 }
 
@@ -46,7 +50,7 @@ ReadResult ReadDragonDos(Session& s) {
 
   s.Disk.ComputedAllocMap = FreshBitmapWithSystemTracks(s.Disk.SectorsPerTrack);
   const DirectoryWalk walk = ReadDirectory(s, s.Disk.ComputedAllocMap);
-  NoteWalk(walk, s.Disk.SectorsPerTrack, report);
+  NoteWalk(s, walk, s.Disk.SectorsPerTrack, report);
 
   s.Disk.EntryCount = walk.EntryCount;
   s.CurrentEntryIndex = walk.EntryCount;

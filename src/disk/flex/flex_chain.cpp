@@ -1,5 +1,6 @@
 #include "disk/flex/flex_chain.h"
 
+#include "core/ui_text.h"
 #include "disk/flex/flex_layout.h"
 #include "disk/read_report.h"
 
@@ -49,18 +50,24 @@ ChainResult WalkChain(const Bytes& image, int spt, std::int64_t first, bool dire
   return r;
 }
 
-const char* ChainEndMessage(ChainEnd end) {
+std::string ChainEndMessage(ChainEnd end, const LanguageState& language) {
   switch (end) {
     case ChainEnd::OutsideImage:
-      return "ERROR final inprevisto de archivo";
+      return std::string(
+          Tr(language, "ERROR unexpected end of file", "ERROR final inprevisto de archivo"));
     case ChainEnd::Loop:
-      return "ERROR, la cadena de sectores vuelve a un sector ya le\xED"
-             "do";
+      return std::string(Tr(language, "ERROR, the sector chain comes back to a sector already read",
+                            "ERROR, la cadena de sectores vuelve a un sector ya le\xED"
+                            "do"));
     case ChainEnd::BadLink:
-      return "ERROR, la cadena de sectores enlaza con un sector inexistente";
+      return std::string(Tr(language,
+                            "ERROR, the sector chain links to a sector that does not exist",
+                            "ERROR, la cadena de sectores enlaza con un sector inexistente"));
     case ChainEnd::DataLimit:
-      return "ERROR, demasiados archivos comparten los mismos sectores: no se leyeron todos "
-             "sus datos";
+      return std::string(
+          Tr(language, "ERROR, too many files share the same sectors: not all their data was read",
+             "ERROR, demasiados archivos comparten los mismos sectores: no se leyeron todos "
+             "sus datos"));
     case ChainEnd::Complete:
       break;
   }

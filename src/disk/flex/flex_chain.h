@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/session.h"
@@ -41,7 +42,7 @@ ChainResult WalkChain(const Bytes& image, int spt, std::int64_t first, bool dire
                       ChainVisits& visits, std::size_t* allowance = nullptr);
 
 // The text that reports a chain that ended early.
-const char* ChainEndMessage(ChainEnd end);
+std::string ChainEndMessage(ChainEnd end, const LanguageState& language = {});
 
 // Reads the chain from `first` with the session's image and sectors per track,
 // reports a chain that ends early in a message box, and returns the number of

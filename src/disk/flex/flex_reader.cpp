@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/text.h"
+#include "core/ui_text.h"
 #include "disk/flex/flex_chain.h"
 #include "disk/flex/flex_date.h"
 #include "disk/flex/flex_layout.h"
@@ -83,7 +84,9 @@ ReadResult ReadFlex(Session& s) {
   ReadResult result;
   ReadReport& report = result.Report;
   s.Disk.FileSystemType = kFlex;
-  report.refuseWrites("FLEX images are read-only; they can be viewed but not changed.");
+  report.refuseWrites(s.Language, "FLEX images are read-only; they can be viewed but not changed.",
+                      "Las im\xE1genes FLEX son solo de lectura; se pueden ver pero no "
+                      "modificar.");
   const Bytes& d = s.Disk.DiskData;
   s.Disk.TotalSectors = static_cast<std::int64_t>(d.size() / kSectorSize);
 

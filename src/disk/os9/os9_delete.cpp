@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/bytes.h"
+#include "core/ui_text.h"
 #include "disk/allocation_bitmap.h"
 #include "disk/delete_entry.h"
 #include "disk/extents.h"
@@ -71,11 +72,18 @@ std::string Os9DeleteRefusal(const Session& s, int index) {
   const DirEntry& e = s.DirEntries[static_cast<std::size_t>(index)];
   if (e.Descriptor.empty() || e.Depth == 0 || e.Name == "BOOTDECB")
     return "\"" + e.FullName +
-           "\" is part of the structure of this OS-9 disk and cannot be deleted.";
+           std::string(Tr(s.Language,
+                          "\" is part of the structure of this OS-9 disk and cannot be deleted.",
+                          "\" es parte de la estructura de este disco OS-9 y no se puede "
+                          "borrar."));
   if (IsDotName(e.Name))
-    return "\"" + e.Name + "\" is an entry of its directory and cannot be deleted.";
+    return "\"" + e.Name +
+           std::string(Tr(s.Language, "\" is an entry of its directory and cannot be deleted.",
+                          "\" es una entrada de su directorio y no se puede borrar."));
   if ((e.Attributes & os9::kDirectoryAttribute) && DirectoryHoldsFiles(s, index))
-    return "The directory \"" + e.Name + "\" still holds files: delete them first.";
+    return std::string(Tr(s.Language, "The directory \"", "El directorio \"")) + e.Name +
+           std::string(Tr(s.Language, "\" still holds files: delete them first.",
+                          "\" todav\xED" "a tiene archivos: b\xF3rrelos primero."));
   return {};
 }
 

@@ -11,6 +11,7 @@
 #include "disk/os9/os9_tree_walk.h"
 #include "disk/readers.h"
 #include "core/codecs.h"
+#include "core/ui_text.h"
 
 namespace brindle {
 
@@ -30,11 +31,17 @@ std::int64_t ChooseTotalSectors(Session& s, std::int64_t ddTot) {
   const std::int64_t imageBytes = static_cast<std::int64_t>(s.Disk.DiskData.size());
   const std::int64_t n = imageBytes / kSectorSize;
   if (n == ddTot) return ddTot;
-  const std::string text = "Seg\xFAn Archivo Virtual  : " + Grouped(n) + " sectores = " +
-                           Grouped(imageBytes) + " Bytes\r\n" + "Seg\xFAn Cabecera Disco: " +
-                           Grouped(ddTot) + " sectores = " + Grouped(ddTot * kSectorSize) +
-                           " Bytes\r\n" + "Desea usar la 1ra cifra";
-  return s.prompter().yesNo(text, "Tama\xF1o incorrecto", PromptIcon::Question) ? n : ddTot;
+  auto t = [&s](std::string_view english, std::string_view spanish) {
+    return std::string(Tr(s.Language, english, spanish));
+  };
+  const std::string text = t("By the virtual file: ", "Seg\xFAn Archivo Virtual  : ") + Grouped(n) +
+                           t(" sectors = ", " sectores = ") + Grouped(imageBytes) + " Bytes\r\n" +
+                           t("By the disk header: ", "Seg\xFAn Cabecera Disco: ") + Grouped(ddTot) +
+                           t(" sectors = ", " sectores = ") + Grouped(ddTot * kSectorSize) +
+                           " Bytes\r\n" + t("Use the first figure?", "Desea usar la 1ra cifra");
+  return s.prompter().yesNo(text, t("Wrong size", "Tama\xF1o incorrecto"), PromptIcon::Question)
+             ? n
+             : ddTot;
 }
 
 void ReadLsn0(Session& s, const os9::IdSector& id) {

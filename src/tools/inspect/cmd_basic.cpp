@@ -11,8 +11,10 @@
 #include "convert/basic/convert_basic.h"
 #include "core/atomic_file.h"
 #include "core/prompter.h"
+#include "core/session.h"
 #include "core/text.h"
 #include "tools/inspect/command.h"
+#include "tools/inspect/program_language.h"
 
 namespace brindle::inspect {
 namespace {
@@ -49,7 +51,9 @@ int RunBasic(const std::vector<std::string>& args) {
   }
 
   FirstChoicePrompter prompter;
-  Bytes result = ConvertBasicAuto(data, dialect, prompter);
+  Session session(prompter);
+  UseProgramLanguage(session);
+  Bytes result = ConvertBasicAuto(data, dialect, prompter, BasicMessagesOf(session));
   for (const std::string& shown : prompter.shown())
     std::fprintf(stderr, "%s\n", Cp1252ToUtf8(shown).c_str());
   std::fwrite(result.data(), 1, result.size(), stdout);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/inspect/command.h"
+#include "tools/inspect/program_language.h"
 
 namespace brindle::inspect {
 int RunOpen(const std::vector<std::string>& args);  // cmd_open.cpp
@@ -20,6 +21,11 @@ std::vector<InspectCommand>& Commands() {
 int main(int argc, char** argv) {
   using brindle::inspect::Commands;
   std::vector<std::string> args(argv + 1, argv + argc);
+  // --language SECTION, before everything else: the messages' language.
+  if (args.size() >= 2 && args[0] == "--language") {
+    brindle::inspect::ChooseLanguage(args[1]);
+    args.erase(args.begin(), args.begin() + 2);
+  }
   if (!args.empty()) {
     for (const auto& c : Commands()) {
       if (c.Name == args[0]) return c.Run(std::vector<std::string>(args.begin() + 1, args.end()));
@@ -27,7 +33,9 @@ int main(int argc, char** argv) {
     // Anything else names a file to open as the program opens it.
     if (args[0].rfind("--", 0) != 0) return brindle::inspect::RunOpen(args);
   }
-  std::fprintf(stderr, "usage:\n  image-inspect PATH [--drive N|os9]\n");
+  std::fprintf(
+      stderr,
+      "usage: image-inspect [--language SECTION] ...\n  image-inspect PATH [--drive N|os9]\n");
   for (const auto& c : Commands())
     std::fprintf(stderr, "  image-inspect %s %s\n", c.Name.c_str(), c.Usage.c_str());
   return 2;

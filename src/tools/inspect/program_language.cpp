@@ -24,6 +24,7 @@ class NoWindow : public LanguageSink {
   void setMenuEntryChecked(std::string_view, int, bool) override {}
   int listCount(std::string_view) override { return -1; }
   std::string listText(std::string_view) override { return {}; }
+  std::string listEntryText(std::string_view, int) override { return {}; }
   void selectListEntry(std::string_view, int) override {}
   void setListText(std::string_view, std::string_view) override {}
   void replaceListEntry(std::string_view, int, std::string_view) override {}
@@ -48,12 +49,20 @@ std::string GeneralValue(std::string_view text, std::string_view key) {
   return {};
 }
 
+std::string& ChosenSection() {
+  static std::string section;
+  return section;
+}
+
 }  // namespace
+
+void ChooseLanguage(const std::string& section) { ChosenSection() = section; }
 
 void UseProgramLanguage(Session& s) {
   const std::string text = DefaultSettingsText(kVersionText);
   NoWindow window;
-  ApplyLanguage(s, window, text, GeneralValue(text, kCurrentLanguageKey));
+  const std::string& chosen = ChosenSection();
+  ApplyLanguage(s, window, text, chosen.empty() ? GeneralValue(text, kCurrentLanguageKey) : chosen);
 }
 
 }  // namespace brindle::inspect

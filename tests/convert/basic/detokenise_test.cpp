@@ -51,13 +51,26 @@ TEST(DetokeniseBasic, KeepsNoQuoteStateAndPassesDragonBytesWithoutKeyword) {
   EXPECT_EQ(Detokenise(dragon, BasicDialect::Dragon), "\r1 \xE8\xF8\r");
 }
 
+// The conversion's own reports, in the language of its messages.
+BasicMessages In(const char* section) {
+  BasicMessages m;
+  m.Language.Section = section;
+  return m;
+}
+
 TEST(DetokeniseBasic, ReportsABadDragonHeaderAndGoesOn) {
-  ScriptedPrompter prompter;
-  prompter.expectOk("&hAA en el Byte 9");
-  Bytes p = kDragonPrint;
-  p[8] = 0;
-  EXPECT_EQ(ConvertBasic(p, BasicDirection::ToText, BasicDialect::Dragon, prompter),
-            "\r10 PRINT\r");
+  for (const auto& [section, text] : {std::pair{"Spanish", "&hAA en el Byte 9"},
+                                      std::pair{"English", "does not hold &hAA in Byte 9"}}) {
+    ScriptedPrompter prompter;
+    prompter.expectOk(text);
+    Bytes p = kDragonPrint;
+    p[8] = 0;
+    EXPECT_EQ(ConvertBasic(p, BasicDirection::ToText, BasicDialect::Dragon, prompter, In(section)),
+              "\r10 PRINT\r");
+    EXPECT_EQ(
+        prompter.shown().at(0).find(std::string(section) == "English" ? "encabezado" : "header"),
+        std::string::npos);
+  }
 }
 
 TEST(DetokeniseBasic, TokenErrorsNameThePositionAndOkGoesOn) {
@@ -92,12 +105,16 @@ TEST(DetokeniseBasic, TakesItsTextsFromTheSessionLanguage) {
 }
 
 TEST(DetokeniseBasic, ReportsAProgramCutInsideALine) {
-  ScriptedPrompter prompter;
-  prompter.expectOk("Final de archivo inesperado");
-  Bytes p = kCocoPrint;
-  p[2] = 0x40;  // a length beyond the data
-  p.resize(8);
-  EXPECT_EQ(ConvertBasic(p, BasicDirection::ToText, BasicDialect::Coco, prompter), "\r10 PRINT");
+  for (const auto& [section, text] : {std::pair{"Spanish", "Final de archivo inesperado"},
+                                      std::pair{"English", "Unexpected end of file"}}) {
+    ScriptedPrompter prompter;
+    prompter.expectOk(text);
+    Bytes p = kCocoPrint;
+    p[2] = 0x40;  // a length beyond the data
+    p.resize(8);
+    EXPECT_EQ(ConvertBasic(p, BasicDirection::ToText, BasicDialect::Coco, prompter, In(section)),
+              "\r10 PRINT");
+  }
 }
 
 // Every prefix of a program (and of its Dragon form) lists without reading

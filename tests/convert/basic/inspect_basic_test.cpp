@@ -35,6 +35,11 @@ TEST(InspectBasic, ReportsProblemsOnStderrAndKeepsGoing) {
   TempDir dir;
   WriteAll(dir / "cut.bin", Hex({0xFF, 0x00, 0x40, 0x26, 0x07, 0x00, 0x0A, 0x87}));
   EXPECT_EQ(Inspect((dir / "cut.bin").string(), dir), "\r10 PRINT");
+  EXPECT_NE(ReadAll(dir / "err.txt").find("Unexpected end of file"), std::string::npos);
+  // In the language chosen.
+  const std::string command =
+      "--language Spanish basic " + (dir / "cut.bin").string() + " 2>" + (dir / "err.txt").string();
+  EXPECT_EQ(RunImageInspect(command, Stderr::Keep).Out, "\r10 PRINT");
   EXPECT_NE(ReadAll(dir / "err.txt").find("Final de archivo inesperado"), std::string::npos);
 }
 

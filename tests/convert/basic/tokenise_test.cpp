@@ -151,9 +151,15 @@ TEST(TokeniseBasic, ReportsAProgramTooLongForTheLengthField) {
   std::string text;
   for (int line = 1; line <= 700; ++line)
     text += std::to_string(line) + " " + std::string(100, 'A') + "\r";
-  ScriptedPrompter prompter;
-  prompter.expectOk("demasiado largo");
-  ConvertBasic(text, BasicDirection::ToTokens, BasicDialect::Coco, prompter);
+  for (const auto& [section, said] :
+       {std::pair{"Spanish", "demasiado largo"}, std::pair{"English", "Program too long"}}) {
+    ScriptedPrompter prompter;
+    prompter.expectOk(said);
+    BasicMessages messages;
+    messages.Language.Section = section;
+    Bytes data = text;
+    ConvertBasic(data, BasicDirection::ToTokens, BasicDialect::Coco, prompter, messages);
+  }
 }
 
 // The first keyword in list order whose text begins at p, every keyword of

@@ -34,6 +34,8 @@ class DecbReader : public ::testing::Test {
 
   ScriptedPrompter prompter;
   Session s{prompter};
+  // The reports are checked in their Spanish wording.
+  DecbReader() { s.Language.Section = "Spanish"; }
 };
 
 TEST(DecbLayout, GranulesSkipTheDirectoryTrack) {

@@ -79,6 +79,7 @@ std::map<std::string, Listed> ImgtoolDir(const std::string& format,
 }
 
 struct Reading {
+  Reading() { s.Language.Section = "Spanish"; }  // the reports are checked in their Spanish wording
   RecordingPrompter prompter;
   Session s{prompter};
   int count = 0;

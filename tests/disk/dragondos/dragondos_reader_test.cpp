@@ -18,11 +18,12 @@ using test::RecordingPrompter;
 using test::TestExtent;
 
 const char kChainDamage[] = "cadenas de entradas de continuaci\xF3n rotas";
-const char kReadOnlySpt[] = "Only disks of 18 or 36 sectors per track can be changed";
+const char kReadOnlySpt[] = "Solo se pueden modificar discos de 18 o 36 sectores por track";
 const char kBitmapTitle[] = "Error!!!... En FAT en los sectores siguientes:";
 
 struct Reading {
   explicit Reading(bool yes = false) : prompter(yes), s(prompter) {
+    s.Language.Section = "Spanish";  // the reports are checked in their Spanish wording
     s.Messages[32] = "Error in disk format,";
     s.Messages[33] = "Number of tracks other than their byte check";
     s.Messages[34] = "Number of sectors per track than their byte check";

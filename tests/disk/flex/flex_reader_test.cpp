@@ -23,6 +23,7 @@ const char kFileChains[] = "ERROR en las cadenas de sectores de estos archivos:"
 const char kSirError[] = "Error al leer System Information Record (SIR).";
 
 struct Reading {
+  Reading() { s.Language.Section = "Spanish"; }  // the reports are checked in their Spanish wording
   RecordingPrompter prompter;
   Session s{prompter};
   int count = 0;
@@ -189,6 +190,7 @@ TEST(FlexReader, DamagedDirectoryChains) {
     img.linkTs(6, 90, 1);
     RecordingPrompter p;
     Session s(p);
+    s.Language.Section = "Spanish";
     s.Disk.DiskData = img.bytes();
     s.Disk.SectorsPerTrack = 10;
     Bytes data;

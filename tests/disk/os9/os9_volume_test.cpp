@@ -166,6 +166,7 @@ TEST(Os9Volume, SizeQuestionShowsBothSizesAndUsesTheChoice) {
       "Desea usar la 1ra cifra";
   {
     Os9Run r;
+    r.s.Language.Section = "Spanish";
     r.prompter.expectYesNo(expected, true);
     r.analyse(image);
     EXPECT_EQ(r.s.Disk.TotalSectors, 630);
@@ -173,8 +174,12 @@ TEST(Os9Volume, SizeQuestionShowsBothSizesAndUsesTheChoice) {
     EXPECT_EQ(BigEndian24(r.s.Disk.DiskData, 0), 1440u);  // LSN0 itself is not changed
   }
   {
-    Os9Run r;
-    r.prompter.expectYesNo(expected, false);
+    Os9Run r;  // in English
+    r.prompter.expectYesNo(
+        "By the virtual file: 630 sectors = 161,280 Bytes\r\n"
+        "By the disk header: 1,440 sectors = 368,640 Bytes\r\n"
+        "Use the first figure?",
+        false);
     r.analyse(image);
     EXPECT_EQ(r.s.Disk.TotalSectors, 1440);
     EXPECT_EQ(r.s.Disk.Tracks, 80);

@@ -112,7 +112,7 @@ TEST(DecbCommit, WritesRecordsBackAndKeepsTheRestOfTheTableSector) {
   builder.setFat(70, 0xC3);       // a granule of the 40-track table
   builder.image()[test::kDecbFat + 200] = 0x5A;
   const Bytes entryTail = builder.image().substr(test::kDecbDir + 16, 16);
-  p.expectOk("En FAT");  // granule 10 is marked but claimed by no live file
+  p.expectOk("In the FAT");  // granule 10 is marked but claimed by no live file
   test::OpenImageBytes(s, builder.image());
   DirEntry& e = s.DirEntries[0];
   e.Name = "DATA1   ";
@@ -142,10 +142,7 @@ TEST(DecbCommit, RefusedForDamagedDirectories) {
   test::DecbImageBuilder builder(35);
   builder.addFile({"LOOP", "BIN", Noise(5000, 4), 2, false, {3, 4, 5}});
   builder.setFat(5, 3);  // 3 -> 4 -> 5 -> 3
-  p.expectOk(
-       "da\xF1"
-       "adas")
-      .expectOk("En FAT");
+  p.expectOk("Damaged granule chains").expectOk("In the FAT");
   test::OpenImageBytes(s, builder.image());
   const Bytes before = s.Disk.DiskData;
   const CommitOutcome c = CommitFileSystem(s);

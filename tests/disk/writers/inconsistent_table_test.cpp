@@ -29,6 +29,7 @@ std::string Q(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
 // Opens the image file as the program does; the reader's reports are kept.
 struct Opened {
   explicit Opened(const std::filesystem::path& path) : s(prompter) {
+    s.Language.Section = "Spanish";  // the reports are checked in their Spanish wording
     test::OpenImageBytes(s, ReadAll(path));
   }
   test::RecordingPrompter prompter;

@@ -321,6 +321,10 @@ TEST(Os9HiddenDirectory, ItsFilesAreReadAndKeepItFromADelete) {
   p.expectOk("still holds files");
   EXPECT_FALSE(DeleteEntry(s, s.CurrentEntryIndex));
   EXPECT_FALSE(s.DirEntries[static_cast<std::size_t>(hidden)].deleted());
+  s.Language.Section = "Spanish";
+  p.expectOk("El directorio \".hid\" todav\xED" "a tiene archivos");
+  EXPECT_FALSE(DeleteEntry(s, s.CurrentEntryIndex));
+  s.Language.Section = "English";
 
   // Emptied first, it goes, and the space comes back as it was before it.
   s.CurrentEntryIndex = file;
