@@ -217,10 +217,11 @@ class OptionsMenuTest : public test::WindowTest {
   }
 };
 
+// The fifth entry reads "Options" in English and "Opciones" in Spanish.
 TEST_F(OptionsMenuTest, ColoursAndOpcionesOpenTheirDialogs) {
   auto w = started();
   ASSERT_NE(Entry(*w, 5), nullptr);
-  EXPECT_EQ(Entry(*w, 5)->text(), "Opciones");
+  EXPECT_EQ(Entry(*w, 5)->text(), "Options");
   EXPECT_EQ(OpenModal(Entry(*w, 5)), "frmOptions");
   EXPECT_EQ(OpenModal(Entry(*w, 1)), "Opciones");
   EXPECT_TRUE(colourPicker.Starts.empty());
