@@ -496,7 +496,7 @@ void DirectoryPanel::fill() {
                         CountCaption(registry_.baseText("VerBorrados"), session_.Disk.DeletedCount));
   registry_.showCaption("VerContinuaciones", CountCaption(registry_.baseText("VerContinuaciones"),
                                                           session_.Disk.ContinuationCount));
-  geometry_->setText(ToQString(InfoCaption(session_.Disk, options.Marks)));
+  geometry_->setText(ToQString(InfoCaption(session_.Disk, options.Marks, session_.Language)));
 
   layoutTotalsLines();
   emit filled();

@@ -121,7 +121,7 @@ void DiskMapPanel::drawMap(int selected) {
   if (!table) return;
   mark_.forget();
   const int tracks = session_.Disk.Tracks;
-  ruler_->setText(QString::fromLatin1(MapRuler(tracks).c_str()));
+  ruler_->setText(QString::fromLatin1(MapRuler(tracks, session_.Language).c_str()));
   ruler_->setFixedHeight(map_->canvas.height());
   map_->fit();
   map_->parentWidget()->adjustSize();

@@ -1,6 +1,7 @@
 #include "ui/sector_panel.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -66,12 +67,16 @@ SectorPanel::SectorPanel(Session& session, ControlRegistry& registry, QWidget* p
   editBitmap_ = new QPushButton(this);
   editBitmap_->setObjectName("EditBat");
   connect(editBitmap_, &QPushButton::clicked, this, [this] { emit bitmapEditorAsked(); });
-  g->addWidget(editBitmap_, 4, 0);
-  g->addWidget(addLabel("LabelFat", "FAT:"), 4, 1);
+  // The button keeps its caption's width in every language; the table's
+  // box takes what is left of the row.
+  auto* bitmapRow = new QHBoxLayout;
+  bitmapRow->addWidget(editBitmap_);
+  bitmapRow->addWidget(addLabel("LabelFat", "FAT:"));
   allocation_ = new QLineEdit(this);
   allocation_->setObjectName("EditFAT");
   allocation_->setReadOnly(true);
-  g->addWidget(allocation_, 4, 2, 1, 3);
+  bitmapRow->addWidget(allocation_, 1);
+  g->addLayout(bitmapRow, 4, 0, 1, 5);
   followLanguage();
 
   connect(track_, &QLineEdit::textChanged, this, [this] { trackChanged(); });

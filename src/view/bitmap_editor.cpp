@@ -4,6 +4,7 @@
 
 #include "core/disk_record.h"
 #include "core/text.h"
+#include "core/ui_text.h"
 
 namespace brindle {
 
@@ -18,13 +19,13 @@ void Put(std::string& segment, long long at, const std::string& text) {
   }
 }
 
-std::string TrackSegment(int track, int spt) {
+std::string TrackSegment(int track, int spt, const LanguageState& language) {
   std::string seg(static_cast<std::size_t>(spt), '-');
   seg.front() = '|';
   seg.back() = '|';
   std::string number = std::to_string(track);
   if (number.size() < 2) number.insert(0, "0");
-  Put(seg, std::max(1LL, RoundHalfEven(spt / 2.0 - 4)), "Track " + number);
+  Put(seg, std::max(1LL, RoundHalfEven(spt / 2.0 - 4)), std::string(Tr(language, "Track ", "Pista ")) + number);
   return seg;
 }
 
@@ -63,7 +64,7 @@ BitmapEditorModel::BitmapEditorModel(const Session& s) {
   lines_.assign(5, {});
   const std::string ruler = SectorSegment(d.SectorsPerTrack);
   for (int t = 0; t < d.Tracks; ++t) {
-    lines_[kTrackLine] += TrackSegment(t, d.SectorsPerTrack);
+    lines_[kTrackLine] += TrackSegment(t, d.SectorsPerTrack, s.Language);
     lines_[kSectorLine] += ruler;
   }
   lines_[kOriginalLine] = Bits(d.AllocMap, bytes);

@@ -79,8 +79,8 @@ int MapRows(int tracks) { return tracks <= 0 ? 1 : (tracks - 1) / kMapTracksPerR
 int MapWidth(int sectorsPerTrack) { return kMapTracksPerRow * (sectorsPerTrack + 1) + 1; }
 int MapHeight(int tracks) { return MapRows(tracks) * kMapRowHeight + 1; }
 
-std::string MapRuler(int tracks) {
-  std::string out = "Track ";
+std::string MapRuler(int tracks, const LanguageState& language) {
+  std::string out(Tr(language, "Track ", "Pista "));
   for (int f = 0; f <= tracks - 1; f += kMapTracksPerRow) {
     const int e = std::min(f + kMapTracksPerRow - 1, tracks - 1);
     out += std::to_string(f) + "-" + std::to_string(e) + "\n";

@@ -50,7 +50,7 @@ int MapHeight(int tracks);
 
 // The ruler beside the rows: "Track 0-9", "10-19", ..., the last ending at
 // the last track; one line per row, each ended by "\n".
-std::string MapRuler(int tracks);
+std::string MapRuler(int tracks, const LanguageState& language);
 
 // Draws the map of the open image with record `selected` (an index of
 // DirEntries; -1 or any index no record has: none) as the current file,

@@ -8,6 +8,7 @@
 #include "core/bytes.h"
 #include "core/message_ids.h"
 #include "core/text.h"
+#include "core/ui_text.h"
 #include "disk/file_system_table.h"
 
 namespace brindle {
@@ -193,11 +194,14 @@ std::string CountCaption(const std::string& base, int count) {
   return out;
 }
 
-std::string InfoCaption(const DiskInfo& disk, const NumberMarks& marks) {
+std::string InfoCaption(const DiskInfo& disk, const NumberMarks& marks,
+                        const LanguageState& language) {
   std::int64_t sectors = static_cast<std::int64_t>(disk.Tracks) * disk.SectorsPerTrack;
-  return std::to_string(disk.Tracks) + " Tracks X " + std::to_string(disk.SectorsPerTrack) +
-         " SecXTracks = " + std::to_string(sectors) +
-         " Sectors = " + FormatThousands(sectors * 256, marks) + " Bytes";
+  return std::to_string(disk.Tracks) + std::string(Tr(language, " Tracks X ", " Pistas X ")) +
+         std::to_string(disk.SectorsPerTrack) +
+         std::string(Tr(language, " SecXTracks = ", " SecXPista = ")) + std::to_string(sectors) +
+         std::string(Tr(language, " Sectors = ", " Sectores = ")) +
+         FormatThousands(sectors * 256, marks) + " Bytes";
 }
 
 std::string FileSystemName(int fileSystemType) {

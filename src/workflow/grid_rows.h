@@ -83,7 +83,8 @@ std::string FormatDateTime(DateTime t);
 // A check box caption: every "#" of the base text replaced by the count.
 std::string CountCaption(const std::string& base, int count);
 // The geometry line under the grid.
-std::string InfoCaption(const DiskInfo& disk, const NumberMarks& marks);
+std::string InfoCaption(const DiskInfo& disk, const NumberMarks& marks,
+                        const LanguageState& language);
 // The directory title: "CoCo" replaced by the file system's name, then the
 // disk name (control bytes shown as ShownName shows them) and date.
 std::string DirectoryTitle(const std::string& base, const DiskInfo& disk);

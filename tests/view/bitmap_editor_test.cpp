@@ -37,6 +37,8 @@ TEST_F(BitmapEditor, LinesFor40By18) {
   EXPECT_EQ(l[kCorrectLine].substr(0, 8), "01100000");
   EXPECT_EQ(l[kErrorLine].substr(0, 8), "||      ");
   EXPECT_EQ(m.bits(), 720);
+  s.Language.Section = "Spanish";
+  EXPECT_EQ(BitmapEditorModel(s).lines()[kTrackLine].substr(0, 18), "|---Pista 00-----|");
 }
 
 TEST_F(BitmapEditor, ThirtySixSectorsAndOddGeometries) {

@@ -23,9 +23,13 @@ DirEntry Record(const Bytes& chain, std::uint8_t attributes = 0, const std::stri
 }
 
 TEST(DiskMap, RulerNamesTheTracksOfEachRow) {
-  EXPECT_EQ(MapRuler(35), "Track 0-9\n10-19\n20-29\n30-34\n");
-  EXPECT_EQ(MapRuler(39).substr(MapRuler(39).rfind('\n', MapRuler(39).size() - 2) + 1), "30-38\n");
-  EXPECT_EQ(MapRuler(80).substr(MapRuler(80).size() - 6), "70-79\n");
+  LanguageState language;
+  EXPECT_EQ(MapRuler(35, language), "Track 0-9\n10-19\n20-29\n30-34\n");
+  const std::string ruler39 = MapRuler(39, language);
+  EXPECT_EQ(ruler39.substr(ruler39.rfind('\n', ruler39.size() - 2) + 1), "30-38\n");
+  EXPECT_EQ(MapRuler(80, language).substr(MapRuler(80, language).size() - 6), "70-79\n");
+  language.Section = "Spanish";
+  EXPECT_EQ(MapRuler(35, language), "Pista 0-9\n10-19\n20-29\n30-34\n");
   EXPECT_EQ(MapRows(80), 8);
   EXPECT_EQ(MapRows(0), 1);
 }

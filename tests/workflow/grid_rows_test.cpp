@@ -212,7 +212,12 @@ TEST(GridTextsTest, Captions) {
   DiskInfo d;
   d.Tracks = 35;
   d.SectorsPerTrack = 18;
-  EXPECT_EQ(InfoCaption(d, NumberMarks{}), "35 Tracks X 18 SecXTracks = 630 Sectors = 161,280 Bytes");
+  LanguageState language;
+  EXPECT_EQ(InfoCaption(d, NumberMarks{}, language),
+            "35 Tracks X 18 SecXTracks = 630 Sectors = 161,280 Bytes");
+  language.Section = "Spanish";
+  EXPECT_EQ(InfoCaption(d, NumberMarks{}, language),
+            "35 Pistas X 18 SecXPista = 630 Sectores = 161,280 Bytes");
   d.FileSystemType = kOs9;
   d.DiskName = "SYSTEM";
   EXPECT_EQ(DirectoryTitle("Directorio CoCo:", d), "Directorio OS9/NitrOS9:  SYSTEM");

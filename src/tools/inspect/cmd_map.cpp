@@ -70,7 +70,7 @@ int RunMap(const std::vector<std::string>& args) {
   j.key("width").value(canvas.width());
   j.key("height").value(canvas.height());
   j.key("ruler").beginArray();
-  const std::string ruler = MapRuler(s.Disk.Tracks);
+  const std::string ruler = MapRuler(s.Disk.Tracks, s.Language);
   for (std::size_t at = 0, nl; (nl = ruler.find('\n', at)) != std::string::npos; at = nl + 1)
     j.value(ruler.substr(at, nl - at));
   j.endArray();
