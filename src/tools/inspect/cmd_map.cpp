@@ -6,37 +6,22 @@
 // the ruler's lines, the allocation table's text and the damaged sectors
 // (logical sector numbers, those the reading found damage in) as JSON.
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "core/atomic_file.h"
 #include "core/session.h"
 #include "core/text.h"
 #include "tools/inspect/cli_prompter.h"
 #include "tools/inspect/command.h"
 #include "tools/inspect/image_edit.h"
 #include "tools/inspect/json.h"
+#include "view/canvas_file.h"
 #include "view/disk_map.h"
 
 namespace brindle::inspect {
 
 namespace {
-
-bool WritePpm(const PixelCanvas& c, const std::string& path) {
-  std::string out = "P6\n" + std::to_string(c.width()) + " " + std::to_string(c.height()) +
-                    "\n255\n";
-  out.reserve(out.size() + static_cast<std::size_t>(c.width()) * c.height() * 3);
-  for (int y = 0; y < c.height(); ++y)
-    for (int x = 0; x < c.width(); ++x) {
-      const Rgb p = c.pixel(x, y);
-      out += static_cast<char>(p.R);
-      out += static_cast<char>(p.G);
-      out += static_cast<char>(p.B);
-    }
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  f.write(out.data(), static_cast<std::streamsize>(out.size()));
-  return static_cast<bool>(f.flush());
-}
 
 int RunMap(const std::vector<std::string>& args) {
   std::vector<std::string> rest = args;
@@ -61,8 +46,8 @@ int RunMap(const std::vector<std::string>& args) {
     std::fprintf(stderr, "image-inspect: the image holds no data to draw\n");
     return 1;
   }
-  if (!WritePpm(canvas, *out)) {
-    std::fprintf(stderr, "image-inspect: cannot write %s\n", out->c_str());
+  if (FileResult written = WriteFileAtomically(*out, CanvasToPictureFile(canvas, *out)); !written) {
+    std::fprintf(stderr, "image-inspect: cannot write %s: %s\n", out->c_str(), written.Error.c_str());
     return 1;
   }
   JsonWriter j;

@@ -19,6 +19,7 @@
 #include "core/text.h"
 #include "tools/inspect/command.h"
 #include "tools/inspect/png_file.h"
+#include "view/canvas_file.h"
 #include "tools/inspect/program_language.h"
 
 namespace brindle::inspect {
@@ -67,8 +68,8 @@ int RunPicture(const std::vector<std::string>& args) {
     return 2;
   }
   const PictureFormat in = FormatOfName(path), target = FormatOfName(out);
-  if ((in == PictureFormat::Png || target == PictureFormat::Png) && !PngAvailable()) {
-    std::fprintf(stderr, "image-inspect picture: built without PNG support (zlib); use BMP\n");
+  if (in == PictureFormat::Png && !PngAvailable()) {
+    std::fprintf(stderr, "image-inspect picture: built without PNG reading (zlib); use BMP\n");
     return 2;
   }
   Bytes data;
@@ -105,7 +106,7 @@ int RunPicture(const std::vector<std::string>& args) {
       return 1;
     }
     const PixelCanvas canvas = RenderPictureForPaint(data);
-    result = target == PictureFormat::Png ? EncodePng(canvas) : EncodeBmp(canvas);
+    result = target == PictureFormat::Png ? CanvasToPng(canvas) : EncodeBmp(canvas);
   }
   if (FileResult written = WriteFileAtomically(out, result); !written) {
     std::fprintf(stderr, "image-inspect picture: %s\n", written.Error.c_str());

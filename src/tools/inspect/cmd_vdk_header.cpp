@@ -74,19 +74,9 @@ void WriteFields(JsonWriter& j, const VdkHeaderFields& f) {
 }
 
 int Run(const std::vector<std::string>& given) {
-  std::vector<std::string> args;
+  std::vector<std::string> args = given;
   std::vector<std::pair<std::string, std::string>> sets;
-  for (std::size_t i = 0; i < given.size(); ++i) {
-    if (given[i] != "--set") {
-      args.push_back(given[i]);
-      continue;
-    }
-    if (i + 1 >= given.size()) return Usage();
-    const std::string& pair = given[++i];
-    const std::size_t eq = pair.find('=');
-    if (eq == std::string::npos) return Usage();
-    sets.emplace_back(pair.substr(0, eq), pair.substr(eq + 1));
-  }
+  if (!TakeSetOptions(args, sets)) return Usage();
   bool ok = true;
   const std::optional<std::string> out = TakeValueOption(args, "--out", ok);
   CommonOptions options;

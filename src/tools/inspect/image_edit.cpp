@@ -27,6 +27,26 @@ std::optional<std::string> TakeValueOption(std::vector<std::string>& args, const
   return value;
 }
 
+bool TakeSetOptions(std::vector<std::string>& args,
+                    std::vector<std::pair<std::string, std::string>>& sets) {
+  std::vector<std::string> rest;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] != "--set") {
+      rest.push_back(args[i]);
+      continue;
+    }
+    const std::size_t eq = i + 1 < args.size() ? args[i + 1].find('=') : std::string::npos;
+    if (eq == std::string::npos) {
+      std::fprintf(stderr, "image-inspect: --set needs FIELD=VALUE\n");
+      return false;
+    }
+    const std::string& pair = args[++i];
+    sets.emplace_back(pair.substr(0, eq), pair.substr(eq + 1));
+  }
+  args = std::move(rest);
+  return true;
+}
+
 bool OpenImageInProgramLanguage(Session& s, const std::string& path) {
   UseProgramLanguage(s);
   if (!OpenImageFile(s, path)) {

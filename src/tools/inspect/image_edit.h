@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/session.h"
@@ -21,6 +22,11 @@ namespace brindle::inspect {
 // the value is missing.
 std::optional<std::string> TakeValueOption(std::vector<std::string>& args, const std::string& name,
                                            bool& ok);
+
+// Takes every "--set FIELD=VALUE" out of args, in order; false (with a
+// message on stderr) when one has no value or no "=".
+bool TakeSetOptions(std::vector<std::string>& args,
+                    std::vector<std::pair<std::string, std::string>>& sets);
 
 // Opens the image file at path as the window does (OpenImageFile), in the
 // program's own language (UseProgramLanguage); false (with a message on

@@ -14,7 +14,6 @@ namespace brindle::inspect {
 #ifndef BRINDLE_HAVE_ZLIB
 
 bool PngAvailable() { return false; }
-Bytes EncodePng(const PixelCanvas&) { return {}; }
 std::optional<PixelCanvas> DecodePng(std::string_view) { return std::nullopt; }
 
 #else
@@ -29,19 +28,6 @@ std::uint32_t Be32(std::string_view d, std::size_t at) {
          static_cast<std::uint32_t>(ByteAt(d, at + 2)) << 8 | ByteAt(d, at + 3);
 }
 
-void PutBe32(Bytes& b, std::uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) b.push_back(static_cast<char>((v >> shift) & 0xFF));
-}
-
-void PutChunk(Bytes& b, std::string_view type, std::string_view data) {
-  PutBe32(b, static_cast<std::uint32_t>(data.size()));
-  Bytes body(type);
-  body.append(data);
-  b.append(body);
-  PutBe32(b, static_cast<std::uint32_t>(
-                 crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
-}
-
 int Paeth(int a, int b, int c) {
   const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
   if (pa <= pb && pa <= pc) return a;
@@ -51,37 +37,6 @@ int Paeth(int a, int b, int c) {
 }  // namespace
 
 bool PngAvailable() { return true; }
-
-Bytes EncodePng(const PixelCanvas& canvas) {
-  const std::uint32_t w = static_cast<std::uint32_t>(canvas.width());
-  const std::uint32_t h = static_cast<std::uint32_t>(canvas.height());
-  Bytes raw;
-  raw.reserve(static_cast<std::size_t>(h) * (1 + 3 * w));
-  for (std::uint32_t y = 0; y < h; ++y) {
-    raw.push_back('\0');  // no filter
-    for (std::uint32_t x = 0; x < w; ++x) {
-      const Rgb c = canvas.pixel(static_cast<int>(x), static_cast<int>(y));
-      raw.push_back(static_cast<char>(c.R));
-      raw.push_back(static_cast<char>(c.G));
-      raw.push_back(static_cast<char>(c.B));
-    }
-  }
-  uLongf size = compressBound(static_cast<uLong>(raw.size()));
-  Bytes packed(size, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
-                static_cast<uLong>(raw.size()), 9) != Z_OK)
-    return {};
-  packed.resize(size);
-  Bytes header;
-  PutBe32(header, w);
-  PutBe32(header, h);
-  header += std::string_view("\x08\x02\x00\x00\x00", 5);  // 8-bit RGB, not interlaced
-  Bytes png(kSignature);
-  PutChunk(png, "IHDR", header);
-  PutChunk(png, "IDAT", packed);
-  PutChunk(png, "IEND", "");
-  return png;
-}
 
 std::optional<PixelCanvas> DecodePng(std::string_view d) {
   if (d.substr(0, 8) != kSignature) return std::nullopt;

@@ -1,7 +1,7 @@
-// PNG files for image-inspect's picture command: written as 8-bit RGB,
-// read back from any non-interlaced PNG (grey, palette or RGB, with or
-// without alpha, 1 to 16 bits). Needs zlib; without it PngAvailable() is
-// false and nothing is read or written.
+// PNG files read for image-inspect's picture command: any non-interlaced
+// PNG (grey, palette or RGB, with or without alpha, 1 to 16 bits). Needs
+// zlib; without it PngAvailable() is false and nothing is read. Pictures
+// are written by view/canvas_file, which needs no zlib.
 #pragma once
 
 #include <optional>
@@ -13,7 +13,6 @@
 namespace brindle::inspect {
 
 bool PngAvailable();
-Bytes EncodePng(const PixelCanvas& canvas);
 std::optional<PixelCanvas> DecodePng(std::string_view file);
 
 }  // namespace brindle::inspect
