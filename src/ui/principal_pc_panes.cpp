@@ -55,7 +55,7 @@ void Principal::showOpenImageAgain() {
   const QString path = directory_->imagePath();
   if (path.isEmpty()) return;
   pcBrowser_->showChosenFile(path);
-  session_.CurrentFileData = session_.Disk.SavedFile;
+  session_.CurrentFileData = session_.Disk.DiskData.saved();
   session_.CurrentFileType = "2";
   ShowPreview(true, 2);
 }

@@ -88,7 +88,7 @@ TEST_F(PrincipalPreviewTest, BitSevenTextIsConvertedForThePreviewOnly) {
   ASSERT_TRUE(w->pcBrowser()->selectFile("EF.DSK"));
   EXPECT_EQ(w->session().CurrentFileData, image);
   EXPECT_EQ(w->session().Disk.DiskData, image);
-  EXPECT_EQ(w->session().Disk.SavedFile, image);
+  EXPECT_EQ(w->session().Disk.DiskData.saved(), image);
   EXPECT_FALSE(IsDirty(w->session()));
 }
 
