@@ -1,21 +1,25 @@
 // The working image's bytes, together with the copy of the file as last
 // opened or saved.
 //
-// An image is held once: until its first change the saved copy is the
-// working bytes themselves. Reading is free; every change goes through
-// edit() or an assignment, which first sets the saved bytes aside (at the
-// first change only) and stamps the change, so that whether the image still
-// equals its saved copy is known without comparing them while nothing has
-// changed. There is no other way to get at the bytes for writing.
+// An image is held once: until its first change the saved copy (and the
+// current file, when the image was chosen as a file) share the working
+// bytes. Reading is free; every change goes through edit() or an
+// assignment. edit() copies the bytes first when anything else shares them,
+// so that a shared buffer is never written, and stamps the change, so that
+// whether the image still equals its saved copy is known without comparing
+// them while nothing has changed. There is no other way to get at the bytes
+// for writing.
 //
 // A reference from edit() may be kept while writing, but not across a
-// question to the user: anything shown meanwhile may compare the image, and
-// writes through an old reference would not be seen by that comparison.
+// question to the user (anything shown meanwhile may compare the image) nor
+// across a share(). A reference to the bytes for reading holds the bytes as
+// they were: after the first change it no longer sees the working image.
 #pragma once
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -24,69 +28,94 @@
 
 namespace brindle {
 
+// Bytes that are never changed while shared: the saved copy of an image,
+// the current file.
+using SharedBytesPtr = std::shared_ptr<const Bytes>;
+
 class ImageBytes {
  public:
-  ImageBytes() = default;
-  // Replacing the bytes counts as a change. The bytes they replace become the
-  // saved copy when that copy was still the working bytes (no copy is made).
-  ImageBytes& operator=(Bytes bytes) {
-    if (savedIsWorking_) {
-      saved_ = std::move(bytes_);
-      savedIsWorking_ = false;
+  ImageBytes() : bytes_(std::make_shared<Bytes>()) {}
+  // A copy holds bytes of its own, as a byte string does; the saved copy,
+  // which never changes, is shared.
+  ImageBytes(const ImageBytes& other)
+      : bytes_(std::make_shared<Bytes>(*other.bytes_)),
+        saved_(other.saved_),
+        stamp_(other.stamp_) {}
+  ImageBytes& operator=(const ImageBytes& other) {
+    if (this != &other) *this = ImageBytes(other);
+    return *this;
+  }
+  // What is moved from is left empty.
+  ImageBytes(ImageBytes&& other)
+      : bytes_(std::exchange(other.bytes_, std::make_shared<Bytes>())),
+        saved_(std::move(other.saved_)),
+        stamp_(other.stamp_) {}
+  ImageBytes& operator=(ImageBytes&& other) {
+    if (this != &other) {
+      bytes_ = std::exchange(other.bytes_, std::make_shared<Bytes>());
+      saved_ = std::move(other.saved_);
+      stamp_ = other.stamp_;
+      forgetComparison();
     }
-    bytes_ = std::move(bytes);
-    stamp();
-    forgetComparison();
     return *this;
   }
 
-  // Reading.
-  const Bytes& bytes() const { return bytes_; }
-  operator const Bytes&() const { return bytes_; }
-  operator std::string_view() const { return bytes_; }
-  std::size_t size() const { return bytes_.size(); }
-  bool empty() const { return bytes_.empty(); }
-  char operator[](std::size_t i) const { return bytes_[i]; }
-  const char* data() const { return bytes_.data(); }
-  Bytes::const_iterator begin() const { return bytes_.begin(); }
-  Bytes::const_iterator end() const { return bytes_.end(); }
-  Bytes substr(std::size_t pos, std::size_t len = Bytes::npos) const {
-    return bytes_.substr(pos, len);
+  // Replacing the bytes counts as a change. The bytes they replace stay the
+  // saved copy when they were (no copy is made).
+  ImageBytes& operator=(Bytes bytes) {
+    bytes_ = std::make_shared<Bytes>(std::move(bytes));
+    stamp();
+    return *this;
   }
+  // Takes bytes that others may hold too (the file as read): they are
+  // copied only when first changed.
+  void assignShared(std::shared_ptr<Bytes> bytes) {
+    bytes_ = bytes ? std::move(bytes) : std::make_shared<Bytes>();
+    stamp();
+  }
+
+  // Reading.
+  const Bytes& bytes() const { return *bytes_; }
+  operator const Bytes&() const { return *bytes_; }
+  operator std::string_view() const { return *bytes_; }
+  std::size_t size() const { return bytes_->size(); }
+  bool empty() const { return bytes_->empty(); }
+  char operator[](std::size_t i) const { return (*bytes_)[i]; }
+  const char* data() const { return bytes_->data(); }
+  Bytes::const_iterator begin() const { return bytes_->begin(); }
+  Bytes::const_iterator end() const { return bytes_->end(); }
+  Bytes substr(std::size_t pos, std::size_t len = Bytes::npos) const {
+    return bytes_->substr(pos, len);
+  }
+  // The working bytes, to be held by others unchanged.
+  SharedBytesPtr share() const { return bytes_; }
 
   // Writing: the bytes, to be changed in place.
   Bytes& edit() {
-    if (savedIsWorking_) {
-      saved_ = bytes_;
-      savedIsWorking_ = false;
-    }
+    if (bytes_.use_count() > 1) bytes_ = std::make_shared<Bytes>(*bytes_);
     stamp();
-    return bytes_;
+    return *bytes_;
   }
 
   // The bytes as they stand are the saved copy (an image just opened, or
-  // saved as it stands, without a header).
+  // saved as it stands without a header).
   void keepAsSaved() {
-    Bytes().swap(saved_);
-    savedIsWorking_ = true;
+    saved_ = bytes_;
     forgetComparison();
   }
   // `file` is the saved copy (a file whose header is held apart).
   void keepAsSaved(Bytes file) {
-    saved_ = std::move(file);
-    savedIsWorking_ = false;
+    saved_ = std::make_shared<Bytes>(std::move(file));
     forgetComparison();
   }
   // The file as last opened or saved.
-  const Bytes& saved() const { return savedIsWorking_ ? bytes_ : saved_; }
-  // The saved copy becomes the working bytes again (taking its bytes, not
-  // copying them) and is the working bytes until the next change.
+  const Bytes& saved() const {
+    static const Bytes kNone;
+    return saved_ ? *saved_ : kNone;
+  }
+  // The saved copy becomes the working bytes again (shared, not copied).
   void revertToSaved() {
-    if (!savedIsWorking_) {
-      bytes_ = std::move(saved_);
-      Bytes().swap(saved_);
-      savedIsWorking_ = true;
-    }
+    bytes_ = saved_ ? std::const_pointer_cast<Bytes>(saved_) : std::make_shared<Bytes>();
     stamp();
     forgetComparison();
   }
@@ -95,16 +124,16 @@ class ImageBytes {
   // and is never reused, by this image or any other.
   std::uint64_t changeStamp() const { return stamp_; }
 
-  // `header` followed by these bytes equals `file`. The bytes are compared
-  // only when they changed since the last comparison with the same file:
-  // the headers are small and always compared.
+  // `header` followed by these bytes equals `file` (the saved copy or another
+  // baseline). The bytes are compared only when they changed since the last
+  // comparison with the same file; headers are small and always compared.
   bool withHeaderEquals(std::string_view header, std::string_view file) const {
-    if (header.size() + bytes_.size() != file.size()) return false;
+    if (header.size() + bytes_->size() != file.size()) return false;
     if (file.substr(0, header.size()) != header) return false;
-    if (header.empty() && file.data() == bytes_.data()) return true;  // the same bytes
+    if (header.empty() && file.data() == bytes_->data()) return true;  // the same bytes
     if (comparedStamp_ != stamp_ || comparedFile_ != file.data() ||
         comparedOffset_ != header.size()) {
-      comparedSame_ = file.substr(header.size()) == std::string_view(bytes_);
+      comparedSame_ = file.substr(header.size()) == std::string_view(*bytes_);
       comparedStamp_ = stamp_;
       comparedFile_ = file.data();
       comparedOffset_ = header.size();
@@ -114,12 +143,14 @@ class ImageBytes {
   // A file compared before may have been changed in place since.
   void forgetComparison() { comparedFile_ = nullptr; }
 
-  friend bool operator==(const ImageBytes& a, std::string_view b) { return a.bytes_ == b; }
-  friend bool operator==(const ImageBytes& a, const Bytes& b) { return a.bytes_ == b; }
-  friend bool operator==(const ImageBytes& a, const char* b) { return a.bytes_ == b; }
-  friend bool operator==(const ImageBytes& a, const ImageBytes& b) { return a.bytes_ == b.bytes_; }
+  friend bool operator==(const ImageBytes& a, std::string_view b) { return *a.bytes_ == b; }
+  friend bool operator==(const ImageBytes& a, const Bytes& b) { return *a.bytes_ == b; }
+  friend bool operator==(const ImageBytes& a, const char* b) { return *a.bytes_ == b; }
+  friend bool operator==(const ImageBytes& a, const ImageBytes& b) {
+    return *a.bytes_ == *b.bytes_;
+  }
   friend Bytes operator+(const Bytes& header, const ImageBytes& data) {
-    return header + data.bytes_;
+    return header + *data.bytes_;
   }
 
  private:
@@ -128,9 +159,8 @@ class ImageBytes {
     stamp_ = ++last;
   }
 
-  Bytes bytes_;
-  Bytes saved_;
-  bool savedIsWorking_ = false;
+  std::shared_ptr<Bytes> bytes_;  // never null
+  SharedBytesPtr saved_;          // null: nothing saved yet
   std::uint64_t stamp_ = 0;
   mutable std::uint64_t comparedStamp_ = 0;
   mutable const char* comparedFile_ = nullptr;
