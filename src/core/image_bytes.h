@@ -69,8 +69,8 @@ class ImageBytes {
   }
   // Takes bytes that others may hold too (the file as read): they are
   // copied only when first changed.
-  void assignShared(std::shared_ptr<Bytes> bytes) {
-    bytes_ = bytes ? std::move(bytes) : std::make_shared<Bytes>();
+  void assignShared(SharedBytesPtr bytes) {
+    bytes_ = bytes ? std::const_pointer_cast<Bytes>(std::move(bytes)) : std::make_shared<Bytes>();
     stamp();
   }
 
@@ -108,6 +108,8 @@ class ImageBytes {
     saved_ = std::make_shared<Bytes>(std::move(file));
     forgetComparison();
   }
+  // The file as last opened or saved, to be held by others unchanged.
+  SharedBytesPtr savedShared() const { return saved_; }
   // The file as last opened or saved.
   const Bytes& saved() const {
     static const Bytes kNone;

@@ -81,10 +81,14 @@ SaveOutcome SaveToSource(Session& s, const CommitStep& commit) {
 }  // namespace
 
 void OpenImage(Session& s, Bytes file, ImageSource source) {
+  OpenImage(s, std::make_shared<const Bytes>(std::move(file)), std::move(source));
+}
+
+void OpenImage(Session& s, SharedBytesPtr file, ImageSource source) {
   s.Source = std::move(source);
   // The bytes as read are both the working image and its saved copy until
   // the first change.
-  s.Disk.DiskData = std::move(file);
+  s.Disk.DiskData.assignShared(std::move(file));
   s.Disk.DiskData.keepAsSaved();
   AnalyseImage(s);
   KeepDmkBaseline(s);
