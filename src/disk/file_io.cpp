@@ -1,6 +1,7 @@
 #include "disk/file_io.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,6 +82,21 @@ FileResult SizeOfReadableFile(const fs::path& p, std::uint64_t& size) {
   return {true, {}};
 }
 
+// A large buffer about to be filled is better served by large pages where
+// the system offers them on request: far fewer faults as it fills.
+void AskForLargePages(char* start, std::size_t length) {
+#ifdef MADV_HUGEPAGE
+  constexpr std::uintptr_t kLargePage = 2 * 1024 * 1024;
+  if (length < 2 * kLargePage) return;
+  const auto from = (reinterpret_cast<std::uintptr_t>(start) + kLargePage - 1) & ~(kLargePage - 1);
+  const auto to = (reinterpret_cast<std::uintptr_t>(start) + length) & ~(kLargePage - 1);
+  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#else
+  (void)start;
+  (void)length;
+#endif
+}
+
 // Reads up to length bytes of the open file from offset on into the end of
 // out, straight from the file: nothing is written into the buffer before the
 // read fills it. Stops early at the end of the file.
@@ -111,6 +127,7 @@ FileResult AppendFromFile(int fd, const fs::path& p, std::uint64_t offset, std::
   constexpr std::size_t kChunk = 128 * 1024;
   static thread_local char chunk[kChunk];
   out.reserve(out.size() + static_cast<std::size_t>(length));
+  AskForLargePages(out.data() + out.size(), static_cast<std::size_t>(length));
   while (done < length) {
     const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, length - done));
     ssize_t n = ::pread(fd, chunk, want, static_cast<off_t>(offset + done));
