@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench_app.h"
 #include "platform/dir_grid.h"
 
 namespace brindle {
@@ -16,18 +17,7 @@ namespace {
 constexpr int kRows = 1'700;
 constexpr int kColumns = 18;
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "brindle_bench";
-  static char* argv[] = {name, nullptr};
-  // Kept to the end of the process: the benchmark library exits without
-  // unwinding the widgets' world.
-  static QApplication* app = [] {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    return new QApplication(argc, argv);
-  }();
-  return *app;
-}
+using bench::App;
 
 // A grid with the directory's eighteen columns, shown.
 std::unique_ptr<DirGrid> ShownGrid() {

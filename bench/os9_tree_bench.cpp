@@ -40,7 +40,7 @@ void BM_AnalyseOs9HardDiskVolume(benchmark::State& state) {
     std::fill(s.DirEntries.begin(), s.DirEntries.end(), DirEntry{});
     s.Disk.UsedSectors = 0;
     s.Disk.ContinuationCount = 0;
-    records = AnalyseOs9Volume(s);
+    records = AnalyseOs9Volume(s).EntryCount;
     benchmark::DoNotOptimize(records);
   }
   state.counters["records"] = records;

@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(s.Disk.EntryCount >= 0 && s.Disk.EntryCount <= kMaxDirEntries);
   Require(s.DirEntries.size() == static_cast<std::size_t>(kMaxDirEntries));
   Require(s.Disk.FileSystemType >= kDecb && s.Disk.FileSystemType <= kFlex);
-  Require(s.Disk.SavedFile == file);
+  Require(s.Disk.DiskData.saved() == file);
   Require(!IsDirty(s));  // an image just opened holds no unsaved change
   // Opening never changes the bytes: header and sectors are the file again,
   // except for a DMK track image, which is converted.

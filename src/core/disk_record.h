@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/bytes.h"
+#include "core/image_bytes.h"
 
 namespace brindle {
 
@@ -26,8 +27,10 @@ using DateTime = std::int64_t;
 
 struct DiskInfo {
   Bytes ImageHeader;        // container header (VDK header, DMK header) or empty
-  Bytes DiskData;           // the working image, plain 256-byte sectors
-  Bytes SavedFile;          // the whole file as last loaded or saved
+  // The working image, plain 256-byte sectors (changed only through
+  // DiskData.edit() or an assignment), and with it the whole file as last
+  // loaded or saved (DiskData.saved()).
+  ImageBytes DiskData;
   // A DMK image's header and data as converted when it was opened or saved:
   // its change state, since the track file never equals them.
   Bytes DmkBaseline;

@@ -13,6 +13,7 @@
 #include "core/disk_record.h"
 #include "core/language_state.h"
 #include "core/prompter.h"
+#include "core/shared_bytes.h"
 
 namespace brindle {
 
@@ -61,7 +62,7 @@ class Session {
   DiskInfo Disk;
   std::vector<DirEntry> DirEntries;  // always kMaxDirEntries records
   int CurrentEntryIndex = -1;
-  Bytes CurrentFileData;
+  SharedBytes CurrentFileData;  // shares the open image's bytes when it is that file
   std::string CurrentFileType;
   ImageSource Source;
   ImageContainer Container = ImageContainer::Plain;

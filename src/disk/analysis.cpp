@@ -24,7 +24,6 @@ namespace {
 void ClearImageState(Session& s) {
   DiskInfo fresh;
   fresh.DiskData = std::move(s.Disk.DiskData);
-  fresh.SavedFile = std::move(s.Disk.SavedFile);
   fresh.PcFolder = std::move(s.Disk.PcFolder);
   fresh.Sides = s.Disk.Sides;
   fresh.TotalBytes = s.Disk.TotalBytes;

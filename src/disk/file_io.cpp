@@ -1,10 +1,12 @@
 #include "disk/file_io.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -80,27 +82,80 @@ FileResult SizeOfReadableFile(const fs::path& p, std::uint64_t& size) {
   return {true, {}};
 }
 
+// A large buffer about to be filled is better served by large pages where
+// the system offers them on request: far fewer faults as it fills.
+void AskForLargePages(char* start, std::size_t length) {
+#ifdef MADV_HUGEPAGE
+  constexpr std::uintptr_t kLargePage = 2 * 1024 * 1024;
+  if (length < 2 * kLargePage) return;
+  const auto from = (reinterpret_cast<std::uintptr_t>(start) + kLargePage - 1) & ~(kLargePage - 1);
+  const auto to = (reinterpret_cast<std::uintptr_t>(start) + length) & ~(kLargePage - 1);
+  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#else
+  (void)start;
+  (void)length;
+#endif
+}
+
+// Reads up to length bytes of the open file from offset on into the end of
+// out, straight from the file: nothing is written into the buffer before the
+// read fills it. Stops early at the end of the file.
+FileResult AppendFromFile(int fd, const fs::path& p, std::uint64_t offset, std::uint64_t length,
+                          Bytes& out) {
+  std::uint64_t done = 0;
+#if defined(__cpp_lib_string_resize_and_overwrite)
+  FileResult result{true, {}};
+  const std::size_t start = out.size();
+  out.resize_and_overwrite(start + static_cast<std::size_t>(length), [&](char* b, std::size_t) {
+    while (done < length) {
+      ssize_t n = ::pread(fd, b + start + done, static_cast<std::size_t>(length - done),
+                          static_cast<off_t>(offset + done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        result = ErrnoResult("Cannot read", p);
+        break;
+      }
+      if (n == 0) break;
+      done += static_cast<std::uint64_t>(n);
+    }
+    return start + static_cast<std::size_t>(done);
+  });
+  return result;
+#else
+  // Through a buffer small enough to stay in the processor's cache: the copy
+  // out of it costs less than clearing the whole string first.
+  constexpr std::size_t kChunk = 128 * 1024;
+  static thread_local char chunk[kChunk];
+  out.reserve(out.size() + static_cast<std::size_t>(length));
+  AskForLargePages(out.data() + out.size(), static_cast<std::size_t>(length));
+  while (done < length) {
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, length - done));
+    ssize_t n = ::pread(fd, chunk, want, static_cast<off_t>(offset + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return ErrnoResult("Cannot read", p);
+    }
+    if (n == 0) break;
+    out.append(chunk, static_cast<std::size_t>(n));
+    done += static_cast<std::uint64_t>(n);
+  }
+  return {true, {}};
+#endif
+}
+
 // out = length bytes of the file from offset on; where the file ends first
-// the rest stays zero.
+// the rest reads as zeros.
 FileResult ReadRange(const fs::path& p, std::uint64_t offset, std::uint64_t length, Bytes& out) {
-  out.assign(static_cast<std::size_t>(length), '\0');
+  out.clear();
   Fd fd(::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (fd.get() < 0) return ErrnoResult("Cannot open", p);
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return ErrnoResult("Cannot read", p);
   if (IsSpecialFile(st.st_mode)) return SpecialFileResult(p);
-  std::uint64_t done = 0;
-  while (done < length) {
-    ssize_t n = ::pread(fd.get(), out.data() + done, static_cast<std::size_t>(length - done),
-                        static_cast<off_t>(offset + done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return ErrnoResult("Cannot read", p);
-    }
-    if (n == 0) break;  // the end of the file: the rest reads as zeros
-    done += static_cast<std::uint64_t>(n);
-  }
-  return {true, {}};
+  const FileResult read = AppendFromFile(fd.get(), p, offset, length, out);
+  if (!read) return read;
+  out.resize(static_cast<std::size_t>(length), '\0');  // the end of the file: the rest is zeros
+  return read;
 }
 
 // Applies the name rule of the program's paths to the last component only

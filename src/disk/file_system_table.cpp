@@ -54,7 +54,7 @@ void DecbEdited(Session& s, int index) {
   if (index >= decb::kMaxEntries) return;
   const Bytes entry = BuildDecbEntry(e);
   const std::size_t at = decb::EntryOffset(index);
-  if (at + entry.size() <= s.Disk.DiskData.size()) s.Disk.DiskData.replace(at, entry.size(), entry);
+  if (at + entry.size() <= s.Disk.DiskData.size()) s.Disk.DiskData.edit().replace(at, entry.size(), entry);
 }
 
 constexpr PutOperations kDecbPut = {

@@ -130,11 +130,18 @@ int PreviewPanel::widthIndex() const {
 }
 
 void PreviewPanel::takeFreshCopy(int fileType) {
-  Bytes text = session_.CurrentFileData;
-  HighBitTextToCr(text);  // converts the preview's copy only
-  if (ShowsConvertedBasic(fileType, basicView(), text)) {
-    text = ConvertBasicAuto(text, (FileSystemOf(session_).CocoBasic ? BasicDialect::Coco : BasicDialect::Dragon),
-                            session_.prompter(), BasicMessagesOf(session_));
+  // The current file's own bytes unless the preview turns them into text:
+  // a conversion works on a copy, never on the file.
+  SharedBytesPtr text = session_.CurrentFileData.shared();
+  if (IsHighBitText(*text)) {
+    Bytes plain = *text;
+    HighBitTextToCr(plain);
+    text = std::make_shared<const Bytes>(std::move(plain));
+  }
+  if (ShowsConvertedBasic(fileType, basicView(), *text)) {
+    Bytes listing = *text;
+    text = std::make_shared<const Bytes>(ConvertBasicAuto(listing, (FileSystemOf(session_).CocoBasic ? BasicDialect::Coco : BasicDialect::Dragon),
+                            session_.prompter(), BasicMessagesOf(session_)));
   }
   rows_.reset();
   previewText_ = std::move(text);
@@ -144,7 +151,7 @@ void PreviewPanel::ShowPreview(bool reset, std::optional<int> fileType) {
   PixelCanvas& canvas = archivo_->canvas();
   canvas.clear();
   archivo_->present();
-  const Bytes& data = session_.CurrentFileData;
+  const Bytes& data = session_.CurrentFileData.bytes();
   if (data.empty()) return;  // the caption keeps its text
   propiedades_->setText(ToQString(PreviewCaption(data)));
   if (busy_) return;
@@ -177,7 +184,7 @@ void PreviewPanel::ShowPreview(bool reset, std::optional<int> fileType) {
   if (plan.Picture) {
     pictureRows = PreviewRows(std::string_view(data).substr(kPicturePreambleSize), plan.Cutting);
   } else {
-    if (!rows_ || !(rows_->cutting() == plan.Cutting)) rows_.emplace(previewText_, plan.Cutting);
+    if (!rows_ || !(rows_->cutting() == plan.Cutting)) rows_.emplace(*previewText_, plan.Cutting);
     rows = &*rows_;
   }
 

@@ -28,11 +28,13 @@
 
 #include <QWidget>
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/bytes.h"
+#include "core/image_bytes.h"
 #include "view/preview_model.h"
 
 class QComboBox;
@@ -99,7 +101,7 @@ class PreviewPanel : public QWidget {
   QScrollBar* verticalScroll() const { return vScrollA_; }
   QScrollBar* horizontalScroll() const { return hScrollA_; }
   // What the rows are cut from (the converted copy of the current file).
-  const Bytes& previewText() const { return previewText_; }
+  const Bytes& previewText() const { return *previewText_; }
 
  private:
   void ShowPreview(bool reset, std::optional<int> fileType);
@@ -112,7 +114,8 @@ class PreviewPanel : public QWidget {
   Session& session_;
   bool busy_ = false;
   int previewMode_ = kBasicFile;
-  Bytes previewText_;
+  // The current file's bytes, or the text the preview made of them.
+  SharedBytesPtr previewText_ = std::make_shared<const Bytes>();
   std::optional<PreviewRows> rows_;  // previewText_ cut, while its cutting holds
 
   DrawingArea* archivo_ = nullptr;

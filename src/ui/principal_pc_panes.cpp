@@ -24,14 +24,14 @@ void Principal::openPcFile(const QString& path, const QString& name) {
   // A file that could not be read (a FIFO, a device, a denied access: each
   // reported) is neither previewed nor opened.
   if (!loaded) return;
-  session_.CurrentFileData = read;
+  // The preview, the current file and the image share the bytes as read:
+  // none of them changes bytes another holds.
+  session_.CurrentFileData = std::move(read);
   session_.CurrentFileType = IsBasicName(name) ? "0" : "2";
   ShowPreview(true, IsBasicName(name) ? 0 : 2);
 
   if (!IsImageName(name)) return;
-  // The size test and the image use the bytes as read: the preview may turn
-  // its own copy into plain text, never the image.
-  if (static_cast<qint64>(read.size()) < kSmallestImage) {
+  if (static_cast<qint64>(session_.CurrentFileData.size()) < kSmallestImage) {
     prompter().ok(std::string(Tr(session_.Language, "Virtual disk too small to read its directory",
                                  "Disco Virtual muy peque\xF1o, como para leer el Directorio")));
     return;
@@ -46,7 +46,7 @@ void Principal::openPcFile(const QString& path, const QString& name) {
   session_.Disk.PcFolder = pcBrowser_->currentFolder().toStdString();
   directory_->setImagePath(path);
   directory_->clearSortState();
-  OpenImage(session_, std::move(read), loaded.Source);
+  OpenImage(session_, session_.CurrentFileData.shared(), loaded.Source);
   showImage();
 }
 
@@ -57,7 +57,7 @@ void Principal::showOpenImageAgain() {
   const QString path = directory_->imagePath();
   if (path.isEmpty()) return;
   pcBrowser_->showChosenFile(path);
-  session_.CurrentFileData = session_.Disk.SavedFile;
+  session_.CurrentFileData.share(session_.Disk.DiskData.savedShared());
   session_.CurrentFileType = "2";
   ShowPreview(true, 2);
 }

@@ -111,7 +111,7 @@ bool ConfirmExit(Session& s) {
 }
 
 bool RevertAfterAsking(Session& s) {
-  if (s.Source.Path.empty() && s.Disk.SavedFile.empty()) return false;
+  if (s.Source.Path.empty() && s.Disk.DiskData.saved().empty()) return false;
   if (IsDirty(s) &&
       !s.prompter().yesNo(Tr(s.Language,
                              "The open image has unsaved changes; read it again and lose them?",

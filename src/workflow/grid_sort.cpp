@@ -106,7 +106,7 @@ void WriteDirectoryFromGrid(Session& s, const std::vector<int>& order) {
   if (s.Disk.FileSystemType != kDecb) return;
   const int n = std::min(s.Disk.EntryCount, static_cast<int>(decb::kMaxEntries));
   if (!IsPermutation(order, n)) return;
-  Bytes& data = s.Disk.DiskData;
+  Bytes& data = s.Disk.DiskData.edit();
   if (data.size() < decb::EntryOffset(n)) return;
   const Bytes old(data.begin() + static_cast<std::ptrdiff_t>(decb::EntryOffset(0)),
                   data.begin() + static_cast<std::ptrdiff_t>(decb::EntryOffset(n)));

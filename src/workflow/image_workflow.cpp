@@ -18,23 +18,29 @@ bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
   return !a.empty() && !b.empty() && std::filesystem::equivalent(a, b, ec);
 }
 
-// Header and data, as they would be written to a file, equal `file`.
-bool ImageEquals(const DiskInfo& d, const Bytes& file) {
-  const std::size_t header = d.ImageHeader.size();
-  return header + d.DiskData.size() == file.size() &&
-         file.compare(0, header, d.ImageHeader) == 0 &&
-         file.compare(header, std::string::npos, d.DiskData) == 0;
+// The bytes of the file an image is written to: the data alone (without a
+// header, or as plain sectors), or the header and data put together in
+// withHeader.
+std::string_view FileImage(const Session& s, bool plainSectors, Bytes& withHeader) {
+  if (plainSectors || s.Disk.ImageHeader.empty()) return s.Disk.DiskData;
+  withHeader = s.Disk.ImageHeader + s.Disk.DiskData;
+  return withHeader;
 }
 
 // After an analysis or a save: what IsDirty compares a DMK image with.
 void KeepDmkBaseline(Session& s) {
   s.Disk.DmkBaseline.clear();
   if (IsDmkImage(s)) s.Disk.DmkBaseline = s.Disk.ImageHeader + s.Disk.DiskData;
+  s.Disk.DiskData.forgetComparison();
 }
 
-// The image is now its own saved copy.
+// The image is now its own saved copy: `written` is the header and data as
+// written, kept apart only when there is a header.
 void MarkSaved(Session& s, Bytes written) {
-  s.Disk.SavedFile = std::move(written);
+  if (s.Disk.ImageHeader.empty())
+    s.Disk.DiskData.keepAsSaved();
+  else
+    s.Disk.DiskData.keepAsSaved(std::move(written));
   s.Disk.RecordsChanged = false;
   KeepDmkBaseline(s);
 }
@@ -64,20 +70,26 @@ SaveOutcome SaveToSource(Session& s, const CommitStep& commit) {
   // Refused before the commit, so that a refused save changes nothing.
   if (IsDmkImage(s) && !s.Source.IsPartOfHardDisk) return Refuse(s, kDmkRefusal);
   if (!Commit(s, commit, o)) return o;
-  Bytes image = s.Disk.ImageHeader + s.Disk.DiskData;
-  const FileResult w = SaveImageToSource(s, image);
+  Bytes withHeader;
+  const FileResult w = SaveImageToSource(s, FileImage(s, false, withHeader));
   o.Written = w.Ok;
   o.Error = w.Error;
-  if (w.Ok) MarkSaved(s, std::move(image));
+  if (w.Ok) MarkSaved(s, std::move(withHeader));
   return o;
 }
 
 }  // namespace
 
 void OpenImage(Session& s, Bytes file, ImageSource source) {
+  OpenImage(s, std::make_shared<const Bytes>(std::move(file)), std::move(source));
+}
+
+void OpenImage(Session& s, SharedBytesPtr file, ImageSource source) {
   s.Source = std::move(source);
-  s.Disk.DiskData = file;
-  s.Disk.SavedFile = std::move(file);
+  // The bytes as read are both the working image and its saved copy until
+  // the first change.
+  s.Disk.DiskData.assignShared(std::move(file));
+  s.Disk.DiskData.keepAsSaved();
   AnalyseImage(s);
   KeepDmkBaseline(s);
 }
@@ -93,7 +105,9 @@ bool OpenImageFile(Session& s, const std::filesystem::path& path) {
 
 bool IsDirty(const Session& s) {
   if (s.Disk.RecordsChanged) return true;
-  return !ImageEquals(s.Disk, IsDmkImage(s) ? s.Disk.DmkBaseline : s.Disk.SavedFile);
+  // Compared byte by byte only when the bytes changed since the last time.
+  return !s.Disk.DiskData.withHeaderEquals(
+      s.Disk.ImageHeader, IsDmkImage(s) ? s.Disk.DmkBaseline : s.Disk.DiskData.saved());
 }
 
 bool IsDmkImage(const Session& s) { return s.Container == ImageContainer::Dmk; }
@@ -117,7 +131,8 @@ SaveOutcome SaveImageTo(Session& s, const std::filesystem::path& target, const C
   SaveOutcome o;
   if (!Commit(s, commit, o)) return o;
   // A DMK image is written as the plain sectors it was read into.
-  Bytes image = dmk ? s.Disk.DiskData : s.Disk.ImageHeader + s.Disk.DiskData;
+  Bytes withHeader;
+  const std::string_view image = FileImage(s, dmk, withHeader);
   const FileResult w =
       deniedAccess == DeniedAccess::AskToRetry
           ? RunWithAccessRetry(s, [&] { return WriteFileAtomically(target, image); })
@@ -131,13 +146,13 @@ SaveOutcome SaveImageTo(Session& s, const std::filesystem::path& target, const C
   }
   s.Source = ImageSource{target, 0, image.size(), false};
   s.Disk.PcFolder = target.parent_path().string();
-  MarkSaved(s, std::move(image));
+  MarkSaved(s, std::move(withHeader));
   return o;
 }
 
 bool RevertImage(Session& s) {
-  if (s.Source.Path.empty() && s.Disk.SavedFile.empty()) return false;
-  s.Disk.DiskData = s.Disk.SavedFile;
+  if (s.Source.Path.empty() && s.Disk.DiskData.saved().empty()) return false;
+  s.Disk.DiskData.revertToSaved();
   s.Disk.ImageHeader.clear();
   AnalyseImage(s);
   s.Disk.RecordsChanged = false;

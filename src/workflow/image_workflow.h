@@ -23,6 +23,9 @@ namespace brindle {
 // read) the working image and analyses it; `source` says where it came from,
 // so that Save writes it back there.
 void OpenImage(Session& s, Bytes file, ImageSource source = {});
+// The same, for bytes others hold too (the current file): they are shared
+// until the image first changes.
+void OpenImage(Session& s, SharedBytesPtr file, ImageSource source = {});
 
 // Reads the file at path as the PC file list does (a hard-disk file asks
 // which drive; a failure is reported) and opens it. False when it could not

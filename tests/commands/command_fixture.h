@@ -115,7 +115,7 @@ class CommandTest : public ::testing::Test {
   // A small open image (the bytes only need to be there) with live records
   // of these names and contents.
   void openImage(const std::vector<std::pair<std::string, Bytes>>& files, int fileSystem = kDecb) {
-    session.Disk.DiskData.assign(161280, '\xFF');
+    session.Disk.DiskData.edit().assign(161280, '\xFF');
     session.Disk.FileSystemType = fileSystem;
     session.Disk.SectorsPerTrack = 18;
     session.Disk.PcFolder = (dir.path() / "image-folder").string();

@@ -197,7 +197,7 @@ TEST_F(ImageCommandTest, APcFileWithoutANamePartIsStoredOnlyUnderANameTheUserGiv
 }
 
 TEST_F(ImageCommandTest, AnImageThatTakesNoFilesSaysSoOnceForTheWholeSelection) {
-  session.Disk.DiskData.assign(161280, '\0');
+  session.Disk.DiskData.edit().assign(161280, '\0');
   session.Disk.FileSystemType = kOs9;
   session.Disk.PcFolder = dir.path().string();
   CommandRunner runner(session, host, launcher, DiskImageWriters());

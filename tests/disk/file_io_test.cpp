@@ -130,6 +130,42 @@ TEST(HardDisk, OnlyFilesLargerThanTheThresholdAreHardDisks) {
   EXPECT_EQ(data, Bytes(kHardDiskDriveBytes, '\0'));  // one byte of the drive, the rest zeros
 }
 
+// Every byte lands where it belongs, whatever the size of the file and
+// wherever the read is cut into pieces; a drive the file ends inside reads
+// as its bytes followed by zeros.
+TEST(ReadFile, BytesArriveWholeAndInOrder) {
+  TempDir dir;
+  auto noise = [](std::size_t n) {
+    Bytes b(n, '\0');
+    unsigned x = 12345;
+    for (char& c : b) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 16);
+    return b;
+  };
+  for (std::size_t size : {1u, 255u, 131'071u, 131'072u, 131'073u, 300'001u}) {
+    SCOPED_TRACE(size);
+    const Bytes written = noise(size);
+    WriteAll(dir / "file.bin", written);
+    ScriptedPrompter p;
+    Session s(p);
+    std::string path = (dir / "file.bin").string();
+    Bytes data = "stale";
+    ASSERT_TRUE(LoadOrSaveFile(s, "A", path, data).Ok);
+    EXPECT_TRUE(data == written);
+  }
+  const Bytes drive = noise(100'000);  // the file ends inside drive 1
+  auto hd = dir / "hd.img";
+  MakeSparseFile(hd, DriveOffset(1) + drive.size(), {{DriveOffset(1), drive}});
+  ScriptedPrompter p;
+  p.expectInput(kDriveQuestion, "1");
+  Session s(p);
+  std::string path = hd.string();
+  Bytes data;
+  ASSERT_TRUE(LoadOrSaveFile(s, "A", path, data).Ok);
+  ASSERT_EQ(data.size(), kHardDiskDriveBytes);
+  EXPECT_TRUE(data.substr(0, drive.size()) == drive);
+  EXPECT_EQ(data.find_first_not_of('\0', drive.size()), std::string::npos);
+}
+
 TEST(ReadFile, FailedReadReportsAndLeavesNoStaleBytes) {
   TempDir dir;
   for (const fs::path& missing : {dir / "gone.dsk", dir / "no" / "such" / "folder.dsk"}) {

@@ -400,7 +400,7 @@ TEST_F(LanguageHelpMenusTest, EveryEnabledMenuEntryDoesSomething) {
     ASSERT_TRUE(w.pcBrowser()->showFolder(folder()));
     if (withImage) {
       ASSERT_TRUE(w.pcBrowser()->selectFile("GAME.DSK"));
-      w.session().Disk.DiskData[kChangedByte] ^= 1;  // a change, so that Save and ReOpen work
+      w.session().Disk.DiskData.edit()[kChangedByte] ^= 1;  // a change, so that Save and ReOpen work
       w.RefreshDirtyState();
     }
     w.show();
@@ -437,7 +437,7 @@ TEST_F(LanguageHelpMenusTest, EveryEnabledMenuEntryDoesSomething) {
             ReadAll(files / "GAME.DSK") != saved || IsDirty(w.session()) != dirty;
         EXPECT_TRUE(didSomething);
         if (withImage && !IsDirty(w.session())) {
-          w.session().Disk.DiskData[kChangedByte] ^= 1;  // changed again for the next entry
+          w.session().Disk.DiskData.edit()[kChangedByte] ^= 1;  // changed again for the next entry
           w.RefreshDirtyState();
         }
       }

@@ -256,7 +256,7 @@ TEST_F(PreviewPanelTest, PicturesAreReadFromTheCurrentFile) {
   EXPECT_EQ(panel.verticalScroll()->maximum(), 0);
 
   // The bytes change in place (as after painting): a redraw shows them.
-  session.CurrentFileData.replace(5, 32, Bytes(32, '\x55'));
+  session.CurrentFileData.edit().replace(5, 32, Bytes(32, '\x55'));
   panel.redraw();
   EXPECT_EQ(c.pixel(1, 0), (Rgb{255, 0, 0}));
 
@@ -304,7 +304,7 @@ TEST_F(PreviewPanelTest, AnEmptyFileClearsTheAreaAndKeepsTheCaption) {
   session.CurrentFileData = B({0x00, 0x01});
   panel.showPreview(2);
   ASSERT_EQ(caption(), "COCO BIN");
-  session.CurrentFileData.clear();
+  session.CurrentFileData.edit().clear();
   panel.showPreview(2);
   EXPECT_TRUE(AreaIsBlank());
   EXPECT_EQ(caption(), "COCO BIN");

@@ -88,8 +88,32 @@ TEST_F(PrincipalPreviewTest, BitSevenTextIsConvertedForThePreviewOnly) {
   ASSERT_TRUE(w->pcBrowser()->selectFile("EF.DSK"));
   EXPECT_EQ(w->session().CurrentFileData, image);
   EXPECT_EQ(w->session().Disk.DiskData, image);
-  EXPECT_EQ(w->session().Disk.SavedFile, image);
+  EXPECT_EQ(w->session().Disk.DiskData.saved(), image);
   EXPECT_FALSE(IsDirty(w->session()));
+}
+
+// An image clicked in the file list is held once: the preview, the current
+// file and the image share the bytes as read, and a change to the image
+// leaves the other two as they were.
+TEST_F(PrincipalPreviewTest, AClickedImageIsHeldOnceUntilItChanges) {
+  const Bytes image = DecbImageBuilder().image();
+  WriteAll(files / "GAME.DSK", image);
+  auto w = shown();
+  ASSERT_TRUE(w->pcBrowser()->selectFile("GAME.DSK"));
+  Session& s = w->session();
+  EXPECT_EQ(s.CurrentFileData.data(), s.Disk.DiskData.data());
+  EXPECT_EQ(w->preview()->previewText().data(), s.Disk.DiskData.data());
+  EXPECT_EQ(s.Disk.DiskData.saved().data(), s.Disk.DiskData.data());
+
+  s.Disk.DiskData.edit()[0] ^= 1;
+  EXPECT_TRUE(IsDirty(s));
+  EXPECT_EQ(s.CurrentFileData, image);
+  EXPECT_EQ(w->preview()->previewText(), image);
+  EXPECT_EQ(s.Disk.DiskData.saved(), image);
+  // And a change to the current file leaves the image and the preview.
+  s.CurrentFileData.edit()[1] ^= 1;
+  EXPECT_EQ(w->preview()->previewText(), image);
+  EXPECT_EQ(s.Disk.DiskData.saved(), image);
 }
 
 TEST_F(PrincipalPreviewTest, ViewFromTheGridShowsTheRecord) {

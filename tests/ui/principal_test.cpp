@@ -232,13 +232,13 @@ TEST_F(PrincipalTest, UnsavedChangesAreNeverDroppedWithoutAsking) {
   EXPECT_FALSE(IsDirty(s));
   EXPECT_EQ(w->directory()->grid()->backgroundColor(), QColor(255, 255, 255));
 
-  s.Disk.DiskData[100] ^= 1;
+  s.Disk.DiskData.edit()[100] ^= 1;
   w->RefreshDirtyState();
   EXPECT_TRUE(IsDirty(s));
   EXPECT_EQ(w->directory()->grid()->backgroundColor(), QColor(255, 255, 0));
   EXPECT_TRUE(w->menuEntryEnabled("FilesMenu", 3));
   EXPECT_TRUE(w->menuEntryEnabled("FilesMenu", 5));
-  s.Disk.DiskData[100] ^= 1;
+  s.Disk.DiskData.edit()[100] ^= 1;
   w->RefreshDirtyState();
   EXPECT_FALSE(IsDirty(s));
 
@@ -257,7 +257,7 @@ TEST_F(PrincipalTest, UnsavedChangesAreNeverDroppedWithoutAsking) {
   EXPECT_FALSE(s.Disk.RecordsChanged);
 
   // Closing with changes asks as well; Cancel keeps the window open.
-  s.Disk.DiskData[0] ^= 1;
+  s.Disk.DiskData.edit()[0] ^= 1;
   prompter.expectOkCancel("unsaved changes; close and lose them?", false);
   EXPECT_FALSE(w->close());
   EXPECT_EQ(ReadAll(config.ini()).find("ArchivoActual=" + files.path().string()),
@@ -450,10 +450,10 @@ TEST_F(PrincipalTest, AFreshlyOpenedDmkImageHasNoUnsavedChanges) {
   ASSERT_TRUE(w->pcBrowser()->selectFile("T.DMK"));
   ASSERT_EQ(w->session().Container, ImageContainer::Dmk);
   EXPECT_FALSE(IsDirty(w->session()));
-  w->session().Disk.DiskData[5] ^= 1;
+  w->session().Disk.DiskData.edit()[5] ^= 1;
   w->RefreshDirtyState();
   EXPECT_TRUE(IsDirty(w->session()));
-  w->session().Disk.DiskData[5] ^= 1;
+  w->session().Disk.DiskData.edit()[5] ^= 1;
   w->RefreshDirtyState();
   EXPECT_FALSE(IsDirty(w->session()));
   ASSERT_TRUE(w->pcBrowser()->selectFile("B.DSK"));  // no question
@@ -505,7 +505,7 @@ TEST_F(PrincipalTest, AnImageIsOpenedWithTheBytesAsRead) {
   WriteAll(files / "EF.DSK", image);
   auto w = started();
   ASSERT_TRUE(w->pcBrowser()->selectFile("EF.DSK"));
-  EXPECT_EQ(w->session().Disk.SavedFile, image);
+  EXPECT_EQ(w->session().Disk.DiskData.saved(), image);
   EXPECT_EQ(w->session().Disk.DiskData, image);
 }
 

@@ -73,7 +73,7 @@ class PrincipalWindowTest : public test::WindowTest {
 
   // Makes an unsaved change to the open image.
   static void Change(Principal& w) {
-    w.session().Disk.DiskData[0] = static_cast<char>(w.session().Disk.DiskData[0] ^ 1);
+    w.session().Disk.DiskData.edit()[0] = static_cast<char>(w.session().Disk.DiskData.edit()[0] ^ 1);
     w.RefreshDirtyState();
     ASSERT_TRUE(IsDirty(w.session()));
   }

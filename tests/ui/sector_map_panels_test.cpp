@@ -87,7 +87,7 @@ TEST_F(SectorMapTest, YesToTheBitmapReportOpensTheBitmapEditor) {
   WriteAll(files / "A.DSK", image);
   WriteAll(files / "B.DSK", image);
   editBitmap = [](Session& s, QWidget*) {
-    s.Disk.DiskData[kBit] &= ~0x01;
+    s.Disk.DiskData.edit()[kBit] &= ~0x01;
     return true;
   };
   auto w = started();
@@ -114,7 +114,7 @@ TEST_F(SectorMapTest, ALargeImageScrollsTheMapInsteadOfGrowingTheWindow) {
   Session& s = w->session();
   ASSERT_TRUE(w->pcBrowser()->selectFile("BIG.DSK"));
   s.Disk.Tracks = 2000;
-  s.Disk.DiskData.resize(2000 * 18 * 256);
+  s.Disk.DiskData.edit().resize(2000 * 18 * 256);
   w->diskMap()->drawMap(-1);
   EXPECT_EQ(w->diskMap()->canvas().height(), 200 * 12 + 1);
   EXPECT_LE(w->height(), before);

@@ -41,9 +41,9 @@ class DecbMap : public ::testing::Test {
     s.Disk.Tracks = 35;
     s.Disk.SectorsPerTrack = 18;
     s.Disk.DiskData = Bytes(35 * 18 * 256, '\0');
-    for (int g = 0; g < 68; ++g) s.Disk.DiskData[78592 + g] = static_cast<char>(g);
-    s.Disk.DiskData[78592 + 3] = '\xFF';  // used by C but marked free
-    s.Disk.DiskData[78592 + 5] = '\xFF';  // free
+    for (int g = 0; g < 68; ++g) s.Disk.DiskData.edit()[78592 + g] = static_cast<char>(g);
+    s.Disk.DiskData.edit()[78592 + 3] = '\xFF';  // used by C but marked free
+    s.Disk.DiskData.edit()[78592 + 5] = '\xFF';  // free
     s.DirEntries[0] = Record(Bytes("\x00\x01", 2));  // A
     s.DirEntries[1] = Record(Bytes("\x01\x02", 2));  // B shares granule 1
     s.DirEntries[2] = Record(Bytes("\x03", 1));      // C
@@ -86,7 +86,7 @@ TEST_F(DecbMap, TheSelectedFileAndItsFreeGranule) {
 }
 
 TEST_F(DecbMap, AShortTableIsNotShown) {
-  s.Disk.DiskData.resize(78600);
+  s.Disk.DiskData.edit().resize(78600);
   const auto table = DrawDiskMap(c, s, -1);
   ASSERT_TRUE(table);
   EXPECT_EQ(*table, "");
@@ -94,7 +94,7 @@ TEST_F(DecbMap, AShortTableIsNotShown) {
   EXPECT_EQ(At(c, 2, 10), kWhite);
   EXPECT_EQ(At(c, 0, 1), kMapFile);
 
-  s.Disk.DiskData.clear();
+  s.Disk.DiskData.edit().clear();
   EXPECT_FALSE(DrawDiskMap(c, s, -1));
 }
 

@@ -66,7 +66,7 @@ struct RecordingCommit {
   CommitStep step() {
     return [this](Session& s) {
       ++Runs;
-      s.Disk.DiskData[100] = 'C';
+      s.Disk.DiskData.edit()[100] = 'C';
       return CommitOutcome{true, {}};
     };
   }
@@ -178,7 +178,7 @@ TEST(FileMenuSave, CommitsThenWritesAndTheImageCountsAsSaved) {
   ScriptedPrompter prompter;
   Session s(prompter);
   Open(s, dir / "disk.dsk");
-  s.Disk.DiskData[kFirstNameByte] = 'J';
+  s.Disk.DiskData.edit()[kFirstNameByte] = 'J';
   ASSERT_TRUE(IsDirty(s));
 
   RecordingCommit commit;
@@ -187,7 +187,7 @@ TEST(FileMenuSave, CommitsThenWritesAndTheImageCountsAsSaved) {
   const Bytes onDisk = ReadAll(dir / "disk.dsk");
   EXPECT_EQ(onDisk[kFirstNameByte], 'J');
   EXPECT_EQ(onDisk[100], 'C');  // the commit ran before the write
-  EXPECT_EQ(s.Disk.SavedFile, onDisk);
+  EXPECT_EQ(s.Disk.DiskData.saved(), onDisk);
   EXPECT_FALSE(IsDirty(s));
 }
 
@@ -202,7 +202,7 @@ TEST(FileMenuSave, VdkHeaderIsWrittenInFrontOfTheSectors) {
   Open(s, dir / "disk.vdk");
   ASSERT_EQ(s.Disk.ImageHeader.size(), 12u);
   ASSERT_FALSE(IsDirty(s));
-  s.Disk.DiskData[0] = 'x';
+  s.Disk.DiskData.edit()[0] = 'x';
   ASSERT_TRUE(SaveImage(s, {}));
   Bytes expected = blank;
   expected[12] = 'x';
@@ -216,15 +216,15 @@ TEST(FileMenuSave, FailedWriteIsReportedAndTheImageStaysUnsaved) {
   ScriptedPrompter prompter;
   Session s(prompter);
   Open(s, dir / "sub" / "disk.dsk");
-  const Bytes saved = s.Disk.SavedFile;
-  s.Disk.DiskData[kFirstNameByte] = 'J';
+  const Bytes saved = s.Disk.DiskData.saved();
+  s.Disk.DiskData.edit()[kFirstNameByte] = 'J';
 
   // The folder is gone and a file stands in its place.
   fs::remove_all(dir / "sub");
   WriteAll(dir / "sub", "not a folder");
   prompter.expectOk("Error!!!");
   EXPECT_FALSE(SaveImage(s, {}));
-  EXPECT_EQ(s.Disk.SavedFile, saved);
+  EXPECT_EQ(s.Disk.DiskData.saved(), saved);
   EXPECT_TRUE(IsDirty(s));
   EXPECT_EQ(ReadAll(dir / "sub"), "not a folder");
 }
@@ -254,7 +254,7 @@ TEST(FileMenuSave, FailedWriteLeavesTheOldImageAsItWas) {
   ScriptedPrompter prompter;
   Session s(prompter);
   Open(s, dir / "sub" / "disk.dsk");
-  s.Disk.DiskData[kFirstNameByte] = 'J';
+  s.Disk.DiskData.edit()[kFirstNameByte] = 'J';
 
   LockedFolder lock(dir / "sub");
   if (!lock.locked()) GTEST_SKIP() << "chattr +i is not available here";
@@ -296,11 +296,12 @@ TEST(FileMenuSave, ThroughALinkTheLinkedFileGetsTheImage) {
       Open(s, dir / "disk.dsk");
       if (how == How::HardDiskPart) {
         s.Source = ImageSource{dir / "disk.dsk", offset, original.size(), true};
-        s.Disk.DiskData = s.Disk.SavedFile = original;
+        s.Disk.DiskData = original;
+        s.Disk.DiskData.keepAsSaved();
         AnalyseImage(s);
       }
     }
-    s.Disk.DiskData[kFirstNameByte] = 'J';
+    s.Disk.DiskData.edit()[kFirstNameByte] = 'J';
     Bytes expected = original;
     expected[kFirstNameByte] = 'J';
     if (how == How::SaveAs)
@@ -342,8 +343,8 @@ TEST(FileMenuSave, AnImageTheUserMayNotWriteIsRefusedAndStaysUnsaved) {
     ScriptedPrompter prompter;
     Session s(prompter);
     Open(s, dir / "disk.dsk");
-    s.Disk.DiskData[kFirstNameByte] = 'J';
-    const Bytes saved = s.Disk.SavedFile;
+    s.Disk.DiskData.edit()[kFirstNameByte] = 'J';
+    const Bytes saved = s.Disk.DiskData.saved();
 
     std::optional<AccessCheckAnswer> denied;
     if (asked)
@@ -356,7 +357,7 @@ TEST(FileMenuSave, AnImageTheUserMayNotWriteIsRefusedAndStaysUnsaved) {
     EXPECT_TRUE(prompter.done());
     EXPECT_EQ(ReadAll(dir / "disk.dsk"), original);
     if (!asked) EXPECT_EQ(ModeOf(dir / "disk.dsk"), 0444u);
-    EXPECT_EQ(s.Disk.SavedFile, saved);
+    EXPECT_EQ(s.Disk.DiskData.saved(), saved);
     EXPECT_TRUE(IsDirty(s));
     int entries = 0;
     for ([[maybe_unused]] auto& e : fs::directory_iterator(dir.path())) ++entries;
@@ -375,7 +376,7 @@ TEST(FileMenuSave, HardDiskDriveIsWrittenBackInPlace) {
   Session s(prompter);
   const Bytes part = DecbWithOneFile();
   s.Disk.DiskData = part;
-  s.Disk.SavedFile = Bytes(drive, 'b');
+  s.Disk.DiskData.keepAsSaved(Bytes(drive, 'b'));
   s.Source = ImageSource{dir / "hard.vhd", drive, drive, true};
   AnalyseImage(s);
   ASSERT_TRUE(SaveImage(s, {}));
@@ -383,14 +384,14 @@ TEST(FileMenuSave, HardDiskDriveIsWrittenBackInPlace) {
   Bytes expected = hardDisk;
   expected.replace(drive, drive, part);
   EXPECT_EQ(ReadAll(dir / "hard.vhd"), expected);
-  EXPECT_EQ(s.Disk.SavedFile, part);
+  EXPECT_EQ(s.Disk.DiskData.saved(), part);
 }
 
 // A session holding an image converted from a DMK file.
 void OpenAsDmk(Session& s, const fs::path& p) {
   WriteAll(p, "the DMK file");
   s.Disk.DiskData = DecbWithOneFile();
-  s.Disk.SavedFile = "the DMK file";
+  s.Disk.DiskData.keepAsSaved("the DMK file");
   s.Source = ImageSource{p, 0, 12, false};
   AnalyseImage(s);
   s.Disk.ImageHeader = Bytes(16, '\0');
@@ -462,7 +463,7 @@ TEST(FileMenuSaveAs, WritesTheImageToTheNewFileWhichItThenBelongsTo) {
   ScriptedPrompter prompter;
   Session s(prompter);
   Open(s, dir / "disk.dsk");
-  s.Disk.DiskData[kFirstNameByte] = 'J';
+  s.Disk.DiskData.edit()[kFirstNameByte] = 'J';
 
   FakeFileDialogs dialogs;
   dialogs.expectSave(dir / "copy");
@@ -475,7 +476,7 @@ TEST(FileMenuSaveAs, WritesTheImageToTheNewFileWhichItThenBelongsTo) {
   EXPECT_EQ(written[100], 'C');
   EXPECT_EQ(ReadAll(dir / "disk.dsk"), DecbWithOneFile());  // the old file is untouched
   EXPECT_EQ(s.Source.Path, dir / "copy.DSK");
-  EXPECT_EQ(s.Disk.SavedFile, written);
+  EXPECT_EQ(s.Disk.DiskData.saved(), written);
   EXPECT_FALSE(IsDirty(s));
 
   const FileDialogRequest& r = dialogs.requests().at(0);
@@ -490,7 +491,7 @@ TEST(FileMenuSaveAs, CancelChangesNothing) {
   ScriptedPrompter prompter;
   Session s(prompter);
   Open(s, dir / "disk.dsk");
-  s.Disk.DiskData[kFirstNameByte] = 'J';
+  s.Disk.DiskData.edit()[kFirstNameByte] = 'J';
   const Bytes working = s.Disk.DiskData;
   FakeFileDialogs dialogs;
   dialogs.expectSaveCancel();
@@ -507,9 +508,9 @@ TEST(FileMenuSaveAs, ACommitThatRefusesStopsSaveAndSaveAs) {
   ScriptedPrompter prompter;
   Session s(prompter);
   Open(s, dir / "disk.dsk");
-  s.Disk.DiskData[kFirstNameByte] = 'J';
+  s.Disk.DiskData.edit()[kFirstNameByte] = 'J';
   const CommitStep refusing = [](Session& session) {
-    session.Disk.DiskData[100] = 'C';  // what it wrote before it refused
+    session.Disk.DiskData.edit()[100] = 'C';  // what it wrote before it refused
     return CommitOutcome{false, "The records could not be written.", true};
   };
 
@@ -552,7 +553,7 @@ TEST(FileMenuSaveAs, OntoItsOwnHardDiskFileWritesOnlyItsPart) {
   ScriptedPrompter prompter;
   Session s(prompter);
   s.Disk.DiskData = DecbWithOneFile();
-  s.Disk.SavedFile = Bytes(drive, 'b');
+  s.Disk.DiskData.keepAsSaved(Bytes(drive, 'b'));
   s.Source = ImageSource{dir / "hard.vhd", drive, drive, true};
   AnalyseImage(s);
   FakeFileDialogs dialogs;
@@ -575,9 +576,9 @@ TEST(FileMenuReOpen, BringsBackTheLastSavedState) {
   ASSERT_EQ(s.DirEntries[0].FullName, "HELLO.BIN");
 
   // Edit, save, edit again, revert: the saved state comes back.
-  s.Disk.DiskData[kFirstNameByte] = 'J';
+  s.Disk.DiskData.edit()[kFirstNameByte] = 'J';
   ASSERT_TRUE(SaveImage(s, {}));
-  s.Disk.DiskData[kFirstNameByte] = 'Y';
+  s.Disk.DiskData.edit()[kFirstNameByte] = 'Y';
   ASSERT_TRUE(IsDirty(s));
   ASSERT_TRUE(RevertImage(s));
   EXPECT_EQ(s.DirEntries[0].FullName, "JELLO.BIN");
@@ -597,7 +598,7 @@ TEST(FileMenuReOpen, VdkImageKeepsItsHeaderApart) {
   ScriptedPrompter prompter;
   Session s(prompter);
   Open(s, dir / "disk.vdk");
-  s.Disk.DiskData[5] = 'x';
+  s.Disk.DiskData.edit()[5] = 'x';
   ASSERT_TRUE(RevertImage(s));
   EXPECT_EQ(s.Disk.ImageHeader.size(), 12u);
   EXPECT_EQ(s.Disk.FileSystemType, kDragonDos);
@@ -624,7 +625,7 @@ TEST(FileMenuExit, AsksOnlyWhenThereAreUnsavedChanges) {
   Open(s, dir / "disk.dsk");
   EXPECT_TRUE(ConfirmExit(s));  // nothing changed
 
-  s.Disk.DiskData[kFirstNameByte] = 'J';
+  s.Disk.DiskData.edit()[kFirstNameByte] = 'J';
   prompter.expectOkCancel("unsaved changes", false);
   EXPECT_FALSE(ConfirmExit(s));
   prompter.expectOkCancel("unsaved changes", true);
@@ -667,7 +668,7 @@ TEST(FileMenuExit, TitlesAndTheExitQuestionSpeakTheChosenLanguageAlone) {
     EXPECT_EQ(dialogs.requests()[1].Title, c.OpenTitle);
     EXPECT_EQ(dialogs.requests()[2].Title, c.OpenTitle);
 
-    s.Disk.DiskData[kFirstNameByte] = 'J';
+    s.Disk.DiskData.edit()[kFirstNameByte] = 'J';
     prompter.expectOkCancel("", false);
     EXPECT_FALSE(ConfirmExit(s));
     ASSERT_EQ(prompter.shown().size(), 1u);
@@ -681,7 +682,7 @@ TEST(FileMenuExit, DmkImageAsksOnlyWhenChanged) {
   Session s(prompter);
   OpenAsDmk(s, dir / "disk.dmk");
   EXPECT_TRUE(ConfirmExit(s));
-  s.Disk.DiskData[kFirstNameByte] = 'J';
+  s.Disk.DiskData.edit()[kFirstNameByte] = 'J';
   prompter.expectOkCancel("", false);
   EXPECT_FALSE(ConfirmExit(s));
 }

@@ -26,7 +26,7 @@ TEST(ImageChangeState, HeaderAndDataAreComparedWithTheSavedFile) {
   Session s(prompter);
   s.Disk.ImageHeader = "HD";
   s.Disk.DiskData = "abc";
-  s.Disk.SavedFile = "HDabc";
+  s.Disk.DiskData.keepAsSaved("HDabc");
   EXPECT_FALSE(IsDirty(s));
 
   struct Case {
@@ -34,9 +34,9 @@ TEST(ImageChangeState, HeaderAndDataAreComparedWithTheSavedFile) {
     void (*change)(DiskInfo&);
   };
   const Case cases[] = {
-      {"a data byte", [](DiskInfo& d) { d.DiskData[1] = 'X'; }},
+      {"a data byte", [](DiskInfo& d) { d.DiskData.edit()[1] = 'X'; }},
       {"a header byte", [](DiskInfo& d) { d.ImageHeader = "HE"; }},
-      {"the data's length", [](DiskInfo& d) { d.DiskData += 'd'; }},
+      {"the data's length", [](DiskInfo& d) { d.DiskData.edit() += 'd'; }},
       {"the split of header and data", [](DiskInfo& d) { d.ImageHeader = "HDa", d.DiskData = "bc"; }},
       {"a record only (reaches the image on commit)", [](DiskInfo& d) { d.RecordsChanged = true; }},
   };
@@ -61,7 +61,7 @@ TEST(ImageChangeState, DmkImageIsComparedWithItsSectorsAsOpened) {
   EXPECT_FALSE(IsDirty(s));  // the track file never equals the converted sectors
 
   const Bytes opened = s.Disk.DiskData;
-  s.Disk.DiskData[300] ^= 1;
+  s.Disk.DiskData.edit()[300] ^= 1;
   EXPECT_TRUE(IsDirty(s));
   ASSERT_TRUE(RevertImage(s));
   EXPECT_EQ(s.Disk.DiskData, opened);
@@ -80,7 +80,7 @@ TEST(ImageOpening, OpenImageFileReadsAnalysesAndKeepsTheSource) {
   EXPECT_EQ(s.Disk.EntryCount, 1);
   EXPECT_EQ(s.DirEntries[0].FullName, "HELLO.BIN");
   EXPECT_EQ(s.Source.Path, dir / "disk.dsk");
-  EXPECT_EQ(s.Disk.SavedFile, DecbWithOneFile());
+  EXPECT_EQ(s.Disk.DiskData.saved(), DecbWithOneFile());
   EXPECT_FALSE(IsDirty(s));
 
   // A file that cannot be read leaves the open image as it was.
@@ -119,7 +119,7 @@ TEST(ImageSaving, ARefusedCommitWritesNothing) {
   ScriptedPrompter prompter;
   Session s(prompter);
   ASSERT_TRUE(OpenImageFile(s, dir / "disk.dsk"));
-  s.Disk.DiskData[0] = 'x';
+  s.Disk.DiskData.edit()[0] = 'x';
   prompter.expectOk("cannot be written");
   const SaveOutcome saved = SaveImageTo(s, dir / "copy.dsk", [](Session&) {
     CommitOutcome c;

@@ -57,7 +57,7 @@ CommitOutcome CommitDecb(Session& s) {
     }
   }
 
-  Bytes& image = s.Disk.DiskData;
+  Bytes& image = s.Disk.DiskData.edit();
   Bytes fat = SliceBytes(image, kFatOffset, kSectorSize);
   std::fill_n(fat.begin(), std::min<std::size_t>(fat.size(), kFatGranules), ToChar(kFreeGranule));
   for (int i = 0; i < records; ++i) {

@@ -17,7 +17,7 @@ void DeleteDecbFile(Session& s, int index) {
   if (!e.Name.empty()) e.Name[0] = '?';
   if (!e.FullName.empty()) e.FullName[0] = '?';
 
-  Bytes& image = s.Disk.DiskData;
+  Bytes& image = s.Disk.DiskData.edit();
   if (index < kMaxEntries && EntryOffset(index) < image.size())
     image[EntryOffset(index)] = ToChar(kDeletedEntry);
 

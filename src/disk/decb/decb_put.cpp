@@ -64,7 +64,7 @@ bool CheckDecbSpace(const Session& s, PutPlan& plan) {
 }
 
 bool WriteDecbFile(Session& s, const PutPlan& plan, const Bytes& oldChain) {
-  Bytes& image = s.Disk.DiskData;
+  Bytes& image = s.Disk.DiskData.edit();
   Bytes fat = SliceBytes(image, kFatOffset, decb::kFatGranules);
   Bytes data = plan.Data;
   // A replaced file's granules are taken again in its chain order.

@@ -82,7 +82,7 @@ int AllocateGranule(Session& s, int index, int& granule, int first, Bytes& fat, 
     e.Chain.push_back(ToChar(static_cast<unsigned>(g)));
   }
 
-  Bytes& image = s.Disk.DiskData;
+  Bytes& image = s.Disk.DiskData.edit();
   const std::size_t at = decb::GranuleOffset(g);
   if (image.size() < at + decb::kGranuleBytes) image.resize(at + decb::kGranuleBytes, '\0');
   const std::size_t n = std::min(decb::kGranuleBytes, data.size());

@@ -113,8 +113,8 @@ void LoadOrSaveDragonBitmap(Session& s, bool save) {
           : "";
   for (std::size_t track :
        {std::size_t{dragondos::kDirectoryTrack}, std::size_t{dragondos::kBackupTrack}}) {
-    PutSectorBytes(s.Disk.DiskData, track * spt, low);
-    PutSectorBytes(s.Disk.DiskData, track * spt + 1, high);
+    PutSectorBytes(s.Disk.DiskData.edit(), track * spt, low);
+    PutSectorBytes(s.Disk.DiskData.edit(), track * spt + 1, high);
   }
 }
 
@@ -239,7 +239,7 @@ bool AllocateDragonSectors(Session& s, int index, std::int64_t count) {
     const int lsn = (*sectors)[k];
     MarkDragonSector(s.Disk.AllocMap, lsn, false);
     if (k * kSector < data.size())
-      PutSectorBytes(s.Disk.DiskData, static_cast<std::size_t>(lsn),
+      PutSectorBytes(s.Disk.DiskData.edit(), static_cast<std::size_t>(lsn),
                      data.substr(k * kSector, kSector));
   }
   LoadOrSaveDragonBitmap(s, true);

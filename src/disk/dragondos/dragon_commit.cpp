@@ -42,7 +42,7 @@ void WriteFileBytes(Session& s, const DirEntry& e, const std::vector<int>& claim
       if (from >= e.Data.size()) return;
       if (!DragonSectorUsable(s, lsn) || claims[static_cast<std::size_t>(lsn)] != 1) continue;
       const std::size_t len = std::min<std::size_t>(kSectorSize, e.Data.size() - from);
-      s.Disk.DiskData.replace(static_cast<std::size_t>(lsn) * kSectorSize, len, e.Data, from, len);
+      s.Disk.DiskData.edit().replace(static_cast<std::size_t>(lsn) * kSectorSize, len, e.Data, from, len);
     }
   });
 }
@@ -116,7 +116,7 @@ CommitOutcome CommitDragonDos(Session& s) {
   const int spt = s.Disk.SectorsPerTrack;
   for (std::size_t first : {dragondos::EntryOffset(0, spt), dragondos::BackupEntryOffset(0, spt)})
     for (std::size_t k = 0; k < dragondos::kDirectorySectors; ++k)
-      s.Disk.DiskData.replace(first + k * kSectorSize + kEntryArea, kSectorSize - kEntryArea,
+      s.Disk.DiskData.edit().replace(first + k * kSectorSize + kEntryArea, kSectorSize - kEntryArea,
                               kSectorSize - kEntryArea, '\0');
   return {true, {}};
 }

@@ -47,8 +47,8 @@ void WriteDragonEntry(Session& s, int index, std::string_view entry) {
   const std::string_view bytes =
       entry.substr(0, std::min(entry.size(), std::size_t{dragondos::kEntrySize}));
   const int spt = s.Disk.SectorsPerTrack;
-  PutBytes(s.Disk.DiskData, dragondos::EntryOffset(index, spt), bytes);
-  PutBytes(s.Disk.DiskData, dragondos::BackupEntryOffset(index, spt), bytes);
+  PutBytes(s.Disk.DiskData.edit(), dragondos::EntryOffset(index, spt), bytes);
+  PutBytes(s.Disk.DiskData.edit(), dragondos::BackupEntryOffset(index, spt), bytes);
 }
 
 void WriteDragonFlags(Session& s, int index, std::uint8_t flags) {

@@ -110,7 +110,7 @@ void DeleteOs9File(Session& s, int index, std::int64_t descriptorLsn) {
   ForEachRun(s.DirEntries[static_cast<std::size_t>(index)], descriptorLsn,
              [&](std::int64_t lsn, std::int64_t n) { mark(freed, lsn, n); });
 
-  Bytes& image = s.Disk.DiskData;
+  Bytes& image = s.Disk.DiskData.edit();
   int claims = 0, frees = 0;
   for (std::int64_t bit = 0; bit < map.Bits; ++bit) {
     claims += claimed[static_cast<std::size_t>(bit)];

@@ -205,7 +205,9 @@ bool StoreIdFields(Session& s, const IdFieldTexts& shown, const IdFieldTexts& ed
   }
   // Only the fields' bytes go back, and never beyond the image's end.
   const std::size_t fields = std::min<std::size_t>(kDdRest, s.Disk.DiskData.size());
-  s.Disk.DiskData.replace(0, fields, id.bytes(), 0, fields);
+  const Bytes& now = s.Disk.DiskData;
+  if (now.compare(0, fields, id.bytes(), 0, fields) != 0)
+    s.Disk.DiskData.edit().replace(0, fields, id.bytes(), 0, fields);
   return true;
 }
 

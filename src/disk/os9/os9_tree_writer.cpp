@@ -246,7 +246,7 @@ CommitOutcome CommitOs9(Session& s) {
                 std::string(Tr(l, "\" lies outside the volume.", "\" cae fuera del volumen.")),
             true};
   for (const Os9Write& w : writes) {
-    PutBytes(s.Disk.DiskData, w.At, w.Data);
+    PutBytes(s.Disk.DiskData.edit(), w.At, w.Data);
     if (w.Descriptor >= 0) {
       DirEntry& e = s.DirEntries[static_cast<std::size_t>(w.Descriptor)];
       e.Descriptor = w.Data.substr(0, e.Descriptor.size());

@@ -186,7 +186,7 @@ TEST(DragonAllocation, NeverTakesDirectoryTracksOrSectorsPastTheMediumOrImage) {
   // A damaged bitmap: every bit free, the directory tracks and the sectors
   // beyond the 40 tracks included; the image itself is cut after track 35.
   s.Disk.AllocMap.assign(360, '\xFF');
-  s.Disk.DiskData.resize(35 * 18 * 256);
+  s.Disk.DiskData.edit().resize(35 * 18 * 256);
   EXPECT_EQ(DragonSectorLimit(s), 35 * 18);
   EXPECT_EQ(CountFreeDragonSectors(s, s.Disk.AllocMap), 33 * 18);
   std::optional<std::vector<int>> plan = PlanDragonSectors(s, s.Disk.AllocMap, 33 * 18);
@@ -226,7 +226,7 @@ TEST(DragonAllocation, ShortOrOddGeometryNeverReadsOrWritesOutsideTheImage) {
   ScriptedPrompter p;
   Session s(p);
   OpenBlankDragon(s);
-  s.Disk.DiskData.resize(1000);
+  s.Disk.DiskData.edit().resize(1000);
   s.Disk.AllocMap.assign(360, '\xFF');
   s.DirEntries[0].Data = Noise(1000);
   EXPECT_TRUE(AllocateDragonSectors(s, 0, 3));

@@ -14,7 +14,7 @@ inline constexpr std::size_t kDecbDir = 78848;
 // A freshly formatted 35-track DECB disk: every byte 0xFF.
 inline void OpenBlankDecb(Session& s, int tracks = 35) {
   s.Disk = DiskInfo{};
-  s.Disk.DiskData.assign(static_cast<std::size_t>(tracks) * 18 * 256, static_cast<char>(0xFF));
+  s.Disk.DiskData.edit().assign(static_cast<std::size_t>(tracks) * 18 * 256, static_cast<char>(0xFF));
   s.Disk.FileSystemType = kDecb;
   s.Disk.Tracks = tracks;
   s.Disk.SectorsPerTrack = 18;

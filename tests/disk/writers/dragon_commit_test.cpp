@@ -40,7 +40,7 @@ TEST(DragonCommit, AfterPutsTheEntriesStandAsThePutWroteThem) {
   Session s(p);
   OpenBlankDragon(s);
   for (int lsn = 0; lsn < 720; lsn += 2) test::SetDragonBit(s.Disk.AllocMap, lsn, false);
-  test::StoreDragonBitmap(s.Disk.DiskData, s.Disk.AllocMap);
+  test::StoreDragonBitmap(s.Disk.DiskData.edit(), s.Disk.AllocMap);
   const Bytes a = Noise(300), b = Noise(14 * 256, 2);
   ASSERT_EQ(PutFileIntoImage(s, "a.bin", false, &a), PutResult::Stored);
   ASSERT_EQ(PutFileIntoImage(s, "b.bin", false, &b), PutResult::Stored);

@@ -31,7 +31,7 @@ Bytes BlankImage(int tracks = 40, bool fragmented = false) {
     for (int lsn = 0; lsn < 16 * 18; lsn += 2) test::SetDragonBit(s.Disk.AllocMap, lsn, false);
     for (int lsn = 18 * 18; lsn < tracks * 18; ++lsn)
       test::SetDragonBit(s.Disk.AllocMap, lsn, false);
-    test::StoreDragonBitmap(s.Disk.DiskData, s.Disk.AllocMap);
+    test::StoreDragonBitmap(s.Disk.DiskData.edit(), s.Disk.AllocMap);
   }
   return s.Disk.DiskData;
 }

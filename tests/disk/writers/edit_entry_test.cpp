@@ -33,7 +33,7 @@ class EditDecb : public ::testing::Test {
     const Bytes data = "0123456789";
     for (const char* name : {"first.bin", "file.bin"})
       ASSERT_EQ(PutFileIntoImage(s_, name, false, &data), PutResult::Stored);
-    s_.Disk.SavedFile = s_.Disk.DiskData;
+    s_.Disk.DiskData.keepAsSaved();
     s_.CurrentEntryIndex = 0;  // another row than the one edited
   }
   Bytes Entry(int i) const { return s_.Disk.DiskData.substr(test::kDecbDir + 32u * i, 32); }
@@ -104,7 +104,7 @@ TEST_F(EditDecb, RefusalsChangeNothing) {
 
 TEST_F(EditDecb, DeletedRecordsRefuseAndLiveQuestionMarkNamesEdit) {
   ASSERT_TRUE(DeleteEntry(s_, 0));
-  s_.Disk.SavedFile = s_.Disk.DiskData;
+  s_.Disk.DiskData.keepAsSaved();
   p_.expectOk("deleted");
   EXPECT_EQ(EditEntry(s_, 0, EditField::Name, "BACK").Result, EditResult::Refused);
   EXPECT_EQ(Entry(0)[0], '\0');
@@ -130,11 +130,11 @@ TEST(EditDragon, RenameStaysInTheRecordsUntilTheCommit) {
   OpenBlankDragon(s);
   // Every even sector used: the file needs a continuation entry.
   for (int lsn = 0; lsn < 40 * 18; lsn += 2) test::SetDragonBit(s.Disk.AllocMap, lsn, false);
-  test::StoreDragonBitmap(s.Disk.DiskData, s.Disk.AllocMap);
+  test::StoreDragonBitmap(s.Disk.DiskData.edit(), s.Disk.AllocMap);
   const Bytes data(8 * 256, 'x');
   ASSERT_EQ(PutFileIntoImage(s, "frag.bin", false, &data), PutResult::Stored);
   ASSERT_EQ(s.Disk.EntryCount, 2);
-  s.Disk.SavedFile = s.Disk.DiskData;
+  s.Disk.DiskData.keepAsSaved();
   ASSERT_FALSE(IsDirty(s));
 
   const Bytes before = s.Disk.DiskData;

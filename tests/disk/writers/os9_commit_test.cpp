@@ -62,7 +62,7 @@ TEST(Os9Commit, RenameAndDeleteReachOnlyTheirDirectories) {
   test::OpenImageBytes(s, t.image);
   ASSERT_TRUE(s.WriteRefusal.empty()) << s.WriteRefusal;
   ASSERT_EQ(s.DirEntries[1].Name, "BOOTDECB");
-  s.Disk.DiskData.replace(0x1F, 4, "NEW\xD7");  // edited after the analysis
+  s.Disk.DiskData.edit().replace(0x1F, 4, "NEW\xD7");  // edited after the analysis
   const Bytes edited = s.Disk.DiskData;
 
   s.DirEntries[static_cast<std::size_t>(IndexOf(s, "A", 1))].Name = "NEW";

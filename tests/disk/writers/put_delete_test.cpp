@@ -383,7 +383,7 @@ TEST(Writers, RefuseImagesThatMayNotChange) {
   EXPECT_EQ(PutFileIntoImage(s, "a.bin", false, &data), PutResult::Refused);
 
   OpenBlankDecb(s);
-  s.Disk.DiskData.resize(80000);  // ends inside the directory
+  s.Disk.DiskData.edit().resize(80000);  // ends inside the directory
   p.expectOk("ends inside");
   EXPECT_EQ(PutFileIntoImage(s, "a.bin", false, &data), PutResult::Refused);
   EXPECT_EQ(s.Disk.DiskData.size(), 80000u);
@@ -421,7 +421,7 @@ TEST(PutDragon, WritesSectorsBitmapAndBothDirectoryCopiesAtOnce) {
 // its own.
 void Fragment(Session& s) {
   for (int lsn = 0; lsn < 40 * 18; lsn += 2) test::SetDragonBit(s.Disk.AllocMap, lsn, false);
-  test::StoreDragonBitmap(s.Disk.DiskData, s.Disk.AllocMap);
+  test::StoreDragonBitmap(s.Disk.DiskData.edit(), s.Disk.AllocMap);
 }
 
 TEST(PutDragon, ManyExtentsGetContinuationEntries) {

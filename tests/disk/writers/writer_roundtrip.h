@@ -29,7 +29,7 @@ inline Bytes CommitAndSave(Session& s, const std::filesystem::path& path) {
   const SaveOutcome saved = SaveImageTo(s, path, CommitBeforeSaving);
   EXPECT_TRUE(saved.Commit.Written) << saved.Commit.Reason;
   EXPECT_TRUE(saved.Written) << saved.Error;
-  return s.Disk.SavedFile;
+  return s.Disk.DiskData.saved();
 }
 
 // The live record of that full name, or nullptr.
