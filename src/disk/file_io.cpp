@@ -23,8 +23,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kDriveQuestion =
-    "Seleccione la unidad: DECB 0-255 o [ENTER] para OS9/NITROS9";
+std::string DriveQuestion(const Session& s) {
+  return std::string(Tr(s.Language, "Choose the drive: DECB 0-255 or [ENTER] for OS9/NITROS9",
+                        "Seleccione la unidad: DECB 0-255 o [ENTER] para OS9/NITROS9"));
+}
 
 // English defaults of the message-table entries used here, for a session
 // whose language has not been loaded.
@@ -210,7 +212,7 @@ LoadSaveResult CancelledBy(std::string& path) {
 int AskHardDiskDrive(Session& s) {
   for (;;) {
     std::optional<std::string> answer =
-        s.prompter().inputText(kDriveQuestion, s.AppTitle, s.DriveAnswer);
+        s.prompter().inputText(DriveQuestion(s), s.AppTitle, s.DriveAnswer);
     s.DriveAnswer = answer.value_or("");
     if (std::optional<int> drive = ParseDriveAnswer(answer)) return *drive;
   }
@@ -267,7 +269,8 @@ LoadSaveResult Save(Session& s, std::string& path, const Bytes& data, int flags)
     if (*answer != shownPath) {
       path = PathFromAnswer(*answer, path, shownPath);
       if (!MakePathNameSafe(path)) {
-        std::string error = "Not a file name: " + path;
+        std::string error = std::string(Tr(s.Language, "Not a file name: ",
+                                           "No es un nombre de archivo: ")) + path;
         s.prompter().ok(Utf8ToCp1252(error), s.AppTitle, PromptIcon::Critical);
         return Failed(error);
       }

@@ -5,13 +5,19 @@
 #include "core/atomic_file.h"
 #include "disk/access_retry.h"
 #include "disk/analysis.h"
+#include "core/ui_text.h"
 #include "disk/file_io.h"
 
 namespace brindle {
 namespace {
 
-constexpr const char* kDmkRefusal =
-    "A DMK image cannot be saved over its file; use Save As to write its sectors to a new file.";
+std::string DmkRefusal(const Session& s) {
+  return std::string(Tr(s.Language,
+                        "A DMK image cannot be saved over its file; use Save As to write its "
+                        "sectors to a new file.",
+                        "Una imagen DMK no se puede guardar sobre su archivo; use Guardar como "
+                        "para escribir sus sectores en un archivo nuevo."));
+}
 
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
   std::error_code ec;
@@ -68,7 +74,7 @@ SaveOutcome SaveToSource(Session& s, const CommitStep& commit) {
   SaveOutcome o;
   if (s.Source.Path.empty()) return o;
   // Refused before the commit, so that a refused save changes nothing.
-  if (IsDmkImage(s) && !s.Source.IsPartOfHardDisk) return Refuse(s, kDmkRefusal);
+  if (IsDmkImage(s) && !s.Source.IsPartOfHardDisk) return Refuse(s, DmkRefusal(s));
   if (!Commit(s, commit, o)) return o;
   Bytes withHeader;
   const FileResult w = SaveImageToSource(s, FileImage(s, false, withHeader));
@@ -124,7 +130,7 @@ SaveOutcome SaveImageTo(Session& s, const std::filesystem::path& target, const C
   if (SameFile(target, s.Source.Path)) {
     // Saving as the file the image came from: a DMK file is never written
     // over, and a hard-disk file only gets its own part back in place.
-    if (dmk) return Refuse(s, kDmkRefusal);
+    if (dmk) return Refuse(s, DmkRefusal(s));
     if (s.Source.IsPartOfHardDisk) return SaveToSource(s, commit);
   }
 

@@ -22,7 +22,7 @@ using test::ScriptedPrompter;
 using test::TempDir;
 using test::WriteAll;
 
-constexpr const char* kDriveQuestion = "Seleccione la unidad";
+constexpr const char* kDriveQuestion = "Choose the drive";
 
 // A sparse hard-disk file: length bytes, with marker bytes written at the
 // given offsets (nothing else is stored on the disk).
@@ -121,13 +121,18 @@ TEST(HardDisk, OnlyFilesLargerThanTheThresholdAreHardDisks) {
   }
   auto larger = dir / "larger.img";
   MakeSparseFile(larger, kHardDiskThreshold + 1, {});
-  ScriptedPrompter p;
-  p.expectInput(kDriveQuestion, "0");
-  Session s(p);
-  std::string path = larger.string();
-  Bytes data;
-  ASSERT_TRUE(LoadOrSaveFile(s, "A", path, data).Ok);
-  EXPECT_EQ(data, Bytes(kHardDiskDriveBytes, '\0'));  // one byte of the drive, the rest zeros
+  // The drive question speaks the chosen language.
+  for (const char* section : {"English", "Spanish"}) {
+    ScriptedPrompter p;
+    p.expectInput(std::string(section) == "Spanish" ? "Seleccione la unidad" : kDriveQuestion, "0");
+    Session s(p);
+    s.Language.Section = section;
+    std::string path = larger.string();
+    Bytes data;
+    ASSERT_TRUE(LoadOrSaveFile(s, "A", path, data).Ok);
+    EXPECT_EQ(data, Bytes(kHardDiskDriveBytes, '\0'));  // one byte of the drive, the rest zeros
+    EXPECT_TRUE(p.done());
+  }
 }
 
 // Every byte lands where it belongs, whatever the size of the file and
