@@ -16,6 +16,7 @@
 #include "disk/file_system_table.h"
 #include "platform/drawing_area.h"
 #include "platform/qt_prompter.h"
+#include "ui/panel_parts.h"
 #include "settings/language_loader.h"
 #include "ui/preview_panel.h"
 
@@ -109,22 +110,13 @@ FileViewer::FileViewer(Session& session, const PreviewPanel& main, Bytes file,
                     {"Auto", "Comprimido", "ASC CoCo"}, false, frame);
   outer->addWidget(frame);
 
-  auto* view = new QGridLayout;
-  view->setSpacing(0);
-  archivo_ = new DrawingArea(this);
-  archivo_->setObjectName("Archivo");
+  const ScrolledDrawing view = MakeScrolledDrawing(this);
+  archivo_ = view.Area;
+  vScrollA_ = view.Vertical;
+  hScrollA_ = view.Horizontal;
   // However small the window is made, the area keeps a few pixels.
   archivo_->setMinimumSize(2, 3);
-  vScrollA_ = new QScrollBar(Qt::Vertical, this);
-  vScrollA_->setObjectName("VScrollA");
-  hScrollA_ = new QScrollBar(Qt::Horizontal, this);
-  hScrollA_->setObjectName("HScrollA");
-  vScrollA_->setRange(0, 0);
-  hScrollA_->setRange(0, 0);
-  view->addWidget(archivo_, 0, 0);
-  view->addWidget(vScrollA_, 0, 1);
-  view->addWidget(hScrollA_, 1, 0);
-  outer->addLayout(view, 1);
+  outer->addLayout(view.Layout, 1);
   resize(585, 344);
 
   Form_Load(main);

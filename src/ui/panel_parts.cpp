@@ -1,9 +1,31 @@
 #include "ui/panel_parts.h"
 
 #include <QFrame>
+#include <QGridLayout>
 #include <QPainter>
+#include <QScrollBar>
+
+#include "platform/drawing_area.h"
 
 namespace brindle {
+
+ScrolledDrawing MakeScrolledDrawing(QWidget* owner) {
+  ScrolledDrawing d;
+  d.Layout = new QGridLayout;
+  d.Layout->setSpacing(0);
+  d.Area = new DrawingArea(owner);
+  d.Area->setObjectName("Archivo");
+  d.Vertical = new QScrollBar(Qt::Vertical, owner);
+  d.Vertical->setObjectName("VScrollA");
+  d.Horizontal = new QScrollBar(Qt::Horizontal, owner);
+  d.Horizontal->setObjectName("HScrollA");
+  d.Vertical->setRange(0, 0);
+  d.Horizontal->setRange(0, 0);
+  d.Layout->addWidget(d.Area, 0, 0);
+  d.Layout->addWidget(d.Vertical, 0, 1);
+  d.Layout->addWidget(d.Horizontal, 1, 0);
+  return d;
+}
 
 QPixmap DragPicture(bool canDrop) {
   QPixmap px(24, 24);

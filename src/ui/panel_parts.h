@@ -5,9 +5,24 @@
 #include <QString>
 
 class QFrame;
+class QGridLayout;
+class QScrollBar;
 class QWidget;
 
 namespace brindle {
+
+class DrawingArea;
+
+// A file's drawing area `Archivo` with its scroll bars `VScrollA` and
+// `HScrollA` (both at 0), laid out in a grid of their own: the preview and
+// the viewer window show a file in one.
+struct ScrolledDrawing {
+  DrawingArea* Area = nullptr;
+  QScrollBar* Vertical = nullptr;
+  QScrollBar* Horizontal = nullptr;
+  QGridLayout* Layout = nullptr;
+};
+ScrolledDrawing MakeScrolledDrawing(QWidget* owner);
 
 // The pictures a drag between the PC file list and the grid carries. They
 // only have to be told apart: a green page for "a drop is possible here", a

@@ -15,6 +15,7 @@
 #include "core/text.h"
 #include "platform/drawing_area.h"
 #include "platform/qt_prompter.h"
+#include "ui/panel_parts.h"
 #include "settings/default_settings.h"
 #include "settings/ini_store.h"
 #include "settings/language_loader.h"
@@ -55,21 +56,12 @@ PreviewPanel::PreviewPanel(Session& session, QWidget* parent) : QWidget(parent),
   auto* outer = new QHBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
 
-  auto* view = new QGridLayout;
-  view->setSpacing(0);
-  archivo_ = new DrawingArea(this);
-  archivo_->setObjectName("Archivo");
+  const ScrolledDrawing view = MakeScrolledDrawing(this);
+  archivo_ = view.Area;
+  vScrollA_ = view.Vertical;
+  hScrollA_ = view.Horizontal;
   archivo_->setMinimumSize(64, 48);
-  vScrollA_ = new QScrollBar(Qt::Vertical, this);
-  vScrollA_->setObjectName("VScrollA");
-  hScrollA_ = new QScrollBar(Qt::Horizontal, this);
-  hScrollA_->setObjectName("HScrollA");
-  vScrollA_->setRange(0, 0);
-  hScrollA_->setRange(0, 0);
-  view->addWidget(archivo_, 0, 0);
-  view->addWidget(vScrollA_, 0, 1);
-  view->addWidget(hScrollA_, 1, 0);
-  outer->addLayout(view, 1);
+  outer->addLayout(view.Layout, 1);
 
   auto* frame = new QGroupBox(this);
   frame->setObjectName("Caracteres");
