@@ -1,5 +1,7 @@
 #include "core/atomic_file.h"
 
+#include "core/file_handle.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,34 +13,6 @@
 namespace brindle {
 
 namespace {
-
-std::string ErrnoText(const std::string& what, const std::filesystem::path& p) {
-  return what + " " + p.string() + ": " + std::strerror(errno);
-}
-
-// A failed result carrying errno as it is now.
-FileResult Failure(const std::string& what, const std::filesystem::path& p) {
-  int err = errno;
-  FileResult r{false, ErrnoText(what, p), err};
-  return r;
-}
-
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  int release() {
-    int f = fd_;
-    fd_ = -1;
-    return f;
-  }
-
- private:
-  int fd_;
-};
 
 bool WriteAllFd(int fd, const char* data, std::size_t size) {
   while (size > 0) {
@@ -72,13 +46,6 @@ int WriteAccessError(const std::filesystem::path& p) {
   return ::faccessat(AT_FDCWD, p.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
 }
 
-FileResult NotARegularFile(const std::string& what, const std::filesystem::path& p, mode_t mode) {
-  if (S_ISDIR(mode)) {
-    errno = EISDIR;
-    return Failure(what, p);
-  }
-  return {false, what + " " + p.string() + ": not a regular file", EINVAL};
-}
 
 // Finds the file a write of path changes and checks that it may be
 // replaced: a regular file the user may write, or no file yet. Nothing is
@@ -89,16 +56,16 @@ FileResult CheckWriteTarget(const std::filesystem::path& path, std::filesystem::
   exists = false;
   if (::lstat(target.c_str(), &st) != 0) {
     if (errno == ENOENT) return {true, {}};  // a new file
-    return Failure("Cannot write", target);
+    return ErrnoFailure("Cannot write", target);
   }
   if (S_ISLNK(st.st_mode)) {
     errno = ELOOP;
-    return Failure("Cannot write", path);
+    return ErrnoFailure("Cannot write", path);
   }
   if (!S_ISREG(st.st_mode)) return NotARegularFile("Cannot write", target, st.st_mode);
   if (int err = WriteAccessError(target); err != 0) {
     errno = err;
-    return Failure("Cannot write", target);
+    return ErrnoFailure("Cannot write", target);
   }
   exists = true;
   return {true, {}};
@@ -114,7 +81,7 @@ FileResult ReplaceThroughTemp(const std::filesystem::path& target, const struct 
   if (dir.empty()) dir = ".";
   std::filesystem::path temp = TempNameBeside(dir / target.filename());
   Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
-  if (fd.get() < 0) return Failure("Cannot create", temp);
+  if (fd.get() < 0) return ErrnoFailure("Cannot create", temp);
   if (exists) {
     // The owner first: changing it may clear the set-id bits of the mode.
     if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) {
@@ -125,19 +92,19 @@ FileResult ReplaceThroughTemp(const std::filesystem::path& target, const struct 
   std::string error;
   if (!fill(fd.get(), error) || ::fsync(fd.get()) != 0) {
     int err = errno;
-    if (error.empty()) error = ErrnoText("Cannot write", target);
+    if (error.empty()) error = ErrnoFailure("Cannot write", target).Error;
     ::unlink(temp.c_str());
     return {false, error, err};
   }
   if (::close(fd.release()) != 0) {
     int err = errno;
-    error = ErrnoText("Cannot write", target);
+    error = ErrnoFailure("Cannot write", target).Error;
     ::unlink(temp.c_str());
     return {false, error, err};
   }
   if (::rename(temp.c_str(), target.c_str()) != 0) {
     int err = errno;
-    error = ErrnoText("Cannot replace", target);
+    error = ErrnoFailure("Cannot replace", target).Error;
     ::unlink(temp.c_str());
     return {false, error, err};
   }
@@ -185,10 +152,10 @@ FileResult PatchFileAtomically(const std::filesystem::path& path, std::uint64_t 
   if (FileResult checked = CheckWriteTarget(path, target, st, exists); !checked) return checked;
   if (!exists) {
     errno = ENOENT;
-    return Failure("Cannot open", target);
+    return ErrnoFailure("Cannot open", target);
   }
   Fd in(::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (in.get() < 0) return Failure("Cannot open", target);
+  if (in.get() < 0) return ErrnoFailure("Cannot open", target);
   return ReplaceThroughTemp(target, st, exists, [&](int out, std::string& error) {
     std::string buffer(1 << 20, '\0');
     std::uint64_t pos = 0;
@@ -196,7 +163,7 @@ FileResult PatchFileAtomically(const std::filesystem::path& path, std::uint64_t 
       ssize_t n = ::read(in.get(), buffer.data(), buffer.size());
       if (n < 0) {
         if (errno == EINTR) continue;
-        error = ErrnoText("Cannot read", target);
+        error = ErrnoFailure("Cannot read", target).Error;
         return false;
       }
       if (n == 0) break;
@@ -228,11 +195,11 @@ FileResult ReadWholeFile(const std::filesystem::path& path, std::string& out) {
   // Checked before opening, and the open does not wait: a FIFO or a device
   // is never read as a file.
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return Failure("Cannot open", path);
+  if (::stat(path.c_str(), &st) != 0) return ErrnoFailure("Cannot open", path);
   if (!S_ISREG(st.st_mode)) return NotARegularFile("Cannot read", path, st.st_mode);
   Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (fd.get() < 0) return Failure("Cannot open", path);
-  if (::fstat(fd.get(), &st) != 0) return Failure("Cannot read", path);
+  if (fd.get() < 0) return ErrnoFailure("Cannot open", path);
+  if (::fstat(fd.get(), &st) != 0) return ErrnoFailure("Cannot read", path);
   if (!S_ISREG(st.st_mode)) return NotARegularFile("Cannot read", path, st.st_mode);
   if (st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
   char buffer[1 << 16];
@@ -241,7 +208,7 @@ FileResult ReadWholeFile(const std::filesystem::path& path, std::string& out) {
     if (n < 0) {
       if (errno == EINTR) continue;
       out.clear();
-      return Failure("Cannot read", path);
+      return ErrnoFailure("Cannot read", path);
     }
     if (n == 0) break;
     out.append(buffer, static_cast<std::size_t>(n));

@@ -13,6 +13,7 @@
 
 #include "core/message_ids.h"
 #include "core/text.h"
+#include "core/file_handle.h"
 #include "core/ui_text.h"
 #include "disk/access_retry.h"
 #include "core/codecs.h"
@@ -41,45 +42,19 @@ std::string MessageOr(const Session& s, int index, const char* fallback) {
   return text.empty() ? std::string(fallback) : text;
 }
 
-FileResult ErrnoResult(const std::string& what, const fs::path& p) {
-  int err = errno;
-  return {false, what + " " + p.string() + ": " + std::strerror(err), err};
-}
-
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 // A FIFO, a device or a socket: something a read as a file could wait on
 // for ever, or that is no file at all.
 bool IsSpecialFile(mode_t mode) { return !S_ISREG(mode) && !S_ISDIR(mode); }
 
-FileResult SpecialFileResult(const fs::path& p) {
-  return {false, "Cannot read " + p.string() + ": not a regular file", EINVAL};
-}
 
 // The size of a regular file that can be opened for reading. The open does
 // not wait, should the file have become a FIFO since it was looked at.
 FileResult SizeOfReadableFile(const fs::path& p, std::uint64_t& size) {
   Fd fd(::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (fd.get() < 0) return ErrnoResult("Cannot open", p);
+  if (fd.get() < 0) return ErrnoFailure("Cannot open", p);
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) return ErrnoResult("Cannot read", p);
-  if (S_ISDIR(st.st_mode)) {
-    errno = EISDIR;
-    return ErrnoResult("Cannot read", p);
-  }
-  if (IsSpecialFile(st.st_mode)) return SpecialFileResult(p);
+  if (::fstat(fd.get(), &st) != 0) return ErrnoFailure("Cannot read", p);
+  if (!S_ISREG(st.st_mode)) return NotARegularFile("Cannot read", p, st.st_mode);
   size = static_cast<std::uint64_t>(st.st_size);
   return {true, {}};
 }
@@ -114,7 +89,7 @@ FileResult AppendFromFile(int fd, const fs::path& p, std::uint64_t offset, std::
                           static_cast<off_t>(offset + done));
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {
-        result = ErrnoResult("Cannot read", p);
+        result = ErrnoFailure("Cannot read", p);
         break;
       }
       if (n == 0) break;
@@ -135,7 +110,7 @@ FileResult AppendFromFile(int fd, const fs::path& p, std::uint64_t offset, std::
     ssize_t n = ::pread(fd, chunk, want, static_cast<off_t>(offset + done));
     if (n < 0) {
       if (errno == EINTR) continue;
-      return ErrnoResult("Cannot read", p);
+      return ErrnoFailure("Cannot read", p);
     }
     if (n == 0) break;
     out.append(chunk, static_cast<std::size_t>(n));
@@ -150,10 +125,10 @@ FileResult AppendFromFile(int fd, const fs::path& p, std::uint64_t offset, std::
 FileResult ReadRange(const fs::path& p, std::uint64_t offset, std::uint64_t length, Bytes& out) {
   out.clear();
   Fd fd(::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (fd.get() < 0) return ErrnoResult("Cannot open", p);
+  if (fd.get() < 0) return ErrnoFailure("Cannot open", p);
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) return ErrnoResult("Cannot read", p);
-  if (IsSpecialFile(st.st_mode)) return SpecialFileResult(p);
+  if (::fstat(fd.get(), &st) != 0) return ErrnoFailure("Cannot read", p);
+  if (IsSpecialFile(st.st_mode)) return NotARegularFile("Cannot read", p, st.st_mode);
   const FileResult read = AppendFromFile(fd.get(), p, offset, length, out);
   if (!read) return read;
   out.resize(static_cast<std::size_t>(length), '\0');  // the end of the file: the rest is zeros
@@ -229,7 +204,7 @@ LoadSaveResult Load(Session& s, std::string& path, Bytes& data) {
                                    "Esto no es un archivo y no se puede leer:")) +
                         "\r\n" + shown,
                     s.AppTitle, PromptIcon::Exclamation);
-    return Failed(SpecialFileResult(path).Error);
+    return Failed(NotARegularFile("Cannot read", path, st.st_mode).Error);
   }
   std::uint64_t size = 0;
   FileResult sized = RunWithAccessRetry(s, [&] { return SizeOfReadableFile(path, size); });
