@@ -25,6 +25,7 @@
 #include <utility>
 
 #include "core/bytes.h"
+#include "core/reads_bytes.h"
 
 namespace brindle {
 
@@ -32,7 +33,7 @@ namespace brindle {
 // the current file.
 using SharedBytesPtr = std::shared_ptr<const Bytes>;
 
-class ImageBytes {
+class ImageBytes : public ReadsBytes<ImageBytes> {
  public:
   ImageBytes() : bytes_(std::make_shared<Bytes>()) {}
   // A copy holds bytes of its own, as a byte string does; the saved copy,
@@ -76,17 +77,7 @@ class ImageBytes {
 
   // Reading.
   const Bytes& bytes() const { return *bytes_; }
-  operator const Bytes&() const { return *bytes_; }
-  operator std::string_view() const { return *bytes_; }
-  std::size_t size() const { return bytes_->size(); }
-  bool empty() const { return bytes_->empty(); }
-  char operator[](std::size_t i) const { return (*bytes_)[i]; }
-  const char* data() const { return bytes_->data(); }
-  Bytes::const_iterator begin() const { return bytes_->begin(); }
-  Bytes::const_iterator end() const { return bytes_->end(); }
-  Bytes substr(std::size_t pos, std::size_t len = Bytes::npos) const {
-    return bytes_->substr(pos, len);
-  }
+  // The other readers come from ReadsBytes.
   // The working bytes, to be held by others unchanged.
   SharedBytesPtr share() const { return bytes_; }
 

@@ -15,11 +15,12 @@
 #include <utility>
 
 #include "core/bytes.h"
+#include "core/reads_bytes.h"
 #include "core/image_bytes.h"
 
 namespace brindle {
 
-class SharedBytes {
+class SharedBytes : public ReadsBytes<SharedBytes> {
  public:
   SharedBytes() : bytes_(std::make_shared<Bytes>()) {}
   SharedBytes(const SharedBytes&) = default;  // shares
@@ -41,17 +42,7 @@ class SharedBytes {
 
   // Reading.
   const Bytes& bytes() const { return *bytes_; }
-  operator const Bytes&() const { return *bytes_; }
-  operator std::string_view() const { return *bytes_; }
-  std::size_t size() const { return bytes_->size(); }
-  bool empty() const { return bytes_->empty(); }
-  char operator[](std::size_t i) const { return (*bytes_)[i]; }
-  const char* data() const { return bytes_->data(); }
-  Bytes::const_iterator begin() const { return bytes_->begin(); }
-  Bytes::const_iterator end() const { return bytes_->end(); }
-  Bytes substr(std::size_t pos, std::size_t len = Bytes::npos) const {
-    return bytes_->substr(pos, len);
-  }
+  // The other readers come from ReadsBytes.
 
   // Writing: bytes of this holder's own.
   Bytes& edit() {
