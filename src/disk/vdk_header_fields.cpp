@@ -115,17 +115,16 @@ VdkHeaderFields VdkHeaderFieldsOf(std::string_view header, const LanguageState& 
   f.Version = VersionByteToText(h.Version);
   f.CompatibilityVersion = VersionByteToText(h.CompatibleVersion);
   f.SourceIdItem = SourceIdItemOnLoad(h.SourceId);
-  // Choosing an item shows its value in the ID box.
-  const int id = f.SourceIdItem >= 0
-                     ? kVdkSourceIdItems[static_cast<std::size_t>(f.SourceIdItem)].Value
-                     : h.SourceId;
-  f.Id = std::to_string(id);
+  // The ID box shows the id as it is: an id above 126 selects the "other
+  // emulator" item but keeps its own value.
+  f.Id = std::to_string(h.SourceId);
   f.SourceIdText =
       f.SourceIdItem >= 0 ? std::string(SourceIdItemText(f.SourceIdItem, language)) : f.Id;
   f.SourceVersion = VersionByteToText(h.SourceVersion);
   f.Tracks = std::to_string(h.Tracks);
   f.Sides = std::to_string(h.Sides);
-  f.Flags = std::to_string(h.Flags);
+  f.Flags = std::to_string(h.Flags & kVdkMaxFlags);
+  f.UnusedFlagBits = h.Flags & ~kVdkMaxFlags & 0xFF;
   f.Compresion = std::to_string(h.Compression);
   f.DiskNameLength = std::to_string(h.DiskName.size());
   f.DiskName = h.DiskName;
@@ -153,7 +152,7 @@ Bytes BuildVdkHeader(const VdkHeaderFields& f, const VdkHeaderDefaults& defaults
   h.SourceVersion = f.SourceVersion.empty() ? 0 : VersionTextToByte(f.SourceVersion);
   h.Tracks = f.Tracks.empty() ? defaults.Tracks : WholeIn(f.Tracks, 0, 255);
   h.Sides = f.Sides.empty() ? defaults.Sides : WholeIn(f.Sides, 0, 255);
-  h.Flags = FlagsFromText(f.Flags);
+  h.Flags = FlagsFromText(f.Flags) | f.UnusedFlagBits;
   h.Compression = WholeIn(f.Compresion, 0, kVdkMaxCompression);
   h.DiskName = f.DiskName.substr(0, kVdkMaxNameLength);
   return h.Build();

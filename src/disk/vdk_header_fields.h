@@ -100,7 +100,8 @@ struct VdkHeaderFields {
   std::string SourceVersion;
   std::string Tracks;
   std::string Sides;
-  std::string Flags;
+  std::string Flags;       // bits 0-3, the ones the dialog shows
+  int UnusedFlagBits = 0;  // bits 4-7 as loaded: written back as they were
   std::string Compresion;
   std::string DiskNameLength;
   std::string DiskName;  // Windows-1252 bytes

@@ -165,6 +165,7 @@ QLineEdit* VdkHeaderDialog::addBox(const char* name, int maxLength) {
 }
 
 void VdkHeaderDialog::showFields(const VdkHeaderFields& f) {
+  unusedFlagBits_ = f.UnusedFlagBits;
   signature_->setCurrentIndex(f.Signature);
   headerLength_->setText(ToQString(f.HeaderLength));
   version_->setText(ToQString(f.Version));
@@ -201,6 +202,7 @@ VdkHeaderFields VdkHeaderDialog::fields() const {
   f.Tracks = FromQString(tracks_->currentText());
   f.Sides = FromQString(sides_->currentText());
   f.Flags = FromQString(flags_->text());
+  f.UnusedFlagBits = unusedFlagBits_;
   f.Compresion = FromQString(compression_->text());
   f.DiskNameLength = FromQString(nameLength_->text());
   f.DiskName = FromQString(name_->text());

@@ -61,6 +61,7 @@ class VdkHeaderDialog : public QDialog {
 
   Session& session_;
   bool flagsUpdating_ = false;
+  int unusedFlagBits_ = 0;  // bits 4-7 of the loaded flags, kept as they were
   QComboBox* signature_ = nullptr;
   QLineEdit* headerLength_ = nullptr;
   QLineEdit* version_ = nullptr;

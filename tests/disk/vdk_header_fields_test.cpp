@@ -57,6 +57,9 @@ TEST(VdkHeaderFields, OkWithoutChangesGivesTheSameHeaderBack) {
       Hex({'d', 'k', 12, 0, 0x10, 0x10, 0, 0, 40, 1, 0, 0}),  // as imgtool writes it
       Hex({'D', 'K', 12, 0, 0x11, 0x10, 84, 0x10, 35, 2, 12, 0}),
       Hex({'d', 'k', 17, 0, 0x10, 0x10, 1, 0, 80, 2, 5, 0x2B, 'D', 'R', 'A', 'G', 'O'}),
+      // Flag bits the dialog does not show, and an id above 126, stay as
+      // they were: OK locks and protects nothing of its own accord.
+      Hex({'d', 'k', 12, 0, 0x10, 0x10, 200, 0, 40, 1, 0x90, 0}),
   };
   for (const Bytes& header : cases) EXPECT_EQ(Untouched(header), header) << header;
   const VdkHeaderFields f = VdkHeaderFieldsOf(cases[3]);
@@ -99,16 +102,20 @@ TEST(VdkHeaderFields, SourceIdsAndFlags) {
   EXPECT_EQ(SourceIdFromListText(">126 = otro emulador"), 127);
   EXPECT_EQ(SourceIdFromListText("T"), 84);
 
-  // Ids above 126 select the emulator item when the dialog opens, and are
-  // written as its value; ids with no item are written as they are.
+  // Ids above 126 select the emulator item when the dialog opens; every id
+  // is written back as it was.
   const auto written = [](int id) {
     const Bytes header = Hex({'d', 'k', 12, 0, 0x10, 0x10, id, 0, 40, 1, 0, 0});
     return static_cast<unsigned char>(Untouched(header)[6]);
   };
   EXPECT_EQ(written(127), 127);
-  EXPECT_EQ(written(200), 127);
+  EXPECT_EQ(written(200), 200);
   EXPECT_EQ(written(10), 10);
 
+  const VdkHeaderFields high = VdkHeaderFieldsOf(Hex({'d', 'k', 12, 0, 0x10, 0x10, 200, 0, 40, 1, 0x95, 0}));
+  EXPECT_EQ(high.Flags, "5");  // the four bits the check boxes show
+  EXPECT_EQ(high.Id, "200");
+  EXPECT_EQ(high.SourceIdItem, 6);
   for (const auto& [typed, flags] :
        std::vector<std::pair<const char*, int>>{{"12", 12}, {"20", 15}, {"x", 0}, {"", 0}})
     EXPECT_EQ(FlagsFromText(typed), flags) << typed;
