@@ -152,7 +152,7 @@ std::optional<DateTime> ReadBoxDate(std::string_view text) {
   const int month = NextNumber(t, i);
   if (month < 0 || !Expect(t, i, '/')) return std::nullopt;
   const int year = NextNumber(t, i);
-  if (year < 1900 || year > 2155) return std::nullopt;
+  if (year < 1970 || year > 2155) return std::nullopt;
   if (i < t.size()) {
     if (t[i] != ' ') return std::nullopt;
     while (i < t.size() && t[i] == ' ') ++i;
@@ -191,9 +191,9 @@ bool StoreIdFields(Session& s, const IdFieldTexts& shown, const IdFieldTexts& ed
         s.prompter().ok(
             Tr(s.Language,
                "The date of creation (DAT) is not a date. Write it as dd/mm/yyyy hh:mm, "
-               "with a year from 1900 to 2155, or leave the box empty for no date.",
+               "with a year from 1970 to 2155, or leave the box empty for no date.",
                "La fecha de creaci\xF3n (DAT) no es una fecha. Escr\xED" "bala como "
-               "dd/mm/aaaa hh:mm, con un a\xF1o de 1900 a 2155, o deje la casilla vac\xED" "a "
+               "dd/mm/aaaa hh:mm, con un a\xF1o de 1970 a 2155, o deje la casilla vac\xED" "a "
                "para no poner fecha."),
             s.AppTitle, PromptIcon::Exclamation);
         return false;

@@ -88,7 +88,8 @@ std::string LeftBoxText(int field, std::string_view text, const NumberMarks& mar
 // The date a DAT box holds: "dd/mm/yyyy", optionally followed by
 // "hh:mm" or "hh:mm:ss" (the date alone means midnight), or a time of day
 // alone; an empty box is no date (0). Nothing when the text is no date, or
-// its year lies outside 1900 to 2155, the years the sector can hold.
+// its year lies outside 1970 to 2155: the sector holds the year less 1900
+// in a byte, and a byte below 70 reads as a year from 2000 on.
 std::optional<DateTime> ReadBoxDate(std::string_view text);
 
 // Why the open image's identification sector cannot be changed (in the

@@ -154,6 +154,9 @@ TEST_F(Os9IdFieldsTest, NameAndDateAreWrittenInTheirMediaForms) {
   ASSERT_TRUE(ok({{kNamField, "DISK2"}, {kDatField, "01/02/2003"}}));
   EXPECT_EQ(lsn0().substr(kDdNam, 32), Hex({0x44, 0x49, 0x53, 0x4B, 0xB2}) + Bytes(27, '\0'));
   EXPECT_EQ(lsn0().substr(kDdDat, 5), Hex({103, 2, 1, 0, 0}));
+  // Years before 1970 would read back a century later: 1970 is the first.
+  ASSERT_TRUE(ok({{kDatField, "02/01/1970 08:15"}}));
+  EXPECT_EQ(lsn0().substr(kDdDat, 5), Hex({70, 1, 2, 8, 15}));
   ASSERT_TRUE(ok({{kDatField, "31/12/2155 23:59"}}));
   EXPECT_EQ(lsn0().substr(kDdDat, 5), Hex({255, 12, 31, 23, 59}));
   ASSERT_TRUE(ok({{kDatField, ""}}));
@@ -163,7 +166,7 @@ TEST_F(Os9IdFieldsTest, NameAndDateAreWrittenInTheirMediaForms) {
 TEST_F(Os9IdFieldsTest, ADateBoxThatHoldsNoDateIsRefusedAndNothingIsWritten) {
   openVolume();
   const Bytes before = lsn0();
-  for (const char* typed : {"31/04/2003", "yesterday", "01/01/1899", "01/01/2156", "1/1/2003 25:00"}) {
+  for (const char* typed : {"31/04/2003", "yesterday", "01/01/1899", "15/03/1965 10:30", "31/12/1969", "01/01/2156", "1/1/2003 25:00"}) {
     prompter.expectOk("is not a date");
     EXPECT_FALSE(ok({{kTotField, "700"}, {kDatField, typed}})) << typed;
     EXPECT_EQ(lsn0(), before) << typed;
