@@ -1,6 +1,7 @@
 #include "view/file_view_model.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace brindle {
 
@@ -27,9 +28,13 @@ ListChoice CopyComboFromMain(const ListChoice& own, const ListChoice& main) {
 }
 
 void FileView::reload(BasicView view, const BasicConverter& convert) {
+  // The converter may ask a question, and the window may redraw meanwhile
+  // from the text as it stands: the new text is made apart, and the rows
+  // cut from the old one go only when it replaces it.
+  Bytes text = file_;
+  if (convert && FileViewShowsConvertedBasic(view, text)) text = convert(text);
+  text_ = std::move(text);
   rows_.reset();
-  text_ = file_;
-  if (convert && FileViewShowsConvertedBasic(view, text_)) text_ = convert(text_);
 }
 
 const PreviewRows& FileView::rowsFor(const PreviewPlan& plan) {

@@ -229,5 +229,25 @@ TEST(FileView, SurvivesFilesWithLittleOrNothingToShow) {
   }
 }
 
+// The conversion may ask a question, during which the window redraws: the
+// rows drawn then are cut from the text as it stood, and the next layout
+// after the conversion must not draw from them.
+TEST(FileView, ARedrawDuringTheConversionLeavesNothingStale) {
+  FileView view(kCocoProgram + Bytes(200, 'x'));
+  FileViewChoices c;
+  c.Mode = RowMode::CocoBas;
+  PixelCanvas area(64, 48);
+  view.reload(BasicView::Auto, Converted);
+  const auto redrawMeanwhile = [&](const Bytes& text) {
+    const FileViewLayout during = view.layout(c, area.width(), area.height());
+    view.draw(area, c, during, 0, 0);
+    return "converted again:" + text;
+  };
+  view.reload(BasicView::Auto, redrawMeanwhile);
+  const FileViewLayout after = view.layout(c, area.width(), area.height());
+  view.draw(area, c, after, 0, 0);
+  EXPECT_EQ(view.text().substr(0, 16), "converted again:");
+}
+
 }  // namespace
 }  // namespace brindle
