@@ -205,6 +205,14 @@ CommandRunner::Flow CommandRunner::paintCycle(const Item& item) {
   if (const HandOver h = handOver(ExternalProgram::Paint, item, EncodeBmp(picture), edited);
       h != HandOver::Edited)
     return h == HandOver::EndRun ? Flow::End : Flow::Next;
+  // A bitmap of another size is refused from its header, before its pixels
+  // are read (a huge one would take all the memory first).
+  if (const std::optional<BmpSize> size = ReadBmpSize(edited);
+      size && (size->Width != kPictureWidth || size->Height != kPictureHeight)) {
+    s_.prompter().ok(PictureProblemText(PictureProblem::WrongSize, s_.Language), s_.AppTitle,
+                     PromptIcon::Exclamation);
+    return Flow::Next;
+  }
   const std::optional<PixelCanvas> canvas = DecodeBmp(edited);
   if (!canvas) {
     s_.prompter().ok(PictureProblemText(PictureProblem::Unreadable, s_.Language), s_.AppTitle,

@@ -218,9 +218,18 @@ TEST_F(EditCycleTest, PaintingStoresNothingUnlessAWholePictureCameBackChanged) {
   };
   PixelCanvas wide(256, 384);
   WriteAll(dir / "wide.bmp", EncodeBmp(wide));
+  // A header that promises 32768 x 32768 pixels, with none behind it: its
+  // size is refused from the header alone, before any pixel is made.
+  Bytes huge = EncodeBmp(PixelCanvas(1, 1));
+  for (int at : {18, 22}) {
+    huge[static_cast<std::size_t>(at)] = '\0';
+    huge[static_cast<std::size_t>(at) + 1] = '\x80';
+  }
+  WriteAll(dir / "huge.bmp", huge);
   for (const Case& c : std::vector<Case>{
            {"saved unchanged", PictureFile('\x1B'), "true\n", "", true},
            {"a picture of another size", PictureFile('\x1B'), "cp wide.bmp \"$1\"\n", "128 x 384", true},
+           {"a huge picture", PictureFile('\x1B'), "cp huge.bmp \"$1\"\n", "128 x 384", true},
            {"saved as no bitmap", PictureFile('\x1B'), "printf 'GIF89a' > \"$1\"\n", "could not be read back", true},
            {"deleted", PictureFile('\x1B'), "rm \"$1\"\n", "could not be read back", true},
            {"a file too short", Bytes(5 + 12288, '\0'), "true\n", "not a CoCo MAX picture", false},

@@ -79,31 +79,68 @@ Bytes EncodeBmp(const PixelCanvas& canvas) {
   return b;
 }
 
-std::optional<PixelCanvas> DecodeBmp(std::string_view d) {
+namespace {
+
+// What the file and information headers say, checked for sizes this reader
+// takes; nothing for a file that is no bitmap.
+struct BmpHeader {
+  std::uint32_t DataOffset = 0;
+  std::uint32_t HeaderSize = 0;
+  std::int64_t Width = 0;
+  std::int64_t Height = 0;  // rows, whichever way they run
+  bool TopDown = false;
+  std::uint32_t Bits = 0;
+  std::uint32_t Compression = kRgb;
+  std::uint32_t Colours = 0;
+  std::size_t PaletteEntry = 4;
+};
+
+std::optional<BmpHeader> ReadHeader(std::string_view d) {
   if (d.size() < kFileHeaderSize + 12 || d.substr(0, 2) != "BM") return std::nullopt;
-  const std::uint32_t dataOffset = U32(d, 10);
-  const std::uint32_t headerSize = U32(d, kFileHeaderSize);
+  BmpHeader h;
+  h.DataOffset = U32(d, 10);
+  h.HeaderSize = U32(d, kFileHeaderSize);
   const std::size_t h0 = kFileHeaderSize;
-  std::int64_t width = 0, height = 0;
-  std::uint32_t bits = 0, compression = kRgb, colours = 0;
-  std::size_t paletteEntry = 4;
-  if (headerSize == 12) {  // the old OS/2 header
-    width = U16(d, h0 + 4);
-    height = static_cast<std::int16_t>(U16(d, h0 + 6));
-    bits = U16(d, h0 + 10);
-    paletteEntry = 3;
-  } else if (headerSize >= kInfoHeaderSize && d.size() >= h0 + kInfoHeaderSize) {
-    width = static_cast<std::int32_t>(U32(d, h0 + 4));
-    height = static_cast<std::int32_t>(U32(d, h0 + 8));
-    bits = U16(d, h0 + 14);
-    compression = U32(d, h0 + 16);
-    colours = U32(d, h0 + 32);
+  if (h.HeaderSize == 12) {  // the old OS/2 header
+    h.Width = U16(d, h0 + 4);
+    h.Height = static_cast<std::int16_t>(U16(d, h0 + 6));
+    h.Bits = U16(d, h0 + 10);
+    h.PaletteEntry = 3;
+  } else if (h.HeaderSize >= kInfoHeaderSize && d.size() >= h0 + kInfoHeaderSize) {
+    h.Width = static_cast<std::int32_t>(U32(d, h0 + 4));
+    h.Height = static_cast<std::int32_t>(U32(d, h0 + 8));
+    h.Bits = U16(d, h0 + 14);
+    h.Compression = U32(d, h0 + 16);
+    h.Colours = U32(d, h0 + 32);
   } else {
     return std::nullopt;
   }
-  const bool topDown = height < 0;
-  height = std::llabs(height);
-  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return std::nullopt;
+  h.TopDown = h.Height < 0;
+  h.Height = std::llabs(h.Height);
+  if (h.Width <= 0 || h.Height <= 0 || h.Width > kMaxSide || h.Height > kMaxSide)
+    return std::nullopt;
+  return h;
+}
+
+}  // namespace
+
+std::optional<BmpSize> ReadBmpSize(std::string_view file) {
+  const std::optional<BmpHeader> h = ReadHeader(file);
+  if (!h) return std::nullopt;
+  return BmpSize{static_cast<int>(h->Width), static_cast<int>(h->Height)};
+}
+
+std::optional<PixelCanvas> DecodeBmp(std::string_view d) {
+  const std::optional<BmpHeader> header = ReadHeader(d);
+  if (!header) return std::nullopt;
+  const std::uint32_t dataOffset = header->DataOffset;
+  const std::uint32_t headerSize = header->HeaderSize;
+  const std::size_t h0 = kFileHeaderSize;
+  const std::int64_t width = header->Width, height = header->Height;
+  const bool topDown = header->TopDown;
+  const std::uint32_t bits = header->Bits, compression = header->Compression,
+                      colours = header->Colours;
+  const std::size_t paletteEntry = header->PaletteEntry;
 
   std::array<std::uint32_t, 3> masks{};  // red, green, blue
   if (compression == kBitFields || compression == kAlphaBitFields) {

@@ -18,4 +18,13 @@ Bytes EncodeBmp(const PixelCanvas& canvas);
 
 std::optional<PixelCanvas> DecodeBmp(std::string_view file);
 
+// The picture size a bitmap's header gives, read without its pixels, so that
+// a picture of the wrong size is refused before anything is made of it;
+// nothing when the file is no bitmap this reader takes.
+struct BmpSize {
+  int Width = 0;
+  int Height = 0;
+};
+std::optional<BmpSize> ReadBmpSize(std::string_view file);
+
 }  // namespace brindle

@@ -76,6 +76,11 @@ int RunPicture(const std::vector<std::string>& args) {
   if (!Read(path, data)) return 1;
   Bytes result;
   if (in != PictureFormat::None) {
+    if (const std::optional<BmpSize> size = in == PictureFormat::Bmp ? ReadBmpSize(data) : std::nullopt;
+        size && (size->Width != kPictureWidth || size->Height != kPictureHeight)) {
+      Refuse(PictureProblem::WrongSize);
+      return 1;
+    }
     const std::optional<PixelCanvas> canvas = in == PictureFormat::Png ? DecodePng(data) : DecodeBmp(data);
     if (!canvas) {
       Refuse(PictureProblem::Unreadable);
