@@ -234,6 +234,15 @@ LoadSaveResult Load(Session& s, std::string& path, Bytes& data) {
   return r;
 }
 
+// A path whose file part cannot be a file name ("", ".", ".."): said, and
+// nothing is read or written.
+LoadSaveResult NotAFileName(Session& s, const std::string& path) {
+  s.prompter().ok(std::string(Tr(s.Language, "Not a file name: ", "No es un nombre de archivo: ")) +
+                      Utf8ToCp1252(path),
+                  s.AppTitle, PromptIcon::Critical);
+  return Failed("Not a file name: " + path);
+}
+
 LoadSaveResult Save(Session& s, std::string& path, const Bytes& data, int flags) {
   if ((flags & kNoReplaceQuestion) == 0 && PathExists(path)) {
     std::string shownPath = Utf8ToCp1252(path);
@@ -244,10 +253,7 @@ LoadSaveResult Save(Session& s, std::string& path, const Bytes& data, int flags)
     if (*answer != shownPath) {
       path = PathFromAnswer(*answer, path, shownPath);
       if (!MakePathNameSafe(path)) {
-        std::string error = std::string(Tr(s.Language, "Not a file name: ",
-                                           "No es un nombre de archivo: ")) + path;
-        s.prompter().ok(Utf8ToCp1252(error), s.AppTitle, PromptIcon::Critical);
-        return Failed(error);
+        return NotAFileName(s, path);
       }
     }
   }
@@ -281,10 +287,8 @@ LoadSaveResult LoadOrSaveFile(Session& s, std::string_view mode, std::string& pa
                               int flags) {
   if (mode != "A" && mode != "G") return Failed("Unknown file mode");
   if (!MakePathNameSafe(path)) {
-    std::string error = "Not a file name: " + path;
-    s.prompter().ok(Utf8ToCp1252(error), s.AppTitle, PromptIcon::Critical);
     if (mode == "A") data.clear();
-    return Failed(error);
+    return NotAFileName(s, path);
   }
   if (mode == "A") return Load(s, path, data);
   return Save(s, path, data, flags);

@@ -295,10 +295,20 @@ void Principal::endLoad() {
   // Qt's own buttons and dialogs speak the chosen language too.
   FollowLanguageInQtTexts(UiLanguageOf(session_.Language));
   sectorView_->followLanguage();
-  // The tabbed options' entry keeps its base text whatever its caption.
+  // The Options entries the language text does not caption: each keeps its
+  // base text whatever its caption.
+  static constexpr struct {
+    const char* Base;
+    const char* English;
+    const char* Spanish;
+  } kFixedEntries[] = {{"Header Info", "Header Info", "Informaci\xF3n de cabecera"},
+                       {"Opciones", "Options", "Opciones"}};
   for (int j = 0; j < menus_->entryCount("OptionsMenu"); ++j) {
-    if (menus_->entryBase("OptionsMenu", j) == "Opciones")
-      menus_->setEntry("OptionsMenu", j, Tr(session_.Language, "Options", "Opciones"), "Opciones");
+    for (const auto& fixed : kFixedEntries) {
+      if (menus_->entryBase("OptionsMenu", j) == fixed.Base)
+        menus_->setEntry("OptionsMenu", j, Tr(session_.Language, fixed.English, fixed.Spanish),
+                         fixed.Base);
+    }
   }
 }
 

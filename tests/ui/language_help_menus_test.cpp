@@ -203,6 +203,8 @@ TEST_F(LanguageHelpMenusTest, SwitchingLanguageChangesEveryTextAndKeepsTheChoice
     EXPECT_EQ(w->findChild<QLineEdit*>("Granulo")->toolTip(), spanish ? "Granulo" : "Granule");
     EXPECT_EQ(FromQString(w->findChild<QMenu*>("OptionsMenu")->actions().at(5)->text()),
               spanish ? "Opciones" : "Options");
+    EXPECT_EQ(FromQString(w->findChild<QMenu*>("OptionsMenu")->actions().at(2)->text()),
+              spanish ? "Informaci\xF3n de cabecera" : "Header Info");
     // The choices stay, now shown in the new language.
     EXPECT_EQ(patterns->currentIndex(), 0);
     EXPECT_EQ(patterns->currentText(), patterns->itemText(0));
