@@ -170,6 +170,29 @@ void FileViewer::Form_Load(const PreviewPanel& main) {
   RedrawFileView(true);
 }
 
+void FileViewer::followLanguage(const PreviewPanel& main) {
+  viewBusy_ = true;
+  for (const char* name : {"Label7", "Label8", "Label9", "Label10"}) {
+    if (const QLabel* from = main.label(name)) label(name)->setText(from->text());
+  }
+  for (std::string_view name : {kCharSetList, kWidthList, kBasicViewList}) {
+    QComboBox* own = list(name);
+    const QComboBox* from = main.list(name);
+    if (!own || !from) continue;
+    const ListChoice mine = ChoiceOf(*own);
+    const QString typed = own->currentText();
+    ListChoice next = CopyComboFromMain(mine, ChoiceOf(*from));
+    next.Selected = mine.Selected;
+    ApplyChoice(*own, next);
+    if (mine.Selected < 0 && own->isEditable()) {  // a typed width stays typed
+      const QSignalBlocker quiet(own);
+      own->setEditText(typed);
+    }
+  }
+  viewBusy_ = false;
+  RedrawFileView(false);
+}
+
 BasicView FileViewer::basicView() const {
   const int i = verAsc_->currentIndex();
   return i >= 0 && i <= 2 ? static_cast<BasicView>(i) : BasicView::Auto;

@@ -47,6 +47,10 @@ class FileViewer : public QWidget {
   // The viewer open above owner; nullptr when there is none.
   static FileViewer* Find(QWidget* owner);
 
+  // The captions and list items of `main` in a newly chosen language; the
+  // viewer's own choices stay.
+  void followLanguage(const PreviewPanel& main);
+
   // Draws again: with reload, the shown text is taken afresh from the file
   // and converted as the BASIC display asks.
   void RedrawFileView(bool reload);

@@ -11,6 +11,7 @@
 #include "settings/settings_path.h"
 #include "settings/stored_path.h"
 #include "ui/directory_panel.h"
+#include "ui/file_viewer.h"
 #include "ui/pc_browser.h"
 #include "ui/pc_browser_panel.h"
 #include "ui/preview_panel.h"
@@ -92,6 +93,7 @@ void Principal::LanguageMenu_Click(int index) {
   const std::vector<int> chosen = directory_->selectedRecords();
   FillDirectoryGrid();
   directory_->selectRecords(chosen);
+  if (FileViewer* viewer = FileViewer::Find(this)) viewer->followLanguage(*preview_);
 }
 
 // The preview's lists, chosen as a user would: the panel stores the choice

@@ -145,6 +145,24 @@ TEST_F(FileViewerTest, OpensWithTheMainChoicesAndKeepsItsOwnToItself) {
   EXPECT_EQ(Text(main.list("Zoom")), "500%");
 }
 
+// A viewer left open follows a change of language; its own choices stay.
+TEST_F(FileViewerTest, FollowsAChangeOfLanguage) {
+  WriteAll(files / "WIDE.TXT", Bytes(100, 'A'));
+  auto w = shown();
+  FileViewer* viewer = ViewPcFile(*w, "WIDE.TXT");
+  ASSERT_NE(viewer, nullptr);
+  viewer->list(kCharSetList)->setCurrentIndex(static_cast<int>(RowMode::Coco));
+  viewer->list(kWidthList)->setEditText("50");
+  w->LanguageMenu_Click(1);
+  EXPECT_EQ(FromQString(viewer->label("Label8")->text()), "Caracteres:");
+  EXPECT_EQ(FromQString(viewer->list(kWidthList)->itemText(1)), "lineas (13)");
+  EXPECT_EQ(viewer->list(kCharSetList)->currentIndex(), static_cast<int>(RowMode::Coco));
+  EXPECT_EQ(Text(viewer->list(kWidthList)), "50");
+  w->LanguageMenu_Click(0);
+  EXPECT_EQ(FromQString(viewer->label("Label8")->text()),
+            FromQString(w->preview()->label("Label8")->text()));
+}
+
 TEST_F(FileViewerTest, KeepsShowingItsOwnFileAfterTheMainWindowMovesOn) {
   WriteAll(files / "FIRST.TXT", "FIRST\r");
   WriteAll(files / "SECOND.TXT", "SECOND\r");
