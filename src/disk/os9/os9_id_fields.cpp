@@ -198,7 +198,11 @@ bool StoreIdFields(Session& s, const IdFieldTexts& shown, const IdFieldTexts& ed
             s.AppTitle, PromptIcon::Exclamation);
         return false;
       }
-      id.setDate(OS9DateEncode(*date, static_cast<int>(kDdDatBytes)));
+      // The first moment of 1970 is the number that stands for no date: a
+      // box that names it is written as that date, not emptied.
+      const bool epoch = *date == 0 && !Trimmed(edited[i]).empty();
+      id.setDate(epoch ? Bytes("\x46\x01\x01\x00\x00", 5)
+                       : OS9DateEncode(*date, static_cast<int>(kDdDatBytes)));
     } else if (field == kNamField) {
       id.setName(OS9NameField(edited[i], kDdNamBytes));
     }

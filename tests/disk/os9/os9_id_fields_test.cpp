@@ -157,6 +157,8 @@ TEST_F(Os9IdFieldsTest, NameAndDateAreWrittenInTheirMediaForms) {
   // Years before 1970 would read back a century later: 1970 is the first.
   ASSERT_TRUE(ok({{kDatField, "02/01/1970 08:15"}}));
   EXPECT_EQ(lsn0().substr(kDdDat, 5), Hex({70, 1, 2, 8, 15}));
+  ASSERT_TRUE(ok({{kDatField, "01/01/1970"}}));
+  EXPECT_EQ(lsn0().substr(kDdDat, 5), Hex({70, 1, 1, 0, 0}));
   ASSERT_TRUE(ok({{kDatField, "31/12/2155 23:59"}}));
   EXPECT_EQ(lsn0().substr(kDdDat, 5), Hex({255, 12, 31, 23, 59}));
   ASSERT_TRUE(ok({{kDatField, ""}}));
