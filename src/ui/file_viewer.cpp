@@ -38,15 +38,7 @@ QString TitleText(const std::string& title) {
 
 QComboBox* AddList(QHBoxLayout* strip, QLabel* caption, const char* name, const QStringList& items,
                    bool editable, QWidget* parent) {
-  auto* list = new QComboBox(parent);
-  list->setObjectName(ToQString(name));
-  list->addItems(items);
-  list->setEditable(editable);
-  if (editable) {
-    // A typed width or zoom is taken as typed.
-    list->setInsertPolicy(QComboBox::NoInsert);
-    list->setCompleter(nullptr);
-  }
+  QComboBox* list = ChoiceList(ToQString(name), items, editable, parent);
   strip->addWidget(caption);
   strip->addWidget(list, 1);
   return list;
@@ -152,14 +144,7 @@ FileViewer* FileViewer::Open(Session& session, const PreviewPanel& main, const B
 
 void FileViewer::Form_Load(const PreviewPanel& main) {
   viewBusy_ = true;
-  for (const char* name : {"Label7", "Label8", "Label9", "Label10"}) {
-    if (const QLabel* from = main.label(name)) label(name)->setText(from->text());
-  }
-  for (std::string_view name : {kCharSetList, kWidthList, kBasicViewList}) {
-    QComboBox* own = list(name);
-    const QComboBox* from = main.list(name);
-    if (own && from) ApplyChoice(*own, CopyComboFromMain(ChoiceOf(*own), ChoiceOf(*from)));
-  }
+  takeFromMain(main, false);
   // Every file counts as BASIC: the display follows the file unless it is
   // on "Auto".
   if (std::optional<BasicView> v = FileViewBasicViewAtLoad(basicView(), view_.file())) {
@@ -172,6 +157,12 @@ void FileViewer::Form_Load(const PreviewPanel& main) {
 
 void FileViewer::followLanguage(const PreviewPanel& main) {
   viewBusy_ = true;
+  takeFromMain(main, true);
+  viewBusy_ = false;
+  RedrawFileView(false);
+}
+
+void FileViewer::takeFromMain(const PreviewPanel& main, bool keepOwnChoices) {
   for (const char* name : {"Label7", "Label8", "Label9", "Label10"}) {
     if (const QLabel* from = main.label(name)) label(name)->setText(from->text());
   }
@@ -182,15 +173,13 @@ void FileViewer::followLanguage(const PreviewPanel& main) {
     const ListChoice mine = ChoiceOf(*own);
     const QString typed = own->currentText();
     ListChoice next = CopyComboFromMain(mine, ChoiceOf(*from));
-    next.Selected = mine.Selected;
+    if (keepOwnChoices) next.Selected = mine.Selected;
     ApplyChoice(*own, next);
-    if (mine.Selected < 0 && own->isEditable()) {  // a typed width stays typed
+    if (keepOwnChoices && mine.Selected < 0 && own->isEditable()) {  // a typed width stays
       const QSignalBlocker quiet(own);
       own->setEditText(typed);
     }
   }
-  viewBusy_ = false;
-  RedrawFileView(false);
 }
 
 BasicView FileViewer::basicView() const {

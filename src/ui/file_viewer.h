@@ -66,6 +66,9 @@ class FileViewer : public QWidget {
 
  private:
   void Form_Load(const PreviewPanel& main);
+  // The captions and list items of `main`; its selections too, unless the
+  // viewer keeps its own.
+  void takeFromMain(const PreviewPanel& main, bool keepOwnChoices);
   FileViewChoices choices() const;
   BasicView basicView() const;
 

@@ -1,5 +1,6 @@
 #include "ui/panel_parts.h"
 
+#include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QPainter>
@@ -8,6 +9,19 @@
 #include "platform/drawing_area.h"
 
 namespace brindle {
+
+QComboBox* ChoiceList(const QString& name, const QStringList& items, bool editable,
+                      QWidget* parent) {
+  auto* list = new QComboBox(parent);
+  list->setObjectName(name);
+  list->addItems(items);
+  list->setEditable(editable);
+  if (editable) {
+    list->setInsertPolicy(QComboBox::NoInsert);
+    list->setCompleter(nullptr);
+  }
+  return list;
+}
 
 ScrolledDrawing MakeScrolledDrawing(QWidget* owner) {
   ScrolledDrawing d;

@@ -3,7 +3,9 @@
 
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 
+class QComboBox;
 class QFrame;
 class QGridLayout;
 class QScrollBar;
@@ -23,6 +25,12 @@ struct ScrolledDrawing {
   QGridLayout* Layout = nullptr;
 };
 ScrolledDrawing MakeScrolledDrawing(QWidget* owner);
+
+// A list of the preview's or the viewer's choices, named `name`. An
+// editable one takes a typed width or zoom as typed: no entry is added, and
+// no entry completes the text while it is typed ("2" is not "256").
+QComboBox* ChoiceList(const QString& name, const QStringList& items, bool editable,
+                      QWidget* parent);
 
 // The pictures a drag between the PC file list and the grid carries. They
 // only have to be told apart: a green page for "a drop is possible here", a

@@ -29,16 +29,7 @@ bool SameName(std::string_view a, std::string_view b) { return UpperAscii(a) == 
 
 QComboBox* AddList(QGridLayout* grid, int row, QLabel* caption, const char* name,
                    const QStringList& items, bool editable, QWidget* parent) {
-  auto* list = new QComboBox(parent);
-  list->setObjectName(ToQString(name));
-  list->addItems(items);
-  list->setEditable(editable);
-  if (editable) {
-    // A typed width or zoom is taken as typed: no entry is added, and no
-    // entry completes the text while it is typed ("2" is not "256").
-    list->setInsertPolicy(QComboBox::NoInsert);
-    list->setCompleter(nullptr);
-  }
+  QComboBox* list = ChoiceList(ToQString(name), items, editable, parent);
   grid->addWidget(caption, row, 0);
   grid->addWidget(list, row, 1);
   return list;
