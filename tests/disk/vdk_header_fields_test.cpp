@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/byte_list.h"
 #include "support/decb_builder.h"
 #include "support/scripted_prompter.h"
 #include "support/shell.h"
@@ -16,11 +17,7 @@ namespace {
 
 using test::ScriptedPrompter;
 
-Bytes Hex(std::initializer_list<int> bytes) {
-  Bytes b;
-  for (int v : bytes) b += static_cast<char>(v);
-  return b;
-}
+constexpr auto& Hex = test::ByteList;
 
 // The header as the dialog shows it, then as OK builds it untouched.
 Bytes Untouched(const Bytes& header) {

@@ -15,6 +15,7 @@
 #include "platform/dir_grid.h"
 #include "platform/drawing_area.h"
 #include "platform/qt_prompter.h"
+#include "support/byte_list.h"
 #include "support/shell.h"
 #include "ui/preview_panel.h"
 #include "ui/principal_fixture.h"
@@ -27,11 +28,7 @@ using test::DecbImageBuilder;
 using test::ReadAll;
 using test::WriteAll;
 
-Bytes B(std::initializer_list<int> bytes) {
-  Bytes b;
-  for (int v : bytes) b.push_back(static_cast<char>(v));
-  return b;
-}
+constexpr auto& B = test::ByteList;
 
 // 10 PRINT, tokenised for the CoCo.
 const Bytes kTokenisedPrint = B({0xFF, 0x00, 0x08, 0x26, 0x07, 0x00, 0x0A, 0x87, 0x00, 0x00, 0x00});

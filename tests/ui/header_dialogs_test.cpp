@@ -17,6 +17,7 @@
 
 #include "disk/os9/os9_layout.h"
 #include "principal_fixture.h"
+#include "support/byte_list.h"
 #include "support/decb_builder.h"
 #include "support/os9_builder.h"
 #include "ui/os9_id_dialog.h"
@@ -28,11 +29,7 @@ namespace {
 
 using test::ScriptedPrompter;
 
-Bytes Hex(std::initializer_list<int> bytes) {
-  Bytes b;
-  for (int v : bytes) b += static_cast<char>(v);
-  return b;
-}
+constexpr auto& Hex = test::ByteList;
 
 template <typename W>
 W* Control(QWidget& dialog, const QString& name) {

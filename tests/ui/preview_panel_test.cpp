@@ -15,6 +15,7 @@
 #include "platform/qt_prompter.h"
 #include "settings/default_settings.h"
 #include "settings/language_loader.h"
+#include "support/byte_list.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
 #include "view/row_painter.h"
@@ -22,11 +23,7 @@
 namespace brindle {
 namespace {
 
-Bytes B(std::initializer_list<int> bytes) {
-  Bytes b;
-  for (int v : bytes) b.push_back(static_cast<char>(v));
-  return b;
-}
+constexpr auto& B = test::ByteList;
 
 // 10 PRINT, tokenised for the CoCo.
 const Bytes kTokenisedPrint = B({0xFF, 0x00, 0x08, 0x26, 0x07, 0x00, 0x0A, 0x87, 0x00, 0x00, 0x00});

@@ -14,6 +14,7 @@
 #include "ui/preview_panel.h"
 #include "ui/principal_fixture.h"
 #include "workflow/image_workflow.h"
+#include "support/byte_list.h"
 
 namespace brindle {
 namespace {
@@ -21,11 +22,7 @@ namespace {
 using test::DecbImageBuilder;
 using test::WriteAll;
 
-Bytes B(std::initializer_list<int> bytes) {
-  Bytes b;
-  for (int v : bytes) b.push_back(static_cast<char>(v));
-  return b;
-}
+constexpr auto& B = test::ByteList;
 
 // 10 PRINT, tokenised for the CoCo.
 const Bytes kTokenisedPrint = B({0xFF, 0x00, 0x08, 0x26, 0x07, 0x00, 0x0A, 0x87, 0x00, 0x00, 0x00});

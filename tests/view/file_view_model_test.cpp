@@ -2,6 +2,7 @@
 // lists it takes over from the main window, its zoom, and files it must
 // survive (empty, all separators, a picture cut short).
 #include "view/file_view_model.h"
+#include "support/byte_list.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +12,7 @@
 namespace brindle {
 namespace {
 
-Bytes B(std::initializer_list<int> bytes) {
-  Bytes b;
-  for (int v : bytes) b.push_back(static_cast<char>(v));
-  return b;
-}
+constexpr auto& B = test::ByteList;
 
 // Stands in for the BASIC conversion: marks what went through it.
 Bytes Converted(const Bytes& text) { return "converted:" + text; }

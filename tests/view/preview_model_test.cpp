@@ -6,15 +6,12 @@
 #include <vector>
 
 #include "core/bytes.h"
+#include "support/byte_list.h"
 
 namespace brindle {
 namespace {
 
-Bytes B(std::initializer_list<int> bytes) {
-  Bytes b;
-  for (int v : bytes) b.push_back(static_cast<char>(v));
-  return b;
-}
+constexpr auto& B = test::ByteList;
 
 TEST(PreviewCaption, NamesTheTypeFromTheFirstBytes) {
   struct Case {

@@ -5,14 +5,11 @@
 #include <string>
 
 #include "convert/basic/convert_basic.h"
+#include "support/byte_list.h"
 
 namespace brindle::test {
 
-inline Bytes Hex(std::initializer_list<int> bytes) {
-  Bytes b;
-  for (int v : bytes) b += static_cast<char>(v);
-  return b;
-}
+inline constexpr auto& Hex = ByteList;
 
 // Tokenises text that must convert without a message.
 Bytes Tokenise(std::string text, BasicDialect dialect);

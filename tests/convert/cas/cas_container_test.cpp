@@ -1,4 +1,5 @@
 #include "convert/cas/cas_container.h"
+#include "support/byte_list.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +8,7 @@
 namespace brindle {
 namespace {
 
-Bytes B(std::initializer_list<int> v) {
-  Bytes out;
-  for (int x : v) out.push_back(static_cast<char>(x));
-  return out;
-}
+constexpr auto& B = test::ByteList;
 
 const Bytes kLeader(128, '\x55');
 

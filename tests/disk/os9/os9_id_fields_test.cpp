@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "disk/os9/os9_layout.h"
+#include "support/byte_list.h"
 #include "support/decb_builder.h"
 #include "support/os9_builder.h"
 #include "support/scripted_prompter.h"
@@ -21,11 +22,7 @@ using test::ScriptedPrompter;
 
 const NumberMarks kComma{',', '.'};
 
-Bytes Hex(std::initializer_list<int> bytes) {
-  Bytes b;
-  for (int v : bytes) b += static_cast<char>(v);
-  return b;
-}
+constexpr auto& Hex = test::ByteList;
 
 class Os9IdFieldsTest : public ::testing::Test {
  protected:

@@ -1,15 +1,12 @@
 #include "disk/os9/os9_names.h"
+#include "support/byte_list.h"
 
 #include <gtest/gtest.h>
 
 namespace brindle {
 namespace {
 
-Bytes B(std::initializer_list<int> v) {
-  Bytes b;
-  for (int x : v) b += static_cast<char>(x);
-  return b;
-}
+constexpr auto& B = test::ByteList;
 
 TEST(OS9Name, DecodesAndEncodesBothWays) {
   struct Case {
