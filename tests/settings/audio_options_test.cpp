@@ -4,6 +4,7 @@
 
 #include "settings/default_settings.h"
 #include "settings/ini_store.h"
+#include "support/settings_file.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
 
@@ -33,9 +34,7 @@ TEST(RecalcAudioFields, DerivesTheFiguresFromTheLeadingNumbers) {
 class AudioOptionsStore : public ::testing::Test {
  protected:
   void useFile(std::string_view bytes) {
-    test::WriteAll(path_, bytes);
-    session_.SettingsPath = path_;
-    ResetSettingsStore(session_, bytes);
+    test::UseSettingsFile(session_, path_, bytes);
   }
   test::TempDir dir_;
   std::filesystem::path path_ = dir_ / "Brindlemark.INI";

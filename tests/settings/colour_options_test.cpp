@@ -5,6 +5,7 @@
 #include "settings/default_settings.h"
 #include "settings/ini_store.h"
 #include "settings/tabbed_options.h"
+#include "support/settings_file.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
 
@@ -25,9 +26,7 @@ std::vector<std::string> ChangedLines(const std::string& before, const std::stri
 class ColourOptionsStore : public ::testing::Test {
  protected:
   ColourOptionsStore() {
-    test::WriteAll(path_, defaults_);
-    session_.SettingsPath = path_;
-    ResetSettingsStore(session_, defaults_);
+    test::UseSettingsFile(session_, path_, defaults_);
   }
   const std::string defaults_ = DefaultSettingsText("1.0");
   test::TempDir dir_;

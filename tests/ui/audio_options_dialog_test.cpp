@@ -9,6 +9,7 @@
 
 #include "settings/default_settings.h"
 #include "settings/ini_store.h"
+#include "support/settings_file.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
 
@@ -18,9 +19,7 @@ namespace {
 class AudioOptionsDialogTest : public ::testing::Test {
  protected:
   void useFile(std::string_view bytes) {
-    test::WriteAll(path_, bytes);
-    session_.SettingsPath = path_;
-    ResetSettingsStore(session_, bytes);
+    test::UseSettingsFile(session_, path_, bytes);
   }
   test::TempDir dir_;
   std::filesystem::path path_ = dir_ / "Brindlemark.INI";

@@ -17,6 +17,7 @@
 #include "platform/qt_colour_picker.h"
 #include "settings/default_settings.h"
 #include "settings/ini_store.h"
+#include "support/settings_file.h"
 #include "ui/colour_options_dialog.h"
 #include "ui/principal_fixture.h"
 #include "ui/tabbed_options_dialog.h"
@@ -37,9 +38,7 @@ class TitledPrompter : public test::ScriptedPrompter {
 class OptionsDialogsTest : public ::testing::Test {
  protected:
   OptionsDialogsTest() {
-    test::WriteAll(path_, defaults_);
-    session_.SettingsPath = path_;
-    ResetSettingsStore(session_, defaults_);
+    test::UseSettingsFile(session_, path_, defaults_);
     session_.Messages[30] = "Options";
     for (int i = 0; i < 3; ++i) session_.Messages[36 + i] = "Label " + std::to_string(i);
   }
