@@ -1,4 +1,4 @@
-// image-inspect map IMAGE --out PICTURE.ppm [--select N] [--answers a,b,...]
+// image-inspect map IMAGE --out PICTURE.ppm|.png [--select N] [--answers a,b,...]
 //
 // Opens the image as the program does and draws its disk map as the window
 // draws it (record N as the current file; none without --select), written
@@ -31,7 +31,7 @@ int RunMap(const std::vector<std::string>& args) {
   CommonOptions options;
   if (!ok || !out || !ParseCommonOptions(rest, {}, options) || options.Positional.size() != 1) {
     std::fprintf(stderr,
-                 "usage: image-inspect map IMAGE --out PICTURE.ppm [--select N] "
+                 "usage: image-inspect map IMAGE --out PICTURE.ppm|.png [--select N] "
                  "[--answers a,b,...]\n");
     return 2;
   }
@@ -69,7 +69,7 @@ int RunMap(const std::vector<std::string>& args) {
 }
 
 const InspectCommandRegistrar kRegistrar{
-    {"map", "IMAGE --out PICTURE.ppm [--select N] [--answers a,b,...]", RunMap}};
+    {"map", "IMAGE --out PICTURE.ppm|.png [--select N] [--answers a,b,...]", RunMap}};
 
 }  // namespace
 
