@@ -73,6 +73,11 @@ class Ruler : public QLabel {
     setFont(f);
     setAlignment(Qt::AlignRight | Qt::AlignTop);
   }
+  // The ruler has a fixed size (its width, and the map's height): laying its
+  // text out to find the size it would like costs more than drawing the map
+  // of a large image.
+  QSize sizeHint() const override { return minimumSize(); }
+  QSize minimumSizeHint() const override { return minimumSize(); }
 
  protected:
   void paintEvent(QPaintEvent*) override {

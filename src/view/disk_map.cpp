@@ -37,7 +37,12 @@ class MapPainter {
   int yOf(std::int64_t lsn) const { return rowTop(lsn / spt_) + 1; }
 
   Rgb cell(std::int64_t lsn) const { return canvas_.pixel(xOf(lsn), yOf(lsn)); }
-  void paint(std::int64_t lsn, Rgb c) { canvas_.fillRect(xOf(lsn), yOf(lsn), 1, 11, c); }
+  void paint(std::int64_t lsn, Rgb c) { paintRun(lsn, 1, c); }
+  // Sectors lsn to lsn + count - 1, all on one track, in one colour: one
+  // stretch of columns.
+  void paintRun(std::int64_t lsn, int count, Rgb c) {
+    canvas_.fillRect(xOf(lsn), yOf(lsn), count, kMapRowHeight - 1, c);
+  }
 
   void outlines() {
     const std::uint32_t black = PixelCanvas::Pack(kMapOutline);
@@ -172,11 +177,29 @@ std::string DrawAreas(MapPainter& map, const Session& s, int tracks, int spt, in
       AppendDecimal(table, static_cast<unsigned char>(bytes[k]));
     const std::int64_t perUnit = bitmap->sectorsPerUnit();
     const std::int64_t units = std::min(bitmap->units(), (cells + perUnit - 1) / perUnit);
+    // Free sectors a file holds show as wrongly free. Runs of sectors of one
+    // track in one colour are painted together.
+    std::int64_t runStart = 0;
+    int runLength = 0;
+    Rgb runColour = kMapFree;
+    auto flush = [&] {
+      if (runLength > 0) map.paintRun(runStart, runLength, runColour);
+      runLength = 0;
+    };
     for (std::int64_t u = 0; u < units; ++u) {
       if (!bitmap->isFree(u).value_or(false)) continue;
-      for (std::int64_t lsn = u * perUnit; lsn < (u + 1) * perUnit && lsn < cells; ++lsn)
-        map.paint(lsn, map.cell(lsn) == kWhite ? kMapFree : kMapWronglyFree);
+      for (std::int64_t lsn = u * perUnit; lsn < (u + 1) * perUnit && lsn < cells; ++lsn) {
+        const Rgb c = map.cell(lsn) == kWhite ? kMapFree : kMapWronglyFree;
+        if (runLength > 0 && (lsn != runStart + runLength || c != runColour || lsn % spt == 0))
+          flush();
+        if (runLength == 0) {
+          runStart = lsn;
+          runColour = c;
+        }
+        ++runLength;
+      }
     }
+    flush();
     if (d.FileSystemType == kDragonDos) {
       for (int t : {dragondos::kDirectoryTrack, dragondos::kBackupTrack}) {
         map.area(t, 1, 2, kMapAllocationTable);
