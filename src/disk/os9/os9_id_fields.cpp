@@ -105,7 +105,7 @@ IdFieldTexts IdFieldTextsOf(std::string_view image, const NumberMarks& marks) {
   // Bytes that hold no date show an empty box; left alone, they are kept.
   DateTime date = 0;
   t[kDatField] = OS9DateDecode(id.date(), date);
-  t[kNamField] = OS9Name(id.name());
+  t[kNamField] = OS9NameOfField(id.name());
   return t;
 }
 

@@ -13,6 +13,12 @@ Bytes OS9Name(std::string_view name) {
   return out;
 }
 
+Bytes OS9NameOfField(std::string_view field) {
+  for (std::size_t i = 0; i < field.size(); ++i)
+    if (static_cast<unsigned char>(field[i]) & 0x80) return OS9Name(field.substr(0, i + 1));
+  return OS9Name(field);
+}
+
 Bytes OS9NameField(std::string_view plainName, std::size_t width) {
   Bytes media = OS9Name(plainName.substr(0, width));
   media.resize(width, '\0');

@@ -43,6 +43,12 @@ inline constexpr std::size_t kOs9VolumeNameWidth = 32;
 // space, trailing spaces go, and bit 7 of the last byte left is flipped.
 Bytes OS9Name(std::string_view name);
 
+// The plain name a media name field holds. The name ends at the first byte
+// with bit 7 set, as OS-9 reads it: what follows is padding, whatever it
+// holds (a shorter name written over a longer one leaves the old bytes
+// behind). A field with no such byte is decoded as a whole by OS9Name.
+Bytes OS9NameOfField(std::string_view field);
+
 // The media form of a plain name for a field of `width` bytes: the name is
 // cut to the field first, so the terminating bit 7 is always inside it, then
 // padded with NUL bytes.

@@ -115,7 +115,7 @@ void ReadDirectory(Os9TreeWalk& w, int dirIndex, std::string_view dirName, int& 
       w.note(ReadDamage::kOs9TableFull, "in \"" + std::string(dirName) + "\"");
       return;
     }
-    const std::string childName = OS9Name(std::string_view(content).substr(at, kOs9EntryNameWidth));
+    const std::string childName = OS9NameOfField(std::string_view(content).substr(at, kOs9EntryNameWidth));
     ++index;
     DirEntry& child = s.DirEntries[static_cast<std::size_t>(index)];
     child = DirEntry{};

@@ -147,7 +147,7 @@ Bytes EntryFor(const DirEntry& child, std::string_view slot) {
     entry[0] = '\0';
     return entry;
   }
-  if (OS9Name(slot.substr(0, kOs9EntryNameWidth)) == child.Name &&
+  if (OS9NameOfField(slot.substr(0, kOs9EntryNameWidth)) == child.Name &&
       BigEndian24(slot, kOs9EntryNameWidth) == static_cast<std::uint32_t>(child.Start))
     return entry;
   return Os9DirectoryEntry(child);

@@ -60,7 +60,7 @@ void ReadLsn0(Session& s, const os9::IdSector& id) {
   d.OS9BootLsn = id.bootLsn();
   d.OS9BootSize = id.bootSize();
   OS9DateDecode(id.date(), d.DiskDate);
-  d.DiskName = OS9Name(id.name());
+  d.DiskName = OS9NameOfField(id.name());
   d.OS9Lsn0Rest = id.rest();
 }
 

@@ -26,6 +26,15 @@ TEST(OS9Name, DecodesAndEncodesBothWays) {
   EXPECT_EQ(OS9Name(OS9Name("NAME   ")), "NAME");  // twice: the argument without its padding
 }
 
+TEST(OS9Name, AFieldEndsAtItsFirstByteWithBit7) {
+  // A shorter name written over a longer one leaves the old bytes behind.
+  EXPECT_EQ(OS9NameOfField("AB" + B({0xC3}) + "OLDNAM" + B({0xC5}) + Bytes(19, '\0')), "ABC");
+  EXPECT_EQ(OS9NameOfField(B({0x46, 0x49, 0x4C, 0xC5}) + Bytes(25, '\0')), "FILE");
+  // Without a terminator the field decodes as a whole.
+  EXPECT_EQ(OS9NameOfField("AB" + Bytes(27, '\0')), "A" + B({0xC2}));
+  EXPECT_EQ(OS9NameOfField(Bytes(29, '\0')), B({0x80}));
+}
+
 TEST(OS9Name, FieldCutsThePlainNameBeforeSettingItsTerminator) {
   const Bytes field = OS9NameField("NEW", kOs9EntryNameWidth);
   EXPECT_EQ(field, B({0x4E, 0x45, 0xD7}) + Bytes(26, '\0'));

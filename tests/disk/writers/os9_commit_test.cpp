@@ -52,6 +52,28 @@ TEST(Os9Commit, WithoutEditsChangesNoByte) {
   EXPECT_TRUE(s.Disk.DiskData == t.image);
 }
 
+// A name field whose terminator is followed by what a longer name left
+// behind: the name is what comes up to the terminator, and a commit keeps
+// the field as it is.
+TEST(Os9Commit, ANameEndsAtItsTerminatorAndItsFieldIsKept) {
+  Tree t;
+  const std::size_t root = t.sector(t.b.firstDataLsn(Os9ImageBuilder::kRoot));
+  std::size_t at = root;
+  while (at < root + 256 && static_cast<unsigned char>(t.image[at]) != ('A' | 0x80)) at += 32;
+  ASSERT_LT(at, root + 256);
+  t.image[at] = 'A';
+  t.image.replace(at + 1, 3, "B\xC3Q");  // "ABC", then a leftover byte
+  t.image[at + 4] = static_cast<char>('Z' | 0x80);
+  ScriptedPrompter p;
+  Session s(p);
+  test::OpenImageBytes(s, t.image);
+  ASSERT_EQ(s.Disk.FileSystemType, kOs9);
+  EXPECT_GE(IndexOf(s, "ABC", 1), 0);
+  const CommitOutcome c = CommitFileSystem(s);
+  ASSERT_TRUE(c.Written) << c.Reason;
+  EXPECT_TRUE(s.Disk.DiskData == t.image);
+}
+
 TEST(Os9Commit, RenameAndDeleteReachOnlyTheirDirectories) {
   Tree t;
   // Bytes no record claims, an identification-sector edit and a boot track.
