@@ -7,6 +7,7 @@
 #include "disk/analysis.h"
 #include "core/ui_text.h"
 #include "disk/file_io.h"
+#include "disk/jvc_container.h"
 
 namespace brindle {
 namespace {
@@ -136,9 +137,19 @@ SaveOutcome SaveImageTo(Session& s, const std::filesystem::path& target, const C
 
   SaveOutcome o;
   if (!Commit(s, commit, o)) return o;
-  // A DMK image is written as the plain sectors it was read into.
+  // A DMK image is written as the plain sectors it was read into, behind a
+  // JVC header when it has two sides: plain sectors alone would read as one
+  // side of twice the tracks.
   Bytes withHeader;
-  const std::string_view image = FileImage(s, dmk, withHeader);
+  Bytes dmkHeader;
+  if (dmk) {
+    JvcHeader geometry;
+    geometry.Sides = s.Disk.Sides == 2 ? 2 : 1;
+    dmkHeader = geometry.Build();
+  }
+  if (!dmkHeader.empty()) withHeader = dmkHeader + s.Disk.DiskData;
+  const std::string_view image =
+      dmkHeader.empty() ? FileImage(s, dmk, withHeader) : std::string_view(withHeader);
   const FileResult w =
       deniedAccess == DeniedAccess::AskToRetry
           ? RunWithAccessRetry(s, [&] { return WriteFileAtomically(target, image); })
@@ -147,8 +158,8 @@ SaveOutcome SaveImageTo(Session& s, const std::filesystem::path& target, const C
   o.Error = w.Error;
   if (!w.Ok) return o;
   if (dmk) {
-    s.Disk.ImageHeader.clear();
-    s.Container = ImageContainer::Plain;
+    s.Disk.ImageHeader = dmkHeader;
+    s.Container = dmkHeader.empty() ? ImageContainer::Plain : ImageContainer::Jvc;
   }
   s.Source = ImageSource{target, 0, image.size(), false};
   s.Disk.PcFolder = target.parent_path().string();

@@ -3,6 +3,8 @@
 #include "workflow/file_menu_actions.h"
 
 #include <gtest/gtest.h>
+
+#include "support/byte_list.h"
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -543,6 +545,28 @@ TEST(FileMenuSaveAs, DmkImageBecomesAPlainImage) {
   EXPECT_FALSE(IsDmkImage(s));
   EXPECT_TRUE(s.Disk.ImageHeader.empty());
   EXPECT_FALSE(IsDirty(s));
+}
+
+// Plain sectors alone would read as one side of twice the tracks.
+TEST(FileMenuSaveAs, TwoSidedDmkImageGetsAHeaderSayingSo) {
+  TempDir dir;
+  ScriptedPrompter prompter;
+  Session s(prompter);
+  OpenAsDmk(s, dir / "disk.dmk");
+  s.Disk.Sides = 2;
+  FakeFileDialogs dialogs;
+  dialogs.expectSave(dir / "plain.dsk");
+  ASSERT_TRUE(SaveImageAs(s, dialogs, {}, Place(dir)));
+  const Bytes header = test::ByteList({18, 2});
+  EXPECT_EQ(ReadAll(dir / "plain.dsk"), header + DecbWithOneFile());
+  EXPECT_FALSE(IsDmkImage(s));
+  EXPECT_EQ(s.Disk.ImageHeader, header);
+  EXPECT_FALSE(IsDirty(s));
+
+  Session again(prompter);
+  ASSERT_TRUE(OpenImageFile(again, dir / "plain.dsk"));
+  EXPECT_EQ(again.Disk.Sides, 2);
+  EXPECT_TRUE(again.Disk.DiskData == DecbWithOneFile());
 }
 
 TEST(FileMenuSaveAs, OntoItsOwnHardDiskFileWritesOnlyItsPart) {
