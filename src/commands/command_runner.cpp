@@ -87,6 +87,39 @@ std::string LineEndWarning(const LanguageState& language, const std::string& nam
          "A\xFAn asi desea convertirlo?";
 }
 
+// Hands every question on and notes that one was asked.
+class NotingPrompter : public Prompter {
+ public:
+  explicit NotingPrompter(Prompter& inner) : inner_(inner) {}
+  bool asked() const { return asked_; }
+
+  void ok(std::string_view text, std::string_view title, PromptIcon icon) override {
+    asked_ = true;
+    inner_.ok(text, title, icon);
+  }
+  bool okCancel(std::string_view text, std::string_view title, PromptIcon icon) override {
+    asked_ = true;
+    return inner_.okCancel(text, title, icon);
+  }
+  bool yesNo(std::string_view text, std::string_view title, PromptIcon icon) override {
+    asked_ = true;
+    return inner_.yesNo(text, title, icon);
+  }
+  Answer yesNoCancel(std::string_view text, std::string_view title, PromptIcon icon) override {
+    asked_ = true;
+    return inner_.yesNoCancel(text, title, icon);
+  }
+  std::optional<std::string> inputText(std::string_view prompt, std::string_view title,
+                                       std::string_view defaultAnswer) override {
+    asked_ = true;
+    return inner_.inputText(prompt, title, defaultAnswer);
+  }
+
+ private:
+  Prompter& inner_;
+  bool asked_ = false;
+};
+
 // The conversion of an image's file met a problem, so the file stays.
 std::string NotReplacedText(const LanguageState& language, const std::string& name) {
   return std::string(Tr(language, "", "No se reemplaz\xF3 ")) + name +
@@ -265,43 +298,6 @@ CommandRunner::Flow CommandRunner::convertLineEnds(Item& item) {
   }
   return storeResult(item, ToggleLineEnds(s_.CurrentFileData));
 }
-
-namespace {
-
-// Hands every question on and notes that one was asked.
-class NotingPrompter : public Prompter {
- public:
-  explicit NotingPrompter(Prompter& inner) : inner_(inner) {}
-  bool asked() const { return asked_; }
-
-  void ok(std::string_view text, std::string_view title, PromptIcon icon) override {
-    asked_ = true;
-    inner_.ok(text, title, icon);
-  }
-  bool okCancel(std::string_view text, std::string_view title, PromptIcon icon) override {
-    asked_ = true;
-    return inner_.okCancel(text, title, icon);
-  }
-  bool yesNo(std::string_view text, std::string_view title, PromptIcon icon) override {
-    asked_ = true;
-    return inner_.yesNo(text, title, icon);
-  }
-  Answer yesNoCancel(std::string_view text, std::string_view title, PromptIcon icon) override {
-    asked_ = true;
-    return inner_.yesNoCancel(text, title, icon);
-  }
-  std::optional<std::string> inputText(std::string_view prompt, std::string_view title,
-                                       std::string_view defaultAnswer) override {
-    asked_ = true;
-    return inner_.inputText(prompt, title, defaultAnswer);
-  }
-
- private:
-  Prompter& inner_;
-  bool asked_ = false;
-};
-
-}  // namespace
 
 CommandRunner::Flow CommandRunner::convertBasicInGrid(const Item& item) {
   bool problem = false;

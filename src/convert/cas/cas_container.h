@@ -166,8 +166,10 @@ struct CasEncoding {
 CasEncoding EncodeCas(std::string_view data, std::string_view name, std::uint8_t fileType,
                       std::uint8_t asciiFlag);
 
-// The conversion the cassette command runs: a CAS image (five 0x55 bytes
-// first) is decoded into its first file, anything else is encoded.
+// One file made into a tape, or a tape's first file taken out: a CAS image
+// (five 0x55 bytes first) is decoded into its first file, anything else is
+// encoded. (The cassette command takes every file of a tape out through
+// UnwrapCasTape.)
 //   Encoding: `data` becomes the file without its header, `name` the stem
 //   followed by ".CAS", `fileType` 4, `asciiFlag` and `gapFlag` those of the
 //   name block.
