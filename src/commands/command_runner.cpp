@@ -14,6 +14,7 @@
 #include "core/text.h"
 #include "core/ui_text.h"
 #include "disk/file_io.h"
+#include "disk/put_file.h"
 #include "disk/writer_messages.h"
 
 namespace brindle {
@@ -84,6 +85,46 @@ std::string LineEndWarning(const LanguageState& language, const std::string& nam
   return "Peligro!!!.. La extensi\xF3n del archivo: " + name + "deberia ser BAS o TXT" +
          kLineBreak + "este archivo no deberia ser convertido" + kLineBreak +
          "A\xFAn asi desea convertirlo?";
+}
+
+// Hands every question on and notes that one was asked.
+class NotingPrompter : public Prompter {
+ public:
+  explicit NotingPrompter(Prompter& inner) : inner_(inner) {}
+  bool asked() const { return asked_; }
+
+  void ok(std::string_view text, std::string_view title, PromptIcon icon) override {
+    asked_ = true;
+    inner_.ok(text, title, icon);
+  }
+  bool okCancel(std::string_view text, std::string_view title, PromptIcon icon) override {
+    asked_ = true;
+    return inner_.okCancel(text, title, icon);
+  }
+  bool yesNo(std::string_view text, std::string_view title, PromptIcon icon) override {
+    asked_ = true;
+    return inner_.yesNo(text, title, icon);
+  }
+  Answer yesNoCancel(std::string_view text, std::string_view title, PromptIcon icon) override {
+    asked_ = true;
+    return inner_.yesNoCancel(text, title, icon);
+  }
+  std::optional<std::string> inputText(std::string_view prompt, std::string_view title,
+                                       std::string_view defaultAnswer) override {
+    asked_ = true;
+    return inner_.inputText(prompt, title, defaultAnswer);
+  }
+
+ private:
+  Prompter& inner_;
+  bool asked_ = false;
+};
+
+// The conversion of an image's file met a problem, so the file stays.
+std::string NotReplacedText(const LanguageState& language, const std::string& name) {
+  return std::string(Tr(language, "", "No se reemplaz\xF3 ")) + name +
+         std::string(Tr(language, " was not replaced: the conversion met the problem shown.",
+                        ": la conversi\xF3n encontr\xF3 el problema mostrado."));
 }
 
 }  // namespace
@@ -195,6 +236,7 @@ CommandRunner::Flow CommandRunner::perform(CommandAction action, Item& item) {
     case CommandAction::CopyToPc:
       return copyToPc(item);
     case CommandAction::ConvertBasic:
+      if (PopupOrigin == kGridOrigin) return convertBasicInGrid(item);
       return storeResult(item, convertBasic(s_.CurrentFileData));
     case CommandAction::ConvertLineEnds:
       return convertLineEnds(item);
@@ -257,11 +299,28 @@ CommandRunner::Flow CommandRunner::convertLineEnds(Item& item) {
   return storeResult(item, ToggleLineEnds(s_.CurrentFileData));
 }
 
+CommandRunner::Flow CommandRunner::convertBasicInGrid(const Item& item) {
+  bool problem = false;
+  const Bytes result = convertBasic(s_.CurrentFileData, &problem);
+  if (result.empty()) return Flow::Next;  // refused, and said so
+  if (problem) {
+    s_.prompter().ok(NotReplacedText(s_.Language, item.ImageName), s_.AppTitle, PromptIcon::Exclamation);
+    return Flow::Next;
+  }
+  return storeResult(item, result);
+}
+
 CommandRunner::Flow CommandRunner::convertBasicReplacing(const Item& item) {
   const int original = s_.CurrentEntryIndex;
   Bytes data = s_.CurrentFileData;
-  s_.CurrentFileData = convertBasic(data);
-  if (s_.CurrentFileData.empty()) return Flow::Next;  // refused, and said so
+  bool problem = false;
+  Bytes result = convertBasic(data, &problem);
+  if (result.empty()) return Flow::Next;  // refused, and said so
+  if (problem) {
+    s_.prompter().ok(NotReplacedText(s_.Language, item.ImageName), s_.AppTitle, PromptIcon::Exclamation);
+    return Flow::Next;
+  }
+  s_.CurrentFileData = std::move(result);
   return replaceEntry(original, item.ImageName, s_.CurrentFileData);
 }
 
@@ -269,7 +328,7 @@ CommandRunner::Flow CommandRunner::replaceEntry(int original, const std::string&
                                                 const Bytes& data) {
   // The converted file is stored first, replacing the entry of its name; the
   // original goes only once that worked, so a put that fails loses nothing.
-  const PutOutcome outcome = putIntoImage(name, true, data);
+  const PutOutcome outcome = putIntoImage(name, landsOnEntry(original, name), data);
   const int stored = s_.CurrentEntryIndex;
   const DirEntry* old = s_.entry(original);
   if (outcome == PutOutcome::Stored && stored != original && old != nullptr && !old->deleted()) {
@@ -281,7 +340,83 @@ CommandRunner::Flow CommandRunner::replaceEntry(int original, const std::string&
   return FlowAfter(outcome);
 }
 
+bool CommandRunner::landsOnEntry(int index, std::string_view name) {
+  const DirEntry* e = s_.entry(index);
+  return e != nullptr && !e->deleted() &&
+         MakePutName(name, s_.Disk.FileSystemType).FullName == TrimRight(e->FullName);
+}
+
+CommandRunner::Flow CommandRunner::unwrapTapeInImage(int original, const Item& item) {
+  const DirEntry* e = s_.entry(original);
+  if (e == nullptr) return Flow::Next;
+  const CasUnwrapping tape =
+      UnwrapCasTape(e->Data, CasStem(item.ImageName), CasTargetOf(s_), static_cast<std::uint8_t>(e->FileType),
+                    e->Format == 'A' ? kCasAscii : std::uint8_t{0}, 0);
+  for (CasProblem p : tape.Problems)
+    s_.prompter().ok(CasProblemText(p, s_.Language), s_.AppTitle, PromptIcon::Exclamation);
+  if (tape.Files.empty()) return Flow::Next;
+  const bool sound = tape.Problems.empty();
+  bool allStored = true;
+  bool anyStored = false;
+  bool replaced = false;
+  Flow flow = Flow::Next;
+  for (const CasUnwrappedFile& file : tape.Files) {
+    // The tape's one file may take the tape's own name only when nothing
+    // else stands to be lost with it.
+    const bool overwrite = sound && tape.Files.size() == 1 && landsOnEntry(original, file.Name);
+    const PutOutcome outcome = putIntoImage(file.Name, overwrite, file.Data);
+    if (outcome == PutOutcome::Stored) {
+      s_.CurrentFileData = file.Data;
+      anyStored = true;
+      replaced = replaced || overwrite;
+      continue;
+    }
+    allStored = false;
+    flow = FlowAfter(outcome);
+    if (flow == Flow::End) break;
+  }
+  if (replaced) return flow;  // the tape's record now holds its file
+  const int stored = s_.CurrentEntryIndex;
+  if (allStored && sound) {
+    if (writers_.Delete) writers_.Delete(s_, original);
+    s_.CurrentEntryIndex = stored;
+    host_.refillGrid();
+    return flow;
+  }
+  // With nothing stored the image is as it was, and the reasons are shown.
+  if (!anyStored) return flow;
+  const std::string tapeName = item.ImageName;
+  s_.prompter().ok(
+      allStored
+          ? std::string(Tr(s_.Language, "The tape ", "Se conserv\xF3 la cinta ")) + tapeName +
+                std::string(Tr(s_.Language,
+                               " was kept: it is damaged, so the files taken from it may be incomplete.",
+                               ": est\xE1 da\xF1" "ada y los archivos sacados de ella pueden estar incompletos."))
+          : std::string(Tr(s_.Language, "The tape ", "Se conserv\xF3 la cinta ")) + tapeName +
+                std::string(Tr(s_.Language, " was kept: not every file on it was stored.",
+                               ": no se guardaron todos sus archivos.")),
+      s_.AppTitle, PromptIcon::Exclamation);
+  return flow;
+}
+
 CommandRunner::Flow CommandRunner::convertCas(const Item& item) {
+  if (IsCasImage(s_.CurrentFileData)) {
+    // Every file of the tape goes to the PC, each under its own name.
+    const CasUnwrapping tape = UnwrapCasTape(s_.CurrentFileData, CasStem(item.ShownName), CasTargetOf(s_));
+    for (CasProblem p : tape.Problems)
+      s_.prompter().ok(CasProblemText(p, s_.Language), s_.AppTitle, PromptIcon::Exclamation);
+    for (const CasUnwrappedFile& file : tape.Files) {
+      const std::optional<std::string> pcName = SafePcFileName(file.Name);
+      if (!pcName) {
+        s_.prompter().ok(std::string(Tr(s_.Language, "The tape's file has no name that can be a PC file name.",
+                                        "El archivo de la cinta no tiene un nombre que pueda ser el de un archivo del PC.")),
+                         s_.AppTitle, PromptIcon::Exclamation);
+        continue;
+      }
+      if (writePcFile(JoinPath(host_.pcFolder(), *pcName), file.Data) == Flow::End) return Flow::End;
+    }
+    return Flow::Next;
+  }
   // Every file starts from no type: a CAS image made from the file before
   // must not hand its own type (4) on.
   Bytes data = s_.CurrentFileData;
@@ -346,7 +481,7 @@ CommandRunner::Flow CommandRunner::convertCasInImage(const Item& item, bool wrap
   const int original = s_.CurrentEntryIndex;
   const DirEntry* e = s_.entry(original);
   if (e == nullptr) return Flow::Next;
-  if (wrapOnly && IsCasImage(e->Data)) return Flow::Next;  // already a tape
+  if (IsCasImage(e->Data)) return wrapOnly ? Flow::Next : unwrapTapeInImage(original, item);
   Bytes data = e->Data;
   std::string name = item.ImageName;
   std::uint16_t fileType = e->FileType;
@@ -481,11 +616,14 @@ bool CommandRunner::imageAcceptsChanges() {
   return true;
 }
 
-Bytes CommandRunner::convertBasic(Bytes& data) {
+Bytes CommandRunner::convertBasic(Bytes& data, bool* problem) {
   const BasicDialect textDialect = s_.Disk.DiskData.empty()
                                        ? BasicDialect::Coco
                                        : (FileSystemOf(s_).CocoBasic ? BasicDialect::Coco : BasicDialect::Dragon);
-  return ConvertBasicAuto(data, textDialect, s_.prompter(), BasicMessagesOf(s_));
+  NotingPrompter prompter(s_.prompter());
+  Bytes result = ConvertBasicAuto(data, textDialect, prompter, BasicMessagesOf(s_));
+  if (problem != nullptr) *problem = prompter.asked();
+  return result;
 }
 
 std::string CommandRunner::imagePcFolder() {

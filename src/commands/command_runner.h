@@ -58,9 +58,16 @@ class CommandRunner {
   Flow copyToPc(const Item& item);
   Flow convertLineEnds(Item& item);
   Flow convertBasicReplacing(const Item& item);
-  // Stores data under name, replacing the entry of that name, then deletes
-  // record original when the file went to another record.
+  // Stores data under name, then deletes record original when the file went
+  // to another record. Only a name that lands on record original itself is
+  // stored over it; any other live file of that name brings the name-clash
+  // question.
   Flow replaceEntry(int original, const std::string& name, const Bytes& data);
+  // Whether a put under name would land on record index itself.
+  bool landsOnEntry(int index, std::string_view name);
+  // Stores every file of the tape in record original; the tape goes only
+  // when all of them were stored and it read without a fault.
+  Flow unwrapTapeInImage(int original, const Item& item);
   Flow convertCas(const Item& item);
   Flow convertCasWav(const Item& item);
   Flow convertCasInImage(const Item& item, bool wrapOnly);
@@ -85,7 +92,12 @@ class CommandRunner {
 
   // False (having said why) when the open image takes no changes.
   bool imageAcceptsChanges();
-  Bytes convertBasic(Bytes& data);
+  // The BASIC conversion of data; `problem` (when given) tells whether it
+  // showed anything, which it does only for a problem it met.
+  Bytes convertBasic(Bytes& data, bool* problem = nullptr);
+  // Stores the BASIC conversion of the current file over its record, unless
+  // the conversion met a problem: then the record stays as it is.
+  Flow convertBasicInGrid(const Item& item);
   std::string imagePcFolder();
 
   Session& s_;

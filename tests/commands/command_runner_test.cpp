@@ -7,6 +7,7 @@
 #include "command_fixture.h"
 #include "commands/command_table.h"
 #include "convert/cas/cas_container.h"
+#include "convert/cas/wav_audio.h"
 
 namespace brindle::test {
 namespace {
@@ -113,6 +114,18 @@ TEST_F(CommandTest, CasAndWavConversionOfPcFilesGoesBothWays) {
   EXPECT_TRUE(tape.Problems.empty());
 }
 
+TEST_F(CommandTest, AudioWithDamagedBlocksSaysSoAndKeepsTheTapeAsRead) {
+  Bytes tape = EncodeCas("\r10 PRINT \"HELLO\"\r", "HELLO", 0, 0).Cas;
+  tape[tape.find(Bytes("\x55\x3C\x01", 3)) + 5] ^= 0x01;  // the data block's checksum fails
+  std::vector<WavProblem> problems;
+  writePcFile("bad.wav", SynthesizeWav(tape, AudioSettings{}, problems));
+  host.SelectedFiles = {"bad.wav"};
+  prompter.expectOk("damaged");
+  runner().PopupOrigin = kPcListOrigin;
+  runner().popMenuClick(24);
+  EXPECT_TRUE(IsCasImage(ReadAll(dir / "bad.CAS")));
+}
+
 TEST_F(CommandTest, SubmenuEntriesRunWhatTheirCaptionsSay) {
   const Bytes program = "\r10 PRINT\r";
   writePcFile("P.BAS", program);
@@ -147,7 +160,7 @@ TEST_F(CommandTest, CasConversionInTheImagePutsFirstThenDeletesTheOriginal) {
   runner().convMenuClick(3);  // 123
   ASSERT_EQ(fakeWriters.Puts.size(), 1u);
   EXPECT_EQ(fakeWriters.Puts[0].Name, "PROG.CAS");
-  EXPECT_TRUE(fakeWriters.Puts[0].Overwrite);
+  EXPECT_FALSE(fakeWriters.Puts[0].Overwrite);  // another PROG.CAS would bring the question
   EXPECT_EQ(ReadCasTape(fakeWriters.Puts[0].Data).Files.at(0).Contents, Bytes("\x81\x00", 2));
   EXPECT_EQ(fakeWriters.Deletes, (std::vector<int>{0}));
 
@@ -292,6 +305,28 @@ TEST_F(CommandTest, ARefusedConversionStoresNothing) {
   runner().popMenuClick(24);  // 124
   EXPECT_TRUE(fakeWriters.Puts.empty());
   EXPECT_TRUE(fakeWriters.Deletes.empty());
+}
+
+TEST_F(CommandTest, AProgramTooLongToTokeniseIsNeitherStoredNorWritten) {
+  Bytes text;
+  for (int line = 1; line <= 700; ++line) text += std::to_string(line) + " " + std::string(100, 'A') + "\r";
+  openImage({{"LONG.BAS", text}});
+  host.SelectedRecords = {0};
+  runner().PopupOrigin = kGridOrigin;
+  prompter.expectOk("Program too long").expectOk("Program too long");
+  runner().popMenuClick(24);  // 124
+  runner().convMenuClick(kBasicEntry);
+  EXPECT_TRUE(fakeWriters.Puts.empty());
+  EXPECT_TRUE(fakeWriters.Deletes.empty());
+
+  writePcFile("long.bas", text);
+  host.SelectedFiles = {"long.bas"};
+  host.CurrentFile = "long.bas";
+  runner().PopupOrigin = kPcListOrigin;
+  prompter.expectOk("Program too long").expectOk("Program too long");
+  runner().convMenuClick(kBasicEntry);
+  runner().popMenuClick(26);  // the list's current file, in place
+  EXPECT_EQ(ReadAll(dir / "long.bas"), text);
 }
 
 TEST_F(CommandTest, BasicReplacementPutsFirstThenDeletesAnOriginalOfAnotherName) {

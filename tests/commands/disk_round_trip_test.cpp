@@ -1,12 +1,14 @@
-// The copy and delete commands with the real image writers: PC files copied
-// into a blank DECB or DragonDOS image come back out byte for byte, and
-// deleting them leaves the allocation table as the blank disk had it.
+// The copy, delete and conversion commands with the real image writers: PC
+// files copied into a blank DECB or DragonDOS image come back out byte for
+// byte, deleting them leaves the allocation table as the blank disk had it,
+// and a conversion in the image never stores over a file it was not run on.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "command_fixture.h"
 #include "commands/image_writers.h"
+#include "convert/cas/cas_container.h"
 #include "disk/analysis.h"
 #include "disk/dragondos/dragon_image.h"
 #include "disk/dragondos/dragondos_layout.h"
@@ -213,6 +215,166 @@ TEST_F(ImageCommandTest, AnImageThatTakesNoFilesSaysSoOnceForTheWholeSelection) 
   prompter.expectOk("read-only");
   runner.dropPcFilesOnGrid();
   EXPECT_EQ(host.GridRefills, 0);
+}
+
+
+// A machine-language file of one segment, as DECB keeps it.
+Bytes MachineFile(std::string_view code) {
+  Bytes b("\x00", 1);
+  b += static_cast<char>(code.size() >> 8);
+  b += static_cast<char>(code.size() & 0xFF);
+  b += Bytes("\x0E\x00", 2);
+  b += code;
+  b += Bytes("\xFF\x00\x00\x0E\x00", 5);
+  return b;
+}
+
+class ImageConversionTest : public ImageCommandTest {
+ protected:
+  ImageConversionTest() : runner(session, host, launcher, DiskImageWriters()) {
+    open(BlankDecb().Blank);
+  }
+
+  // Copies these PC files into the image.
+  void put(const std::vector<std::pair<std::string, Bytes>>& files) {
+    host.SelectedFiles.clear();
+    for (const auto& [name, bytes] : files) {
+      writePcFile(name, bytes);
+      host.SelectedFiles.push_back(name);
+    }
+    runner.run(kPcListOrigin, kCopyMenuIndex);
+  }
+
+  // Runs the "-> CAS" entry of the grid's conversions on one file.
+  void convertToCas(const std::string& fullName, int entry = 3) {
+    host.SelectedRecords = {recordOf(fullName)};
+    ASSERT_GE(host.SelectedRecords[0], 0) << fullName;
+    runner.PopupOrigin = kGridOrigin;
+    runner.convMenuClick(entry);
+  }
+
+  CommandRunner runner;
+};
+
+TEST_F(ImageConversionTest, UnwrappingATapeNeverStoresOverAnUnrelatedFile) {
+  const Bytes mine = MachineFile("\x39\x39\x39");
+  const Bytes tape = EncodeCas(MachineFile("\x86\x01\x39"), "GAME", 0, 0).Cas;
+  put({{"game.bin", mine}, {"tape.cas", tape}});
+
+  // Declined: nothing is stored and the tape stays.
+  prompter.expectInputCancel("Already exist");
+  convertToCas("TAPE.CAS");
+  std::map<std::string, Bytes> files = reread();
+  EXPECT_EQ(files.size(), 2u);
+  EXPECT_EQ(files.at("GAME.BIN"), mine);
+  EXPECT_EQ(files.at("TAPE.CAS"), tape);
+
+  // Another name: stored under it, and only then the tape goes.
+  prompter.expectInput("Already exist", "GAME2.BIN");
+  convertToCas("TAPE.CAS");
+  files = reread();
+  EXPECT_EQ(files.size(), 2u);
+  EXPECT_EQ(files.at("GAME.BIN"), mine);
+  EXPECT_EQ(files.at("GAME2.BIN"), MachineFile("\x86\x01\x39"));
+}
+
+TEST_F(ImageConversionTest, WrappingAFileNeverStoresOverAnUnrelatedTape) {
+  const Bytes code = MachineFile("\x86\x02\x39");
+  const Bytes theirs = EncodeCas("\r10 PRINT\r", "OTHER", 0, 0).Cas;
+  put({{"game.bin", code}, {"game.cas", theirs}});
+
+  for (int entry : {3, 4}) {  // 123 and "-> CAS"
+    SCOPED_TRACE(entry);
+    prompter.expectInputCancel("Already exist");
+    convertToCas("GAME.BIN", entry);
+    const std::map<std::string, Bytes> files = reread();
+    EXPECT_EQ(files.size(), 2u);
+    EXPECT_EQ(files.at("GAME.BIN"), code);
+    EXPECT_EQ(files.at("GAME.CAS"), theirs);
+  }
+
+  // A file whose own name is the tape's name is still replaced in place.
+  put({{"solo.cas", "\r10 END\r"}});
+  convertToCas("SOLO.CAS", 4);
+  EXPECT_TRUE(IsCasImage(reread().at("SOLO.CAS")));
+}
+
+TEST_F(ImageConversionTest, UnwrappingATapeStoresEveryFileAndDropsTheTapeOnlyWhenAllWentIn) {
+  const Bytes first = "\r10 PRINT \"ONE\"\r";
+  const Bytes second = MachineFile("\x86\x03\x39");
+  const Bytes multi = EncodeCas(first, "ONE", 0, 0).Cas + EncodeCas(second, "TWO", 0, 0).Cas +
+                      EncodeCas("\r20 END\r", "ONE", 0, 0).Cas;
+  put({{"multi.cas", multi}});
+  convertToCas("MULTI.CAS");
+  std::map<std::string, Bytes> files = reread();
+  EXPECT_EQ(files.size(), 3u);
+  EXPECT_EQ(files.at("ONE.BAS"), first);
+  EXPECT_EQ(files.at("TWO.BIN"), second);
+  EXPECT_EQ(files.at("ONE_2.BAS"), "\r20 END\r");
+  EXPECT_EQ(files.count("MULTI.CAS"), 0u);
+
+  // One file declined: the others are stored, the tape is kept, and why is said.
+  const Bytes again = EncodeCas("\r30 END\r", "THREE", 0, 0).Cas + EncodeCas("\r40 END\r", "ONE", 0, 0).Cas;
+  put({{"again.cas", again}});
+  prompter.expectInputCancel("Already exist");
+  prompter.expectOk("not every file");
+  convertToCas("AGAIN.CAS");
+  files = reread();
+  EXPECT_EQ(files.at("AGAIN.CAS"), again);
+  EXPECT_EQ(files.at("THREE.BAS"), "\r30 END\r");
+  EXPECT_EQ(files.at("ONE.BAS"), first);
+}
+
+TEST_F(ImageConversionTest, ADamagedTapeIsUnwrappedButKept) {
+  Bytes tape = EncodeCas("\r10 PRINT \"HELLO\"\r", "HELLO", 0, 0).Cas;
+  tape[tape.find(Bytes("\x55\x3C\x01", 3)) + 5] ^= 0x01;  // a byte of the data block: its checksum fails
+  put({{"bad.cas", tape}});
+  prompter.expectOk("checksum");
+  prompter.expectOk("damaged");
+  convertToCas("BAD.CAS");
+  const std::map<std::string, Bytes> files = reread();
+  EXPECT_EQ(files.size(), 2u);
+  EXPECT_EQ(files.at("BAD.CAS"), tape);
+  EXPECT_EQ(files.count("HELLO.BAS"), 1u);
+
+  // In Spanish too.
+  Bytes hola = EncodeCas("\r10 PRINT \"HOLA\"\r", "HOLA", 0, 0).Cas;
+  hola[hola.find(Bytes("\x55\x3C\x01", 3)) + 5] ^= 0x01;
+  put({{"bad2.cas", hola}});
+  session.Language.Section = "Spanish";
+  prompter.expectOk("chequeo");
+  prompter.expectOk("BAD2.CAS: est\xE1 da\xF1" "ada");
+  convertToCas("BAD2.CAS");
+  EXPECT_EQ(reread().count("BAD2.CAS"), 1u);
+}
+
+TEST_F(ImageConversionTest, ABasicProgramWithAShortLengthFieldIsNotReplaced) {
+  // 10 PRINT, 20 END and the end mark, but a length field that counts the
+  // first line alone.
+  const Bytes program("\xFF\x00\x08\x26\x07\x00\x0A\x87\x00\x26\x0D\x00\x14\x8A\x00\x00\x00", 17);
+  put({{"prog.bas", program}});
+  for (int entry : {24, 0}) {  // 124, and the conversion stored under the same name
+    SCOPED_TRACE(entry);
+    prompter.expectOk("length field");
+    prompter.expectOk("PROG.BAS was not replaced");
+    host.SelectedRecords = {recordOf("PROG.BAS")};
+    runner.PopupOrigin = kGridOrigin;
+    if (entry == 24) runner.popMenuClick(entry);
+    else runner.convMenuClick(entry);
+    const std::map<std::string, Bytes> files = reread();
+    EXPECT_EQ(files.size(), 1u);
+    EXPECT_EQ(files.at("PROG.BAS"), program);
+  }
+}
+
+TEST_F(ImageConversionTest, AWholeTapeOnThePcBecomesOneFilePerTapeFile) {
+  const Bytes multi = EncodeCas("\r10 A\r", "ONE", 0, 0).Cas + EncodeCas("\r10 B\r", "TWO", 0, 0).Cas;
+  writePcFile("multi.cas", multi);
+  host.SelectedFiles = {"multi.cas"};
+  runner.PopupOrigin = kPcListOrigin;
+  runner.convMenuClick(3);
+  EXPECT_EQ(ReadAll(dir / "ONE.BAS"), "\r10 A\r");
+  EXPECT_EQ(ReadAll(dir / "TWO.BAS"), "\r10 B\r");
 }
 
 }  // namespace

@@ -52,14 +52,17 @@ std::optional<BasicDialect> TokenisedDialectOf(std::string_view data);
 // the header layout.
 //
 // Detokenising a CoCo program cuts `data` to its header and its first L - 2
-// program bytes (the end mark dropped); tokenising replaces `data` by the
+// program bytes (the end mark dropped), or, when its lines run on past that
+// to an end mark further on, to those lines; tokenising replaces `data` by the
 // text without its trailing CR and LF bytes; a Dragon program is left as it
 // is. Empty data gives an empty result.
 //
 // Problems are reported through `prompter`: a cut-off program (the text made
-// so far is the result), a Dragon header without 0xAA at its ninth byte, a
-// token outside its list (OK goes on, Cancel ends the conversion with an
-// empty result), lines of text without a line number (left out).
+// so far is the result), a CoCo length field short of the lines (every line
+// is listed), a program too long to tokenise (an empty result), a Dragon
+// header without 0xAA at its ninth byte, a token outside its list (OK goes
+// on, Cancel ends the conversion with an empty result), lines of text
+// without a line number (left out).
 Bytes ConvertBasic(Bytes& data, BasicDirection direction, BasicDialect dialect, Prompter& prompter,
                    const BasicMessages& messages = {});
 

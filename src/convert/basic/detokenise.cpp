@@ -118,6 +118,23 @@ class Detokeniser {
   Bytes text_;
 };
 
+// The offset of the end mark (a link of 0) the lines from `start` lead to,
+// read the way the walk reads them; nullopt when the data ends first.
+std::optional<std::size_t> EndMarkOffset(std::string_view data, std::size_t start) {
+  const std::size_t t = data.size();
+  std::size_t i = start;
+  while (i + 2 <= t) {
+    if (BigEndian16(data, i) == 0) return i;
+    i += 4;
+    // The body up to its 0x00; a function token's second byte is never
+    // taken for the end of the line.
+    while (i < t && ByteAt(data, i) != 0x00) i += ByteAt(data, i) == 0xFF ? 2 : 1;
+    if (i >= t) return std::nullopt;
+    ++i;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<Bytes> DetokeniseBasic(Bytes& data, BasicDialect dialect, Prompter& prompter,
@@ -133,7 +150,26 @@ std::optional<Bytes> DetokeniseBasic(Bytes& data, BasicDialect dialect, Prompter
                   messages.Title, PromptIcon::None);
       return Bytes(1, kCr);
     }
-    std::size_t keep = static_cast<std::size_t>(BigEndian16(data, 1)) + 1;
+    const std::size_t length = BigEndian16(data, 1);
+    std::size_t keep = length + 1;
+    if (keep < data.size()) {
+      // Bytes after the program are left out; but lines that run on past
+      // the length field to an end mark of their own are the program, and
+      // the field is wrong: say so and list them all.
+      const std::optional<std::size_t> endMark = EndMarkOffset(data, kCocoHeaderSize);
+      if (endMark && *endMark > keep) {
+        prompter.ok(std::string(Tr(messages.Language, "The program's length field says ",
+                                   "El campo de longitud del programa indica ")) +
+                        std::to_string(length) +
+                        std::string(Tr(messages.Language,
+                                       " bytes, but its lines run on to an end mark further on; "
+                                       "every line up to that end mark is listed.",
+                                       " bytes, pero sus l\xEDneas siguen hasta una marca de fin "
+                                       "posterior; se listan todas las l\xEDneas hasta esa marca.")),
+                    messages.Title, PromptIcon::Exclamation);
+        keep = *endMark;
+      }
+    }
     endMarkExpected = keep > data.size();
     if (keep < data.size()) data.resize(keep);
     start = kCocoHeaderSize;

@@ -191,6 +191,7 @@ Bytes TokeniseBasic(Bytes& data, BasicDialect dialect, Prompter& prompter,
                     std::string(Tr(messages.Language, " bytes (65535 at most)",
                                    " bytes (m\xE1ximo 65535)")),
                 messages.Title, PromptIcon::Exclamation);
+    return {};  // nothing is stored or written
   }
   if (int n = tokeniser.skippedLines(); n > 0) {
     std::string text =

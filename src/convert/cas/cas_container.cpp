@@ -232,6 +232,38 @@ std::string CasExtension(unsigned fileType) {
   return std::string(kExtensions.substr(fileType * 4, 4));
 }
 
+CasUnwrapping UnwrapCasTape(std::string_view cas, std::string_view stem, CasTarget target,
+                            std::uint8_t fileType, std::uint8_t asciiFlag, std::uint8_t gapFlag) {
+  CasTape tape = ReadCasTape(cas);
+  CasUnwrapping out;
+  out.Problems = std::move(tape.Problems);
+  if (target == CasTarget::Other) {
+    if (!tape.Files.empty()) Note(out.Problems, CasProblem::NoFileSystem);
+    return out;
+  }
+  std::vector<std::string> used;
+  for (CasFile& file : tape.Files) {
+    if (!file.HasNameBlock) {
+      file.FileType = fileType;
+      file.AsciiFlag = asciiFlag;
+      file.GapFlag = gapFlag;
+    }
+    const std::string base = file.HasNameBlock ? file.Name : std::string(stem);
+    const std::string ext = CasExtension(file.FileType);
+    std::string name = base + ext;
+    for (int k = 2; std::find(used.begin(), used.end(), name) != used.end(); ++k)
+      name = base + "_" + std::to_string(k) + ext;
+    used.push_back(name);
+    CasUnwrappedFile unwrapped;
+    unwrapped.Name = name;
+    unwrapped.Data = *WrapCasFile(file, target);
+    file.Contents.clear();
+    unwrapped.Header = std::move(file);
+    out.Files.push_back(std::move(unwrapped));
+  }
+  return out;
+}
+
 std::string CasStem(std::string_view name) {
   const std::size_t slash = name.find_last_of("/\\");
   const std::size_t file = slash == std::string_view::npos ? 0 : slash + 1;

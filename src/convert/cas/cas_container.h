@@ -132,6 +132,24 @@ std::string CasExtension(unsigned fileType);
 // keeps its dots).
 std::string CasStem(std::string_view name);
 
+// Every file of a tape made into files for the target file system, named
+// by the tape (the stem given for a file without a name block) with the
+// extension of its type; a name met again on the same tape gets "_2", "_3"...
+// before its extension. Files without a name block take the type and flags
+// given. For CasTarget::Other no file is made and NoFileSystem is noted.
+struct CasUnwrappedFile {
+  std::string Name;  // Windows-1252
+  Bytes Data;
+  CasFile Header;    // as read, without its contents
+};
+struct CasUnwrapping {
+  std::vector<CasUnwrappedFile> Files;
+  std::vector<CasProblem> Problems;  // each kind once
+};
+CasUnwrapping UnwrapCasTape(std::string_view cas, std::string_view stem, CasTarget target,
+                            std::uint8_t fileType = 0, std::uint8_t asciiFlag = 0,
+                            std::uint8_t gapFlag = 0);
+
 // A file made into a tape.
 struct CasEncoding {
   Bytes Cas;
@@ -148,8 +166,10 @@ struct CasEncoding {
 CasEncoding EncodeCas(std::string_view data, std::string_view name, std::uint8_t fileType,
                       std::uint8_t asciiFlag);
 
-// The conversion the cassette command runs: a CAS image (five 0x55 bytes
-// first) is decoded into its first file, anything else is encoded.
+// One file made into a tape, or a tape's first file taken out: a CAS image
+// (five 0x55 bytes first) is decoded into its first file, anything else is
+// encoded. (The cassette command takes every file of a tape out through
+// UnwrapCasTape.)
 //   Encoding: `data` becomes the file without its header, `name` the stem
 //   followed by ".CAS", `fileType` 4, `asciiFlag` and `gapFlag` those of the
 //   name block.

@@ -138,6 +138,12 @@ std::string WavProblemText(WavProblem problem, const LanguageState& language) {
     case WavProblem::NoBlocks:
       return std::string(Tr(language, "No cassette block was found in the audio",
                             "No encuentro ning\xFAn Bloque en el audio"));
+    case WavProblem::DamagedBlocks:
+      return std::string(Tr(language,
+                            "Some cassette blocks in the audio were misread or cut short: the CAS image "
+                            "made from it is damaged (the blocks are kept as they were read)",
+                            "Algunos bloques de cassette del audio se leyeron mal o est\xE1n incompletos: la "
+                            "imagen CAS obtenida est\xE1 da\xF1" "ada (los bloques se guardan tal como se leyeron)"));
   }
   return {};
 }
@@ -360,7 +366,14 @@ Bytes DecodeWav(std::string_view wav, std::vector<WavProblem>& problems) {
         (reader.GoodBlocks == best.GoodBlocks && reader.Out.size() > best.Out.size()))
       best = std::move(reader);
   }
-  if (best.Out.empty()) Note(problems, WavProblem::NoBlocks);
+  if (best.Out.empty()) {
+    Note(problems, WavProblem::NoBlocks);
+  } else {
+    // Counting the good blocks chose the reading; what it got wrong is
+    // found by reading the result as a tape.
+    for (CasProblem p : ReadCasTape(best.Out).Problems)
+      if (p == CasProblem::BadChecksum || p == CasProblem::TruncatedBlock) Note(problems, WavProblem::DamagedBlocks);
+  }
   return std::move(best.Out);
 }
 

@@ -60,6 +60,7 @@ enum class WavProblem {
   DataCut,        // the data chunk runs past the end of the file (what is there is read)
   TooLong,        // the audio would exceed what a WAV file can hold
   NoBlocks,       // the audio holds no cassette block
+  DamagedBlocks,  // blocks read from the audio fail their checksum or are cut short (kept as read)
 };
 
 // The message for a problem, in the chosen language (Windows-1252).

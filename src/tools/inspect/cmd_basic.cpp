@@ -4,7 +4,8 @@
 // program (first byte 0xFF for CoCo, 0x55 for Dragon) becomes its listing,
 // anything else is tokenised for the dialect given (CoCo by default). The
 // result's bytes go to stdout; messages go to stderr, questions answered
-// with their first choice.
+// with their first choice. A conversion that refuses (a program too long to
+// tokenise) writes nothing and exits with 1.
 #include <cstdio>
 #include <string>
 
@@ -53,9 +54,11 @@ int RunBasic(const std::vector<std::string>& args) {
   FirstChoicePrompter prompter;
   Session session(prompter);
   UseProgramLanguage(session);
+  const bool hadData = !data.empty();
   Bytes result = ConvertBasicAuto(data, dialect, prompter, BasicMessagesOf(session));
   for (const std::string& shown : prompter.shown())
     std::fprintf(stderr, "%s\n", Cp1252ToUtf8(shown).c_str());
+  if (hadData && result.empty()) return 1;  // refused, and said why
   std::fwrite(result.data(), 1, result.size(), stdout);
   return std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -2,7 +2,8 @@
 // image-inspect uncas CASFILE --out FOLDER [--fs decb|dragon]
 // image-inspect wav CASFILE --out OUT [--settings INIFILE]
 //
-// `cas` decodes WAV cassette audio into a CAS image, and wraps any other
+// `cas` decodes WAV cassette audio into a CAS image (exit 1 when blocks were
+// misread or cut short; the CAS is still written as read), and wraps any other
 // file into a CAS image as the cassette command does: the kind is
 // recognised from the file's first byte; --type and --ascii give the name
 // block's type and ASCII flag for a file of no recognised kind.
@@ -11,6 +12,7 @@
 // `uncas` writes every file of a tape into FOLDER, made for a DECB image
 // (the default) or a DragonDOS image, and lists them on stdout. Problems go
 // to stderr in the program's language.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -93,7 +95,10 @@ int RunCas(const std::vector<std::string>& args) {
     if (cas.empty()) return 1;
     if (!WriteOutput("cas", out, cas)) return 1;
     std::printf("%zu bytes, %zu files\n", cas.size(), ReadCasTape(cas).Files.size());
-    return 0;
+    // A tape read with faults is written as read, but it is no success.
+    const bool damaged =
+        std::find(problems.begin(), problems.end(), WavProblem::DamagedBlocks) != problems.end();
+    return damaged ? 1 : 0;
   }
   const std::string name = std::filesystem::path(path).filename().string();
   const CasEncoding enc = EncodeCas(data, name, static_cast<std::uint8_t>(type), ascii ? kCasAscii : 0);
@@ -134,27 +139,24 @@ int RunUncas(const std::vector<std::string>& args) {
   }
   Bytes data;
   if (!ReadInput("uncas", path, data)) return 1;
-  const CasTape tape = ReadCasTape(data);
-  ReportProblems(tape.Problems);
   const std::string stem = CasStem(std::filesystem::path(path).filename().string());
+  const CasUnwrapping tape = UnwrapCasTape(data, stem, target);
+  ReportProblems(tape.Problems);
   std::set<std::string> used;
   int status = 0;
-  for (const CasFile& file : tape.Files) {
-    const std::string base = (file.HasNameBlock ? file.Name : stem);
-    const std::string ext = CasExtension(file.FileType);
-    std::optional<std::string> safe = SafePcFileName(base + ext);
-    if (!safe) safe = SafePcFileName("_" + ext);
-    std::string chosen = *safe;
-    for (int k = 2; !used.insert(chosen).second; ++k)
-      chosen = *SafePcFileName(base + "_" + std::to_string(k) + ext);
-    const Bytes wrapped = *WrapCasFile(file, target);
-    if (!WriteOutput("uncas", (std::filesystem::path(out) / chosen).string(), wrapped)) {
+  for (const CasUnwrappedFile& file : tape.Files) {
+    const std::string ext = CasExtension(file.Header.FileType);
+    std::string chosen = SafePcFileName(file.Name).value_or(*SafePcFileName("_" + ext));
+    // Names the tape kept apart can meet once made safe for the PC.
+    const std::string base = chosen.substr(0, chosen.size() - ext.size());
+    for (int k = 2; !used.insert(chosen).second; ++k) chosen = base + "_" + std::to_string(k) + ext;
+    if (!WriteOutput("uncas", (std::filesystem::path(out) / chosen).string(), file.Data)) {
       status = 1;
       continue;
     }
+    const CasFile& h = file.Header;
     std::printf("%s type %u ascii %02X gap %02X exec %04X load %04X length %zu\n", chosen.c_str(),
-                file.FileType, file.AsciiFlag, file.GapFlag, file.ExecAddress, file.LoadAddress,
-                wrapped.size());
+                h.FileType, h.AsciiFlag, h.GapFlag, h.ExecAddress, h.LoadAddress, file.Data.size());
   }
   return status;
 }

@@ -15,6 +15,10 @@
 //                          SIZE, ... or its number) until it sorts ascending
 //                          (or descending): a DECB directory takes the new
 //                          order, other images keep theirs
+//   convert:FULLNAME:N     runs the grid's conversion command N on the entry
+//                          (120 BASIC, 121 line ends, 123 CAS, 124 BASIC
+//                          replacing the file): "converted" when the image
+//                          changed, "unchanged" (not ok) when it did not
 //   save                   File > Save, into NEWIMAGE: commits, then writes
 // IMAGE itself is never written. Questions are answered with their first
 // choice (or with --answers in turn). Prints one JSON line per step:
@@ -22,12 +26,15 @@
 // showed. Exit code 0 when every step went well, 1 when one did not (the
 // later steps still run), 2 for a malformed command line.
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 #include <utility>
 
+#include "commands/command_runner.h"
+#include "commands/image_writers.h"
 #include "core/text.h"
 #include "disk/edit_entry.h"
 #include "disk/file_system_table.h"
@@ -143,6 +150,59 @@ StepResult SortStep(RunState& run, std::string_view arg) {
   return {false, "notSorted"};
 }
 
+// The grid as a conversion command sees it: one selected row, and the
+// folder of NEWIMAGE as the PC side.
+class StepHost : public CommandHost {
+ public:
+  StepHost(std::string folder, int record) : folder_(std::move(folder)), record_(record) {}
+  std::string pcFolder() override { return folder_; }
+  std::vector<std::string> selectedPcFiles() override { return {}; }
+  std::string currentPcFile() override { return {}; }
+  std::vector<int> selectedRecords() override { return {record_}; }
+  void refreshPcList() override {}
+  void refillGrid() override {}
+  void viewFile(const std::string&) override {}
+
+ private:
+  std::string folder_;
+  int record_;
+};
+
+class NoPrograms : public ProgramLauncher {
+ public:
+  std::string open(ExternalProgram, const std::string&) override { return "No program is started here."; }
+};
+
+StepResult ConvertStep(RunState& run, std::string_view arg) {
+  // convert:FULLNAME:N, the name taken as all before the last field
+  const std::size_t colon = arg.rfind(':');
+  if (colon == std::string_view::npos || colon == 0) return {false, "malformed"};
+  const std::string_view number = arg.substr(colon + 1);
+  int command = 0;
+  if (number == "120") command = 120;
+  else if (number == "121") command = 121;
+  else if (number == "123") command = 123;
+  else if (number == "124") command = 124;
+  else return {false, "unknownCommand"};
+  const std::string name = Utf8ToCp1252(std::string(arg.substr(0, colon)));
+  int record = -1;
+  for (int i = 0; i < run.S.Disk.EntryCount && i < kMaxDirEntries && record < 0; ++i) {
+    const DirEntry& e = run.S.DirEntries[static_cast<std::size_t>(i)];
+    if (!e.deleted() && e.FullName == name) record = i;
+  }
+  if (record < 0) return {false, "notFound"};
+  const Bytes before = run.S.Disk.DiskData;
+  std::string folder = std::filesystem::path(run.Out).parent_path().string();
+  if (folder.empty()) folder = ".";
+  StepHost host(folder, record);
+  NoPrograms launcher;
+  CommandRunner runner(run.S, host, launcher, DiskImageWriters());
+  runner.PopupOrigin = kGridOrigin;
+  runner.popMenuClick(command - kGridOrigin);
+  const bool changed = run.S.Disk.DiskData != before;
+  return {changed, changed ? "converted" : "unchanged"};
+}
+
 StepResult SaveStep(RunState& run, std::string_view) {
   const SaveOutcome saved = CommitAndWrite(run.S, run.Out);
   if (saved.Refused) return {false, "commitRefused"};
@@ -164,6 +224,7 @@ constexpr StepKind kSteps[] = {
     {"rename", "rename:FULLNAME:NEWNAME", true, RenameStep},
     {"type", "type:FULLNAME:T:F", true, TypeStep},
     {"sort", "sort:COLUMN[:desc]", true, SortStep},
+    {"convert", "convert:FULLNAME:N", true, ConvertStep},
     {"save", "save", false, SaveStep},
 };
 
@@ -251,7 +312,8 @@ int RunSteps(const std::vector<std::string>& given) {
 
 InspectCommandRegistrar registrar(
     {"run", "IMAGE --out NEWIMAGE STEP... [--answers a,b,...] (steps: put:PCFILE[:NAME.EXT], "
-            "delete:FULLNAME, rename:FULLNAME:NEWNAME, type:FULLNAME:T:F, sort:COLUMN[:desc], save)",
+            "delete:FULLNAME, rename:FULLNAME:NEWNAME, type:FULLNAME:T:F, sort:COLUMN[:desc], "
+            "convert:FULLNAME:N, save)",
      RunSteps});
 
 }  // namespace

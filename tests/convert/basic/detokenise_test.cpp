@@ -117,6 +117,25 @@ TEST(DetokeniseBasic, ReportsAProgramCutInsideALine) {
   }
 }
 
+TEST(DetokeniseBasic, ALengthFieldShortOfTheLinesIsReportedAndEveryLineListed) {
+  const Bytes program = Tokenise("10 CLS\r20 PRINT \"HI\"\r30 END\r", BasicDialect::Coco);
+  // Zero, the length of the first line alone (6 bytes and an end mark), and
+  // a length that ends inside the second line.
+  for (unsigned length : {0u, 8u, 12u}) {
+    for (const auto& [section, said] : {std::pair{"Spanish", "campo de longitud"},
+                                        std::pair{"English", "length field says"}}) {
+      SCOPED_TRACE(testing::Message() << section << " " << length);
+      ScriptedPrompter prompter;
+      prompter.expectOk(said);
+      Bytes p = program;
+      p[1] = 0;
+      p[2] = static_cast<char>(length);
+      EXPECT_EQ(ConvertBasic(p, BasicDirection::ToText, BasicDialect::Coco, prompter, In(section)),
+                "\r10 CLS\r20 PRINT \"HI\"\r30 END\r");
+    }
+  }
+}
+
 // Every prefix of a program (and of its Dragon form) lists without reading
 // past the data; the sanitizers of the test build catch any stray read.
 TEST(DetokeniseBasic, EveryPrefixOfAProgramIsSafe) {

@@ -43,5 +43,17 @@ TEST(InspectBasic, ReportsProblemsOnStderrAndKeepsGoing) {
   EXPECT_NE(ReadAll(dir / "err.txt").find("Final de archivo inesperado"), std::string::npos);
 }
 
+TEST(InspectBasic, AProgramTooLongToTokeniseWritesNothingAndFails) {
+  TempDir dir;
+  std::string text;
+  for (int line = 1; line <= 700; ++line) text += std::to_string(line) + " " + std::string(100, 'A') + "\r";
+  WriteAll(dir / "long.txt", text);
+  const ProgramRun run = RunImageInspect(
+      "basic " + (dir / "long.txt").string() + " 2>" + (dir / "err.txt").string(), Stderr::Keep);
+  EXPECT_NE(run.Exit, 0);
+  EXPECT_TRUE(run.Out.empty());
+  EXPECT_NE(ReadAll(dir / "err.txt").find("Program too long"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace brindle::test

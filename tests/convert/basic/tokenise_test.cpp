@@ -147,18 +147,21 @@ TEST(TokeniseBasic, LineWithoutNumberIsReportedAndNotMergedWithTheNext) {
   EXPECT_EQ(Detokenise(p, BasicDialect::Coco), "\r10 CLS\r20 END\r");
 }
 
-TEST(TokeniseBasic, ReportsAProgramTooLongForTheLengthField) {
+TEST(TokeniseBasic, RefusesAProgramTooLongForTheLengthField) {
   std::string text;
   for (int line = 1; line <= 700; ++line)
     text += std::to_string(line) + " " + std::string(100, 'A') + "\r";
   for (const auto& [section, said] :
        {std::pair{"Spanish", "demasiado largo"}, std::pair{"English", "Program too long"}}) {
-    ScriptedPrompter prompter;
-    prompter.expectOk(said);
-    BasicMessages messages;
-    messages.Language.Section = section;
-    Bytes data = text;
-    ConvertBasic(data, BasicDirection::ToTokens, BasicDialect::Coco, prompter, messages);
+    for (BasicDialect dialect : {BasicDialect::Coco, BasicDialect::Dragon}) {
+      ScriptedPrompter prompter;
+      prompter.expectOk(said);
+      BasicMessages messages;
+      messages.Language.Section = section;
+      Bytes data = text;
+      // Nothing to store or write: the length field could not hold it.
+      EXPECT_TRUE(ConvertBasic(data, BasicDirection::ToTokens, dialect, prompter, messages).empty());
+    }
   }
 }
 

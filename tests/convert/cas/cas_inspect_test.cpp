@@ -40,5 +40,20 @@ TEST(InspectCas, WrapsAFileAndUnwrapsEveryFileOfATapeUnderSafeNames) {
   EXPECT_FALSE(std::filesystem::exists(dir / "GAME.BAS.BAS"));
 }
 
+TEST(InspectCas, AudioWithDamagedBlocksIsWrittenAsReadButFails) {
+  test::TempDir dir;
+  Bytes tape = EncodeCas("\r10 PRINT \"HELLO\"\r", "HELLO", 0, 0).Cas;
+  tape[tape.find(Bytes("\x55\x3C\x01", 3)) + 5] ^= 0x01;  // the data block's checksum fails
+  test::WriteAll(dir / "bad.cas", tape);
+  ASSERT_EQ(test::RunImageInspect("wav '" + (dir / "bad.cas").string() + "' --out '" +
+                                  (dir / "bad.wav").string() + "'").Exit, 0);
+  const test::ProgramRun decode = test::RunImageInspect(
+      "cas '" + (dir / "bad.wav").string() + "' --out '" + (dir / "back.cas").string() + "' 2>'" +
+      (dir / "err.txt").string() + "'", test::Stderr::Keep);
+  EXPECT_NE(decode.Exit, 0);
+  EXPECT_NE(test::ReadAll(dir / "err.txt").find("damaged"), std::string::npos);
+  EXPECT_TRUE(IsCasImage(test::ReadAll(dir / "back.cas")));
+}
+
 }  // namespace
 }  // namespace brindle

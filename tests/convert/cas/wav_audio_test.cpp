@@ -206,7 +206,7 @@ TEST(DecodeWav, ReportsMalformedFilesWithoutReadingPastThem) {
       {"zero block align", with(32, Bytes(2, '\0')), {WavProblem::BadBlockAlign}, true},
       {"zero channels", with(22, Bytes(2, '\0')), {WavProblem::BadFormat}, false},
       {"compressed", with(20, Bytes("\x02\x00", 2)), {WavProblem::NotPcm}, false},
-      {"cut data", good.substr(0, good.size() / 2), {WavProblem::DataCut}, false},
+      {"cut data", good.substr(0, good.size() / 2), {WavProblem::DataCut, WavProblem::DamagedBlocks}, false},
       {"chunks before data", extra, {}, true},
       {"silence only", WavHeader(s, 4000) + Bytes(4000, '\x80'), {WavProblem::NoBlocks}, false},
   };
@@ -221,6 +221,32 @@ TEST(DecodeWav, ReportsMalformedFilesWithoutReadingPastThem) {
     if (c.Reads) {
       EXPECT_EQ(Blocks(cas), Blocks(EncodeCas("\rA", "A", 0, 0).Cas));
     }
+  }
+}
+
+TEST(DecodeWav, ReportsBlocksThatFailTheirChecksumOrAreCutShort) {
+  // A block whose checksum fails on the tape fails it in the audio too.
+  Bytes tape = EncodeCas("\r10 PRINT \"HELLO\"\r", "HELLO", 0, 0).Cas;
+  tape[tape.find(Bytes("\x55\x3C\x01", 3)) + 5] ^= 0x01;
+  std::vector<WavProblem> problems;
+  const Bytes wav = SynthesizeWav(tape, AudioSettings{}, problems);
+  ASSERT_TRUE(problems.empty());
+  const Bytes cas = DecodeWav(wav, problems);
+  EXPECT_EQ(problems, std::vector<WavProblem>{WavProblem::DamagedBlocks});
+  EXPECT_EQ(Blocks(cas), Blocks(tape));  // kept as read
+
+  // Audio that stops inside the data block (its header mended to match).
+  const Bytes good = SynthesizeWav(EncodeCas(Bytes(200, 'A'), "A", 0, 0).Cas, AudioSettings{}, problems);
+  const std::size_t kept = (good.size() - 44) * 3 / 4 / 4 * 4;
+  const Bytes cut = WavHeader(AudioSettings{}, static_cast<std::uint32_t>(kept)) + good.substr(44, kept);
+  problems.clear();
+  DecodeWav(cut, problems);
+  EXPECT_EQ(problems, std::vector<WavProblem>{WavProblem::DamagedBlocks});
+
+  for (const auto& [section, said] : {std::pair{"English", "damaged"}, std::pair{"Spanish", "da\xF1" "ada"}}) {
+    LanguageState language;
+    language.Section = section;
+    EXPECT_NE(WavProblemText(WavProblem::DamagedBlocks, language).find(said), std::string::npos);
   }
 }
 

@@ -260,6 +260,45 @@ TEST_F(InspectRunDecb, TypeStepWritesTheEntryAndRefusesWhereNotStored) {
   EXPECT_TRUE(Has(refused.Out, "does not store the type")) << refused.Out;
 }
 
+TEST_F(InspectRunDecb, ConvertStepUnwrapsEveryFileOfATapeAndStoresOverNoOtherFile) {
+  // A tape of two files, ONE and GAME, wrapped by image-inspect itself.
+  std::filesystem::create_directory(dir_ / "pc");
+  test::WriteAll(dir_ / "pc" / "GAME.BIN", Bytes("\x00\x00\x03\x0E\x00\x86\x01\x39\xFF\x00\x00\x0E\x00", 13));
+  test::WriteAll(dir_ / "pc" / "ONE.BAS", "\r10 END\r");
+  for (const char* name : {"GAME.BIN", "ONE.BAS"})
+    ASSERT_EQ(test::RunImageInspect("cas " + Q(dir_ / "pc" / name) + " --out " + Q(dir_ / "pc" / (std::string(name) + ".cas"))).Exit, 0);
+  test::WriteAll(dir_ / "multi.cas", test::ReadAll(dir_ / "pc" / "ONE.BAS.cas") + test::ReadAll(dir_ / "pc" / "GAME.BIN.cas"));
+  const Bytes mine = test::Noise(300, 3);
+  test::WriteAll(dir_ / "mine.bin", mine);
+  const auto image = ImgtoolBlank(dir_, "coco_jvc_rsdos", "in.dsk");
+  ASSERT_TRUE(test::RunShell(dir_.path(), "imgtool put coco_jvc_rsdos in.dsk mine.bin GAME.BIN"));
+  ASSERT_TRUE(test::RunShell(dir_.path(), "imgtool put coco_jvc_rsdos in.dsk multi.cas MULTI.CAS"));
+
+  // The clash with the user's GAME.BIN declined: ONE.BAS is stored, the tape kept.
+  ProgramRun run = test::RunImageInspect("run " + Q(image) + " --out " + Q(dir_ / "kept.dsk") +
+                                         " convert:MULTI.CAS:123 save --answers '<cancel>'");
+  std::vector<std::string> lines = Lines(run.Out);
+  ASSERT_EQ(lines.size(), 2u) << run.Out;
+  EXPECT_TRUE(Has(lines[0], "Already exist") && Has(lines[0], "not every file")) << lines[0];
+  auto listed = test::ImgtoolDir(dir_, "coco_jvc_rsdos", "kept.dsk");
+  EXPECT_EQ(listed.size(), 3u);
+  EXPECT_EQ(listed.count("MULTI.CAS"), 1u);
+  EXPECT_EQ(listed.count("ONE.BAS"), 1u);
+  EXPECT_TRUE(test::ImgtoolGet(dir_, "coco_jvc_rsdos", "kept.dsk", "GAME.BIN") == mine);
+
+  // Another name given: both files stored, and only then the tape goes.
+  run = test::RunImageInspect("run " + Q(image) + " --out " + Q(dir_ / "out.dsk") +
+                              " convert:MULTI.CAS:123 save --answers GAME2.BIN");
+  ASSERT_EQ(run.Exit, 0) << run.Out;
+  listed = test::ImgtoolDir(dir_, "coco_jvc_rsdos", "out.dsk");
+  EXPECT_EQ(listed.size(), 3u);
+  EXPECT_EQ(listed.count("MULTI.CAS"), 0u);
+  EXPECT_TRUE(test::ImgtoolGet(dir_, "coco_jvc_rsdos", "out.dsk", "GAME.BIN") == mine);
+  EXPECT_TRUE(test::ImgtoolGet(dir_, "coco_jvc_rsdos", "out.dsk", "GAME2.BIN") ==
+              test::ReadAll(dir_ / "pc" / "GAME.BIN"));
+  EXPECT_TRUE(test::ImgtoolGet(dir_, "coco_jvc_rsdos", "out.dsk", "ONE.BAS") == "\r10 END\r");
+}
+
 TEST(InspectRunCommandLine, MalformedStepsAreRefusedBeforeAnythingRuns) {
   TempDir dir;
   test::WriteAll(dir / "in.dsk", test::DecbImageBuilder(35).image());
