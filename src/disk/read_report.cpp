@@ -88,6 +88,20 @@ void ShowDecbChains(Session& s, const Findings& found) {
   s.prompter().ok(text);
 }
 
+void ShowDecbLastGranules(Session& s, const Findings& found) {
+  std::string text = T(s,
+                       "Error!!!... The last granule of the following files counts more sectors "
+                       "than the 9 a granule has; each was read up to the end of its granule:",
+                       "Error!!!... El \xFAltimo granulo de los archivos siguientes cuenta m\xE1s "
+                       "sectores que los 9 que tiene un granulo; cada uno se ley\xF3 hasta el "
+                       "final de su granulo:");
+  std::vector<std::string> lines;
+  for (const ReadFinding* f : found)
+    lines.push_back(f->Where + ": " + T(s, "granule ", "granulo ") + std::to_string(f->Number) +
+                    " -> " + decb::FatByteText(f->Found));
+  s.prompter().ok(text + ListedLines(s, lines));
+}
+
 void ShowDecbDataCut(Session& s, const Findings&) {
   s.prompter().ok(T(s,
                     "Error!!!... Too many files share the same granules: not all their data was "
@@ -331,6 +345,7 @@ const BoxRule kBoxRules[] = {
     {{ReadDamage::kDecbChainLoop, ReadDamage::kDecbChainOutsideTable,
       ReadDamage::kDecbChainOutsideImage},
      ShowDecbChains},
+    {{ReadDamage::kDecbLastGranuleSectors}, ShowDecbLastGranules},
     {{ReadDamage::kDecbDataCut}, ShowDecbDataCut},
     {{ReadDamage::kDecbFatDifference}, ShowDecbFat},
 

@@ -26,6 +26,7 @@ enum class ReadDamage {
   kDecbChainOutsideTable,  // Where: file; Number: the granule past the table
   kDecbChainOutsideImage,  // Where: file; Number: the granule past the image
   kDecbDataCut,            // the read allowance ran out
+  kDecbLastGranuleSectors,  // Where: file; Number: its last granule; Found: its table byte
   kDecbFatDifference,      // Number: granule; Found / Expected: its byte
 
   // DragonDOS

@@ -6,6 +6,7 @@
 
 #include "core/text.h"
 #include "disk/decb/decb_layout.h"
+#include "disk/decb/decb_sides.h"
 #include "workflow/file_menu_actions.h"
 
 namespace brindle {
@@ -103,7 +104,9 @@ std::vector<int> SortedRecordOrder(const std::vector<GridRow>& rows, const SortK
 }
 
 void WriteDirectoryFromGrid(Session& s, const std::vector<int>& order) {
-  if (s.Disk.FileSystemType != kDecb) return;
+  // A two-sided image keeps its directory on side 0, not where the
+  // one-sided layout puts it: it is not written at all.
+  if (s.Disk.FileSystemType != kDecb || decb::HoldsTwoSides(s)) return;
   const int n = std::min(s.Disk.EntryCount, static_cast<int>(decb::kMaxEntries));
   if (!IsPermutation(order, n)) return;
   Bytes& data = s.Disk.DiskData.edit();

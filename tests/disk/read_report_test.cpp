@@ -62,7 +62,8 @@ TEST(ReadReport, ReadersRecordAndShowNothingThemselves) {
 
 // The boxes come in the order the reading meets the damage, whatever the
 // order of the findings: per-file boxes first, then the cut directory, the
-// damaged chains together, and the granule table's differences last.
+// damaged chains together, the last granules that count too many sectors,
+// and the granule table's differences last.
 TEST(ReadReport, BoxesComeInReadingOrderAndListsAreOneBox) {
   ReadReport report;
   report.note({ReadDamage::kDecbFatDifference, {}, 5, {}, 0x06, 0xC1});
@@ -70,6 +71,7 @@ TEST(ReadReport, BoxesComeInReadingOrderAndListsAreOneBox) {
   report.note(ReadDamage::kDecbDirectoryCut, {}, 3);
   report.note(ReadDamage::kDecbChainOutsideImage, "B.BIN", 70);
   report.note(ReadDamage::kDecbLastSectorBytes, "C.DAT", 300);
+  report.note({ReadDamage::kDecbLastGranuleSectors, "D.BIN", 9, {}, 0xCC, 0});
 
   // In the language chosen, and in that one alone.
   struct Case {
@@ -77,15 +79,18 @@ TEST(ReadReport, BoxesComeInReadingOrderAndListsAreOneBox) {
     const char* LastSector;
     const char* Cut;
     const char* Chains;
+    const char* LastGranule;
     const char* Table;
     const char* OtherLanguage;  // a word of the other language's texts
   };
   const Case cases[] = {
       {"Spanish", "C.DAT, Tiene 300 Bytes", "solo se leyeron 3 entradas",
        "\r\nA.BAS: el granulo 7 se repite (bucle)\r\nB.BIN: el granulo 70",
+       "de su granulo:\r\nD.BIN: granulo 9 -> 204 (UltGr+12 Sec)",
        "En FAT en los granulos siguientes:", " the "},
       {"English", "C.DAT, has 300 Bytes", "only 3 entries were read",
        "\r\nA.BAS: granule 7 repeats (a loop)\r\nB.BIN: granule 70",
+       "of its granule:\r\nD.BIN: granule 9 -> 204 (UltGr+12 Sec)",
        "In the FAT, in the following granules:", " el "},
   };
   for (const Case& c : cases) {
@@ -95,12 +100,13 @@ TEST(ReadReport, BoxesComeInReadingOrderAndListsAreOneBox) {
     s.Language.Section = c.Section;
     ShowReadReport(s, report);
     const auto& shown = prompter.prompts();
-    ASSERT_EQ(shown.size(), 4u);
+    ASSERT_EQ(shown.size(), 5u);
     EXPECT_NE(shown[0].Text.find(c.LastSector), std::string::npos) << shown[0].Text;
     EXPECT_NE(shown[1].Text.find(c.Cut), std::string::npos) << shown[1].Text;
     EXPECT_NE(shown[2].Text.find(c.Chains), std::string::npos) << shown[2].Text;
-    EXPECT_NE(shown[3].Text.find("GR5 -> "), std::string::npos);
-    EXPECT_NE(shown[3].Text.find(c.Table), std::string::npos) << shown[3].Text;
+    EXPECT_NE(shown[3].Text.find(c.LastGranule), std::string::npos) << shown[3].Text;
+    EXPECT_NE(shown[4].Text.find("GR5 -> "), std::string::npos);
+    EXPECT_NE(shown[4].Text.find(c.Table), std::string::npos) << shown[4].Text;
     for (const auto& p : shown)
       EXPECT_EQ(p.Text.find(c.OtherLanguage), std::string::npos) << p.Text;
   }

@@ -1,12 +1,17 @@
 // Writing the DECB records back before a save: the granule table rebuilt
 // from the live records' chains, the first 16 bytes of every entry, and each
-// live file's bytes with 0xFF after them. Deleted records claim no granule.
+// live file's bytes. Deleted records claim no granule.
+//
+// Only the file's own bytes are written: the rest of its last granule keeps
+// what it holds (a put fills it with 0xFF when it writes the file). A file
+// read from the image thus gets its granules back byte for byte, whatever
+// its entry says of its last sector.
 //
 // The 68 standard granules are rebuilt from the chains; the rest of the table
 // sector keeps its bytes (40- and 80-track DOS versions keep more granules
 // there, and their chains are linked again where a live file passes them). A
 // granule claimed by two live files (a cross-linked table) keeps its bytes,
-// so neither file is padded over the other's data.
+// so neither file is written over the other's data.
 #include <algorithm>
 #include <vector>
 
@@ -20,9 +25,6 @@ namespace brindle {
 namespace {
 
 using namespace decb;
-
-// 0xFF bytes written after a file's last byte (its granule's remainder).
-constexpr std::size_t kPadding = 2295;
 
 void PutBytes(Bytes& image, std::size_t at, std::string_view bytes) {
   if (at >= image.size()) return;
@@ -67,7 +69,7 @@ CommitOutcome CommitDecb(Session& s) {
     PutBytes(image, EntryOffset(i), entry);
     if (e.deleted() || e.Chain.empty()) continue;
 
-    const Bytes bytes = e.Data + Bytes(kPadding, ToChar(0xFF));
+    const Bytes& bytes = e.Data;
     std::size_t from = 0;
     for (std::size_t k = 0; k < e.Chain.size(); ++k, from += kGranuleBytes) {
       const auto g = static_cast<std::uint8_t>(e.Chain[k]);
@@ -75,7 +77,7 @@ CommitOutcome CommitDecb(Session& s) {
         PutBytes(image, GranuleOffset(g), std::string_view(bytes).substr(from, kGranuleBytes));
       if (g < fat.size())
         fat[g] = k + 1 < e.Chain.size() ? e.Chain[k + 1]
-                                        : ToChar(kLastGranuleMark | (e.LastGranuleSectors & 0x1F));
+                                        : ToChar(LastGranuleByte(e.LastGranuleSectors));
     }
   }
   PutBytes(image, kFatOffset, fat);

@@ -18,6 +18,14 @@ int TracksForImageLength(std::size_t length) {
   return tracks > INT_MAX ? INT_MAX : static_cast<int>(tracks);
 }
 
+Bytes FirstSideOfTwoSided(std::string_view image) {
+  Bytes side;
+  side.reserve(image.size() / 2 + kTrackBytes);
+  for (std::size_t at = 0; at < image.size(); at += 2 * kTrackBytes)
+    side += image.substr(at, kTrackBytes);
+  return side;
+}
+
 Bytes ReadGranuleTable(std::string_view image, int granules) {
   const std::size_t n = granules > 0 ? static_cast<std::size_t>(granules) : 0;
   Bytes fat = SliceBytes(image, kFatOffset, n);

@@ -14,8 +14,9 @@
 // 34 is the first half of track 18.
 //
 // Granule table bytes: 0xFF free; 0xC0-0xDF the last granule of a file, the
-// low five bits counting the sectors used in it; anything else the number of
-// the file's next granule.
+// low five bits counting the sectors used in it (at most nine, the sectors
+// of a granule; a higher count is damage); anything else the number of the
+// file's next granule.
 //
 // The standard 35-track DOS knows 68 granules (0-67), and that is the table
 // the writers keep to: Disk.AllocMap always holds those 68 bytes. DOS
@@ -77,8 +78,14 @@ inline constexpr std::uint8_t kLastGranuleMark = 0xC0;
 
 // A table byte with both top bits set ends a chain (0xFF included).
 inline constexpr bool IsLastGranule(std::uint8_t v) { return v >= kLastGranuleMark; }
-// Sectors used in a chain's last granule: the low five bits.
+// Sectors used in a chain's last granule: the low five bits. A granule has
+// nine sectors, so a count above that is damage.
 inline constexpr int LastGranuleSectors(std::uint8_t v) { return v & 0x1F; }
+// The table byte that ends a chain whose last granule uses `sectors`
+// sectors, the count kept within the granule (0xC0 to 0xC9).
+inline constexpr std::uint8_t LastGranuleByte(int sectors) {
+  return static_cast<std::uint8_t>(kLastGranuleMark | std::clamp(sectors, 0, kGranuleSectors));
+}
 
 // Granules a disk of the given track count holds: 68 up to 35 tracks,
 // (tracks - 1) * 2 beyond, never more than the table sector holds.
@@ -111,6 +118,12 @@ inline constexpr std::size_t LastGranuleBytes(int sectors, int lastSectorBytes) 
 // granule (GranuleCountForTracks). Bytes past the image's end read as free.
 // Its first kFatGranules bytes are what Disk.AllocMap keeps.
 Bytes ReadGranuleTable(std::string_view image, int granules);
+
+// The first side of a two-sided image, whose tracks alternate sides (track
+// t of side h is the image's track 2t + h): the even tracks one after the
+// other, the last one as far as the image holds it. A DECB file system
+// lives on that side alone.
+Bytes FirstSideOfTwoSided(std::string_view image);
 
 // Tracks of a DECB image of the given length: 35, 40 or 80 by size, else
 // the sector count (rounded) over 18.

@@ -31,6 +31,23 @@ Bytes FreedGranules(const Session& s, int index) {
   return freed;
 }
 
+// 0xFF bytes written after a file's last byte, in its last granule.
+constexpr std::size_t kPadding = 2295;
+
+// Fills the rest of the last granule of a file just written with 0xFF, so
+// that nothing of what the granule held before reads as part of it.
+void FillAfterLastByte(Bytes& image, const Bytes& chain, std::size_t length) {
+  if (chain.empty()) return;
+  const std::size_t inLast = length - (chain.size() - 1) * decb::kGranuleBytes;
+  if (inLast >= decb::kGranuleBytes) return;
+  const std::size_t at =
+      decb::GranuleOffset(static_cast<std::uint8_t>(chain.back())) + inLast;
+  if (at >= image.size()) return;
+  const std::size_t n =
+      std::min({kPadding, decb::kGranuleBytes - inLast, image.size() - at});
+  image.replace(at, n, n, ToChar(0xFF));
+}
+
 }  // namespace
 
 Bytes BuildDecbEntry(const DirEntry& e) {
@@ -88,6 +105,7 @@ bool WriteDecbFile(Session& s, const PutPlan& plan, const Bytes& oldChain) {
   }
 
   const DirEntry& e = s.DirEntries[static_cast<std::size_t>(plan.Index)];
+  FillAfterLastByte(image, e.Chain, plan.Data.size());
   image.replace(EntryOffset(plan.Index), 16, BuildDecbEntry(e));
   image.replace(kFatOffset, decb::kFatGranules, fat);
   // A record added after the last one: the entry after it marks the end of

@@ -10,6 +10,7 @@
 #include "core/text.h"
 #include "core/ui_text.h"
 #include "disk/decb/decb_layout.h"
+#include "disk/decb/decb_sides.h"
 #include "disk/decb/granule_chain.h"
 #include "disk/read_budget.h"
 #include "disk/read_report.h"
@@ -34,6 +35,15 @@ void RefuseDamaged(const Session& s, ReadReport& report) {
                       "The directory of this image is damaged; it can be viewed but not changed.",
                       "El directorio de esta imagen est\xE1 da\xF1"
                       "ado; se puede ver pero no modificar.");
+}
+
+void RefuseTwoSided(const Session& s, ReadReport& report) {
+  report.refuseWrites(
+      s.Language,
+      "This image has two sides: its DECB file system lives on the first side only, and "
+      "two-sided DECB images are not written. It can be viewed but not changed.",
+      "Esta imagen tiene dos caras: su sistema de archivos DECB est\xE1 solo en la primera cara, "
+      "y las im\xE1genes DECB de dos caras no se escriben. Se puede ver pero no modificar.");
 }
 
 // The text of LSN 322 up to its first NUL; empty when the sector holds
@@ -67,13 +77,13 @@ ReadDamage ChainDamageKind(ChainEnd end) {
 }
 
 // Writes the chain of e into the rebuilt table: each granule points to the
-// next, the last one holds 0xC0 plus the sectors used in it (0xC0 when the
-// chain was cut off).
+// next, the last one holds 0xC0 plus the sectors used in it, at most nine
+// (0xC0 when the chain was cut off).
 void RebuildChain(const DirEntry& e, Bytes& rebuilt) {
   const std::size_t n = e.Chain.size();
   for (std::size_t k = 0; k < n; ++k) {
     const std::size_t g = ByteAt(e.Chain, k);
-    rebuilt[g] = k + 1 < n ? e.Chain[k + 1] : ToChar(kLastGranuleMark | e.LastGranuleSectors);
+    rebuilt[g] = k + 1 < n ? e.Chain[k + 1] : ToChar(LastGranuleByte(e.LastGranuleSectors));
   }
 }
 
@@ -105,11 +115,18 @@ ReadResult ReadDecb(Session& s) {
   ReadResult result;
   ReadReport& report = result.Report;
   DiskInfo& d = s.Disk;
-  const std::string_view image = d.DiskData;
+  // A two-sided image is read from its first side; the geometry below stays
+  // the image's own, so the sector view and the map show its tracks as
+  // they lie.
+  const bool twoSided = HoldsTwoSides(s);
+  const Bytes firstSide = twoSided ? FirstSideOfTwoSided(d.DiskData) : Bytes();
+  const std::string_view image = twoSided ? std::string_view(firstSide)
+                                          : std::string_view(d.DiskData);
+  if (twoSided) RefuseTwoSided(s, report);
 
   s.SectorEditor = {kDirectoryTrack, 3, true};
   d.FileSystemType = kDecb;
-  d.Tracks = TracksForImageLength(image.size());
+  d.Tracks = TracksForImageLength(d.DiskData.size());
   d.SectorsPerTrack = kSectorsPerTrack;
   d.MaxEntries = kMaxEntries;
   d.TotalSectors = std::int64_t{d.Tracks} * kSectorsPerTrack;
@@ -127,7 +144,8 @@ ReadResult ReadDecb(Session& s) {
 
   // Chains are followed through every granule of the geometry; the table
   // kept for the writers is the standard 68 granules.
-  const Bytes fat = ReadGranuleTable(image, GranuleCountForTracks(d.Tracks));
+  const Bytes fat =
+      ReadGranuleTable(image, GranuleCountForTracks(TracksForImageLength(image.size())));
   d.AllocMap = fat.substr(0, kFatGranules);
   Bytes rebuilt(fat.size(), ToChar(kFreeGranule));
 
@@ -175,6 +193,14 @@ ReadResult ReadDecb(Session& s) {
         report.note(ChainDamageKind(chain.End), e.FullName, chain.At);
       }
       dataCut = dataCut || chain.DataCut;
+      // A last granule counting more sectors than a granule has (a free
+      // granule ending the chain is left to the table check).
+      if (chain.complete()) {
+        const std::uint8_t last = ByteAt(fat, ByteAt(e.Chain, e.Chain.size() - 1));
+        if (last != kFreeGranule && LastGranuleSectors(last) > kGranuleSectors)
+          report.note({ReadDamage::kDecbLastGranuleSectors, e.FullName,
+                       ByteAt(e.Chain, e.Chain.size() - 1), {}, last, 0});
+      }
 
       if (!clashReported) {
         const int other = EarlierRecordWithStart(s, index);

@@ -270,6 +270,9 @@ TEST_F(DecbReader, LastSectorCountAboveASectorIsReportedKeptAndBounded) {
       "Error !!!, el archivo BIG.BIN, Tiene 300 Bytes en el \xFAltimo sector, "
       "esto es imposible solo puede tener 256");
   prompter.expectOk("HUGE.BIN, Tiene 32767 Bytes");
+  // 31 sectors do not fit a granule: reported, and nine in the rebuilt table.
+  prompter.expectOk("\r\nHUGE.BIN: granulo 33 -> 223 (UltGr+31 Sec) ");
+  prompter.expectOk("\r\nGR33 -> 223 (UltGr+31 Sec) <>201 (UltGr+9 Sec) ");
   read(b.image());
 
   EXPECT_EQ(rec(0).LastSectorBytes, 300);
@@ -298,6 +301,7 @@ TEST_F(DecbReader, LastGranuleAtTheImageEndIsClampedToTheImage) {
   b.addFile({"END", "BIN", Pattern(2304), 2, false, {67}});
   b.setFat(67, 0xDF);
   b.setLastSectorBytes(0, 256);
+  prompter.expectOk("END.BIN: granulo 67").expectOk("GR67");
   read(b.image());
   EXPECT_EQ(rec(0).Data, Pattern(2304));
   EXPECT_TRUE(s.WriteRefusal.empty());
@@ -344,7 +348,8 @@ TEST_F(DecbReader, ChainEndingOnAFreeGranuleTakesItWhole) {
   DecbImageBuilder b;
   b.addFile({"FREE", "BIN", Pattern(3000), 2, false, {20, 21}});
   b.setFat(21, 0xFF);
-  prompter.expectOk("\r\nGR21 ->  255 (Libre)<>223 (UltGr+31 Sec) ");
+  // The table check alone reports it; the rebuilt byte keeps to nine sectors.
+  prompter.expectOk("\r\nGR21 ->  255 (Libre)<>201 (UltGr+9 Sec) ");
   read(b.image());
   EXPECT_EQ(rec(0).Data, granuleBytes(b, 20) + granuleBytes(b, 21));
   EXPECT_EQ(rec(0).LastGranuleSectors, 31);

@@ -136,6 +136,95 @@ TEST(DecbCommit, WritesRecordsBackAndKeepsTheRestOfTheTableSector) {
   EXPECT_EQ(d.substr(g4 + 6, 2295), Bytes(2295, '\xFF'));
 }
 
+// A commit writes back only a file's own bytes: the rest of the granules of
+// a file it did not put keeps what it held, even when the entry counts 0
+// bytes in the last sector (read as an empty last sector).
+TEST(DecbCommit, LeavesTheGranulesOfFilesReadFromTheImageAsTheyWere) {
+  struct Case {
+    const char* What;
+    std::size_t Size;
+    int LastSectorBytes;  // -1: as the file's length gives it
+    std::int64_t ReadSize;
+  };
+  const Case cases[] = {
+      {"a last sector of 0 bytes", 256, 0, 0},
+      {"a partly used last granule", 600, -1, 600},
+      {"two granules, 0 bytes in the last sector", 2304 + 512, 0, 2304 + 256},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    ScriptedPrompter p;
+    Session s(p);
+    test::DecbImageBuilder builder(35);
+    for (int g : {0, 1}) builder.fillGranule(g, '\x5A');  // the slack after the file
+    builder.addFile({"DATA", "BIN", Noise(c.Size, 7), 2, false, {}});
+    if (c.LastSectorBytes >= 0) builder.setLastSectorBytes(0, c.LastSectorBytes);
+    test::OpenImageBytes(s, builder.image());
+    ASSERT_EQ(s.DirEntries[0].Size, c.ReadSize);
+
+    const Bytes before = s.Disk.DiskData;
+    ASSERT_TRUE(CommitFileSystem(s).Written);
+    EXPECT_TRUE(s.Disk.DiskData == before) << "the commit changed the image";
+  }
+}
+
+// A put fills the rest of its file's last granule with 0xFF, so that what
+// the granule held before never reads as part of the file; the commit keeps
+// that.
+TEST(DecbCommit, APutFileEndsIn0xFFAfterItsLastByte) {
+  ScriptedPrompter p;
+  Session s(p);
+  test::DecbImageBuilder builder(35);
+  for (int g = 0; g < 68; ++g) builder.fillGranule(g, '\x5A');
+  test::OpenImageBytes(s, builder.image());
+  const Bytes data = Noise(2310, 3);
+  ASSERT_EQ(PutFileIntoImage(s, "new.bin", false, &data), PutResult::Stored);
+  const DirEntry* e = test::FindLive(s, "NEW.BIN");
+  ASSERT_NE(e, nullptr);
+  ASSERT_EQ(e->Chain.size(), 2u);
+  ASSERT_TRUE(CommitFileSystem(s).Written);
+  const std::size_t last = test::DecbImageBuilder::GranuleOffset(static_cast<std::uint8_t>(e->Chain[1]));
+  const Bytes& d = s.Disk.DiskData;
+  EXPECT_EQ(d.substr(last, 6), data.substr(2304));
+  EXPECT_EQ(d.substr(last + 6, 2295), Bytes(2295, '\xFF'));
+  EXPECT_EQ(d.substr(last + 2301, 3), Bytes(3, '\x5A'));
+}
+
+// A last granule whose table byte counts more than nine sectors is reported
+// and read up to the end of its granule; the commit writes the count back
+// within the granule (0xC9), as a free-marked last granule gets too.
+TEST(DecbCommit, KeepsLastGranuleCountsWithinTheGranule) {
+  struct Case {
+    std::uint8_t Byte;
+    bool Reported;  // as a count beyond the granule (0xFF: by the table check only)
+  };
+  for (const Case c : {Case{0xCC, true}, Case{0xDF, true}, Case{0xFF, false}}) {
+    SCOPED_TRACE(static_cast<int>(c.Byte));
+    ScriptedPrompter p;
+    Session s(p);
+    test::DecbImageBuilder builder(35);
+    builder.addFile({"DATA", "BIN", Noise(2304 + 600, 5), 2, false, {4, 5}});
+    builder.setFat(5, c.Byte);
+    if (c.Reported) p.expectOk("DATA.BIN: granule 5 -> " + std::to_string(c.Byte));
+    p.expectOk("In the FAT");
+    test::OpenImageBytes(s, builder.image());
+    const DirEntry* e = test::FindLive(s, "DATA.BIN");
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->Size, 2 * 2304);
+
+    ASSERT_TRUE(CommitFileSystem(s).Written);
+    EXPECT_EQ(static_cast<unsigned char>(s.Disk.DiskData[test::kDecbFat + 5]), 0xC9);
+    EXPECT_EQ(s.Disk.DiskData[test::kDecbFat + 4], 5);
+
+    if (!test::HaveImgtool()) continue;
+    TempDir dir;
+    test::WriteAll(dir / "out.dsk", s.Disk.DiskData);
+    std::string listing;
+    EXPECT_TRUE(test::RunShell(dir.path(), "imgtool dir coco_jvc_rsdos out.dsk", &listing));
+    EXPECT_NE(listing.find("DATA"), std::string::npos) << listing;
+  }
+}
+
 TEST(DecbCommit, RefusedForDamagedDirectories) {
   ScriptedPrompter p;
   Session s(p);

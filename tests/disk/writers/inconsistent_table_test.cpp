@@ -42,13 +42,22 @@ Bytes LiveData(const Session& s, const std::string& name) {
   return e ? e->Data : Bytes("(missing)");
 }
 
-// A.BIN and B.BIN read the same from both images and begin with "A" and
-// "B". (On DECB a wrong table byte 0xFF reads as a whole last granule.)
+// A.BIN and B.BIN begin with "A" and "B", and their granules hold the same
+// bytes in both images. (On DECB a wrong table byte 0xFF reads as a whole
+// last granule; the commit writes it back as 0xC9, nine sectors with the
+// entry's one byte in the last, so the saved file reads as the start of
+// what was read before.)
 void ExpectOneByteFilesKept(const Session& before, const Session& after) {
   for (const char* name : {"A.BIN", "B.BIN"}) {
     const Bytes kept = LiveData(after, name);
     EXPECT_EQ(kept.substr(0, 1), std::string(1, name[0])) << name;
-    EXPECT_TRUE(kept == LiveData(before, name)) << name << " changed";
+    EXPECT_TRUE(LiveData(before, name).substr(0, kept.size()) == kept) << name << " changed";
+    const DirEntry* e = test::FindLive(before, name);
+    ASSERT_NE(e, nullptr) << name;
+    const std::size_t at = static_cast<std::size_t>(e->Start) * kGranule;  // below granule 34
+    EXPECT_TRUE(Bytes(before.Disk.DiskData).substr(at, kGranule) ==
+                Bytes(after.Disk.DiskData).substr(at, kGranule))
+        << name << "'s granule changed";
   }
 }
 
