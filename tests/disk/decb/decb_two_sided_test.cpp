@@ -115,9 +115,11 @@ TEST_P(DecbTwoSided, RefusesEveryChangeAndSavesTheBytesAsTheyAre) {
   const SaveOutcome saved = SaveImageTo(s_, dir / "out.dsk", CommitBeforeSaving);
   EXPECT_FALSE(saved.Commit.Written);
   ASSERT_TRUE(saved.Written) << saved.Error;
-  // A DMK image is saved as the plain sectors it was read into.
+  // A DMK image is saved as the plain sectors it was read into, behind a
+  // JVC header giving its two sides.
+  const Bytes twoSides = {static_cast<char>(18), static_cast<char>(2)};
   EXPECT_TRUE(test::ReadAll(dir / "out.dsk") ==
-              (GetParam() == Container::Dmk ? disk_.Sectors : disk_.File));
+              (GetParam() == Container::Dmk ? twoSides + disk_.Sectors : disk_.File));
 }
 
 INSTANTIATE_TEST_SUITE_P(Containers, DecbTwoSided,
