@@ -34,12 +34,22 @@ void ForEachExtent(std::string_view chain, Visit visit) {
     visit(static_cast<int>(x.FirstLsn), static_cast<int>(x.Count));
 }
 
+// Byte k of the file goes to byte k of the sectors its extents list, and
+// only up to the first sector past the image or the medium: the reader never
+// gets bytes from there, so what the record holds after it cannot be known
+// to belong to the later sectors. A sector of the system tracks or one that
+// another live file claims is passed over, its bytes left as they are.
 void WriteFileBytes(Session& s, const DirEntry& e, const std::vector<int>& claims) {
+  const int limit = DragonSectorLimit(s);
   std::size_t from = 0;
+  bool stopped = false;
   ForEachExtent(e.Chain, [&](int first, int count) {
-    for (int n = 0; n < count; ++n, from += kSectorSize) {
+    for (int n = 0; n < count && !stopped; ++n, from += kSectorSize) {
       const int lsn = first + n;
-      if (from >= e.Data.size()) return;
+      if (from >= e.Data.size() || lsn < 0 || lsn >= limit) {
+        stopped = true;
+        return;
+      }
       if (!DragonSectorUsable(s, lsn) || claims[static_cast<std::size_t>(lsn)] != 1) continue;
       const std::size_t len = std::min<std::size_t>(kSectorSize, e.Data.size() - from);
       s.Disk.DiskData.edit().replace(static_cast<std::size_t>(lsn) * kSectorSize, len, e.Data, from, len);

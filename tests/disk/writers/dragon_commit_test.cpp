@@ -103,6 +103,31 @@ TEST(DragonCommit, DeletedRecordsNeverWriteOverLiveFiles) {
   EXPECT_EQ(static_cast<unsigned char>(Entry(s, 0)[0]), 0x80);
 }
 
+// Byte k of a file belongs to the k-th sector its extents list. An extent
+// past the end of the image was never read, so the bytes a record holds
+// after it cannot be placed: the sectors listed after it keep their bytes
+// rather than take the bytes of the sectors after them.
+TEST(DragonCommit, FileBytesStopAtTheFirstSectorPastTheImage) {
+  ScriptedPrompter p;
+  Session s(p);
+  OpenBlankDragon(s, 35);
+  for (int lsn = 200; lsn < 300; ++lsn)
+    if (lsn / 18 != 16) s.Disk.DiskData.edit().replace(lsn * 256u, 256, Noise(256, lsn));
+  DirEntry& e = Record(s, 0, "B");
+  e.Chain = Extent(252, 36) + Extent(700, 1) + Extent(216, 4);
+  e.Data = Noise(40 * 256, 1);  // as a reader that skips the missing sector gathers it
+  s.Disk.EntryCount = 1;
+  const Bytes before = s.Disk.DiskData;
+
+  ASSERT_TRUE(CommitFileSystem(s).Written);
+  for (int lsn = 252; lsn < 288; ++lsn)
+    if (lsn / 18 != 16)
+      EXPECT_EQ(s.Disk.DiskData.substr(lsn * 256u, 256), e.Data.substr((lsn - 252) * 256u, 256))
+          << lsn;
+  EXPECT_EQ(s.Disk.DiskData.substr(216 * 256, 4 * 256), before.substr(216 * 256, 4 * 256));
+  EXPECT_EQ(s.Disk.DiskData.size(), before.size());
+}
+
 TEST(DragonCommit, BrokenContinuationChainsAreNotCommitted) {
   ScriptedPrompter p;
   Session s(p);
