@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "disk/commit.h"
+#include "disk/delete_entry.h"
+#include "disk/dragondos/dragon_directory_writer.h"
 #include "disk/put_file.h"
+#include "disk/writers/writer_roundtrip.h"
 #include "disk/writers/blank_images.h"
 #include "support/scripted_prompter.h"
 
@@ -126,6 +129,38 @@ TEST(DragonCommit, FileBytesStopAtTheFirstSectorPastTheImage) {
           << lsn;
   EXPECT_EQ(s.Disk.DiskData.substr(216 * 256, 4 * 256), before.substr(216 * 256, 4 * 256));
   EXPECT_EQ(s.Disk.DiskData.size(), before.size());
+}
+
+// The reader upper-cases names and reads NUL padding as spaces; a save
+// writes a name that was not changed back as the disk stores it, in both
+// directory copies.
+TEST(DragonCommit, NamesNotChangedKeepTheirStoredBytes) {
+  ScriptedPrompter p;
+  Session s(p);
+  OpenBlankDragon(s);
+  const Bytes data = Noise(300, 3);
+  for (const char* name : {"a.bin", "b.bin", "c.bin", "d.bin"})
+    ASSERT_EQ(PutFileIntoImage(s, name, false, &data), PutResult::Stored);
+  const std::pair<int, Bytes> stored[] = {
+      {0, Bytes("hello   bin")}, {1, Bytes("Game\0\0\0\0BIN", 11)}, {2, Bytes("gone    txt")},
+      {3, Bytes("old     bas")}};
+  for (const auto& [i, name] : stored) {
+    Bytes entry = Entry(s, i);
+    entry.replace(1, 11, name);
+    WriteDragonEntry(s, i, entry);
+  }
+  test::OpenImageBytes(s, Bytes(s.Disk.DiskData));
+  ASSERT_EQ(s.DirEntries[0].FullName, "HELLO.BIN");
+  ASSERT_TRUE(DeleteEntry(s, 2));
+  s.DirEntries[3].Name = "NEW     ";
+
+  ASSERT_TRUE(CommitFileSystem(s).Written);
+  EXPECT_EQ(Entry(s, 0).substr(1, 11), "hello   bin");
+  EXPECT_EQ(Entry(s, 1).substr(1, 11), Bytes("Game\0\0\0\0BIN", 11));
+  EXPECT_EQ(Entry(s, 2).substr(1, 11), "gone    txt");
+  EXPECT_EQ(static_cast<unsigned char>(Entry(s, 2)[0]), 0x80);
+  EXPECT_EQ(Entry(s, 3).substr(1, 11), Bytes("NEW\0\0\0\0\0BAS", 11)) << "a new name as given";
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Entry(s, i), Entry(s, i, true)) << i;
 }
 
 TEST(DragonCommit, BrokenContinuationChainsAreNotCommitted) {
