@@ -71,10 +71,11 @@ std::string EditRefusal(const Session& s, int index, EditField field) {
 std::string NameRefusal(const Session& s, int index, std::string_view name, std::string_view ext) {
   const LanguageState& l = s.Language;
   if (!FileSystemOf(s).Put) return {};
-  const std::string shownName = UpperAscii(Trimmed(name));
-  const std::string shownExt = UpperAscii(Trimmed(ext));
-  name = shownName;
-  ext = shownExt;
+  // As EditEntry stores them.
+  const std::string typedName = UpperAscii(Trimmed(name));
+  const std::string typedExt = UpperAscii(Trimmed(ext));
+  name = typedName;
+  ext = typedExt;
   if (FirstByteMarksEntry(s.Disk.FileSystemType, name))
     return std::string(Tr(l,
                           "A name on this disk cannot begin with byte 0 or 255: the entry would "
@@ -131,9 +132,9 @@ EditOutcome EditEntry(Session& s, int index, EditField field, std::string_view t
                       report);
       std::string& stored = name ? e.Name : e.Ext;
       if (Trimmed(stored) == value) return {EditResult::Unchanged, {}};
-      const std::string clash = name ? NameRefusal(s, index, value, Trimmed(e.Ext))
-                                     : NameRefusal(s, index, Trimmed(e.Name), value);
-      if (!clash.empty()) return Refuse(s, clash, report);
+      const std::string refused = name ? NameRefusal(s, index, value, Trimmed(e.Ext))
+                                       : NameRefusal(s, index, Trimmed(e.Name), value);
+      if (!refused.empty()) return Refuse(s, refused, report);
       stored = value;
       break;
     }
