@@ -3,6 +3,7 @@
 #include "core/text.h"
 #include "core/ui_text.h"
 #include "disk/file_system_table.h"
+#include "disk/put_file.h"
 #include "disk/writer_messages.h"
 
 namespace brindle {
@@ -13,6 +14,13 @@ std::string Trimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
   return TrimRight(text.substr(first));
+}
+
+// A name or extension as a message shows it, without its padding.
+std::string Shown(std::string_view text) {
+  std::size_t n = text.size();
+  while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\0')) --n;
+  return std::string(text.substr(0, n));
 }
 
 EditOutcome Refuse(Session& s, std::string reason, bool report) {
@@ -60,6 +68,30 @@ std::string EditRefusal(const Session& s, int index, EditField field) {
   return {};
 }
 
+std::string NameRefusal(const Session& s, int index, std::string_view name, std::string_view ext) {
+  const LanguageState& l = s.Language;
+  if (!FileSystemOf(s).Put) return {};
+  // As EditEntry stores them.
+  const std::string typedName = UpperAscii(Trimmed(name));
+  const std::string typedExt = UpperAscii(Trimmed(ext));
+  name = typedName;
+  ext = typedExt;
+  if (FirstByteMarksEntry(s.Disk.FileSystemType, name))
+    return std::string(Tr(l,
+                          "A name on this disk cannot begin with byte 0 or 255: the entry would "
+                          "read as deleted or as the end of the directory.",
+                          "En este disco un nombre no puede empezar por el byte 0 ni por el 255: "
+                          "la entrada se leer\xEDa como borrada o como el final del directorio."));
+  PutName n;
+  n.Name = std::string(name);
+  n.Ext = std::string(ext);
+  if (FindClash(s, n, index) >= 0)
+    return "\"" + Shown(name) + "." + Shown(ext) +
+           std::string(Tr(l, "\" already exists on this disk: choose another name.",
+                          "\" ya existe en este disco: elija otro nombre."));
+  return {};
+}
+
 std::string EditText(const Session& s, int index, EditField field) {
   if (index < 0 || index >= s.Disk.EntryCount || index >= kMaxDirEntries) return {};
   const DirEntry& e = s.DirEntries[static_cast<std::size_t>(index)];
@@ -100,6 +132,9 @@ EditOutcome EditEntry(Session& s, int index, EditField field, std::string_view t
                       report);
       std::string& stored = name ? e.Name : e.Ext;
       if (Trimmed(stored) == value) return {EditResult::Unchanged, {}};
+      const std::string refused = name ? NameRefusal(s, index, value, Trimmed(e.Ext))
+                                       : NameRefusal(s, index, Trimmed(e.Name), value);
+      if (!refused.empty()) return Refuse(s, refused, report);
       stored = value;
       break;
     }

@@ -36,10 +36,18 @@ std::string EditRefusal(const Session& s, int index, EditField field);
 // their padding trimmed, the type's digit, the format's letter.
 std::string EditText(const Session& s, int index, EditField field);
 
+// Why record index cannot be named name.ext (Windows-1252, as typed) on
+// a disk that takes puts, or "" when it can: as with a put, a DECB name may
+// not begin with byte 0 or 0xFF (the entry would read as deleted or as the
+// end of the directory), and no two live files may share a name (deleting
+// or replacing by name would reach the first of them only).
+std::string NameRefusal(const Session& s, int index, std::string_view name, std::string_view ext);
+
 // Sets the field of record index from text (Windows-1252, upper-cased a-z
 // only): NAME and EXT as typed, T from its first character (a digit 0-3),
 // F from its first character ("A" or "B"). Empty text, a name longer than
-// the file system allows and a type or format outside those choices are
+// the file system allows, a name NameRefusal refuses (with the record's
+// other field as it stands) and a type or format outside those choices are
 // refused with nothing changed. A refusal is reported in a message box when
 // report is set.
 EditOutcome EditEntry(Session& s, int index, EditField field, std::string_view text,

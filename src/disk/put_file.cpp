@@ -38,19 +38,6 @@ int DirectoryCapacity(const Session& s, const PutOperations& put) {
                                : fixed;
 }
 
-// The live record that the name as it will be stored clashes with, or -1.
-int FindClash(const Session& s, const PutName& n) {
-  const std::string name = TrimPadding(n.Name);
-  const std::string ext = TrimPadding(n.Ext);
-  for (int i = 0; i < s.Disk.EntryCount && i < kMaxDirEntries; ++i) {
-    const DirEntry& e = s.DirEntries[static_cast<std::size_t>(i)];
-    if (e.deleted()) continue;
-    if (e.Flags & dragondos::kFlagContinuation) continue;
-    if (TrimPadding(e.Name) == name && TrimPadding(e.Ext) == ext) return i;
-  }
-  return -1;
-}
-
 int FirstFreeRecord(const Session& s) {
   for (int i = 0; i < s.Disk.EntryCount && i < kMaxDirEntries; ++i)
     if (s.DirEntries[static_cast<std::size_t>(i)].deleted()) return i;
@@ -140,6 +127,25 @@ struct Snapshot {
 
 }  // namespace
 
+int FindClash(const Session& s, const PutName& n, int except) {
+  const std::string name = TrimPadding(n.Name);
+  const std::string ext = TrimPadding(n.Ext);
+  for (int i = 0; i < s.Disk.EntryCount && i < kMaxDirEntries; ++i) {
+    if (i == except) continue;
+    const DirEntry& e = s.DirEntries[static_cast<std::size_t>(i)];
+    if (e.deleted()) continue;
+    if (e.Flags & dragondos::kFlagContinuation) continue;
+    if (TrimPadding(e.Name) == name && TrimPadding(e.Ext) == ext) return i;
+  }
+  return -1;
+}
+
+bool FirstByteMarksEntry(int fileSystem, std::string_view name) {
+  const PutOperations* put = FileSystemOpsFor(fileSystem).Put;
+  return put && put->BlankFirstByteMarksEntry && !name.empty() &&
+         (name[0] == '\0' || static_cast<unsigned char>(name[0]) == 0xFF);
+}
+
 PutName MakePutName(std::string_view pathOrName, int fileSystem) {
   PutName n;
   std::string working;
@@ -163,11 +169,7 @@ PutName MakePutName(std::string_view pathOrName, int fileSystem) {
   }
   name.resize(8, pad);
   ext.resize(3, pad);
-  // A DECB entry whose first byte is 0 or 0xFF reads as deleted or as the
-  // end of the directory.
-  if (put && put->BlankFirstByteMarksEntry &&
-      (name[0] == '\0' || static_cast<unsigned char>(name[0]) == 0xFF))
-    name[0] = '-';
+  if (FirstByteMarksEntry(fileSystem, name)) name[0] = '-';
   n.Name = name;
   n.Ext = ext;
   n.FullName = TrimPadding(name) + "." + TrimPadding(ext);

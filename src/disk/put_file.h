@@ -26,6 +26,15 @@ struct PutName {
 };
 PutName MakePutName(std::string_view pathOrName, int fileSystem);
 
+// True when a name stored with this first byte would not read as a name on
+// that file system: a DECB entry whose first byte is 0 or 0xFF reads as
+// deleted or as the end of the directory. MakePutName makes such a byte "-".
+bool FirstByteMarksEntry(int fileSystem, std::string_view name);
+
+// The live main record other than `except` whose stored name and extension
+// (padding aside) are those of n, or -1.
+int FindClash(const Session& s, const PutName& n, int except = -1);
+
 // Whether a put stored the file, and if not, why. Every outcome but Stored
 // leaves the image unchanged; the reason has been shown to the user, except
 // for Cancelled (the user's own choice).

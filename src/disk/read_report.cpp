@@ -172,6 +172,19 @@ void ShowDragonBrokenChains(Session& s, const Findings& found) {
                   s.AppTitle);
 }
 
+void ShowDragonExtentsOutside(Session& s, const Findings& found) {
+  std::vector<std::string> lines;
+  for (const ReadFinding* f : found)
+    lines.push_back(f->Where + ": sector " + std::to_string(f->Number));
+  s.prompter().ok(T(s,
+                    "ERROR in the directory, files with sectors outside the image or the disk "
+                    "(read only up to the end of the image):",
+                    "ERROR en el directorio, archivos con sectores fuera de la imagen o del disco "
+                    "(le\xEDdos solo hasta el final de la imagen):") +
+                      ListedLines(s, lines),
+                  s.AppTitle);
+}
+
 void ShowDragonDataCut(Session& s, const Findings&) {
   s.prompter().ok(
       T(s, "ERROR, too many files share the same sectors: not all their data was read.",
@@ -354,6 +367,7 @@ const BoxRule kBoxRules[] = {
     {{ReadDamage::kDragonBackupDirectory}, ShowDragonBackupDirectory},
     {{ReadDamage::kDragonDirectoryCut}, ShowDragonDirectoryCut},
     {{ReadDamage::kDragonBrokenChain}, ShowDragonBrokenChains},
+    {{ReadDamage::kDragonExtentOutside}, ShowDragonExtentsOutside},
     {{ReadDamage::kDragonDataCut}, ShowDragonDataCut},
     {{ReadDamage::kDragonBitmapDifference}, ShowDragonBitmap},
 

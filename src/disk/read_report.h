@@ -36,6 +36,7 @@ enum class ReadDamage {
   kDragonBackupDirectory,   // the system sectors of tracks 16 and 20 differ
   kDragonDirectoryCut,      // the image ends inside the directory
   kDragonBrokenChain,       // Where: the entry and the break
+  kDragonExtentOutside,     // Where: file; Number: its first sector past the image or medium
   kDragonDataCut,           // the read allowance ran out
   kDragonBitmapDifference,  // Number: bitmap byte; Found / Expected: its bits
 
@@ -70,7 +71,8 @@ struct ReadFinding {
   std::uint8_t Expected = 0;  // the byte rebuilt from the directory
   // The sectors the damage lies in, where the fields above do not give them
   // (OS-9: the descriptor, and the segment a segment finding names;
-  // DragonDOS: the directory sector of a broken chain's entry).
+  // DragonDOS: the directory sector of a broken chain's entry, or of the
+  // main entry of a file with a sector outside the disk).
   std::int64_t Lsn = -1;
   std::int64_t SegmentLsn = -1;
   std::int64_t SegmentSectors = 0;

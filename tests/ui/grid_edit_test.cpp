@@ -91,6 +91,37 @@ TEST_F(GridEditTest, EmptyTextKeepsTheEditorOpenAndWritesNothing) {
   EXPECT_TRUE(prompter.done());
 }
 
+// A name the disk cannot take (another file's, or one beginning with byte
+// 0xFF, which would end the DECB directory) is refused with why, nothing is
+// written, and leaving the editor gives the cell its old name back.
+TEST_F(GridEditTest, ARefusedNameShowsWhyAndTheCellKeepsItsOldName) {
+  auto w = opened();
+  DirGrid* g = w->directory()->grid();
+  ASSERT_TRUE(g->beginEdit(2, 2));
+  g->setEditText("bas");
+  g->endEdit();
+  ASSERT_EQ(w->session().DirEntries[1].FullName, "GAME.BAS");
+  const Bytes before = w->session().Disk.DiskData;
+
+  struct Case {
+    QString Text;
+    const char* Why;
+  };
+  for (const Case& c : {Case{"hello", "\"HELLO.BAS\" already exists on this disk"},
+                        Case{QString::fromUtf8("\xC3\xBFZ"), "cannot begin with byte 0 or 255"}}) {
+    SCOPED_TRACE(c.Why);
+    ASSERT_TRUE(g->beginEdit(2, 1));
+    g->setEditText(c.Text);
+    prompter.expectOk(c.Why);
+    g->endEdit();
+    EXPECT_TRUE(w->session().Disk.DiskData == before);
+    EXPECT_EQ(w->session().DirEntries[1].FullName, "GAME.BAS");
+    g->cancelEdit();  // as the message box taking the focus ends the edit
+    EXPECT_EQ(g->cellText(2, 1).trimmed(), "GAME");
+    EXPECT_TRUE(prompter.done());
+  }
+}
+
 TEST_F(GridEditTest, TypeColumnIsWiderOnlyWhileEdited) {
   auto w = opened();
   DirGrid* g = w->directory()->grid();

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/text.h"
 #include "core/ui_text.h"
 #include "disk/commit.h"
 #include "disk/decb/decb_layout.h"
@@ -30,6 +31,18 @@ void PutBytes(Bytes& image, std::size_t at, std::string_view bytes) {
   if (at >= image.size()) return;
   const std::size_t n = std::min(bytes.size(), image.size() - at);
   image.replace(at, n, bytes.substr(0, n));
+}
+
+// The reader upper-cases names, so a record read as "HELLO" may stand for
+// the bytes "hello" on the disk: where the name and extension the entry is
+// given differ from the stored ones only in the case of a-z, the stored
+// bytes are kept, and a save renames nothing.
+void KeepStoredNameCase(std::string_view image, std::size_t at, Bytes& entry) {
+  constexpr std::size_t kNameBytes = kEntryNameLength + kEntryExtLength;
+  const Bytes stored = SliceBytes(image, at + kEntryName, kNameBytes);
+  if (stored.size() == kNameBytes && entry.size() >= kEntryName + kNameBytes &&
+      UpperAscii(stored) == entry.substr(kEntryName, kNameBytes))
+    entry.replace(kEntryName, kNameBytes, stored);
 }
 
 }  // namespace
@@ -66,6 +79,7 @@ CommitOutcome CommitDecb(Session& s) {
     const DirEntry& e = s.DirEntries[static_cast<std::size_t>(i)];
     Bytes entry = BuildDecbEntry(e);
     if (e.deleted()) entry[0] = ToChar(kDeletedEntry);
+    KeepStoredNameCase(image, EntryOffset(i), entry);
     PutBytes(image, EntryOffset(i), entry);
     if (e.deleted() || e.Chain.empty()) continue;
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/text.h"
 #include "core/ui_text.h"
 #include "disk/commit.h"
 #include "disk/dragondos/dragon_allocator.h"
@@ -34,17 +35,54 @@ void ForEachExtent(std::string_view chain, Visit visit) {
     visit(static_cast<int>(x.FirstLsn), static_cast<int>(x.Count));
 }
 
+// Byte k of the file goes to byte k of the sectors its extents list, and
+// only up to the first sector past the image or the medium: the reader never
+// gets bytes from there, so what the record holds after it cannot be known
+// to belong to the later sectors. A sector of the system tracks or one that
+// another live file claims is passed over, its bytes left as they are.
 void WriteFileBytes(Session& s, const DirEntry& e, const std::vector<int>& claims) {
+  const int limit = DragonSectorLimit(s);
   std::size_t from = 0;
+  bool stopped = false;
   ForEachExtent(e.Chain, [&](int first, int count) {
-    for (int n = 0; n < count; ++n, from += kSectorSize) {
+    for (int n = 0; n < count && !stopped; ++n, from += kSectorSize) {
       const int lsn = first + n;
-      if (from >= e.Data.size()) return;
+      if (from >= e.Data.size() || lsn < 0 || lsn >= limit) {
+        stopped = true;
+        return;
+      }
       if (!DragonSectorUsable(s, lsn) || claims[static_cast<std::size_t>(lsn)] != 1) continue;
       const std::size_t len = std::min<std::size_t>(kSectorSize, e.Data.size() - from);
       s.Disk.DiskData.edit().replace(static_cast<std::size_t>(lsn) * kSectorSize, len, e.Data, from, len);
     }
   });
+}
+
+// The name and extension bytes (1-11) of entry index on track 20.
+Bytes StoredName(const Session& s, int index) {
+  return SliceBytes(s.Disk.DiskData,
+                    dragondos::EntryOffset(index, s.Disk.SectorsPerTrack) + dragondos::kNameByte,
+                    dragondos::kNameLength + dragondos::kExtLength);
+}
+
+// The reader upper-cases names and reads NUL padding as spaces, so a record
+// read as "HELLO" may stand for the bytes "hello" on the disk: where the
+// name and extension just written differ from the stored ones only in the
+// case of a-z or in NUL against space padding, the stored bytes are put
+// back in both copies, and a save renames nothing.
+void KeepStoredName(Session& s, int index, const Bytes& stored) {
+  auto plain = [](Bytes name) {
+    std::replace(name.begin(), name.end(), '\0', ' ');
+    return UpperAscii(name);
+  };
+  const Bytes written = StoredName(s, index);
+  if (stored.size() != written.size() || stored == written || plain(stored) != plain(written))
+    return;
+  Bytes entry = SliceBytes(s.Disk.DiskData, dragondos::EntryOffset(index, s.Disk.SectorsPerTrack),
+                           dragondos::kEntrySize);
+  if (entry.size() != std::size_t{dragondos::kEntrySize}) return;
+  entry.replace(dragondos::kNameByte, stored.size(), stored);
+  WriteDragonEntry(s, index, entry);
 }
 
 Bytes BuildOwnEntry(const DirEntry& e) {
@@ -101,12 +139,16 @@ CommitOutcome CommitDragonDos(Session& s) {
     const DirEntry& e = s.DirEntries[static_cast<std::size_t>(i)];
     if (!IsLiveMain(e)) continue;
     WriteFileBytes(s, e, claims);
+    const Bytes stored = StoredName(s, i);
     WriteDragonFileEntries(s, i);
+    KeepStoredName(s, i, stored);
   }
   for (int i = 0; i < records; ++i) {
     const DirEntry& e = s.DirEntries[static_cast<std::size_t>(i)];
     if (IsLiveMain(e) || linked[static_cast<std::size_t>(i)]) continue;
+    const Bytes stored = StoredName(s, i);
     WriteDragonEntry(s, i, BuildOwnEntry(e));
+    if (!(e.Flags & dragondos::kFlagContinuation)) KeepStoredName(s, i, stored);
   }
   Bytes unused(std::size_t{dragondos::kEntrySize}, '\0');
   unused[0] = ToChar(kDragonUnusedEntry);

@@ -1,5 +1,6 @@
 #include "disk/dragondos/dragondos_directory.h"
 
+#include <algorithm>
 #include <array>
 
 #include "core/text.h"
@@ -29,7 +30,9 @@ void MarkUsed(Bytes& map, std::int64_t lsn, int count) {
 class DataBudget {
  public:
   explicit DataBudget(std::size_t imageSize) : left_(ReadAllowance(imageSize)) {}
-  void append(Bytes& data, const Bytes& image, std::size_t pos, std::size_t len) {
+  // Appends the len bytes at pos; false when fewer were appended (the image
+  // ends first, or the allowance ran out).
+  bool append(Bytes& data, const Bytes& image, std::size_t pos, std::size_t len) {
     Bytes piece = SliceBytes(image, pos, len);
     if (piece.size() > left_) {
       piece.resize(left_);
@@ -37,6 +40,7 @@ class DataBudget {
     }
     left_ -= piece.size();
     data += piece;
+    return piece.size() == len;
   }
   bool exhausted() const { return exhausted_; }
 
@@ -98,6 +102,8 @@ DirectoryWalk ReadDirectory(Session& s, Bytes& usedMap) {
 
   std::array<bool, kMaxEntries> claimed{};
   DataBudget budget(d.size());
+  // Files lie in the sectors that both the medium and the image hold.
+  const auto onDisk = static_cast<std::uint32_t>(SectorsOnImage(s.Disk.Tracks, spt, d.size()));
 
   for (int i = 0; i < end; ++i) {
     s.CurrentEntryIndex = i;
@@ -156,6 +162,12 @@ DirectoryWalk ReadDirectory(Session& s, Bytes& usedMap) {
       const int lastBytes = lastByte == 0 ? kSectorSize : lastByte;
       rec.LastSectorBytes = lastBytes;
 
+      // The bytes are read up to the first sector the image does not hold,
+      // so that they stay in step with the extents: byte k of the file is
+      // always byte k of the sectors the extents list. An extent past the
+      // image or the medium is kept in the chain as found, and is damage.
+      bool whole = true;
+      bool outside = false;
       for (const Extent& e : extents) {
         if (e.Count == 0) break;
         if (e.Lsn >= kInvalidExtentLsn) continue;
@@ -163,11 +175,22 @@ DirectoryWalk ReadDirectory(Session& s, Bytes& usedMap) {
         rec.Chain += ToChar(e.Lsn >> 8);
         rec.Chain += ToChar(e.Lsn);
         rec.Chain += ToChar(static_cast<unsigned>(e.Count));
-        budget.append(rec.Data, d, SectorOffset(e.Lsn),
-                      static_cast<std::size_t>(e.Count) * kSectorSize);
+        if (!deleted && !outside && e.Lsn + static_cast<std::uint32_t>(e.Count) > onDisk) {
+          outside = true;
+          walk.OutsideExtents.push_back(
+              {rec.FullName, std::max<std::int64_t>(e.Lsn, onDisk), i});
+        }
+        if (whole)
+          whole = budget.append(rec.Data, d, SectorOffset(e.Lsn),
+                                static_cast<std::size_t>(e.Count) * kSectorSize);
       }
-      const std::int64_t cut = static_cast<std::int64_t>(rec.Data.size()) - kSectorSize + lastBytes;
-      rec.Data.resize(static_cast<std::size_t>(cut < 0 ? 0 : cut));
+      // A file cut short keeps every byte read: its last-sector count
+      // belongs to a sector that was not.
+      if (whole) {
+        const std::int64_t cut =
+            static_cast<std::int64_t>(rec.Data.size()) - kSectorSize + lastBytes;
+        rec.Data.resize(static_cast<std::size_t>(cut < 0 ? 0 : cut));
+      }
       rec.Size = static_cast<std::int64_t>(rec.Data.size());
     }
 

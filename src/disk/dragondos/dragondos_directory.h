@@ -2,6 +2,7 @@
 // main entry with its chain of continuation entries, its extents and bytes.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,14 @@ struct DirectoryWalk {
     int Entry = 0;     // the entry the broken link leaves from
   };
   std::vector<BrokenChain> BrokenChains;
+  // One per live file with an extent past the end of the image or of the
+  // medium; its bytes were read up to the first sector the image lacks.
+  struct OutsideExtent {
+    std::string Name;
+    std::int64_t Lsn = 0;  // the file's first sector past the image or the medium
+    int Entry = 0;         // the file's main entry
+  };
+  std::vector<OutsideExtent> OutsideExtents;
 };
 
 // Fills DirEntries from record 0 on and the counts of Disk (DeletedCount,

@@ -34,6 +34,14 @@ void NoteWalk(const Session& s, const DirectoryWalk& walk, int spt, ReadReport& 
     report.note(std::move(f));
   }
   if (!walk.BrokenChains.empty()) refuse();
+  // A commit writes each file's bytes back into its extents, so a file not
+  // read whole must not be committed.
+  for (const DirectoryWalk::OutsideExtent& outside : walk.OutsideExtents) {
+    ReadFinding f{ReadDamage::kDragonExtentOutside, outside.Name, outside.Lsn};
+    f.Lsn = DirectoryLsn(spt) + outside.Entry / kEntriesPerSector;
+    report.note(std::move(f));
+  }
+  if (!walk.OutsideExtents.empty()) refuse();
   if (walk.DataCut) report.note(ReadDamage::kDragonDataCut);
 }
 

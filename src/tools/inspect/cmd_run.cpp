@@ -38,6 +38,7 @@
 #include "core/text.h"
 #include "disk/edit_entry.h"
 #include "disk/file_system_table.h"
+#include "disk/writer_messages.h"
 #include "tools/inspect/command.h"
 #include "tools/inspect/image_edit.h"
 #include "tools/inspect/json.h"
@@ -114,8 +115,23 @@ StepResult RenameStep(RunState& run, std::string_view arg) {
   std::vector<std::pair<EditField, std::string>> edits;
   const std::size_t dot = newName.rfind('.');
   if (FileSystemOf(run.S).ExtWidth > 0 && dot != std::string::npos) {
+    const std::string name = Utf8ToCp1252(newName.substr(0, dot));
+    const std::string ext = Utf8ToCp1252(newName.substr(dot + 1));
     edits.push_back({EditField::Name, newName.substr(0, dot)});
     edits.push_back({EditField::Ext, newName.substr(dot + 1)});
+    // The new name is checked whole before either field changes, so that a
+    // refusal leaves the record as it was; the extension goes first where
+    // the new name with the old extension is another file's.
+    const int index = EditedRecord(run.S, fullName);
+    if (index >= 0 && EditRefusal(run.S, index, EditField::Name).empty()) {
+      const DirEntry& e = run.S.DirEntries[static_cast<std::size_t>(index)];
+      if (const std::string refusal = NameRefusal(run.S, index, name, ext); !refusal.empty()) {
+        run.S.CurrentEntryIndex = index;
+        ShowWriterMessage(run.S, refusal);
+        return {false, "refused"};
+      }
+      if (!NameRefusal(run.S, index, name, e.Ext).empty()) std::swap(edits[0], edits[1]);
+    }
   } else {
     edits.push_back({EditField::Name, newName});
   }

@@ -137,6 +137,38 @@ TEST(DragonDosReader, ExtentListEndsAtFirstEmptyExtentAndSkipsInvalidOnes) {
   EXPECT_EQ(r->rec(0).Data, img.sectors({{200, 1}}));
 }
 
+// A file is read up to the first sector the image lacks, so that its bytes
+// stay in step with its extents; an extent past the image or past the
+// medium its geometry gives is reported once and the image is read-only.
+// A deleted file's stale extents are not damage.
+TEST(DragonDosReader, ExtentsOutsideTheImageOrTheMediumAreDamage) {
+  DragonImage img(40);
+  img.setGeometry(35, 18);  // the image holds five tracks past the medium
+  img.mainEntry(0, "A       BIN", {{100, 2}}, 0);
+  img.mainEntry(1, "B       BIN", {{252, 36}, {800, 1}, {216, 4}}, 0);
+  img.mainEntry(2, "C       BIN", {{650, 2}, {110, 1}}, 0);
+  img.mainEntry(3, "D       BIN", {{900, 1}}, 0, 0x80);
+  img.syncBackup();
+  auto r = Read(img.bytes());
+
+  const std::vector<std::string> texts = r->prompter.texts();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_NE(texts[0].find("archivos con sectores fuera de la imagen o del disco"),
+            std::string::npos);
+  EXPECT_NE(texts[0].find("\r\nB.BIN: sector 800\r\nC.BIN: sector 650"), std::string::npos)
+      << texts[0];
+  EXPECT_EQ(r->report.count(ReadDamage::kDragonExtentOutside), 2);
+  EXPECT_FALSE(r->s.WriteRefusal.empty());
+
+  EXPECT_EQ(r->rec(0).Data, img.sectors({{100, 2}}));
+  // Nothing after the missing sector, its last-sector count not applied.
+  EXPECT_EQ(r->rec(1).Data, img.sectors({{252, 36}}));
+  EXPECT_EQ(r->rec(1).Chain, Bytes("\x00\xFC\x24\x03\x20\x01\x00\xD8\x04", 9));
+  // Past the medium but on the image: read.
+  EXPECT_EQ(r->rec(2).Data, img.sectors({{650, 2}, {110, 1}}));
+  EXPECT_EQ(r->rec(3).Data, Bytes());
+}
+
 TEST(DragonDosReader, EndFlagOnFirstEntryIsAnEmptyDirectory) {
   DragonImage img;
   img.mainEntry(1, "LOST    BIN", {{200, 1}}, 0);
@@ -441,15 +473,22 @@ TEST(DragonDosReader, TruncatedImagesReadWhatIsThere) {
   for (std::size_t len = 92416; len <= full.size(); len += 1031) lengths.push_back(len);
   for (int lsn = 361; lsn <= 378; ++lsn)
     lengths.push_back(static_cast<std::size_t>(lsn) * 256 + 100);
+  auto whole = Read(full);
   for (std::size_t len : lengths) {
     SCOPED_TRACE(len);
     auto r = Read(full.substr(0, len));
     EXPECT_LE(r->count, 160);
-    for (int i = 0; i < r->count; ++i) EXPECT_LE(r->rec(i).Data.size(), full.size());
+    // Each file's bytes are the start of its bytes on the whole image.
+    for (int i = 0; i < r->count; ++i)
+      EXPECT_EQ(r->rec(i).Data, whole->rec(i).Data.substr(0, r->rec(i).Data.size())) << i;
     const bool cut = len < 362 * 256 + 6 * 25;  // the six entries, the end marker
+    const bool filesCut = len < 602 * 256;      // the last live sector, 601
     EXPECT_EQ(r->prompter.count("la imagen termina antes del final del directorio") == 1, cut);
-    EXPECT_EQ(!r->s.WriteRefusal.empty(), cut);
-    if (len >= directoryEnd) EXPECT_EQ(r->count, 6);
+    EXPECT_EQ(!r->s.WriteRefusal.empty(), cut || filesCut);
+    if (len >= directoryEnd) {
+      EXPECT_EQ(r->count, 6);
+      EXPECT_EQ(r->prompter.count("sectores fuera de la imagen o del disco") == 1, filesCut);
+    }
   }
 }
 

@@ -225,6 +225,30 @@ TEST(DecbCommit, KeepsLastGranuleCountsWithinTheGranule) {
   }
 }
 
+// The reader upper-cases names; a save writes a name that was not changed
+// back as the disk stores it, lower-case letters and all.
+TEST(DecbCommit, NamesNotChangedKeepTheirStoredBytes) {
+  ScriptedPrompter p;
+  Session s(p);
+  test::DecbImageBuilder builder(35);
+  builder.addFile({"hello", "BIN", Noise(300, 6), 2, false, {}});
+  builder.addFile({"Game", "bin", Noise(10, 7), 2, false, {}});
+  builder.addFile({"gone", "txt", Noise(10, 8), 3, false, {}});
+  builder.addFile({"old", "bas", Noise(10, 9), 0, false, {}});
+  test::OpenImageBytes(s, builder.image());
+  ASSERT_EQ(s.DirEntries[0].FullName, "HELLO.BIN");
+  ASSERT_TRUE(DeleteEntry(s, 2));
+  s.DirEntries[1].FileType = 1;  // another field changed: the name stays as stored
+  s.DirEntries[3].Name = "NEW     ";
+
+  ASSERT_TRUE(CommitFileSystem(s).Written);
+  const Bytes& d = s.Disk.DiskData;
+  EXPECT_EQ(d.substr(test::kDecbDir, 12), Bytes("hello   BIN\x02", 12));
+  EXPECT_EQ(d.substr(test::kDecbDir + 32, 12), Bytes("Game    bin\x01", 12));
+  EXPECT_EQ(d.substr(test::kDecbDir + 64, 11), Bytes("\0one    txt", 11));
+  EXPECT_EQ(d.substr(test::kDecbDir + 96, 11), "NEW     BAS") << "a new name as given";
+}
+
 TEST(DecbCommit, RefusedForDamagedDirectories) {
   ScriptedPrompter p;
   Session s(p);

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "disk/commit.h"
+#include "disk/delete_entry.h"
+#include "disk/dragondos/dragon_directory_writer.h"
 #include "disk/put_file.h"
+#include "disk/writers/writer_roundtrip.h"
 #include "disk/writers/blank_images.h"
 #include "support/scripted_prompter.h"
 
@@ -101,6 +104,63 @@ TEST(DragonCommit, DeletedRecordsNeverWriteOverLiveFiles) {
   ASSERT_TRUE(CommitFileSystem(s).Written);
   EXPECT_EQ(s.Disk.DiskData.substr(400 * 256, 256), Bytes(256, 'L'));
   EXPECT_EQ(static_cast<unsigned char>(Entry(s, 0)[0]), 0x80);
+}
+
+// Byte k of a file belongs to the k-th sector its extents list. An extent
+// past the end of the image was never read, so the bytes a record holds
+// after it cannot be placed: the sectors listed after it keep their bytes
+// rather than take the bytes of the sectors after them.
+TEST(DragonCommit, FileBytesStopAtTheFirstSectorPastTheImage) {
+  ScriptedPrompter p;
+  Session s(p);
+  OpenBlankDragon(s, 35);
+  for (int lsn = 200; lsn < 300; ++lsn)
+    if (lsn / 18 != 16) s.Disk.DiskData.edit().replace(lsn * 256u, 256, Noise(256, lsn));
+  DirEntry& e = Record(s, 0, "B");
+  e.Chain = Extent(252, 36) + Extent(700, 1) + Extent(216, 4);
+  e.Data = Noise(40 * 256, 1);  // as a reader that skips the missing sector gathers it
+  s.Disk.EntryCount = 1;
+  const Bytes before = s.Disk.DiskData;
+
+  ASSERT_TRUE(CommitFileSystem(s).Written);
+  for (int lsn = 252; lsn < 288; ++lsn)
+    if (lsn / 18 != 16)
+      EXPECT_EQ(s.Disk.DiskData.substr(lsn * 256u, 256), e.Data.substr((lsn - 252) * 256u, 256))
+          << lsn;
+  EXPECT_EQ(s.Disk.DiskData.substr(216 * 256, 4 * 256), before.substr(216 * 256, 4 * 256));
+  EXPECT_EQ(s.Disk.DiskData.size(), before.size());
+}
+
+// The reader upper-cases names and reads NUL padding as spaces; a save
+// writes a name that was not changed back as the disk stores it, in both
+// directory copies.
+TEST(DragonCommit, NamesNotChangedKeepTheirStoredBytes) {
+  ScriptedPrompter p;
+  Session s(p);
+  OpenBlankDragon(s);
+  const Bytes data = Noise(300, 3);
+  for (const char* name : {"a.bin", "b.bin", "c.bin", "d.bin"})
+    ASSERT_EQ(PutFileIntoImage(s, name, false, &data), PutResult::Stored);
+  const std::pair<int, Bytes> stored[] = {
+      {0, Bytes("hello   bin")}, {1, Bytes("Game\0\0\0\0BIN", 11)}, {2, Bytes("gone    txt")},
+      {3, Bytes("old     bas")}};
+  for (const auto& [i, name] : stored) {
+    Bytes entry = Entry(s, i);
+    entry.replace(1, 11, name);
+    WriteDragonEntry(s, i, entry);
+  }
+  test::OpenImageBytes(s, Bytes(s.Disk.DiskData));
+  ASSERT_EQ(s.DirEntries[0].FullName, "HELLO.BIN");
+  ASSERT_TRUE(DeleteEntry(s, 2));
+  s.DirEntries[3].Name = "NEW     ";
+
+  ASSERT_TRUE(CommitFileSystem(s).Written);
+  EXPECT_EQ(Entry(s, 0).substr(1, 11), "hello   bin");
+  EXPECT_EQ(Entry(s, 1).substr(1, 11), Bytes("Game\0\0\0\0BIN", 11));
+  EXPECT_EQ(Entry(s, 2).substr(1, 11), "gone    txt");
+  EXPECT_EQ(static_cast<unsigned char>(Entry(s, 2)[0]), 0x80);
+  EXPECT_EQ(Entry(s, 3).substr(1, 11), Bytes("NEW\0\0\0\0\0BAS", 11)) << "a new name as given";
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Entry(s, i), Entry(s, i, true)) << i;
 }
 
 TEST(DragonCommit, BrokenContinuationChainsAreNotCommitted) {

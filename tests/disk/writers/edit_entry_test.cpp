@@ -6,6 +6,7 @@
 
 #include "disk/delete_entry.h"
 #include "disk/edit_entry.h"
+#include "core/text.h"
 #include "disk/put_file.h"
 #include "disk/writers/blank_images.h"
 #include "support/scripted_prompter.h"
@@ -75,9 +76,10 @@ TEST_F(EditDecb, RefusalsChangeNothing) {
   struct Case {
     int Index;
     EditField Field;
-    const char* Text;
+    std::string_view Text;
     const char* Shown;
   };
+  using namespace std::string_view_literals;
   const Case cases[] = {
       {1, EditField::Name, "", "Please enter some text"},
       {1, EditField::Name, "   ", "Please enter some text"},
@@ -86,6 +88,11 @@ TEST_F(EditDecb, RefusalsChangeNothing) {
       {1, EditField::Type, "7", "0 to 3"},
       {1, EditField::Type, "X", "0 to 3"},
       {1, EditField::Format, "C", "B (binary) or A"},
+      // A first byte that would make the entry a deleted one or the end of
+      // the directory, and the name of another live file.
+      {1, EditField::Name, "\xFFZ", "cannot begin with byte 0 or 255"},
+      {1, EditField::Name, "\0Z"sv, "cannot begin with byte 0 or 255"},
+      {1, EditField::Name, "first", "\"FIRST.BIN\" already exists"},
       // One past the last record: the end mark of the directory.
       {2, EditField::Name, "NEW", "No file is selected"},
       {-1, EditField::Name, "NEW", "No file is selected"},
@@ -96,6 +103,7 @@ TEST_F(EditDecb, RefusalsChangeNothing) {
     const EditOutcome o = EditEntry(s_, c.Index, c.Field, c.Text);
     EXPECT_EQ(o.Result, EditResult::Refused) << c.Text;
     EXPECT_TRUE(s_.Disk.DiskData == before) << c.Text;
+    EXPECT_EQ(s_.DirEntries[1].Name, "FILE    ") << c.Text;
   }
   EXPECT_TRUE(p_.done());
   EXPECT_EQ(s_.DirEntries[1].FullName, "FILE.BIN");
@@ -150,6 +158,36 @@ TEST(EditDragon, RenameStaysInTheRecordsUntilTheCommit) {
   p.expectOk("does not store the type");
   EXPECT_EQ(EditEntry(s, 0, EditField::Type, "2").Result, EditResult::Refused);
   EXPECT_EQ(s.DirEntries[0].Name, "FRAG    ");
+}
+
+// The same rule as a put: no two live files share a name. A first byte of
+// 0xFF is an ordinary character on DragonDOS, whose flags lie in a byte of
+// their own.
+TEST(EditDragon, RenameRefusesAnotherLiveFilesName) {
+  ScriptedPrompter p;
+  Session s(p);
+  OpenBlankDragon(s);
+  const Bytes data(300, 'x');
+  for (const char* name : {"zed.bin", "alpha.bin", "gone.bin"})
+    ASSERT_EQ(PutFileIntoImage(s, name, false, &data), PutResult::Stored);
+  ASSERT_TRUE(DeleteEntry(s, 2));
+  s.Disk.DiskData.keepAsSaved();
+  s.Disk.RecordsChanged = false;
+  const Bytes before = s.Disk.DiskData;
+
+  p.expectOk("\"ALPHA.BIN\" already exists");
+  EXPECT_EQ(EditEntry(s, 0, EditField::Name, "alpha").Result, EditResult::Refused);
+  EXPECT_TRUE(s.Disk.DiskData == before);
+  EXPECT_EQ(s.DirEntries[0].FullName, "ZED.BIN");
+  EXPECT_EQ(TrimRight(s.DirEntries[0].Name.c_str()), "ZED");
+  EXPECT_FALSE(IsDirty(s));
+  EXPECT_TRUE(p.done());
+
+  // A deleted file's name is free, and so is another extension.
+  EXPECT_EQ(EditEntry(s, 0, EditField::Name, "gone").Result, EditResult::Changed);
+  EXPECT_EQ(EditEntry(s, 1, EditField::Ext, "bas").Result, EditResult::Changed);
+  EXPECT_EQ(EditEntry(s, 1, EditField::Name, "\xFFZ").Result, EditResult::Changed);
+  EXPECT_EQ(s.DirEntries[1].FullName, "\xFFZ.BAS");
 }
 
 }  // namespace

@@ -183,6 +183,61 @@ TEST_F(InspectRunDecb, RenameSurvivesSaveAndImgtoolAgrees) {
   }
 }
 
+// A rename is refused, with nothing changed, when the new name is another
+// live file's or (on DECB) begins with byte 0xFF, which would make the entry
+// the end of the directory. A new name and extension are checked as a
+// whole: the extension changes first where the new name with the old
+// extension is another file's.
+TEST_F(InspectRunDecb, RenameRefusesAnotherFilesNameAndAnEndMark) {
+  test::WriteAll(dir_ / "file.bin", test::Noise(700, 14));
+  const std::string endMark = "\xC3\xBFZ.BIN";  // UTF-8 for Windows-1252 0xFF
+  for (const std::string format : {"coco_jvc_rsdos", "coco_jvc_dgndos"}) {
+    SCOPED_TRACE(format);
+    const auto image = ImgtoolBlank(dir_, format, format + ".dsk");
+    for (const char* name : {"ZED.BIN", "ALPHA.BAS", "ALPHA.BIN"})
+      ASSERT_TRUE(test::RunShell(dir_.path(), "imgtool put " + format + " " + format +
+                                                  ".dsk file.bin " + name));
+    ASSERT_EQ(test::RunImageInspect("run " + Q(image) + " --out " + Q(dir_ / "plain.dsk") + " save")
+                  .Exit,
+              0);
+    const Bytes plain = test::ReadAll(dir_ / "plain.dsk");
+    const bool decb = format == "coco_jvc_rsdos";
+
+    struct Case {
+      std::string NewName;
+      bool Refused;
+      const char* Why;
+    };
+    const Case cases[] = {
+        {"ALPHA.BAS", true, "\\\"ALPHA.BAS\\\" already exists on this disk"},
+        {"alpha", true, "\\\"ALPHA.BIN\\\" already exists on this disk"},
+        {endMark, decb, "cannot begin with byte 0 or 255"},
+        {"ALPHA.DAT", false, ""},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.NewName);
+      const auto out = dir_ / "renamed.dsk";
+      std::filesystem::remove(out);
+      ProgramRun run = test::RunImageInspect("run " + Q(image) + " --out " + Q(out) +
+                                             " 'rename:ZED.BIN:" + c.NewName + "' save");
+      const auto lines = Lines(run.Out);
+      ASSERT_EQ(lines.size(), 2u) << run.Out;
+      if (c.Refused) {
+        EXPECT_TRUE(Has(lines[0], "\"ok\":false,\"result\":\"refused\"")) << lines[0];
+        EXPECT_TRUE(Has(lines[0], c.Why)) << lines[0];
+        EXPECT_TRUE(test::ReadAll(out) == plain);
+        EXPECT_EQ(test::ImgtoolDir(dir_, format, "renamed.dsk").size(), 3u);
+      } else {
+        // (imgtool cannot list a DragonDOS name that begins with 0xFF.)
+        EXPECT_TRUE(Has(lines[0], "\"ok\":true,\"result\":\"changed\"")) << lines[0];
+      }
+    }
+    const auto listed = test::ImgtoolDir(dir_, format, "renamed.dsk");
+    EXPECT_EQ(listed.count("ALPHA.DAT"), 1u);
+    EXPECT_EQ(listed.count("ZED.BIN"), 0u);
+  }
+}
+
 TEST_F(InspectRunDecb, SortStepsOrderTheDecbDirectoryAndLeaveOtherImagesAlone) {
   const Bytes b = test::Noise(3000, 11), a = test::Noise(200, 12), c = test::Noise(5000, 13);
   test::WriteAll(dir_ / "b.bin", b);

@@ -114,6 +114,37 @@ TEST(InspectWriters, Os9RefusedCommitWritesNothingAndHiddenDirectoriesAreRead) {
   EXPECT_FALSE(std::filesystem::exists(dir / "x.os9"));
 }
 
+// A DragonDOS file whose extents list a sector past the end of the image is
+// reported, and a save writes the image as it stands: the sectors listed
+// after the missing one never get the bytes of the sectors after them.
+TEST(InspectWriters, DragonFileWithASectorPastTheImageIsReportedAndNotRewritten) {
+  if (!test::HaveImgtool()) GTEST_SKIP() << "imgtool (mame-tools) is not installed";
+  test::TempDir dir;
+  test::WriteAll(dir / "f2305.bin", test::Noise(2305, 21));
+  test::WriteAll(dir / "f10000.bin", test::Noise(10000, 22));
+  test::WriteAll(dir / "f257.bin", test::Noise(257, 23));
+  ASSERT_TRUE(test::RunShell(dir.path(), "imgtool create coco_jvc_dgndos dg.dsk"));
+  for (const char* put : {"f2305.bin A.BIN", "f10000.bin B.BIN", "f257.bin C.BAS"})
+    ASSERT_TRUE(test::RunShell(dir.path(), std::string("imgtool put coco_jvc_dgndos dg.dsk ") + put));
+  Bytes image = test::ReadAll(dir / "dg.dsk");
+  ASSERT_EQ(image.size(), 630u * 256);
+  // B.BIN (entry 1) becomes (252,36) (700,1) (216,4).
+  image.replace(362 * 256 + 25 + 12, 9, Bytes("\x00\xFC\x24\x02\xBC\x01\x00\xD8\x04", 9));
+  test::WriteAll(dir / "dgx.dsk", image);
+
+  ProgramRun list =
+      test::RunImageInspect("list " + Q(dir / "dgx.dsk") + " --answers no", test::Stderr::Merge);
+  EXPECT_NE(list.Out.find("files with sectors outside the image or the disk"), std::string::npos)
+      << list.Out;
+  EXPECT_NE(list.Out.find("B.BIN: sector 700"), std::string::npos) << list.Out;
+
+  ProgramRun commit =
+      Inspect("commit " + Q(dir / "dgx.dsk") + " --out " + Q(dir / "dgxc.dsk") + " --answers no");
+  EXPECT_NE(commit.Out.find("\"committed\":false"), std::string::npos) << commit.Out;
+  EXPECT_NE(commit.Out.find("B.BIN: sector 700"), std::string::npos) << commit.Out;
+  EXPECT_TRUE(test::ReadAll(dir / "dgxc.dsk") == image);
+}
+
 // Names reach the image as the window stores them: UTF-8 names in
 // Windows-1252, and a name without a name part asked for, never blank.
 TEST(InspectWriters, PutNamesAsTheWindowDoes) {
