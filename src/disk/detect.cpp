@@ -66,12 +66,14 @@ bool LooksFlex(std::string_view d) {
   if (!HasBytes(d, kFlexFirstDirectoryLink, 2) ||
       BigEndian16(d, kFlexFirstDirectoryLink) != kFlexSecondDirectorySector)
     return false;
-  const std::string_view sir = d.substr(static_cast<std::size_t>(kSirLsn) * kSectorSize, kSectorSize);
+  const std::string_view sir =
+      d.substr(static_cast<std::size_t>(kSirLsn) * kSectorSize, kSectorSize);
   if (BigEndian16(sir, 0) != 0) return false;
   const int lastTrack = ByteAt(sir, kSirLastTrackByte);
   const int perTrack = ByteAt(sir, kSirSectorsPerTrackByte);
   if (perTrack < static_cast<int>(kFlexSecondDirectorySector)) return false;
-  const std::size_t total = static_cast<std::size_t>(lastTrack + 1) * static_cast<std::size_t>(perTrack);
+  const std::size_t total =
+      static_cast<std::size_t>(lastTrack + 1) * static_cast<std::size_t>(perTrack);
   const std::size_t held = d.size() / kSectorSize;
   if (held > total || held + 2 * static_cast<std::size_t>(perTrack) <= total) return false;
   return FlexLinkInRange(sir, kSirFreeFirstByte, lastTrack, perTrack) &&
@@ -92,8 +94,7 @@ int FileSystemFound(std::string_view sectors) {
   if (LooksOs9(sectors)) found = kOs9;
   // An OS-9 volume whose LSN0 describes the image stays OS-9: its allocation
   // map or its files may hold the FLEX link by chance.
-  if (LooksFlex(sectors) && !(found == kOs9 && Os9IdentificationChecksOut(sectors)))
-    found = kFlex;
+  if (LooksFlex(sectors) && !(found == kOs9 && Os9IdentificationChecksOut(sectors))) found = kFlex;
   return found;
 }
 

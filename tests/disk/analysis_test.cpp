@@ -201,9 +201,10 @@ TEST(Detection, ImgtoolDisksHoldingTheFlexLinkKeepTheirFileSystem) {
   {
     // A nearly full DECB disk whose one file's sectors all begin 00 06.
     Bytes data(150000, '\0');
-    for (std::size_t k = 0; k < data.size(); ++k)
-      if (k % 256 > 1) data[k] = static_cast<char>(k * 7);
-      else if (k % 256 == 1) data[k] = 6;
+    for (std::size_t k = 0; k < data.size(); ++k) {
+      const std::size_t at = k % 256;
+      data[k] = at == 0 ? 0 : at == 1 ? 6 : static_cast<char>(k * 7);
+    }
     test::WriteAll(dir / "big.bin", data);
     ASSERT_TRUE(test::RunShell(dir.path(),
                                "imgtool create coco_jvc_rsdos d.dsk && "
@@ -406,9 +407,10 @@ TEST(Analysis, PlainImageEndingInsideASectorIsReadOnly) {
           << s.WriteRefusal;
       const std::string part = std::to_string(c.image.size() % 256);
       ASSERT_EQ(p.prompts().size(), 1u);
-      EXPECT_NE(p.prompts()[0].Text.find(english ? "(it ends " + part + " bytes into a sector)"
-                                                 : "(termina " + part + " bytes dentro de un sector)"),
-                std::string::npos)
+      EXPECT_NE(
+          p.prompts()[0].Text.find(english ? "(it ends " + part + " bytes into a sector)"
+                                           : "(termina " + part + " bytes dentro de un sector)"),
+          std::string::npos)
           << p.prompts()[0].Text;
     }
   }

@@ -206,8 +206,7 @@ TEST(Dmk, AnalysisTakesAConsistentHeaderWhateverTheGapHolds) {
   const Case cases[] = {
       {"gap intact", [](Bytes&) {}, true},
       {"one gap byte changed", [](Bytes& f) { f[150] = 0x4F; }, true},
-      {"whole gap changed", [](Bytes& f) { std::fill(f.begin() + 144, f.begin() + 176, 0); },
-       true},
+      {"whole gap changed", [](Bytes& f) { std::fill(f.begin() + 144, f.begin() + 176, 0); }, true},
       {"gap changed, a byte more than the header gives",
        [](Bytes& f) {
          f[150] = 0x4F;
