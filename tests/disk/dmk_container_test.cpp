@@ -290,6 +290,20 @@ TEST(Dmk, ImgtoolDiskWithAGapByteChangedIsStillReadAsItsTracks) {
                                   [](const DirEntry& e) { return e.Name == "DATAFILE"; });
   ASSERT_NE(entry, s.DirEntries.end());
   EXPECT_EQ(entry->Data, data);
+
+  // A put from the command line changes neither that file nor one the
+  // header no longer describes (read as plain data).
+  Bytes longer = file + '\0';
+  for (const Bytes* image : {&file, &longer}) {
+    test::WriteAll(dir / "work.dmk", *image);
+    test::WriteAll(dir / "hi.txt", "hi\r");
+    const std::string work = "'" + (dir / "work.dmk").string() + "'";
+    const test::ProgramRun run =
+        test::RunImageInspect("put " + work + " '" + (dir / "hi.txt").string() +
+                              "' --as X.TXT --out " + work + " --answers yes,yes");
+    EXPECT_NE(run.Out.find("\"result\":\"refused\""), std::string::npos) << run.Out;
+    EXPECT_EQ(test::ReadAll(dir / "work.dmk"), *image);
+  }
 }
 
 TEST(Dmk, AnalysisReportsDamageInOneMessage) {
