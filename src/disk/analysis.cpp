@@ -91,6 +91,21 @@ void ConvertDmkTracks(Session& s) {
   if (!report.empty()) s.prompter().ok(report, s.AppTitle, PromptIcon::Exclamation);
 }
 
+// A plain image that ends inside a sector and in which no file system was
+// recognised is no DECB disk as it stands (a track image with a header the
+// analysis could not trust, say): it is read as DECB, but writing DECB sectors
+// into it would overwrite whatever it really holds.
+void RefusePartSector(const Session& s, ReadReport& report) {
+  report.note(ReadDamage::kDecbPartSector, {},
+              static_cast<std::int64_t>(s.Disk.DiskData.size() % kSectorSize));
+  report.refuseWrites(s.Language,
+                      "This image is not a whole number of 256-byte sectors and no file system "
+                      "was recognised in it; it can be viewed but not changed.",
+                      "Esta imagen no tiene un n\xFAmero entero de sectores de 256 bytes y no se "
+                      "reconoci\xF3 en ella ning\xFAn sistema de archivos; se puede ver pero no "
+                      "modificar.");
+}
+
 }  // namespace
 
 ReadReport AnalyseImage(Session& s) {
@@ -112,8 +127,19 @@ ReadReport AnalyseImage(Session& s) {
   s.Disk.FileSystemType = fileSystem;
   s.SectorEditor.GranuleBoxEnabled = false;  // the DECB reader enables it
 
+  const bool partSector = s.Container == ImageContainer::Plain &&
+                          s.Disk.DiskData.size() % kSectorSize != 0 &&
+                          !RecognisesFileSystem(s.Disk.DiskData);
+
   const FileSystemOps& fs = FileSystemOpsFor(fileSystem);
   ReadResult read = fs.Read(s);
+  if (partSector) {
+    // Its refusal is the one kept, before any damage the reader found.
+    ReadReport report;
+    RefusePartSector(s, report);
+    for (const ReadFinding& f : read.Report.findings()) report.note(f);
+    read.Report = std::move(report);
+  }
   ShowReadReport(s, read.Report);
   int count = std::clamp(read.EntryCount, 0, kMaxDirEntries);
   s.Disk.EntryCount = count;

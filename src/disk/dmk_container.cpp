@@ -106,10 +106,45 @@ class TrackRecord {
 
 }  // namespace
 
+namespace {
+
+constexpr std::size_t kTrackZeroGap = 144;
+constexpr std::size_t kTrackZeroGapLength = 32;
+
+// The 32 bytes of the gap at the start of track 0 are all 0x4E.
+bool HasStandardGap(std::string_view file) {
+  if (!HasBytes(file, kTrackZeroGap, kTrackZeroGapLength)) return false;
+  const auto gap = file.substr(kTrackZeroGap, kTrackZeroGapLength);
+  return std::all_of(gap.begin(), gap.end(), [](char c) { return c == 0x4E; });
+}
+
+// The header describes the file: a track count, a track length a record of
+// 18 sectors can have, a file of exactly that many records, and a first
+// track whose IDAM table points at an ID address mark inside its record.
+bool HasConsistentHeader(std::string_view file) {
+  if (!HasBytes(file, 0, kDmkHeaderBytes)) return false;
+  const std::size_t tracks = ByteAt(file, 1);
+  const std::size_t trackLength = LittleEndian16(file, 2);
+  const std::size_t sides = (ByteAt(file, 4) & kSingleSidedOption) ? 1 : 2;
+  if (tracks == 0 || trackLength < kMinTrackLength || trackLength > kMaxTrackLength) return false;
+  if (file.size() != kDmkHeaderBytes + tracks * sides * trackLength) return false;
+  const std::string_view record = file.substr(kDmkHeaderBytes, trackLength);
+  bool anyMark = false;
+  for (int i = 0; i < kIdamEntries; ++i) {
+    const std::size_t mark = LittleEndian16(record, static_cast<std::size_t>(2 * i)) & 0x3FFF;
+    if (mark == 0) break;
+    if (mark < kIdamTableBytes || mark >= trackLength) return false;
+    anyMark = anyMark || ByteAt(record, mark) == 0xFE;
+  }
+  return anyMark;
+}
+
+}  // namespace
+
 bool IsDmk(std::string_view file) {
   std::uint8_t first = ByteAt(file, 0);
-  if ((first != 0x00 && first != 0xFF) || !HasBytes(file, 144, 32)) return false;
-  return std::all_of(file.begin() + 144, file.begin() + 176, [](char c) { return c == 0x4E; });
+  if (first != 0x00 && first != 0xFF) return false;
+  return HasStandardGap(file) || HasConsistentHeader(file);
 }
 
 DmkConversion ConvertDmk(std::string_view file) {

@@ -50,8 +50,11 @@ struct DmkConversion {
   int SlotLayoutTracks = 0;  // records read by the fixed slot layout
 };
 
-// True when the first byte is 0x00 or 0xFF and the 32 bytes from offset 144
-// (the gap at the start of track 0) are all 0x4E.
+// True when the first byte is 0x00 or 0xFF and either the 32 bytes from
+// offset 144 (the gap at the start of track 0) are all 0x4E, or the header
+// describes the file: tracks and a track length of 4,736 to 16,384 bytes,
+// a file of exactly 16 + tracks x sides x length bytes, and an IDAM table on
+// track 0 whose pointers lie inside the record, one of them at an ID mark.
 bool IsDmk(std::string_view file);
 
 DmkConversion ConvertDmk(std::string_view file);

@@ -61,6 +61,19 @@ void ShowDecbEntry(Session& s, const Findings& found) {
   }
 }
 
+void ShowDecbPartSector(Session& s, const Findings& found) {
+  const std::string text =
+      T(s, "Error!!!... The image is not a whole number of 256-byte sectors (it ends ",
+        "Error!!!... La imagen no tiene un n\xFAmero entero de sectores de 256 bytes (termina ") +
+      std::to_string(found.front()->Number) +
+      T(s,
+        " bytes into a sector) and no file system was recognised in it: it was read as DECB, "
+        "which it may not be.",
+        " bytes dentro de un sector) y no se reconoci\xF3 en ella ning\xFAn sistema de "
+        "archivos: se ley\xF3 como DECB, aunque puede no serlo.");
+  s.prompter().ok(text, s.AppTitle, PromptIcon::Exclamation);
+}
+
 void ShowDecbDirectoryCut(Session& s, const Findings& found) {
   s.prompter().ok(T(s, "Error!!!... The image ends inside the directory: only ",
                     "Error!!!... La imagen termina dentro del directorio: solo se leyeron ") +
@@ -352,6 +365,7 @@ struct BoxRule {
 };
 
 const BoxRule kBoxRules[] = {
+    {{ReadDamage::kDecbPartSector}, ShowDecbPartSector},
     {{ReadDamage::kDecbTooSmall, ReadDamage::kDecbLastSectorBytes, ReadDamage::kDecbStartInUse},
      ShowDecbEntry},
     {{ReadDamage::kDecbDirectoryCut}, ShowDecbDirectoryCut},

@@ -19,6 +19,7 @@ namespace brindle {
 enum class ReadDamage {
   // DECB
   kDecbTooSmall,           // no granule table in the image
+  kDecbPartSector,         // a plain image that ends inside a sector; Number: its bytes there
   kDecbLastSectorBytes,    // Where: file; Number: the bytes its entry gives
   kDecbStartInUse,         // Where: file; Number: granule; Other: the earlier file
   kDecbDirectoryCut,       // Number: entries read

@@ -5,6 +5,8 @@
 #include "disk/detect.h"
 #include "disk/vdk_container.h"
 #include "recording_prompter.h"
+#include "support/shell.h"
+#include "support/temp_dir.h"
 
 namespace brindle {
 namespace {
@@ -25,9 +27,25 @@ void PutOs9Signature(Bytes& d) {
   d[18] = 18;
 }
 
-void PutFlexLink(Bytes& d) {
+// The link from FLEX's first directory sector to its second, and a system
+// information record (LSN 2) of 18 sectors per track that fits the image.
+void PutFlexDisk(Bytes& d) {
   d[1024] = 0;
   d[1025] = 6;
+  d[512] = d[513] = 0;
+  d[512 + 38] = static_cast<char>(d.size() / 256 / 18 - 1);  // last track
+  d[512 + 39] = 18;
+}
+
+// An OS-9 LSN0 that describes the whole image: 18 sectors per track, the
+// root directory's descriptor at LSN 3.
+void PutOs9Volume(Bytes& d) {
+  PutOs9Signature(d);
+  const std::size_t total = d.size() / 256;
+  d[0] = static_cast<char>(total >> 16);
+  d[1] = static_cast<char>(total >> 8);
+  d[2] = static_cast<char>(total);
+  d[10] = 3;  // DD.DIR
 }
 
 // The readers may report on these made-up images; only the analysis's own
@@ -62,7 +80,7 @@ TEST(Detection, LastMatchingTestDecides) {
     Bytes d = Sectors(c.sectors);
     if (c.dragon) PutDragonGeometry(d, 40, 18);
     if (c.os9) PutOs9Signature(d);
-    if (c.flex) PutFlexLink(d);
+    if (c.flex) PutFlexDisk(d);
     EXPECT_EQ(Detected(d), c.expected) << c.what;
     EXPECT_EQ(DetectFileSystem(d), c.expected) << c.what;
   }
@@ -77,6 +95,152 @@ TEST(Detection, ShortDataFailsTestsWhoseBytesAreMissing) {
   EXPECT_EQ(DetectFileSystem(d), kDecb);
   for (std::size_t n : {0u, 1u, 3u, 10u, 18u, 19u, 1000u, 1025u})
     EXPECT_EQ(DetectFileSystem(Bytes(n, '\x12')), kDecb) << n;
+}
+
+// The FLEX link at LSN 4 is two bytes any disk may hold (file data on a full
+// DECB disk, an OS-9 allocation map): FLEX needs a system information record
+// that fits the image, and never takes over an OS-9 LSN0 that describes it.
+TEST(Detection, FlexNeedsASystemRecordThatFitsAndYieldsToAnOs9Volume) {
+  struct Case {
+    const char* what;
+    std::size_t sectors;
+    void (*change)(Bytes&);
+    int expected;
+  };
+  const Case cases[] = {
+      {"FLEX link alone", 630, [](Bytes& d) { d[1025] = 6; }, kDecb},
+      {"record's first bytes not 0", 630,
+       [](Bytes& d) {
+         PutFlexDisk(d);
+         d[513] = 6;
+       },
+       kDecb},
+      {"5 sectors per track", 630,
+       [](Bytes& d) {
+         PutFlexDisk(d);
+         d[512 + 39] = 5;
+       },
+       kDecb},
+      {"tracks past the image", 630,
+       [](Bytes& d) {
+         PutFlexDisk(d);
+         d[512 + 38] = 79;
+       },
+       kDecb},
+      {"image two tracks longer", 666,
+       [](Bytes& d) {
+         PutFlexDisk(d);
+         d[512 + 38] = 34;
+       },
+       kDecb},
+      {"image one sector short", 629,
+       [](Bytes& d) {
+         PutFlexDisk(d);
+         d[512 + 38] = 34;
+       },
+       kFlex},
+      {"free chain on sector 0", 630,
+       [](Bytes& d) {
+         PutFlexDisk(d);
+         d[512 + 29] = 3;
+       },
+       kDecb},
+      {"free chain past the last track", 630,
+       [](Bytes& d) {
+         PutFlexDisk(d);
+         d[512 + 31] = 35;
+         d[512 + 32] = 1;
+       },
+       kDecb},
+      {"free chain in range", 630,
+       [](Bytes& d) {
+         PutFlexDisk(d);
+         d[512 + 29] = 1, d[512 + 30] = 1;
+         d[512 + 31] = 34, d[512 + 32] = 18;
+         d[512 + 34] = 100;
+       },
+       kFlex},
+      {"more free sectors than the disk", 630,
+       [](Bytes& d) {
+         PutFlexDisk(d);
+         d[512 + 33] = 10;
+       },
+       kDecb},
+      {"OS-9 volume that fits the image", 1440,
+       [](Bytes& d) {
+         PutOs9Volume(d);
+         PutFlexDisk(d);
+       },
+       kOs9},
+      {"OS-9 volume longer than the image", 1440,
+       [](Bytes& d) {
+         PutOs9Volume(d);
+         d[1] = 6;
+         PutFlexDisk(d);
+       },
+       kFlex},
+      {"OS-9 root outside the volume", 1440,
+       [](Bytes& d) {
+         PutOs9Volume(d);
+         d[9] = 6;
+         PutFlexDisk(d);
+       },
+       kFlex},
+  };
+  for (const Case& c : cases) {
+    Bytes d = Sectors(c.sectors);
+    c.change(d);
+    EXPECT_EQ(DetectFileSystem(d), c.expected) << c.what;
+  }
+}
+
+// Images made by imgtool that hold the FLEX link by chance.
+TEST(Detection, ImgtoolDisksHoldingTheFlexLinkKeepTheirFileSystem) {
+  if (!test::HaveImgtool()) GTEST_SKIP() << "imgtool not installed";
+  test::TempDir dir;
+  {
+    // A nearly full DECB disk whose one file's sectors all begin 00 06.
+    Bytes data(150000, '\0');
+    for (std::size_t k = 0; k < data.size(); ++k) {
+      const std::size_t at = k % 256;
+      data[k] = at == 0 ? 0 : at == 1 ? 6 : static_cast<char>(k * 7);
+    }
+    test::WriteAll(dir / "big.bin", data);
+    ASSERT_TRUE(test::RunShell(dir.path(),
+                               "imgtool create coco_jvc_rsdos d.dsk && "
+                               "imgtool put coco_jvc_rsdos d.dsk big.bin BIG.BIN"));
+    const Bytes image = test::ReadAll(dir / "d.dsk");
+    ASSERT_EQ(BigEndian16(image, 1024), 6u);
+    FirstChoicePrompter p;
+    Session s(p);
+    s.Disk.DiskData = image;
+    AnalyseImage(s);
+    EXPECT_EQ(s.Disk.FileSystemType, kDecb);
+    ASSERT_EQ(s.Disk.EntryCount, 1);
+    EXPECT_EQ(s.DirEntries[0].Data, data);
+    EXPECT_TRUE(s.WriteRefusal.empty()) << s.WriteRefusal;
+  }
+  {
+    // An OS-9 hard disk whose allocation map, at LSN 4, shows free sectors
+    // followed by used ones just there.
+    test::WriteAll(dir / "pad.bin", Bytes(1568768, 'P'));
+    test::WriteAll(dir / "a.bin", Bytes(3072, 'A'));
+    test::WriteAll(dir / "b.bin", Bytes(256, 'B'));
+    ASSERT_TRUE(test::RunShell(dir.path(),
+                               "imgtool create coco_os9_os9 hd.os9 --heads=2 --tracks=255 "
+                               "--sectors=18 && "
+                               "imgtool put coco_os9_os9 hd.os9 pad.bin PAD && "
+                               "imgtool put coco_os9_os9 hd.os9 a.bin A && "
+                               "imgtool put coco_os9_os9 hd.os9 b.bin B && "
+                               "imgtool del coco_os9_os9 hd.os9 A"));
+    const Bytes image = test::ReadAll(dir / "hd.os9");
+    ASSERT_EQ(BigEndian16(image, 1024), 6u);
+    FirstChoicePrompter p;
+    Session s(p);
+    s.Disk.DiskData = image;
+    AnalyseImage(s);
+    EXPECT_EQ(s.Disk.FileSystemType, kOs9);
+  }
 }
 
 TEST(Analysis, VdkHeaderIsTakenApartInAnyCase) {
@@ -203,6 +367,52 @@ TEST(Analysis, RunningIndexAfterTheReaders) {
     AnalyseImage(s);
     int expected = s.Disk.FileSystemType == kOs9 ? s.Disk.EntryCount - 1 : s.Disk.EntryCount;
     EXPECT_EQ(s.CurrentEntryIndex, expected) << s.Disk.FileSystemType;
+  }
+}
+
+// A plain image that ends inside a sector and in which no file system was
+// recognised holds no DECB disk as it stands: it is read, reported once and
+// refused any change. Whole sectors, a JVC header before them, or a length
+// that makes it DECB leave it writable.
+TEST(Analysis, PlainImageEndingInsideASectorIsReadOnly) {
+  struct Case {
+    const char* what;
+    Bytes image;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"630 sectors", Sectors(630, '\xFF'), false},
+      {"720 sectors", Sectors(720, '\xFF'), false},
+      {"JVC header of one byte", Bytes(1, '\x12') + Sectors(630, '\xFF'), false},
+      {"100 bytes past 630 sectors", Sectors(630, '\xFF') + Bytes(100, '\xFF'), false},
+      {"100 bytes past 700 sectors", Sectors(700, '\xFF') + Bytes(100, '\xFF'), true},
+      {"16 bytes past 875 sectors", Sectors(875, '\xFF') + Bytes(16, '\xFF'), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* section : {"English", "Spanish"}) {
+      test::RecordingPrompter p;
+      Session s(p);
+      s.Language.Section = section;
+      s.Disk.DiskData = c.image;
+      const ReadReport report = AnalyseImage(s);
+      EXPECT_EQ(s.Disk.FileSystemType, kDecb);
+      EXPECT_EQ(report.count(ReadDamage::kDecbPartSector), c.refused ? 1 : 0);
+      EXPECT_EQ(s.WriteRefusal.empty(), !c.refused) << s.WriteRefusal;
+      if (!c.refused) continue;
+      const bool english = std::string(section) == "English";
+      EXPECT_NE(s.WriteRefusal.find(english ? "not a whole number of 256-byte sectors"
+                                            : "no tiene un n\xFAmero entero de sectores"),
+                std::string::npos)
+          << s.WriteRefusal;
+      const std::string part = std::to_string(c.image.size() % 256);
+      ASSERT_EQ(p.prompts().size(), 1u);
+      EXPECT_NE(
+          p.prompts()[0].Text.find(english ? "(it ends " + part + " bytes into a sector)"
+                                           : "(termina " + part + " bytes dentro de un sector)"),
+          std::string::npos)
+          << p.prompts()[0].Text;
+    }
   }
 }
 

@@ -193,6 +193,119 @@ TEST(Dmk, AnalysisConvertsOnlyTheDmkSignature) {
   }
 }
 
+// A track captured from a real disk, or one damaged byte, may leave the gap
+// at the start of track 0 other than all 0x4E: a header that describes the
+// file still makes it a DMK. A file the header does not describe stays
+// plain, and as no file system fits its length it cannot be written to.
+TEST(Dmk, AnalysisTakesAConsistentHeaderWhateverTheGapHolds) {
+  struct Case {
+    const char* what;
+    void (*change)(Bytes&);
+    bool converted;
+  };
+  const Case cases[] = {
+      {"gap intact", [](Bytes&) {}, true},
+      {"one gap byte changed", [](Bytes& f) { f[150] = 0x4F; }, true},
+      {"whole gap changed", [](Bytes& f) { std::fill(f.begin() + 144, f.begin() + 176, 0); }, true},
+      {"gap changed, a byte more than the header gives",
+       [](Bytes& f) {
+         f[150] = 0x4F;
+         f += '\0';
+       },
+       false},
+      {"gap changed, no tracks",
+       [](Bytes& f) {
+         f[150] = 0x4F;
+         f[1] = 0;
+       },
+       false},
+      {"gap changed, track length too short",
+       [](Bytes& f) {
+         f[150] = 0x4F;
+         f[3] = 0x08;  // 2,048 + the low byte
+       },
+       false},
+      {"gap changed, an IDAM pointer outside the record",
+       [](Bytes& f) {
+         f[150] = 0x4F;
+         f[16 + 5] = 0x3F;
+       },
+       false},
+      {"gap changed, no IDAM pointer at an ID mark",
+       [](Bytes& f) {
+         f[150] = 0x4F;
+         for (std::size_t i = 0; i < 36; i += 2) f[16 + i] = static_cast<char>(f[16 + i] + 1);
+       },
+       false},
+      {"gap changed, first byte not a write-protect byte",
+       [](Bytes& f) {
+         f[150] = 0x4F;
+         f[0] = 0x01;
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bytes file = DmkBuilder(35).build();
+    c.change(file);
+    EXPECT_EQ(IsDmk(file), c.converted);
+    FirstChoicePrompter p;
+    Session s(p);
+    s.Disk.DiskData = file;
+    AnalyseImage(s);
+    if (c.converted) {
+      EXPECT_EQ(s.Container, ImageContainer::Dmk);
+      EXPECT_EQ(s.Disk.DiskData.size(), 161280u);
+      EXPECT_EQ(Lsn(s.Disk.DiskData, 1), DmkBuilder::Marker(0, 2));
+    } else {
+      EXPECT_EQ(s.Container, ImageContainer::Plain);
+      EXPECT_EQ(s.Disk.FileSystemType, kDecb);
+      EXPECT_NE(s.WriteRefusal.find("not a whole number of 256-byte sectors"), std::string::npos)
+          << s.WriteRefusal;
+    }
+  }
+}
+
+// The same with a disk written by another tool: a gap byte out of place no
+// longer turns the OS-9 disk into a writable DECB one.
+TEST(Dmk, ImgtoolDiskWithAGapByteChangedIsStillReadAsItsTracks) {
+  if (!test::HaveImgtool()) GTEST_SKIP() << "imgtool not installed";
+  test::TempDir dir;
+  Bytes data;
+  for (int i = 0; i < 54000; ++i) data += static_cast<char>(i * 13 + i / 251);
+  test::WriteAll(dir / "data.bin", data);
+  ASSERT_TRUE(test::RunShell(dir.path(),
+                             "imgtool create coco_dmk_os9 d.dmk && "
+                             "imgtool put coco_dmk_os9 d.dmk data.bin DATAFILE"));
+  Bytes file = test::ReadAll(dir / "d.dmk");
+  ASSERT_EQ(file[150], 0x4E);
+  file[150] = 0x4F;
+  FirstChoicePrompter p;
+  Session s(p);
+  s.Disk.DiskData = file;
+  AnalyseImage(s);
+  EXPECT_EQ(s.Container, ImageContainer::Dmk);
+  ASSERT_EQ(s.Disk.FileSystemType, kOs9);
+  const auto entry = std::find_if(s.DirEntries.begin(), s.DirEntries.end(),
+                                  [](const DirEntry& e) { return e.Name == "DATAFILE"; });
+  ASSERT_NE(entry, s.DirEntries.end());
+  EXPECT_EQ(entry->Data, data);
+
+  // A put from the command line changes neither that file nor one the
+  // header no longer describes (read as plain data).
+  Bytes longer = file + '\0';
+  for (const Bytes* image : {&file, &longer}) {
+    test::WriteAll(dir / "work.dmk", *image);
+    test::WriteAll(dir / "hi.txt", "hi\r");
+    const std::string work = "'" + (dir / "work.dmk").string() + "'";
+    const test::ProgramRun run =
+        test::RunImageInspect("put " + work + " '" + (dir / "hi.txt").string() +
+                              "' --as X.TXT --out " + work + " --answers yes,yes");
+    EXPECT_NE(run.Out.find("\"result\":\"refused\""), std::string::npos) << run.Out;
+    EXPECT_EQ(test::ReadAll(dir / "work.dmk"), *image);
+  }
+}
+
 TEST(Dmk, AnalysisReportsDamageInOneMessage) {
   FirstChoicePrompter p;
   Session s(p);

@@ -295,6 +295,8 @@ TEST(FileMenuSave, ThroughALinkTheLinkedFileGetsTheImage) {
       Open(s, dir / "other.dsk");
       dialogs.expectSave(dir / "disk.dsk");
     } else {
+      // The whole file, padded on both sides, is no disk of its own.
+      if (how == How::HardDiskPart) prompter.expectOk("not a whole number of 256-byte sectors");
       Open(s, dir / "disk.dsk");
       if (how == How::HardDiskPart) {
         s.Source = ImageSource{dir / "disk.dsk", offset, original.size(), true};

@@ -28,7 +28,6 @@ ChainResult WalkChain(const Bytes& image, int spt, std::int64_t first, bool dire
     const int track = ByteAt(image, at);
     const int sector = ByteAt(image, at + 1);
     const std::int64_t next = static_cast<std::int64_t>(track) * spt + sector;
-    if (next == current) break;
 
     Bytes piece = SliceBytes(image, at + skip, kSectorSize - skip);
     if (allowance) {

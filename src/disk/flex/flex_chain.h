@@ -35,7 +35,8 @@ inline bool LinkNamesSector(int track, int sector, int spt) {
 
 // Walks the chain from linear sector `first` (spt > 0) and sets `data` to the
 // bytes of its sectors, from byte 16 of each for the directory and from byte
-// 4 for a file. A sector linked to itself ends the chain without its bytes.
+// 4 for a file. A sector linked to itself ends the chain after its bytes,
+// as a loop.
 // `allowance`, when given, is the number of bytes that may still be taken
 // and is reduced by what is taken. Shows nothing.
 ChainResult WalkChain(const Bytes& image, int spt, std::int64_t first, bool directory, Bytes& data,

@@ -9,7 +9,9 @@
 //
 // System information record (track 0 sector 3, LSN 2):
 //   0-1 zero, 16-26 volume label, 27-28 volume number (big-endian),
-//   35 month, 36 day, 37 year - 1900, 38 last track, 39 sectors per track
+//   29-30 first and 31-32 last track/sector of the free chain (0, 0 when
+//   none), 33-34 free sectors (big-endian), 35 month, 36 day,
+//   37 year - 1900, 38 last track, 39 sectors per track
 // Directory entry (24 bytes):
 //   0-7 name (NUL padded; first byte 0 ends the directory, bit 7 set marks a
 //   deleted entry), 8-10 extension, 11 attributes, 13-14 first track/sector,
@@ -32,6 +34,10 @@ inline constexpr int kSirVolumeByte = 27;
 inline constexpr int kSirMonthByte = 35;
 inline constexpr int kSirDayByte = 36;
 inline constexpr int kSirYearByte = 37;
+inline constexpr int kSirFreeFirstByte = 29;
+inline constexpr int kSirFreeLastByte = 31;
+inline constexpr int kSirFreeCountByte = 33;
+inline constexpr int kSirLastTrackByte = 38;
 inline constexpr int kSirSectorsPerTrackByte = 39;
 
 inline constexpr int kFileDataByte = 4;

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "core/session.h"
+#include "disk/detect.h"
 #include "disk/flex/flex_chain.h"
 #include "disk/flex/flex_date.h"
 #include "disk/flex/flex_image.h"
@@ -64,6 +65,7 @@ TEST(FlexReader, ReadsTheDirectoryAndFiles) {
   img.entry(3, "DATA", "RND", 60, 2, 0, 2);  // random file
   img.entry(4, "EMPTY", "DAT", 0, 0);
   img.entry(10, "SECOND", "SEC", 0, 0);  // in the second directory sector
+  EXPECT_EQ(DetectFileSystem(img.bytes()), kFlex);
   auto r = Read(img.bytes());
   const Session& s = r->s;
   // Entry 5 ends the directory, so entry 10 is never listed.
@@ -130,7 +132,8 @@ TEST(FlexReader, DamagedFileChains) {
     const char* message;  // nullptr: no report
   };
   const Case cases[] = {
-      {"sector linked to itself", [](FlexImage& i) { i.link(21, 21); }, 252, nullptr},
+      {"sector linked to itself", [](FlexImage& i) { i.link(21, 21); }, 2 * 252, kLoops},
+      {"last sector linked to itself", [](FlexImage& i) { i.link(22, 22); }, 3 * 252, kLoops},
       {"two sectors in a loop", [](FlexImage& i) { i.link(22, 21); }, 3 * 252, kLoops},
       {"link past the image", [](FlexImage& i) { i.linkTs(22, 200, 1); }, 3 * 252, kLeavesImage},
       {"link to sector 0 of a track", [](FlexImage& i) { i.linkTs(21, 3, 0); }, 2 * 252, kBadLink},
