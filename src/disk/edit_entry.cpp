@@ -81,7 +81,7 @@ std::string NameRefusal(const Session& s, int index, std::string_view name, std:
                           "A name on this disk cannot begin with byte 0 or 255: the entry would "
                           "read as deleted or as the end of the directory.",
                           "En este disco un nombre no puede empezar por el byte 0 ni por el 255: "
-                          "la entrada se leer\xEDa como borrada o como el final del directorio."));
+                          "la entrada se leer\xED" "a como borrada o como el final del directorio."));
   PutName n;
   n.Name = std::string(name);
   n.Ext = std::string(ext);

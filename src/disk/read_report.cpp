@@ -193,7 +193,7 @@ void ShowDragonExtentsOutside(Session& s, const Findings& found) {
                     "ERROR in the directory, files with sectors outside the image or the disk "
                     "(read only up to the end of the image):",
                     "ERROR en el directorio, archivos con sectores fuera de la imagen o del disco "
-                    "(le\xEDdos solo hasta el final de la imagen):") +
+                    "(le\xED" "dos solo hasta el final de la imagen):") +
                       ListedLines(s, lines),
                   s.AppTitle);
 }
