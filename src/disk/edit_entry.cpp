@@ -70,12 +70,14 @@ std::string EditRefusal(const Session& s, int index, EditField field) {
 
 std::string NameRefusal(const Session& s, int index, std::string_view name, std::string_view ext) {
   const LanguageState& l = s.Language;
-  if (!FileSystemOf(s).Put) return {};
   // As EditEntry stores them.
   const std::string typedName = UpperAscii(Trimmed(name));
   const std::string typedExt = UpperAscii(Trimmed(ext));
   name = typedName;
   ext = typedExt;
+  const FileSystemOps& fs = FileSystemOf(s);
+  if (fs.NameRefusal) return fs.NameRefusal(s, index, name);
+  if (!fs.Put) return {};
   if (FirstByteMarksEntry(s.Disk.FileSystemType, name))
     return std::string(Tr(l,
                           "A name on this disk cannot begin with byte 0 or 255: the entry would "

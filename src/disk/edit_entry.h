@@ -40,7 +40,8 @@ std::string EditText(const Session& s, int index, EditField field);
 // a disk that takes puts, or "" when it can: as with a put, a DECB name may
 // not begin with byte 0 or 0xFF (the entry would read as deleted or as the
 // end of the directory), and no two live files may share a name (deleting
-// or replacing by name would reach the first of them only).
+// or replacing by name would reach the first of them only). A file system
+// with rules of its own for names (OS-9) gives its own reason instead.
 std::string NameRefusal(const Session& s, int index, std::string_view name, std::string_view ext);
 
 // Sets the field of record index from text (Windows-1252, upper-cased a-z

@@ -1,5 +1,7 @@
 #include "disk/file_system_table.h"
 
+#include <algorithm>
+
 #include "core/bytes.h"
 #include "core/text.h"
 #include "core/ui_text.h"
@@ -208,6 +210,40 @@ std::string Os9EditRefusal(const Session& s, int index) {
   return {};
 }
 
+// A name OS-9 can read back as written: no byte with bit 7 (it would end
+// the name), no space, control character or "/" (a path's separator), not
+// "." or ".." (every directory's own entries), and no name another live
+// entry of the same directory holds (OS-9 compares names without regard to
+// case).
+std::string Os9NameRefusal(const Session& s, int index, std::string_view name) {
+  const LanguageState& l = s.Language;
+  const bool unreadable = std::any_of(name.begin(), name.end(), [](char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b <= 0x20 || b >= 0x7F || c == '/';
+  });
+  if (unreadable || name == "." || name == "..")
+    return std::string(Tr(l,
+                          "An OS-9 name is made of letters, digits and signs such as . _ $, "
+                          "without spaces, \"/\" or accented letters, and is not \".\" or \"..\".",
+                          "Un nombre OS-9 se compone de letras, d\xEDgitos y signos como . _ $, "
+                          "sin espacios, \"/\" ni letras acentuadas, y no es \".\" ni \"..\"."));
+  // The records of a directory follow it, each child's own tree after it.
+  const int depth = s.DirEntries[static_cast<std::size_t>(index)].Depth;
+  int first = index;
+  while (first > 0 && s.DirEntries[static_cast<std::size_t>(first - 1)].Depth >= depth) --first;
+  const std::string wanted = UpperAscii(name);
+  for (int i = first; i < s.Disk.EntryCount && i < kMaxDirEntries; ++i) {
+    const DirEntry& e = s.DirEntries[static_cast<std::size_t>(i)];
+    if (e.Depth < depth) break;
+    if (i == index || e.Depth != depth || e.deleted()) continue;
+    if (UpperAscii(e.Name) == wanted)
+      return "\"" + std::string(name) +
+             std::string(Tr(l, "\" already exists in this directory: choose another name.",
+                            "\" ya existe en este directorio: elija otro nombre."));
+  }
+  return {};
+}
+
 // The whole name is the Name; the extension is its end after the last ".".
 void Os9Edited(Session& s, int index) {
   DirEntry& e = s.DirEntries[static_cast<std::size_t>(index)];
@@ -322,6 +358,7 @@ const FileSystemOps kTable[] = {
         .DotEntriesAreLinks = true,
         .NameWidth = static_cast<int>(kOs9EntryNameWidth),
         .EditRecordRefusal = Os9EditRefusal,
+        .NameRefusal = Os9NameRefusal,
         .Edited = Os9Edited,
     },
     {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/session.h"
 #include "disk/allocation_bitmap.h"
@@ -96,6 +97,10 @@ struct FileSystemOps {
   // Why a live record cannot be edited (part of the volume's structure), or
   // "". Absent: any live record can.
   std::string (*EditRecordRefusal)(const Session&, int index) = nullptr;
+  // Why record index cannot take this name (upper-cased as typed), or "".
+  // Absent: a file system that takes puts applies the put's rules (see
+  // NameRefusal in edit_entry.h).
+  std::string (*NameRefusal)(const Session&, int index, std::string_view name) = nullptr;
   // Brings what follows from an edited record up to date: its FullName and
   // what the reader derives from the name, and the image where the entry is
   // written at once.

@@ -9,6 +9,8 @@
 #include "core/text.h"
 #include "disk/put_file.h"
 #include "disk/writers/blank_images.h"
+#include "disk/writers/writer_roundtrip.h"
+#include "support/os9_builder.h"
 #include "support/scripted_prompter.h"
 #include "workflow/image_workflow.h"
 
@@ -188,6 +190,43 @@ TEST(EditDragon, RenameRefusesAnotherLiveFilesName) {
   EXPECT_EQ(EditEntry(s, 1, EditField::Ext, "bas").Result, EditResult::Changed);
   EXPECT_EQ(EditEntry(s, 1, EditField::Name, "\xFFZ").Result, EditResult::Changed);
   EXPECT_EQ(s.DirEntries[1].FullName, "\xFFZ.BAS");
+}
+
+// An OS-9 name must read back as written: a byte with bit 7 would end it,
+// "/" splits a path, "." and ".." are every directory's own entries, and a
+// name may be used once per directory only (in any case), but again in
+// another directory.
+TEST(EditOs9, RenameRefusesNamesOs9CannotReadBack) {
+  test::Os9ImageBuilder b(720);
+  b.addFile(test::Os9ImageBuilder::kRoot, "A", "aa");
+  b.addFile(test::Os9ImageBuilder::kRoot, "beta", "bb");
+  const int d = b.addDir(test::Os9ImageBuilder::kRoot, "D");
+  b.addFile(d, "X", "xx");
+  ScriptedPrompter p;
+  Session s(p);
+  test::OpenImageBytes(s, b.build());
+  ASSERT_EQ(s.Disk.FileSystemType, kOs9);
+  auto index = [&](const char* name) {
+    for (int i = 0; i < s.Disk.EntryCount; ++i)
+      if (s.DirEntries[static_cast<std::size_t>(i)].Name == name) return i;
+    return -1;
+  };
+  const int a = index("A");
+  ASSERT_GE(a, 0);
+  for (const char* bad : {"CAF\xC9", "A/B", "A B", ".", ".."}) {
+    SCOPED_TRACE(bad);
+    p.expectOk("An OS-9 name");
+    EXPECT_EQ(EditEntry(s, a, EditField::Name, bad).Result, EditResult::Refused);
+  }
+  p.expectOk("\"BETA\" already exists in this directory");
+  EXPECT_EQ(EditEntry(s, a, EditField::Name, "Beta").Result, EditResult::Refused);
+  EXPECT_EQ(s.DirEntries[static_cast<std::size_t>(a)].Name, "A");
+  EXPECT_FALSE(IsDirty(s));
+  EXPECT_TRUE(p.done());
+
+  const int x = index("X");
+  EXPECT_EQ(EditEntry(s, a, EditField::Name, "x").Result, EditResult::Changed);  // X lives in D
+  EXPECT_EQ(EditEntry(s, x, EditField::Name, "D").Result, EditResult::Changed);
 }
 
 }  // namespace
