@@ -6,7 +6,7 @@
 
 #include "core/text.h"
 #include "disk/decb/decb_layout.h"
-#include "disk/decb/decb_sides.h"
+#include "disk/writer_messages.h"
 #include "workflow/file_menu_actions.h"
 
 namespace brindle {
@@ -104,9 +104,10 @@ std::vector<int> SortedRecordOrder(const std::vector<GridRow>& rows, const SortK
 }
 
 void WriteDirectoryFromGrid(Session& s, const std::vector<int>& order) {
-  // A two-sided image keeps its directory on side 0, not where the
-  // one-sided layout puts it: it is not written at all.
-  if (s.Disk.FileSystemType != kDecb || decb::HoldsTwoSides(s)) return;
+  // An image that refuses changes (a damaged directory; a two-sided image,
+  // whose directory is not where the one-sided layout puts it) is sorted in
+  // the view only.
+  if (s.Disk.FileSystemType != kDecb || !WriteRefusalReason(s).empty()) return;
   const int n = std::min(s.Disk.EntryCount, static_cast<int>(decb::kMaxEntries));
   if (!IsPermutation(order, n)) return;
   Bytes& data = s.Disk.DiskData.edit();

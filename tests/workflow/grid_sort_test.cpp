@@ -130,6 +130,19 @@ TEST_F(GridSortTest, SecondColumnSortsWithinEqualFirstKeys) {
             (std::vector<std::string>{"X.B", "A.C", "X.A"}));
 }
 
+// An image the program refuses to change (a damaged directory, two sides)
+// is sorted in the view only: nothing that cannot be saved is changed.
+TEST_F(GridSortTest, AnImageThatRefusesChangesSortsTheViewOnly) {
+  OpenDecb();
+  s.WriteRefusal = "The directory is damaged.";
+  const Bytes image = s.Disk.DiskData;
+  const std::vector<std::string> records = RecordNames(s);
+  ClickSortHeader(s, keys, GridColumn::Name, options);
+  EXPECT_EQ(s.Disk.DiskData, image);
+  EXPECT_EQ(RecordNames(s), records);
+  EXPECT_FALSE(IsDirty(s));
+}
+
 TEST_F(GridSortTest, DragonDosSortsTheViewOnlyAndKeepsAPendingRename) {
   test::OpenBlankDragon(s);
   const Bytes big(900, 'b'), small(100, 's');
