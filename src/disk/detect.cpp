@@ -57,10 +57,11 @@ bool FlexLinkInRange(std::string_view sir, std::size_t at, int lastTrack, int pe
 
 // The link of the first directory sector to the second, and a system
 // information record that describes this image: its two first bytes 0,
-// enough sectors per track for the directory's first sectors on track 0, the
-// image ending within the last two tracks it gives (track 0 of some disks is
-// shorter), free-chain links naming sectors of the disk and no more free
-// sectors than the disk has.
+// enough sectors per track for the directory's first sectors on track 0, an
+// image no shorter than its last two tracks (track 0 of some disks is
+// shorter; a disk may lie in a larger image), and free-chain links naming
+// sectors of the disk. The free count is not checked: it is only a number
+// FLEX keeps, and a wrong one damages nothing.
 bool LooksFlex(std::string_view d) {
   using namespace flex;
   if (!HasBytes(d, kFlexFirstDirectoryLink, 2) ||
@@ -75,10 +76,9 @@ bool LooksFlex(std::string_view d) {
   const std::size_t total =
       static_cast<std::size_t>(lastTrack + 1) * static_cast<std::size_t>(perTrack);
   const std::size_t held = d.size() / kSectorSize;
-  if (held > total || held + 2 * static_cast<std::size_t>(perTrack) <= total) return false;
+  if (held + 2 * static_cast<std::size_t>(perTrack) <= total) return false;
   return FlexLinkInRange(sir, kSirFreeFirstByte, lastTrack, perTrack) &&
-         FlexLinkInRange(sir, kSirFreeLastByte, lastTrack, perTrack) &&
-         BigEndian16(sir, kSirFreeCountByte) <= total;
+         FlexLinkInRange(sir, kSirFreeLastByte, lastTrack, perTrack);
 }
 
 }  // namespace

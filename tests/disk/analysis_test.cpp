@@ -127,12 +127,12 @@ TEST(Detection, FlexNeedsASystemRecordThatFitsAndYieldsToAnOs9Volume) {
          d[512 + 38] = 79;
        },
        kDecb},
-      {"image two tracks longer", 666,
+      {"disk in a larger image", 720,
        [](Bytes& d) {
          PutFlexDisk(d);
          d[512 + 38] = 34;
        },
-       kDecb},
+       kFlex},
       {"image one sector short", 629,
        [](Bytes& d) {
          PutFlexDisk(d);
@@ -160,12 +160,12 @@ TEST(Detection, FlexNeedsASystemRecordThatFitsAndYieldsToAnOs9Volume) {
          d[512 + 34] = 100;
        },
        kFlex},
-      {"more free sectors than the disk", 630,
+      {"a wrong free count", 630,
        [](Bytes& d) {
          PutFlexDisk(d);
          d[512 + 33] = 10;
        },
-       kDecb},
+       kFlex},
       {"OS-9 volume that fits the image", 1440,
        [](Bytes& d) {
          PutOs9Volume(d);
