@@ -304,6 +304,7 @@ CommandRunner::Flow CommandRunner::convertBasicInGrid(const Item& item) {
   const Bytes result = convertBasic(s_.CurrentFileData, &problem);
   if (result.empty()) return Flow::Next;  // refused, and said so
   if (problem) {
+    MetProblem = true;
     s_.prompter().ok(NotReplacedText(s_.Language, item.ImageName), s_.AppTitle, PromptIcon::Exclamation);
     return Flow::Next;
   }
@@ -317,6 +318,7 @@ CommandRunner::Flow CommandRunner::convertBasicReplacing(const Item& item) {
   Bytes result = convertBasic(data, &problem);
   if (result.empty()) return Flow::Next;  // refused, and said so
   if (problem) {
+    MetProblem = true;
     s_.prompter().ok(NotReplacedText(s_.Language, item.ImageName), s_.AppTitle, PromptIcon::Exclamation);
     return Flow::Next;
   }
@@ -377,6 +379,7 @@ CommandRunner::Flow CommandRunner::unwrapTapeInImage(int original, const Item& i
   }
   if (replaced) return flow;  // the tape's record now holds its file
   const int stored = s_.CurrentEntryIndex;
+  MetProblem = MetProblem || !allStored || !sound;
   if (allStored && sound) {
     if (writers_.Delete) writers_.Delete(s_, original);
     s_.CurrentEntryIndex = stored;

@@ -23,6 +23,10 @@ class CommandRunner {
   // The list the menu belongs to: kPcListOrigin or kGridOrigin. Every entry
   // point sets it before it runs a command.
   int PopupOrigin = kPcListOrigin;
+  // Set when a conversion of an image's file met a problem it reported (a
+  // damaged tape, files of a tape not stored, a BASIC program not listed
+  // whole): the original was kept.
+  bool MetProblem = false;
 
   // A click on entry index of the context menu: runs command index +
   // PopupOrigin. Index 5 (the submenu's own entry) and numbers without a

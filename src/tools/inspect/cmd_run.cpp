@@ -216,6 +216,7 @@ StepResult ConvertStep(RunState& run, std::string_view arg) {
   runner.PopupOrigin = kGridOrigin;
   runner.popMenuClick(command - kGridOrigin);
   const bool changed = run.S.Disk.DiskData != before;
+  if (runner.MetProblem) return {false, changed ? "convertedWithProblems" : "notConverted"};
   return {changed, changed ? "converted" : "unchanged"};
 }
 

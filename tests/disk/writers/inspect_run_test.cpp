@@ -335,6 +335,9 @@ TEST_F(InspectRunDecb, ConvertStepUnwrapsEveryFileOfATapeAndStoresOverNoOtherFil
   std::vector<std::string> lines = Lines(run.Out);
   ASSERT_EQ(lines.size(), 2u) << run.Out;
   EXPECT_TRUE(Has(lines[0], "Already exist") && Has(lines[0], "not every file")) << lines[0];
+  // The step says it did not convert the tape whole.
+  EXPECT_TRUE(Has(lines[0], "\"ok\":false") && Has(lines[0], "convertedWithProblems")) << lines[0];
+  EXPECT_NE(run.Exit, 0);
   auto listed = test::ImgtoolDir(dir_, "coco_jvc_rsdos", "kept.dsk");
   EXPECT_EQ(listed.size(), 3u);
   EXPECT_EQ(listed.count("MULTI.CAS"), 1u);
