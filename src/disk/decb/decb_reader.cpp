@@ -156,6 +156,7 @@ ReadResult ReadDecb(Session& s) {
   bool dataCut = false;
   std::size_t allowance = ReadAllowance(image.size());
   bool chainDamage = false;
+  bool countDamage = false;
 
   int index = 0;
   for (; index < kMaxEntries; ++index) {
@@ -197,9 +198,13 @@ ReadResult ReadDecb(Session& s) {
       // granule ending the chain is left to the table check).
       if (chain.complete()) {
         const std::uint8_t last = ByteAt(fat, ByteAt(e.Chain, e.Chain.size() - 1));
-        if (last != kFreeGranule && LastGranuleSectors(last) > kGranuleSectors)
+        if (last != kFreeGranule && LastGranuleSectors(last) > kGranuleSectors) {
+          // What the file really holds is not known: a save would change
+          // its length, so the image is not changed at all.
+          countDamage = true;
           report.note({ReadDamage::kDecbLastGranuleSectors, e.FullName,
                        ByteAt(e.Chain, e.Chain.size() - 1), {}, last, 0});
+        }
       }
 
       if (!clashReported) {
@@ -223,7 +228,7 @@ ReadResult ReadDecb(Session& s) {
   if (dataCut) report.note(ReadDamage::kDecbDataCut);
   // A commit writes each file's bytes back into its granules, so a file not
   // read whole must not be committed.
-  if (directoryCut || chainDamage || dataCut) RefuseDamaged(s, report);
+  if (directoryCut || chainDamage || countDamage || dataCut) RefuseDamaged(s, report);
 
   NoteFatDifferences(d.AllocMap, rebuilt, report);
   result.EntryCount = index;

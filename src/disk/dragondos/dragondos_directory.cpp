@@ -170,7 +170,20 @@ DirectoryWalk ReadDirectory(Session& s, Bytes& usedMap) {
       bool outside = false;
       for (const Extent& e : extents) {
         if (e.Count == 0) break;
-        if (e.Lsn >= kInvalidExtentLsn) continue;
+        if (e.Lsn >= kInvalidExtentLsn) {
+          if (deleted) continue;
+          // A sector number no disk has: kept in the chain as found, read no
+          // further, and damage like an extent past the image.
+          rec.Chain += ToChar(e.Lsn >> 8);
+          rec.Chain += ToChar(e.Lsn);
+          rec.Chain += ToChar(static_cast<unsigned>(e.Count));
+          if (!outside) {
+            outside = true;
+            walk.OutsideExtents.push_back({rec.FullName, static_cast<std::int64_t>(e.Lsn), i});
+          }
+          whole = false;
+          continue;
+        }
         if (!deleted) MarkUsed(usedMap, e.Lsn, e.Count);
         rec.Chain += ToChar(e.Lsn >> 8);
         rec.Chain += ToChar(e.Lsn);

@@ -282,7 +282,8 @@ TEST_F(DecbReader, LastSectorCountAboveASectorIsReportedKeptAndBounded) {
   EXPECT_EQ(rec(1).LastSectorBytes, 32767);
   EXPECT_EQ(rec(1).Data, Pattern(2304, 3));
   EXPECT_EQ(rec(1).LastGranuleSectors, 31);
-  EXPECT_TRUE(s.WriteRefusal.empty());
+  // What HUGE.BIN holds is not known: the image is not changed.
+  EXPECT_FALSE(s.WriteRefusal.empty());
 
   // A negative count (0xFFFF reads as -1) is not reported and takes one
   // byte off.
@@ -304,7 +305,7 @@ TEST_F(DecbReader, LastGranuleAtTheImageEndIsClampedToTheImage) {
   prompter.expectOk("END.BIN: granulo 67").expectOk("GR67");
   read(b.image());
   EXPECT_EQ(rec(0).Data, Pattern(2304));
-  EXPECT_TRUE(s.WriteRefusal.empty());
+  EXPECT_FALSE(s.WriteRefusal.empty());
 }
 
 TEST_F(DecbReader, FirstGranuleClashIsReportedOncePerImage) {

@@ -126,15 +126,24 @@ TEST(DragonDosReader, ReadsFilesWithContinuationEntries) {
   EXPECT_EQ(s.Disk.AllocMap.size(), 360u);
 }
 
-TEST(DragonDosReader, ExtentListEndsAtFirstEmptyExtentAndSkipsInvalidOnes) {
+// The extent list ends at its first empty extent. An extent whose sector
+// number no disk has (bit 15 set) is kept in a live file's chain as found,
+// ends the reading of its bytes and is damage, so that a save can neither
+// drop it from the entry nor shift the file; a deleted file's is passed over.
+TEST(DragonDosReader, ExtentListEndsAtFirstEmptyExtentAndAnInvalidOneIsDamage) {
   DragonImage img;
-  img.mainEntry(0, "A       BIN", {{0x8010, 3}, {200, 1}, {0, 0}, {210, 1}}, 0);
+  img.mainEntry(0, "A       BIN", {{200, 1}, {0x8010, 3}, {0, 0}, {210, 1}}, 0);
+  img.mainEntry(1, "B       BIN", {{0x8010, 3}, {220, 1}}, 0, 0x80);  // deleted
   img.setFree(210, true);  // the extent after the empty one is not the file's
   img.syncBackup();
   auto r = Read(img.bytes());
-  EXPECT_TRUE(r->prompter.prompts().empty());
-  EXPECT_EQ(r->rec(0).Chain, Bytes("\x00\xC8\x01", 3));
+  const std::vector<std::string> texts = r->prompter.texts();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_NE(texts[0].find("A.BIN: sector 32784"), std::string::npos) << texts[0];
+  EXPECT_FALSE(r->s.WriteRefusal.empty());
+  EXPECT_EQ(r->rec(0).Chain, Bytes("\x00\xC8\x01\x80\x10\x03", 6));
   EXPECT_EQ(r->rec(0).Data, img.sectors({{200, 1}}));
+  EXPECT_EQ(r->rec(1).Chain, Bytes("\x00\xDC\x01", 3));
 }
 
 // A file is read up to the first sector the image lacks, so that its bytes

@@ -190,9 +190,10 @@ TEST(DecbCommit, APutFileEndsIn0xFFAfterItsLastByte) {
   EXPECT_EQ(d.substr(last + 2301, 3), Bytes(3, '\x5A'));
 }
 
-// A last granule whose table byte counts more than nine sectors is reported
-// and read up to the end of its granule; the commit writes the count back
-// within the granule (0xC9), as a free-marked last granule gets too.
+// A last granule whose table byte counts more than nine sectors is reported,
+// read up to the end of its granule, and the image refused any change; a
+// free-marked last granule (left to the table check) is written back within
+// the granule (0xC9).
 TEST(DecbCommit, KeepsLastGranuleCountsWithinTheGranule) {
   struct Case {
     std::uint8_t Byte;
@@ -212,6 +213,14 @@ TEST(DecbCommit, KeepsLastGranuleCountsWithinTheGranule) {
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->Size, 2 * 2304);
 
+    // A count beyond the granule leaves the file's length unknown: the
+    // image is refused any change, so a save cannot shorten the file.
+    if (c.Reported) {
+      const Bytes before = s.Disk.DiskData;
+      EXPECT_FALSE(CommitFileSystem(s).Written);
+      EXPECT_TRUE(s.Disk.DiskData == before);
+      continue;
+    }
     ASSERT_TRUE(CommitFileSystem(s).Written);
     EXPECT_EQ(static_cast<unsigned char>(s.Disk.DiskData[test::kDecbFat + 5]), 0xC9);
     EXPECT_EQ(s.Disk.DiskData[test::kDecbFat + 4], 5);
