@@ -6,6 +6,7 @@
 #include "core/text.h"
 #include "core/ui_text.h"
 #include "disk/decb/decb_layout.h"
+#include "disk/decb/decb_sides.h"
 #include "disk/geometry.h"
 #include "disk/delete_entry.h"
 #include "disk/dragondos/dragon_allocator.h"
@@ -42,6 +43,25 @@ std::string DecbImageRefusal(const Session& s) {
 }
 
 Extents DecbRecordExtents(const DirEntry& e) { return DecbChainExtents(e.Chain); }
+
+// On a two-sided image, track t of the file system is side 0 of the image's
+// track t: the image's sectors 36t + 0 to 17.
+Extents DecbPlaceInImage(const Session& s, Extents extents) {
+  if (!decb::HoldsTwoSides(s)) return extents;
+  constexpr std::int64_t kSide = decb::kSectorsPerTrack;
+  Extents placed;
+  for (const Extent& x : extents) {
+    std::int64_t lsn = x.FirstLsn;
+    std::int64_t left = x.Count;
+    while (left > 0 && lsn >= 0) {
+      const std::int64_t n = std::min(left, kSide - lsn % kSide);
+      placed.push_back({lsn / kSide * 2 * kSide + lsn % kSide, n});
+      lsn += n;
+      left -= n;
+    }
+  }
+  return placed;
+}
 
 std::string DecbAllocationText(const DirEntry& e) {
   std::string out;
@@ -295,6 +315,7 @@ const FileSystemOps kTable[] = {
         .CountedSectors = SectorsField,
         .Put = &kDecbPut,
         .RecordExtents = DecbRecordExtents,
+        .PlaceInImage = DecbPlaceInImage,
         .UsedBytes =
             [](const DirEntry& e) { return ExtentSectors(DecbRecordExtents(e)) * kSector; },
         .AllocationText = DecbAllocationText,
@@ -401,7 +422,8 @@ Extents RecordExtents(const Session& s, int index) {
   const FileSystemOps& fs = FileSystemOf(s);
   if (index < 0 || index >= s.Disk.EntryCount || index >= kMaxDirEntries || !fs.RecordExtents)
     return {};
-  return fs.RecordExtents(s.DirEntries[static_cast<std::size_t>(index)]);
+  Extents extents = fs.RecordExtents(s.DirEntries[static_cast<std::size_t>(index)]);
+  return fs.PlaceInImage ? fs.PlaceInImage(s, std::move(extents)) : extents;
 }
 
 }  // namespace brindle

@@ -79,6 +79,10 @@ struct FileSystemOps {
 
   // Where a record lies: its descriptor (OS-9) and its allocation.
   Extents (*RecordExtents)(const DirEntry&) = nullptr;
+  // Where the sectors of RecordExtents lie in the image, when the file
+  // system numbers them otherwise (a two-sided DECB image, whose file
+  // system lives on side 0). Absent: where they are numbered.
+  Extents (*PlaceInImage)(const Session&, Extents) = nullptr;
   // The allocation bitmap as read, with its bit order and meaning.
   std::optional<AllocationBitmap> (*AllocationMap)(const Session&) = nullptr;
 
@@ -113,8 +117,8 @@ inline const FileSystemOps& FileSystemOf(const Session& s) {
   return FileSystemOpsFor(s.Disk.FileSystemType);
 }
 
-// Where record index of the open image lies; empty for a record outside the
-// table or a file system that keeps no allocation list.
+// Where record index of the open image lies in the image; empty for a
+// record outside the table or a file system that keeps no allocation list.
 Extents RecordExtents(const Session& s, int index);
 
 }  // namespace brindle

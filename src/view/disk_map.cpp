@@ -143,7 +143,7 @@ std::string DrawAreas(MapPainter& map, const Session& s, int tracks, int spt, in
       if (fs.HasDirectories && (e.Attributes & 0x80))
         colour = isSelected ? kMapSelectedDirectory : kMapDirectory;
       const Rgb overlap = isSelected && paleOverlap ? kMapSelectedOverlap : kMapOverlap;
-      ForEachExtentSector(fs.RecordExtents(e), [&](std::int64_t lsn) {
+      ForEachExtentSector(RecordExtents(s, i), [&](std::int64_t lsn) {
         if (!map.onMap(lsn)) return;
         int& by = painter[static_cast<std::size_t>(lsn)];
         if (by == i) return;

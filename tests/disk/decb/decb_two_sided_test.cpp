@@ -7,6 +7,7 @@
 #include "disk/decb/decb_test_util.h"
 #include "disk/delete_entry.h"
 #include "disk/edit_entry.h"
+#include "disk/file_system_table.h"
 #include "disk/put_file.h"
 #include "disk/writers/writer_roundtrip.h"
 #include "support/decb_builder.h"
@@ -95,6 +96,21 @@ TEST_P(DecbTwoSided, ReadsTheFilesFromTheFirstSide) {
   spanish.Language.Section = "Spanish";
   test::OpenImageBytes(spanish, disk_.File);
   EXPECT_NE(spanish.WriteRefusal.find("dos caras"), std::string::npos) << spanish.WriteRefusal;
+}
+
+// The map and the sector view find a file where it lies in the image: its
+// sectors there, in order, hold the file.
+TEST_P(DecbTwoSided, ItsFilesAreFoundOnTheFirstSideOfTheImage) {
+  for (int i = 0; i < 2; ++i) {
+    const DirEntry& e = s_.DirEntries[static_cast<std::size_t>(i)];
+    SCOPED_TRACE(e.FullName);
+    Bytes held;
+    for (const Extent& x : RecordExtents(s_, i))
+      held += s_.Disk.DiskData.substr(static_cast<std::size_t>(x.FirstLsn) * 256,
+                                      static_cast<std::size_t>(x.Count) * 256);
+    ASSERT_GE(held.size(), e.Data.size());
+    EXPECT_TRUE(held.substr(0, e.Data.size()) == e.Data);
+  }
 }
 
 TEST_P(DecbTwoSided, RefusesEveryChangeAndSavesTheBytesAsTheyAre) {
