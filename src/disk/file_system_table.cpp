@@ -12,6 +12,7 @@
 #include "disk/dragondos/dragon_allocator.h"
 #include "disk/dragondos/dragondos_layout.h"
 #include "disk/os9/os9_names.h"
+#include "disk/os9/os9_tree.h"
 #include "disk/put_steps.h"
 #include "disk/readers.h"
 #include "disk/writer_messages.h"
@@ -247,21 +248,18 @@ std::string Os9NameRefusal(const Session& s, int index, std::string_view name) {
                           "without spaces, \"/\" or accented letters, and is not \".\" or \"..\".",
                           "Un nombre OS-9 se compone de letras, d\xEDgitos y signos como . _ $, "
                           "sin espacios, \"/\" ni letras acentuadas, y no es \".\" ni \"..\"."));
-  // The records of a directory follow it, each child's own tree after it.
-  const int depth = s.DirEntries[static_cast<std::size_t>(index)].Depth;
-  int first = index;
-  while (first > 0 && s.DirEntries[static_cast<std::size_t>(first - 1)].Depth >= depth) --first;
+  const int parent = ParentRecord(s, index);
+  if (parent < 0) return {};
   const std::string wanted = UpperAscii(name);
-  for (int i = first; i < s.Disk.EntryCount && i < kMaxDirEntries; ++i) {
+  bool taken = false;
+  ForEachChild(s, parent, [&](int i) {
     const DirEntry& e = s.DirEntries[static_cast<std::size_t>(i)];
-    if (e.Depth < depth) break;
-    if (i == index || e.Depth != depth || e.deleted()) continue;
-    if (UpperAscii(e.Name) == wanted)
-      return "\"" + std::string(name) +
-             std::string(Tr(l, "\" already exists in this directory: choose another name.",
-                            "\" ya existe en este directorio: elija otro nombre."));
-  }
-  return {};
+    taken = taken || (i != index && !e.deleted() && UpperAscii(e.Name) == wanted);
+  });
+  if (!taken) return {};
+  return "\"" + std::string(name) +
+         std::string(Tr(l, "\" already exists in this directory: choose another name.",
+                        "\" ya existe en este directorio: elija otro nombre."));
 }
 
 // The whole name is the Name; the extension is its end after the last ".".

@@ -14,6 +14,7 @@
 #include "disk/extents.h"
 #include "disk/geometry.h"
 #include "disk/os9/os9_layout.h"
+#include "disk/os9/os9_tree.h"
 
 namespace brindle {
 
@@ -52,13 +53,13 @@ bool IsDotName(std::string_view name) { return name == "." || name == ".."; }
 bool DirectoryHoldsFiles(const Session& s, int index) {
   const DirEntry& dir = s.DirEntries[static_cast<std::size_t>(index)];
   int records = 0;
-  for (int j = index + 1; j < s.Disk.EntryCount && j < kMaxDirEntries; ++j) {
+  bool holdsFiles = false;
+  ForEachChild(s, index, [&](int j) {
     const DirEntry& e = s.DirEntries[static_cast<std::size_t>(j)];
-    if (e.Depth <= dir.Depth) break;
-    if (e.Depth != dir.Depth + 1) continue;
     ++records;
-    if (!e.deleted() && !IsDotName(e.Name)) return true;
-  }
+    holdsFiles = holdsFiles || (!e.deleted() && !IsDotName(e.Name));
+  });
+  if (holdsFiles) return true;
   int used = 0;
   for (std::size_t at = 0; at + os9::kDirectoryEntryBytes <= dir.Data.size();
        at += os9::kDirectoryEntryBytes)

@@ -40,4 +40,26 @@ namespace brindle {
 void ReadOS9Tree(Session& s, std::string_view name, std::int64_t descriptorPosition, int& index,
                  int level);
 
+// Calls visit(record) for each record one level below the record at `index`
+// (its directory's entries, deleted ones included), in order: they are the
+// records of its subtree at that depth.
+template <typename Visit>
+void ForEachChild(const Session& s, int index, Visit visit) {
+  const int depth = s.DirEntries[static_cast<std::size_t>(index)].Depth;
+  for (int j = index + 1; j < s.Disk.EntryCount && j < kMaxDirEntries; ++j) {
+    const int d = s.DirEntries[static_cast<std::size_t>(j)].Depth;
+    if (d <= depth) break;
+    if (d == depth + 1) visit(j);
+  }
+}
+
+// The record of the directory whose entry the record at `index` is: the
+// nearest record before it one level up; -1 when there is none.
+inline int ParentRecord(const Session& s, int index) {
+  const int depth = s.DirEntries[static_cast<std::size_t>(index)].Depth;
+  for (int j = index - 1; j >= 0; --j)
+    if (s.DirEntries[static_cast<std::size_t>(j)].Depth < depth) return j;
+  return -1;
+}
+
 }  // namespace brindle

@@ -9,6 +9,7 @@
 #include "disk/geometry.h"
 #include "disk/os9/os9_layout.h"
 #include "disk/os9/os9_names.h"
+#include "disk/os9/os9_tree.h"
 
 namespace brindle {
 
@@ -31,16 +32,6 @@ int UsedEntries(std::string_view content) {
   for (std::size_t at = 0; at + kEntryBytes <= content.size(); at += kEntryBytes)
     n += UsedEntry(content, at) ? 1 : 0;
   return n;
-}
-
-template <typename Visit>
-void ForEachChild(const Session& s, int index, Visit visit) {
-  const int depth = s.DirEntries[static_cast<std::size_t>(index)].Depth;
-  for (int j = index + 1; j < s.Disk.EntryCount && j < kMaxDirEntries; ++j) {
-    const int d = s.DirEntries[static_cast<std::size_t>(j)].Depth;
-    if (d <= depth) break;
-    if (d == depth + 1) visit(j);
-  }
 }
 
 // Calls visit(offset, record) for each used entry of a directory's content
