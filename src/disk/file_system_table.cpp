@@ -56,7 +56,7 @@ Extents DecbPlaceInImage(const Session& s, Extents extents) {
     std::int64_t left = x.Count;
     while (left > 0 && lsn >= 0) {
       const std::int64_t n = std::min(left, kSide - lsn % kSide);
-      placed.push_back({lsn / kSide * 2 * kSide + lsn % kSide, n});
+      placed.push_back({decb::ImageLsnOfFirstSide(lsn), n});
       lsn += n;
       left -= n;
     }

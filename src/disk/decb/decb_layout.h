@@ -124,6 +124,10 @@ Bytes ReadGranuleTable(std::string_view image, int granules);
 // other, the last one as far as the image holds it. A DECB file system
 // lives on that side alone.
 Bytes FirstSideOfTwoSided(std::string_view image);
+// Where sector lsn of that first side lies in the two-sided image.
+constexpr std::int64_t ImageLsnOfFirstSide(std::int64_t lsn) {
+  return lsn / kSectorsPerTrack * 2 * kSectorsPerTrack + lsn % kSectorsPerTrack;
+}
 
 // Tracks of a DECB image of the given length: 35, 40 or 80 by size, else
 // the sector count (rounded) over 18.
