@@ -5,9 +5,11 @@
 #include <numeric>
 
 #include "core/text.h"
+#include "core/ui_text.h"
 #include "disk/decb/decb_layout.h"
 #include "disk/writer_messages.h"
 #include "workflow/file_menu_actions.h"
+#include "workflow/image_workflow.h"
 
 namespace brindle {
 
@@ -151,6 +153,33 @@ SortClickOutcome ClickSortHeader(Session& s, SortKeys& keys, GridColumn column,
   for (SortKey& k : keys) k.Order = 0;
   out.Result = SortClickResult::Reverted;
   return out;
+}
+
+SortToResult SortColumnTo(Session& s, SortKeys& keys, GridColumn column, int wanted,
+                          const GridOptions& options) {
+  const auto key = std::find_if(keys.begin(), keys.end(),
+                                [column](const SortKey& k) { return k.Column == column; });
+  const int order = key == keys.end() ? 0 : key->Order;
+  if (order == wanted) return SortToResult::AlreadySorted;
+  if (order > wanted && IsDirty(s)) {
+    ShowWriterMessage(
+        s, Tr(s.Language,
+              "Sorting this column ascending again takes the third click on its header, which "
+              "reads the image again and would lose its unsaved changes. Nothing was changed; "
+              "save the image first.",
+              "Volver a ordenar esta columna de forma ascendente requiere el tercer clic en su "
+              "cabecera, que vuelve a leer la imagen y perder\xED" "a sus cambios sin grabar. No "
+              "se ha cambiado nada; grabe antes la imagen."),
+        PromptIcon::Exclamation);
+    return SortToResult::WouldLoseChanges;
+  }
+  // At most the reverting click and then the clicks up from no order.
+  for (int click = 0; click < 3; ++click) {
+    const SortClickOutcome o = ClickSortHeader(s, keys, column, options);
+    if (o.Result == SortClickResult::Declined) return SortToResult::Declined;
+    if (o.Order == wanted) return SortToResult::Sorted;
+  }
+  return SortToResult::Declined;
 }
 
 std::optional<GridColumn> ColumnByKeyName(const std::string& name) {

@@ -64,6 +64,22 @@ struct SortClickOutcome {
 SortClickOutcome ClickSortHeader(Session& s, SortKeys& keys, GridColumn column,
                                  const GridOptions& options);
 
+enum class SortToResult {
+  AlreadySorted,     // the key had the wanted order: nothing was clicked
+  Sorted,            // the clicks reached the wanted order
+  WouldLoseChanges,  // only the click that reads the image again leads there,
+                     // and the image holds unsaved changes: nothing was clicked
+  Declined,          // a click was declined on the way
+};
+
+// Clicks the header of column as few times as it takes for its key to sort
+// `wanted` (1 ascending, 2 descending), as a user does who watches the
+// header's mark. Going from descending back to ascending passes through the
+// click that reads the image again; with unsaved changes that is refused
+// (the reason shown once) rather than asked, so no change is lost.
+SortToResult SortColumnTo(Session& s, SortKeys& keys, GridColumn column, int wanted,
+                          const GridOptions& options);
+
 // The column of a grid header name as the settings file's first header
 // texts give them ("NAME", "EXT", "SIZE", ...), case ignored; nullopt for
 // none.

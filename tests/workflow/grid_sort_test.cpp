@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "disk/analysis.h"
 #include "disk/edit_entry.h"
 #include "disk/put_file.h"
@@ -158,6 +160,52 @@ TEST_F(GridSortTest, DragonDosSortsTheViewOnlyAndKeepsAPendingRename) {
   EXPECT_EQ(Names(s, SortedRecordOrder(s, keys, options)),
             (std::vector<std::string>{"MID.BIN", "ALPHA.BIN"}));
   EXPECT_EQ(s.Disk.DiskData, image);
+}
+
+// Reaching an order by as few clicks as it takes: an order the key has
+// already takes none, and the way back from descending to ascending, which
+// passes the click that reads the image again, is refused while the image
+// holds unsaved changes, so that nothing put since is lost.
+TEST_F(GridSortTest, SortingToAnOrderNeverRevertsUnsavedChanges) {
+  OpenDecb();
+  EXPECT_EQ(SortColumnTo(s, keys, GridColumn::Name, 1, options), SortToResult::Sorted);
+  ASSERT_EQ(keys.size(), 1u);
+  EXPECT_EQ(keys[0].Order, 1);
+
+  const Bytes added(700, 'n');
+  ASSERT_EQ(PutFileIntoImage(s, "NEW.BIN", false, &added), PutResult::Stored);
+  const Bytes withNew = s.Disk.DiskData;
+  EXPECT_EQ(SortColumnTo(s, keys, GridColumn::Name, 1, options), SortToResult::AlreadySorted);
+  EXPECT_EQ(s.Disk.DiskData, withNew);
+  EXPECT_EQ(keys[0].Order, 1);
+
+  EXPECT_EQ(SortColumnTo(s, keys, GridColumn::Name, 2, options), SortToResult::Sorted);
+  EXPECT_EQ(keys[0].Order, 2);
+  EXPECT_EQ(SortColumnTo(s, keys, GridColumn::Name, 2, options), SortToResult::AlreadySorted);
+  const Bytes descending = s.Disk.DiskData;
+  const std::vector<std::string> records = RecordNames(s);
+
+  // No question is asked: the refusal is shown and nothing changes.
+  p.expectOk("unsaved changes");
+  EXPECT_EQ(SortColumnTo(s, keys, GridColumn::Name, 1, options), SortToResult::WouldLoseChanges);
+  EXPECT_TRUE(p.done());
+  EXPECT_EQ(s.Disk.DiskData, descending);
+  EXPECT_EQ(RecordNames(s), records);
+  EXPECT_EQ(keys[0].Order, 2);
+  EXPECT_TRUE(IsDirty(s));
+  EXPECT_NE(std::find(records.begin(), records.end(), "NEW.BIN"), records.end());
+}
+
+// With nothing unsaved the way back passes the reading click, which loses
+// nothing and asks nothing.
+TEST_F(GridSortTest, SortingBackToAscendingOnACleanImage) {
+  OpenDecb();
+  keys.push_back({GridColumn::Size, 2});
+  EXPECT_EQ(SortColumnTo(s, keys, GridColumn::Size, 1, options), SortToResult::Sorted);
+  EXPECT_EQ(keys[0].Order, 1);
+  // The directory holds the ascending order: sorting it again moves nothing.
+  EXPECT_EQ(SortedRecordOrder(s, keys, options), (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_TRUE(IsDirty(s));
 }
 
 TEST(GridSortNames, StepColumnNames) {

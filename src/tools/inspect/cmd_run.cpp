@@ -12,9 +12,13 @@
 //   type:FULLNAME:T:F      sets the entry's type digit and format letter (B
 //                          or A) as the grid's T and F editors do
 //   sort:COLUMN[:desc]     clicks the grid's header of COLUMN (NAME, EXT,
-//                          SIZE, ... or its number) until it sorts ascending
-//                          (or descending): a DECB directory takes the new
-//                          order, other images keep theirs
+//                          SIZE, ... or its number) as few times as it takes
+//                          to sort ascending (or descending), none when it
+//                          does already: a DECB directory takes the new
+//                          order, other images keep theirs. Back from
+//                          descending to ascending passes the click that
+//                          reads the image again; with unsaved changes the
+//                          step refuses it ("wouldLoseChanges")
 //   convert:FULLNAME:N     runs the grid's conversion command N on the entry
 //                          (120 BASIC, 121 line ends, 123 CAS, 124 BASIC
 //                          replacing the file): "converted" when the image
@@ -157,13 +161,16 @@ StepResult SortStep(RunState& run, std::string_view arg) {
   const std::optional<GridColumn> column = ColumnByKeyName(std::string(arg.substr(0, colon)));
   if (!column) return {false, "unknownColumn"};
   const int wanted = mode == "desc" ? 2 : 1;
-  const GridOptions options;
-  for (int click = 0; click < 3; ++click) {
-    const SortClickOutcome o = ClickSortHeader(run.S, run.Keys, *column, options);
-    if (o.Result == SortClickResult::Declined) return {false, "declined"};
-    if (o.Order == wanted) return {true, "sorted"};
+  switch (SortColumnTo(run.S, run.Keys, *column, wanted, GridOptions{})) {
+    case SortToResult::AlreadySorted:
+    case SortToResult::Sorted:
+      return {true, "sorted"};
+    case SortToResult::WouldLoseChanges:
+      return {false, "wouldLoseChanges"};
+    case SortToResult::Declined:
+      break;
   }
-  return {false, "notSorted"};
+  return {false, "declined"};
 }
 
 // The grid as a conversion command sees it: one selected row, and the

@@ -286,6 +286,43 @@ TEST_F(InspectRunDecb, SortStepsOrderTheDecbDirectoryAndLeaveOtherImagesAlone) {
   EXPECT_TRUE(Has(bad.Out, "unknownColumn")) << bad.Out;
 }
 
+// A sort step after a put must not pass the header click that reads the
+// image again: the file put would be lost while every step said ok.
+TEST_F(InspectRunDecb, SortStepsKeepAFilePutBetweenThem) {
+  const auto image = ImgtoolBlank(dir_, "coco_jvc_rsdos", "s.dsk");
+  const Bytes a = test::Noise(3000, 21), b = test::Noise(5000, 22);
+  test::WriteAll(dir_ / "a.bin", a);
+  test::WriteAll(dir_ / "b.bin", b);
+  ASSERT_TRUE(test::RunShell(dir_.path(), "imgtool put coco_jvc_rsdos s.dsk a.bin A.BIN"));
+  const std::string put = " put:" + Q(dir_ / "b.bin") + ":B.BIN";
+
+  // The order asked for is there already: nothing to click.
+  ProgramRun same = test::RunImageInspect("run " + Q(image) + " --out " + Q(dir_ / "s1.dsk") +
+                                          " sort:NAME" + put + " sort:NAME save");
+  ASSERT_EQ(same.Exit, 0) << same.Out;
+  ASSERT_EQ(Lines(same.Out).size(), 4u) << same.Out;
+  EXPECT_TRUE(Has(Lines(same.Out)[2], "\"ok\":true,\"result\":\"sorted\",\"messages\":[]"))
+      << same.Out;
+  EXPECT_TRUE(test::ImgtoolGet(dir_, "coco_jvc_rsdos", "s1.dsk", "B.BIN") == b);
+  EXPECT_TRUE(test::ImgtoolGet(dir_, "coco_jvc_rsdos", "s1.dsk", "A.BIN") == a);
+
+  // Back to ascending would read the image again: refused, nothing lost.
+  ProgramRun back = test::RunImageInspect("run " + Q(image) + " --out " + Q(dir_ / "s2.dsk") +
+                                          " sort:NAME:desc" + put + " sort:NAME save");
+  EXPECT_EQ(back.Exit, 1) << back.Out;
+  const auto lines = Lines(back.Out);
+  ASSERT_EQ(lines.size(), 4u) << back.Out;
+  EXPECT_TRUE(Has(lines[2], "\"ok\":false,\"result\":\"wouldLoseChanges\"")) << lines[2];
+  EXPECT_TRUE(Has(lines[2], "unsaved changes")) << lines[2];
+  EXPECT_TRUE(Has(lines[3], "\"result\":\"saved\"")) << lines[3];
+  EXPECT_TRUE(test::ImgtoolGet(dir_, "coco_jvc_rsdos", "s2.dsk", "B.BIN") == b);
+  std::string text;
+  ASSERT_TRUE(test::RunShell(dir_.path(), "imgtool dir coco_jvc_rsdos s2.dsk", &text));
+  std::vector<std::string> order;
+  for (const auto& row : test::ImgtoolDirRows(text)) order.push_back(row[0]);
+  EXPECT_EQ(order, (std::vector<std::string>{"A.BIN", "B.BIN"})) << text;
+}
+
 TEST_F(InspectRunDecb, TypeStepWritesTheEntryAndRefusesWhereNotStored) {
   const auto decb = ImgtoolBlank(dir_, "coco_jvc_rsdos", "decb.dsk");
   const auto dragon = ImgtoolBlank(dir_, "coco_jvc_dgndos", "dragon.dsk");
