@@ -1,6 +1,7 @@
 #include "disk/file_system_table.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "core/bytes.h"
 #include "core/text.h"
@@ -276,6 +277,33 @@ std::optional<AllocationBitmap> Os9AllocationMap(const Session& s) {
                           s.Disk.SectorsPerCluster);
 }
 
+// Each clear bit frees its cluster, counted only as far as the volume
+// reaches: a map longer than the volume has bits for no sectors, and one
+// shorter leaves the sectors past its end without a bit, and so not free.
+// Never more than the data sectors, so that the used count stays >= 0.
+std::int64_t Os9FreeSectors(const Session& s) {
+  const Bytes& map = s.Disk.AllocMap;
+  const std::int64_t perBit = std::max(1, s.Disk.SectorsPerCluster);
+  const std::int64_t total = std::max<std::int64_t>(s.Disk.TotalSectors, 0);
+  const std::int64_t bits =
+      std::min(static_cast<std::int64_t>(map.size()) * 8, (total + perBit - 1) / perBit);
+  std::int64_t clear = 0;
+  for (std::int64_t byte = 0; byte < bits / 8; ++byte)
+    clear += 8 - std::popcount(static_cast<std::uint8_t>(map[static_cast<std::size_t>(byte)]));
+  for (std::int64_t bit = bits / 8 * 8; bit < bits; ++bit)
+    if ((static_cast<std::uint8_t>(map[static_cast<std::size_t>(bit / 8)]) &
+         AllocationBitmap::Mask(BitOrder::MostSignificantFirst, bit)) == 0)
+      ++clear;
+  std::int64_t free = clear * perBit;
+  // The last cluster may reach past the volume's end.
+  const std::int64_t lastBit = bits - 1;
+  if (bits > 0 && (bits * perBit) > total &&
+      (static_cast<std::uint8_t>(map[static_cast<std::size_t>(lastBit / 8)]) &
+       AllocationBitmap::Mask(BitOrder::MostSignificantFirst, lastBit)) == 0)
+    free -= bits * perBit - total;
+  return std::min(free, std::max<std::int64_t>(s.Disk.DataSectors, 0));
+}
+
 // ---- FLEX -----------------------------------------------------------------
 
 std::string FlexImageRefusal(const Session& s) {
@@ -370,6 +398,7 @@ const FileSystemOps kTable[] = {
         .CountedSectors = [](const DirEntry& e) { return WholeSectors(e.Size); },
         .RecordExtents = Os9RecordExtents,
         .AllocationMap = Os9AllocationMap,
+        .MapFreeSectors = Os9FreeSectors,
         .UsedBytes = AllocUnitBytes,
         .AllocationText = Os9AllocationText,
         .AttributeText = Os9AttributeText,
@@ -414,6 +443,12 @@ const FileSystemOps& FileSystemOpsFor(int code) {
   for (const FileSystemOps& ops : kTable)
     if (ops.Code == code) return ops;
   return kNoFileSystem;
+}
+
+std::int64_t FreeSectors(const Session& s) {
+  const FileSystemOps& fs = FileSystemOf(s);
+  if (fs.MapFreeSectors) return fs.MapFreeSectors(s);
+  return s.Disk.DataSectors - s.Disk.UsedSectors;
 }
 
 Extents RecordExtents(const Session& s, int index) {

@@ -85,6 +85,9 @@ struct FileSystemOps {
   Extents (*PlaceInImage)(const Session&, Extents) = nullptr;
   // The allocation bitmap as read, with its bit order and meaning.
   std::optional<AllocationBitmap> (*AllocationMap)(const Session&) = nullptr;
+  // The free sectors the allocation map gives, where the free space is
+  // taken from it (see FreeSectors). Absent: from the records' counts.
+  std::int64_t (*MapFreeSectors)(const Session&) = nullptr;
 
   // How the grid shows a record.
   std::int64_t (*UsedBytes)(const DirEntry&) = nullptr;
@@ -116,6 +119,12 @@ const FileSystemOps& FileSystemOpsFor(int code);
 inline const FileSystemOps& FileSystemOf(const Session& s) {
   return FileSystemOpsFor(s.Disk.FileSystemType);
 }
+
+// The free sectors the directory's totals show: the allocation map's count
+// where the file system's map counts every sector a file, a descriptor or a
+// directory holds (OS-9), else Disk.DataSectors less Disk.UsedSectors. The
+// used sectors the totals show are Disk.DataSectors less these.
+std::int64_t FreeSectors(const Session& s);
 
 // Where record index of the open image lies in the image; empty for a
 // record outside the table or a file system that keeps no allocation list.

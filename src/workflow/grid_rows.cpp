@@ -156,7 +156,12 @@ GridContents BuildGridContents(const Session& s, const GridOptions& o) {
     out.TotalBytes += e.Size;
   }
 
-  const std::int64_t used = disk.UsedSectors * 256;
+  // OS-9 takes its free space from the allocation map, which also counts
+  // descriptors, directories and whole clusters; the others count their
+  // records.
+  const std::int64_t freeSectors = FreeSectors(s);
+  const std::int64_t usedSectors = disk.DataSectors - freeSectors;
+  const std::int64_t used = usedSectors * 256;
   const std::int64_t divisor = used == 0 ? 1 : used;
   std::int64_t shown = disk.EntryCount;
   if (!o.ShowContinues) shown -= disk.ContinuationCount;
@@ -165,7 +170,7 @@ GridContents BuildGridContents(const Session& s, const GridOptions& o) {
   const NumberMarks& g = o.Marks;
 
   out.TotalsLines[0] =
-      Join({s.Messages[kMsgFilesTotal], Num(shown), "", "", Num(disk.UsedSectors),
+      Join({s.Messages[kMsgFilesTotal], Num(shown), "", "", Num(usedSectors),
             Num(out.AllocUnitTotal), FormatThousands(out.SizeTotal, g), FormatThousands(used, g),
             FormatThousands(used - out.SizeTotal, g),
             FormatTwoDecimals(
@@ -174,11 +179,10 @@ GridContents BuildGridContents(const Session& s, const GridOptions& o) {
   out.TotalsLines[1] = Join({"Max:", Num(disk.MaxEntries), "", "", Num(disk.DataSectors),
                              Num(granules), FormatThousands(disk.DataSectors * 256, g),
                              FormatThousands(disk.DataSectors * 256, g), "      "});
-  out.TotalsLines[2] = Join(
-      {s.Messages[kMsgFreeTotal], Num(disk.MaxEntries - shown), "", "",
-       Num(disk.DataSectors - disk.UsedSectors), Num(granules - out.AllocUnitTotal),
-       FormatThousands(disk.DataSectors * 256 - out.SizeTotal, g),
-       FormatThousands((disk.DataSectors - disk.UsedSectors) * 256, g), s.Messages[kMsgFreeBytes]});
+  out.TotalsLines[2] = Join({s.Messages[kMsgFreeTotal], Num(disk.MaxEntries - shown), "", "",
+                             Num(freeSectors), Num(granules - out.AllocUnitTotal),
+                             FormatThousands(disk.DataSectors * 256 - out.SizeTotal, g),
+                             FormatThousands(freeSectors * 256, g), s.Messages[kMsgFreeBytes]});
   return out;
 }
 

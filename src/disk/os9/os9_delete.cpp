@@ -1,9 +1,9 @@
 // Deleting an OS-9 file: its record is marked deleted (the commit before
 // saving clears its directory entry), and its descriptor and segments are
-// freed in the allocation map at once, as OS-9's own delete does, unless
-// another live record claims them (a damaged disk may hold such sectors
-// twice). No other byte changes: the descriptor and the data keep their
-// bytes.
+// freed in the allocation map at once (in the image and in Disk.AllocMap),
+// as OS-9's own delete does, unless another live record claims them (a
+// damaged disk may hold such sectors twice). No other byte changes: the
+// descriptor and the data keep their bytes.
 #include <algorithm>
 #include <vector>
 
@@ -121,6 +121,8 @@ void DeleteOs9File(Session& s, int index, std::int64_t descriptorLsn) {
     byte = ToChar(static_cast<std::uint8_t>(byte) &
                   ~AllocationBitmap::Mask(BitOrder::MostSignificantFirst, bit));
   }
+  // The map as the disk map and the free space read it follows the image.
+  s.Disk.AllocMap = SliceBytes(image, map.Offset, static_cast<std::size_t>(map.Bits / 8));
 }
 
 }  // namespace brindle

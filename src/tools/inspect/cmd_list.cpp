@@ -118,6 +118,8 @@ void WriteImage(JsonWriter& j, const Session& s, const std::string& path, bool w
   j.key("totalSectors").value(d.TotalSectors);
   j.key("dataSectors").value(d.DataSectors);
   j.key("usedSectors").value(d.UsedSectors);
+  // As the grid's totals show it: OS-9 counts its allocation map.
+  j.key("freeSectors").value(FreeSectors(s));
   j.key("maxEntries").value(d.MaxEntries);
   j.key("entryCount").value(d.EntryCount);
   j.key("deletedCount").value(d.DeletedCount);
