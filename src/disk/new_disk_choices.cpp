@@ -120,6 +120,12 @@ std::string NewDiskRefusal(const NewDiskChoices& c, const LanguageState& languag
       if (c.Sectors != 18)
         return text("A DECB disk has 18 sectors per track (one side).",
                     "Un disco DECB tiene 18 sectores por track (una cara).");
+      if (c.Tracks > kDecbMaxTracks)
+        return text(
+            "A DECB disk has at most 97 tracks: its granule table cannot link the granules of "
+            "more.",
+            "Un disco DECB tiene como m\xE1ximo 97 tracks: su tabla de granulos no puede enlazar "
+            "los granulos de m\xE1s.");
       break;
     case kDragonDos:
       if (c.Sectors != 18 && c.Sectors != 36)

@@ -14,6 +14,7 @@
 
 #include "core/disk_record.h"
 #include "core/language_state.h"
+#include "disk/decb/decb_layout.h"
 #include "disk/dragondos/dragondos_layout.h"
 #include "disk/geometry.h"
 
@@ -74,6 +75,10 @@ inline bool HeaderFollowsFormat(ImageFormat format) { return format == ImageForm
 
 // Sectors a DragonDOS bitmap describes: the most a new DragonDOS disk holds.
 inline constexpr int kDragonBitmapSectors = dragondos::kBitmapSectors;
+
+// Tracks of the largest new DECB disk: its (tracks - 1) * 2 granules must
+// all be ones a chain byte can link (granules 0 to 191, 97 tracks).
+inline constexpr int kDecbMaxTracks = decb::kLinkableGranules / 2 + 1;
 
 // The dialog's rules, applied as its controls are clicked.
 // DSK-JVC: no header, DECB, 35 tracks. VDK: header, DragonDOS, 40 tracks.

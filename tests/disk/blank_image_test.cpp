@@ -177,6 +177,7 @@ TEST(BlankImage, ChoicesWithoutALayoutAreRefused) {
          c.Sectors = 20;
        }),
        "VDK"},
+      {"DECB 98 tracks", with([](auto& c) { c.Tracks = 98; }), "97"},
       {"tracks 300", with([](auto& c) { c.Tracks = 300; }), "Tracks"},
       {"tracks 34", with([](auto& c) { c.Tracks = 34; }), "Tracks"},
       {"sectors 0", with([](auto& c) {

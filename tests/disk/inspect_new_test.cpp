@@ -62,9 +62,9 @@ TEST(InspectNew, OptionsActLikeTheDialogsControls) {
 TEST(InspectNew, RefusedOrMalformedChoicesWriteNothing) {
   TempDir dir;
   const std::string out = (dir / "x.img").string();
-  for (const char* args :
-       {"--dos os9", "--image mdk", "--bytes 512", "--tracks 300", "--sides 3", "--image floppy",
-        "--tracks", "--bogus 1", "--image vdk --no-header", "--image vdk --sides 2 --tracks 81"}) {
+  for (const char* args : {"--dos os9", "--image mdk", "--bytes 512", "--tracks 300", "--sides 3",
+                           "--image floppy", "--tracks", "--bogus 1", "--image vdk --no-header",
+                           "--image vdk --sides 2 --tracks 81", "--dos decb --tracks 98"}) {
     EXPECT_NE(InspectNew("--out " + out + " " + args), 0) << args;
     EXPECT_FALSE(std::filesystem::exists(out)) << args;
   }

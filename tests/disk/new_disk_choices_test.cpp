@@ -88,6 +88,27 @@ TEST(NewDiskChoices, FileSystemOptionsFollowTheFormatBox) {
   EXPECT_FALSE(FileSystemOptionsEnabled(c));
 }
 
+TEST(NewDiskChoices, DecbDiskHasNoMoreTracksThanItsTableCanLink) {
+  NewDiskChoices c;
+  c.Tracks = 97;  // granules 0 to 191: every one a chain byte can name
+  EXPECT_EQ(NewDiskRefusal(c), "");
+  LanguageState spanish;
+  spanish.Section = "Spanish";
+  for (int tracks : {98, 128, 255}) {
+    c.Tracks = tracks;
+    EXPECT_NE(NewDiskRefusal(c).find("at most 97 tracks"), std::string::npos) << tracks;
+    EXPECT_NE(NewDiskRefusal(c, spanish).find("como m\xE1ximo 97 tracks"), std::string::npos)
+        << tracks;
+  }
+  // The box's own range stands for an unformatted disk and for DragonDOS.
+  c.Formatted = false;
+  EXPECT_EQ(NewDiskRefusal(c), "");
+  ChooseImageFormat(c, ImageFormat::Vdk);
+  c.Formatted = true;
+  c.Tracks = 98;
+  EXPECT_EQ(NewDiskRefusal(c), "");
+}
+
 TEST(NewDiskChoices, DefaultExtensionIsTheFormatsCaption) {
   EXPECT_EQ(DefaultExtension(ImageFormat::DskJvc), "DSK");
   EXPECT_EQ(DefaultExtension(ImageFormat::Vdk), "VDK");

@@ -5,6 +5,11 @@
 namespace brindle::decb {
 
 int TracksForImageLength(std::size_t length) {
+  // A whole number of tracks past the standard 35 is the disk's own size.
+  if (length > 630 * std::size_t{kSectorSize} && length % kTrackBytes == 0) {
+    const std::size_t tracks = length / kTrackBytes;
+    return tracks > INT_MAX ? INT_MAX : static_cast<int>(tracks);
+  }
   // The size classes compare the exact sector count n = length / 256, so
   // one byte past 630 sectors already makes a 40-track image.
   if (length <= 630 * std::size_t{kSectorSize}) return 35;

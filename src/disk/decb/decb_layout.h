@@ -78,6 +78,9 @@ inline constexpr std::uint8_t kLastGranuleMark = 0xC0;
 
 // A table byte with both top bits set ends a chain (0xFF included).
 inline constexpr bool IsLastGranule(std::uint8_t v) { return v >= kLastGranuleMark; }
+// So a chain can link granules 0 to 0xBF only: a byte naming a higher one
+// would read as the end of the file.
+inline constexpr int kLinkableGranules = kLastGranuleMark;
 // Sectors used in a chain's last granule: the low five bits. A granule has
 // nine sectors, so a count above that is damage.
 inline constexpr int LastGranuleSectors(std::uint8_t v) { return v & 0x1F; }
@@ -129,8 +132,9 @@ constexpr std::int64_t ImageLsnOfFirstSide(std::int64_t lsn) {
   return lsn / kSectorsPerTrack * 2 * kSectorsPerTrack + lsn % kSectorsPerTrack;
 }
 
-// Tracks of a DECB image of the given length: 35, 40 or 80 by size, else
-// the sector count (rounded) over 18.
+// Tracks of a DECB image of the given length: a whole number of tracks
+// above 35 is that many; any other length is 35, 40 or 80 by size, else the
+// sector count (rounded) over 18.
 int TracksForImageLength(std::size_t length);
 
 }  // namespace brindle::decb

@@ -60,10 +60,21 @@ TEST(DecbLayout, GeometryFromImageLength) {
     int Granules;
   };
   const Case cases[] = {
-      {78593, 35, 68},    {161280, 35, 68},  {161281, 40, 78},  // 630.004 sectors is past 630
-      {184320, 40, 78},   {184321, 80, 158}, {368640, 80, 158},
+      {78593, 35, 68},
+      {161280, 35, 68},
+      {161281, 40, 78},  // 630.004 sectors is past 630
+      {184320, 40, 78},
+      {184321, 80, 158},
+      {368640, 80, 158},
       {368641, 80, 158},   // 1,440.004 sectors, rounded to 1,440
       {737280, 160, 256},  // the table sector bounds the granules
+      // Whole tracks past 35 are the disk's own count; a partial last
+      // track keeps the size classes, and fewer than 35 tracks read as 35.
+      {165888, 36, 70},
+      {188928, 41, 80},
+      {165889, 40, 78},
+      {188929, 80, 158},
+      {156672, 35, 68},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(decb::TracksForImageLength(c.Length), c.Tracks) << c.Length;
@@ -125,6 +136,17 @@ TEST_F(DecbReader, BlankDiskSetsGeometryAndListsNothing) {
   EXPECT_EQ(d.TotalSectors, 720);
   EXPECT_EQ(d.DataSectors, 702);
   EXPECT_EQ(d.AllocMap.size(), 68u);
+
+  // 41 whole tracks read as 41, and a chain through granule 79 (the last
+  // of that geometry) reads whole.
+  DecbImageBuilder b41(41);
+  const Bytes tail = Pattern(3000, 4);
+  b41.addFile({"TAIL", "BIN", tail, 2, false, {79, 78}});
+  EXPECT_EQ(ReadImage(s, b41.image()), 1);
+  EXPECT_EQ(d.Tracks, 41);
+  EXPECT_EQ(d.TotalSectors, 738);
+  EXPECT_EQ(d.DataSectors, 720);
+  EXPECT_EQ(rec(0).Data, tail);
 }
 
 TEST_F(DecbReader, DiskNameWithoutNulIsEmpty) {
