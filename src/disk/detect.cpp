@@ -107,4 +107,135 @@ int DetectFileSystem(std::string_view sectors) {
 
 bool RecognisesFileSystem(std::string_view sectors) { return FileSystemFound(sectors) >= 0; }
 
+namespace {
+
+// ---- Signs of a damaged disk of another file system --------------------------
+
+bool Os9IdentificationSign(std::string_view d) {
+  using namespace os9;
+  if (!HasBytes(d, 0, kDdSpt + 2)) return false;
+  const std::size_t held = d.size() / kSectorSize;
+  const std::size_t total = BigEndian24(d, kDdTot);
+  const std::size_t root = BigEndian24(d, kDdDir);
+  const bool rootInside = root > 0 && root < total;
+  if (total == held && rootInside) return true;
+  // One of DD.TKS and the two bytes of DD.SPT changed.
+  const int tracks = ByteAt(d, kDdTks);
+  const int sptHigh = ByteAt(d, kDdSpt);
+  const int sptLow = ByteAt(d, kDdSpt + 1);
+  const bool nearlyAgree = (sptHigh == 0 && sptLow != 0) || (tracks != 0 && tracks == sptLow);
+  const std::size_t perBit = BigEndian16(d, kDdBit);
+  if (!nearlyAgree || !rootInside || perBit == 0) return false;
+  return BigEndian16(d, kDdMap) == (total + 8 * perBit - 1) / (8 * perBit);
+}
+
+// The four geometry bytes of a DragonDOS record, or empty when the image
+// lacks its sector.
+std::string_view DragonGeometryBytes(std::string_view d, int lsn) {
+  using namespace dragondos;
+  const std::size_t at = SectorOffset(lsn);
+  if (!HasBytes(d, at, kSectorSize)) return {};
+  return d.substr(at + kTracksByte, 4);
+}
+
+// A record that names spt sectors per track (the byte itself or its
+// complement, either of which may be the damaged one).
+bool NamesSectorsPerTrack(std::string_view g, int spt) {
+  return ByteAt(g, 1) == spt || ByteAt(g, 3) == 255 - spt;
+}
+
+bool DragonRecordSign(std::string_view g, int spt) {
+  if (g.empty() || !NamesSectorsPerTrack(g, spt)) return false;
+  return ByteAt(g, 2) == 255 - ByteAt(g, 0) || ByteAt(g, 3) == 255 - ByteAt(g, 1);
+}
+
+bool DragonGeometrySign(std::string_view d) {
+  using namespace dragondos;
+  for (int spt : {kSectorsPerTrack, kDoubleSidedSectorsPerTrack}) {
+    const std::string_view main = DragonGeometryBytes(d, GeometryLsn(spt));
+    const std::string_view copy = DragonGeometryBytes(d, BackupBitmapLsn(spt));
+    if (DragonRecordSign(main, spt) || DragonRecordSign(copy, spt)) return true;
+    if (!main.empty() && main == copy && NamesSectorsPerTrack(main, spt)) return true;
+  }
+  return false;
+}
+
+bool DragonNameByte(std::uint8_t c, bool padding) {
+  if (padding && (c == 0 || c == ' ')) return true;
+  return c > ' ' && c < 0x7F && c != '.' && c != '/' && c != '*' && c != '?';
+}
+
+// A live main entry: flags DragonDOS gives such an entry, a name of
+// printable characters padded with NUL or spaces, and a first extent of
+// 1 to 255 sectors on a disk the bitmap can describe.
+bool LiveDragonEntry(std::string_view e) {
+  using namespace dragondos;
+  const std::uint8_t flags = ByteAt(e, kFlagsByte);
+  if ((flags & ~(kFlagContinued | kFlagProtected)) != 0) return false;
+  if (!DragonNameByte(ByteAt(e, kNameByte), false)) return false;
+  bool padding = false;
+  for (int k = 1; k < kNameLength; ++k) {
+    const std::uint8_t c = ByteAt(e, kNameByte + k);
+    padding = padding || c == 0 || c == ' ';
+    if (!DragonNameByte(c, padding)) return false;
+  }
+  padding = false;
+  for (int k = 0; k < kExtLength; ++k) {
+    const std::uint8_t c = ByteAt(e, kExtByte + k);
+    padding = padding || c == 0 || c == ' ';
+    if (!DragonNameByte(c, padding)) return false;
+  }
+  const Extent first = ExtentAt(e, kMainExtentsByte);
+  return first.Lsn > 0 && first.Lsn < static_cast<std::uint32_t>(kBitmapSectors) &&
+         first.Count > 0;
+}
+
+// An end-of-directory entry as DragonDOS leaves it: its flag set and the
+// rest of the entry 0.
+bool EndDragonEntry(std::string_view e) {
+  using namespace dragondos;
+  if ((ByteAt(e, kFlagsByte) & kFlagEndOfDirectory) == 0) return false;
+  return e.substr(1).find_first_not_of('\0') == std::string_view::npos;
+}
+
+bool DragonDirectorySign(std::string_view d) {
+  using namespace dragondos;
+  for (int spt : {kSectorsPerTrack, kDoubleSidedSectorsPerTrack}) {
+    for (int sector = 0; sector < kDirectorySectors; ++sector) {
+      const std::size_t at = SectorOffset(DirectoryLsn(spt) + sector);
+      if (!HasBytes(d, at, kSectorSize)) break;
+      int ends = 0;
+      for (int k = 0; k < kEntriesPerSector; ++k) {
+        const std::string_view e = d.substr(at + static_cast<std::size_t>(k * kEntrySize), kEntrySize);
+        if (LiveDragonEntry(e)) return true;
+        if (EndDragonEntry(e)) ++ends;
+      }
+      if (ends == kEntriesPerSector) return true;
+    }
+  }
+  return false;
+}
+
+ForeignDiskSign SignIn(std::string_view sectors) {
+  if (Os9IdentificationSign(sectors)) return ForeignDiskSign::kOs9Identification;
+  if (DragonGeometrySign(sectors)) return ForeignDiskSign::kDragonGeometry;
+  if (DragonDirectorySign(sectors)) return ForeignDiskSign::kDragonDirectory;
+  return ForeignDiskSign::kNone;
+}
+
+}  // namespace
+
+ForeignDiskSign SignOfDamagedDisk(std::string_view file) {
+  const ForeignDiskSign sign = SignIn(file);
+  const std::size_t part = file.size() % kSectorSize;
+  if (sign != ForeignDiskSign::kNone || part == 0) return sign;
+  return SignIn(file.substr(part));
+}
+
+int FileSystemCheckingOut(std::string_view file) {
+  if (Os9IdentificationChecksOut(file)) return kOs9;
+  if (LooksDragonDos(file) || LooksDoubleSidedDragonDos(file)) return kDragonDos;
+  return -1;
+}
+
 }  // namespace brindle
