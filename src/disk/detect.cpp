@@ -206,7 +206,8 @@ bool DragonDirectorySign(std::string_view d) {
       if (!HasBytes(d, at, kSectorSize)) break;
       int ends = 0;
       for (int k = 0; k < kEntriesPerSector; ++k) {
-        const std::string_view e = d.substr(at + static_cast<std::size_t>(k * kEntrySize), kEntrySize);
+        const std::string_view e =
+            d.substr(at + static_cast<std::size_t>(k * kEntrySize), kEntrySize);
         if (LiveDragonEntry(e)) return true;
         if (EndDragonEntry(e)) ++ends;
       }

@@ -108,7 +108,8 @@ TEST_F(ImgtoolDisks, DamagedOs9OrDragonDiskReadAsDecbIsReadOnly) {
        "disco DragonDOS da\xF1"},
       {"DragonDOS both complements, both copies", "g.dsk",
        [](Bytes& b) {
-         for (std::size_t lsn : {360u, 288u}) SetByte(b, lsn * 256 + 254, 0), SetByte(b, lsn * 256 + 255, 0);
+         for (std::size_t lsn : {360u, 288u})
+           SetByte(b, lsn * 256 + 254, 0), SetByte(b, lsn * 256 + 255, 0);
        },
        "damaged DragonDOS disk", "disco DragonDOS da\xF1"},
       {"DragonDOS geometry records wiped", "g.dsk",
@@ -153,9 +154,9 @@ TEST_F(ImgtoolDisks, InspectListsTheRefusalAndRefusesAPut) {
   EXPECT_NE(list.Out.find("\"writeRefusal\":\"This image looks like a damaged OS-9 disk"),
             std::string::npos)
       << list.Out;
-  const test::ProgramRun put = test::RunImageInspect(
-      "put " + bad + " '" + (*dir_ / "big.bin").string() + "' --as NEW.BIN --out '" +
-      (*dir_ / "out.os9").string() + "'");
+  const test::ProgramRun put =
+      test::RunImageInspect("put " + bad + " '" + (*dir_ / "big.bin").string() +
+                            "' --as NEW.BIN --out '" + (*dir_ / "out.os9").string() + "'");
   EXPECT_NE(put.Exit, 0);
   EXPECT_EQ(put.Out.find("\"result\":\"stored\""), std::string::npos) << put.Out;
   EXPECT_FALSE(std::filesystem::exists(*dir_ / "out.os9"));
@@ -168,9 +169,9 @@ TEST_F(ImgtoolDisks, UndamagedDisksShowNoSignsAndStayWritable) {
     const char* image;
     int fileSystem;
   };
-  const Case cases[] = {{"blank.dsk", kDecb},    {"blank40.dsk", kDecb}, {"blank80.dsk", kDecb},
-                        {"full.dsk", kDecb},     {"o.os9", kOs9},       {"g.dsk", kDragonDos},
-                        {"v.vdk", kDragonDos},   {"g2.dsk", kDragonDos}};
+  const Case cases[] = {{"blank.dsk", kDecb},  {"blank40.dsk", kDecb}, {"blank80.dsk", kDecb},
+                        {"full.dsk", kDecb},   {"o.os9", kOs9},        {"g.dsk", kDragonDos},
+                        {"v.vdk", kDragonDos}, {"g2.dsk", kDragonDos}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.image);
     Opened o;
@@ -197,8 +198,7 @@ TEST_F(ImgtoolDisks, DiskWithStrayBytesAfterItIsReadWholeAndReadOnly) {
     const char* english;
   };
   const Case cases[] = {
-      {"o.os9", Bytes(1, '\x12'), kOs9, "MID.BIN.BIN",
-       "it has 1 byte more than its OS-9 disk"},
+      {"o.os9", Bytes(1, '\x12'), kOs9, "MID.BIN.BIN", "it has 1 byte more than its OS-9 disk"},
       {"o.os9", Bytes("\x12\x02\x03", 3), kOs9, "MID.BIN.BIN",
        "it has 3 bytes more than its OS-9 disk"},
       {"g.dsk", Bytes(1, '\x00'), kDragonDos, "A3.BIN",
@@ -262,25 +262,24 @@ TEST(DamagedDiskSigns, WhatCountsAsASign) {
   const auto os9 = [](Bytes& d, std::size_t total) {
     d[0] = static_cast<char>(total >> 16), d[1] = static_cast<char>(total >> 8);
     d[2] = static_cast<char>(total);
-    d[3] = 18;                                          // DD.TKS
-    d[4] = static_cast<char>((total + 7) / 8 >> 8);     // DD.MAP
+    d[3] = 18;                                       // DD.TKS
+    d[4] = static_cast<char>((total + 7) / 8 >> 8);  // DD.MAP
     d[5] = static_cast<char>((total + 7) / 8);
-    d[7] = 1;                                           // DD.BIT
-    d[10] = 2;                                          // DD.DIR
-    d[18] = 18;                                         // DD.SPT
+    d[7] = 1;    // DD.BIT
+    d[10] = 2;   // DD.DIR
+    d[18] = 18;  // DD.SPT
   };
   const Case cases[] = {
       {"zeros", 630, [](Bytes&) {}, ForeignDiskSign::kNone},
       {"OS-9 volume in a larger image, DD.SPT high byte wrong", 1440,
        [&](Bytes& d) { os9(d, 1260), d[17] = 1; }, ForeignDiskSign::kOs9Identification},
-      {"the same with DD.MAP wrong", 1440,
-       [&](Bytes& d) { os9(d, 1260), d[17] = 1, d[5] = 1; }, ForeignDiskSign::kNone},
+      {"the same with DD.MAP wrong", 1440, [&](Bytes& d) { os9(d, 1260), d[17] = 1, d[5] = 1; },
+       ForeignDiskSign::kNone},
       {"DD.TOT the sectors held, root outside", 630,
        [&](Bytes& d) { os9(d, 630), d[18] = 19, d[10] = 0; }, ForeignDiskSign::kNone},
       {"DragonDOS copies agree, no complement right", 630,
        [](Bytes& d) {
-         for (std::size_t lsn : {360u, 288u})
-           d[lsn * 256 + 252] = 35, d[lsn * 256 + 253] = 18;
+         for (std::size_t lsn : {360u, 288u}) d[lsn * 256 + 252] = 35, d[lsn * 256 + 253] = 18;
        },
        ForeignDiskSign::kDragonGeometry},
       {"DragonDOS complement right, other sectors per track", 630,
@@ -289,14 +288,20 @@ TEST(DamagedDiskSigns, WhatCountsAsASign) {
       {"a DragonDOS main entry on track 20", 630,
        [](Bytes& d) {
          const std::size_t at = 362 * 256 + 25;
-         Bytes entry("\x00" "HELLO\0\0\0BIN\x01\x90\x05", 15);
+         Bytes entry(
+             "\x00"
+             "HELLO\0\0\0BIN\x01\x90\x05",
+             15);
          d.replace(at, entry.size(), entry);
        },
        ForeignDiskSign::kDragonDirectory},
       {"the same with its extent past the bitmap", 630,
        [](Bytes& d) {
          const std::size_t at = 362 * 256 + 25;
-         Bytes entry("\x00" "HELLO\0\0\0BIN\x12\x90\x05", 15);
+         Bytes entry(
+             "\x00"
+             "HELLO\0\0\0BIN\x12\x90\x05",
+             15);
          d.replace(at, entry.size(), entry);
        },
        ForeignDiskSign::kNone},
