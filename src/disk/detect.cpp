@@ -160,34 +160,51 @@ bool DragonGeometrySign(std::string_view d) {
   return false;
 }
 
-bool DragonNameByte(std::uint8_t c, bool padding) {
-  if (padding && (c == 0 || c == ' ')) return true;
-  return c > ' ' && c < 0x7F && c != '.' && c != '/' && c != '*' && c != '?';
+// A character of a name as DragonDOS stores it: an upper-case letter, a
+// digit or one of a few marks.
+bool DragonNameChar(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+         std::string_view("-_!#$%&'()@^{}~").find(c) != std::string_view::npos;
 }
 
-// A live main entry: flags DragonDOS gives such an entry, a name of
-// printable characters padded with NUL or spaces, and a first extent of
-// 1 to 255 sectors on a disk the bitmap can describe.
+// A name or extension field: such characters, then padding (NUL or space)
+// to its end.
+bool DragonNameField(std::string_view field) {
+  const std::string_view padding("\0 ", 2);
+  const std::size_t end = field.find_first_of(padding);
+  for (char c : field.substr(0, end))
+    if (!DragonNameChar(c)) return false;
+  return end == std::string_view::npos ||
+         field.substr(end).find_first_not_of(padding) == std::string_view::npos;
+}
+
+// A live main entry: flags DragonDOS gives such an entry, a name that begins
+// with a letter or digit, an extension, and extents of 1 to 255 sectors on a
+// disk the bitmap can describe, the slots after the last one 0.
 bool LiveDragonEntry(std::string_view e) {
   using namespace dragondos;
   const std::uint8_t flags = ByteAt(e, kFlagsByte);
   if ((flags & ~(kFlagContinued | kFlagProtected)) != 0) return false;
-  if (!DragonNameByte(ByteAt(e, kNameByte), false)) return false;
-  bool padding = false;
-  for (int k = 1; k < kNameLength; ++k) {
-    const std::uint8_t c = ByteAt(e, kNameByte + k);
-    padding = padding || c == 0 || c == ' ';
-    if (!DragonNameByte(c, padding)) return false;
+  const auto alphanumeric = [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+  };
+  if (!alphanumeric(e[kNameByte]) || !DragonNameChar(e[kExtByte])) return false;
+  if (!DragonNameField(e.substr(kNameByte, kNameLength)) ||
+      !DragonNameField(e.substr(kExtByte, kExtLength)))
+    return false;
+  bool ended = false;
+  for (int k = 0; k < kMainExtents; ++k) {
+    const std::size_t at = static_cast<std::size_t>(kMainExtentsByte + k * kExtentSize);
+    const Extent extent = ExtentAt(e, at);
+    if (ended || extent.Count == 0) {
+      if (k == 0 || e.substr(at, kExtentSize).find_first_not_of('\0') != std::string_view::npos)
+        return false;
+      ended = true;
+    } else if (extent.Lsn == 0 || extent.Lsn >= static_cast<std::uint32_t>(kBitmapSectors)) {
+      return false;
+    }
   }
-  padding = false;
-  for (int k = 0; k < kExtLength; ++k) {
-    const std::uint8_t c = ByteAt(e, kExtByte + k);
-    padding = padding || c == 0 || c == ' ';
-    if (!DragonNameByte(c, padding)) return false;
-  }
-  const Extent first = ExtentAt(e, kMainExtentsByte);
-  return first.Lsn > 0 && first.Lsn < static_cast<std::uint32_t>(kBitmapSectors) &&
-         first.Count > 0;
+  return true;
 }
 
 // An end-of-directory entry as DragonDOS leaves it: its flag set and the
@@ -198,9 +215,12 @@ bool EndDragonEntry(std::string_view e) {
   return e.substr(1).find_first_not_of('\0') == std::string_view::npos;
 }
 
+// The directory's first entry a live main entry, two such entries anywhere
+// in it, or a sector of ten end-of-directory entries.
 bool DragonDirectorySign(std::string_view d) {
   using namespace dragondos;
   for (int spt : {kSectorsPerTrack, kDoubleSidedSectorsPerTrack}) {
+    int live = 0;
     for (int sector = 0; sector < kDirectorySectors; ++sector) {
       const std::size_t at = SectorOffset(DirectoryLsn(spt) + sector);
       if (!HasBytes(d, at, kSectorSize)) break;
@@ -208,7 +228,7 @@ bool DragonDirectorySign(std::string_view d) {
       for (int k = 0; k < kEntriesPerSector; ++k) {
         const std::string_view e =
             d.substr(at + static_cast<std::size_t>(k * kEntrySize), kEntrySize);
-        if (LiveDragonEntry(e)) return true;
+        if (LiveDragonEntry(e) && (++live == 2 || (sector == 0 && k == 0))) return true;
         if (EndDragonEntry(e)) ++ends;
       }
       if (ends == kEntriesPerSector) return true;

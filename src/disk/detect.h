@@ -38,8 +38,9 @@ bool RecognisesFileSystem(std::string_view sectors);
 //     sectors per track) that names those sectors per track (the byte or its
 //     complement) and in which one complement pair holds, or whose two
 //     copies agree;
-//   DragonDOS directory: track 20 holding a live main entry (flags,
-//     name, first extent) or a sector of ten end-of-directory entries.
+//   DragonDOS directory: track 20 beginning with a live main entry (flags,
+//     name and extension, extents), or holding two of them, or a sector of
+//     ten end-of-directory entries.
 // Undamaged DECB disks, blank or full, show none of them save by a rare
 // chance of their file data, which only makes such a disk read-only.
 enum class ForeignDiskSign { kNone, kOs9Identification, kDragonGeometry, kDragonDirectory };

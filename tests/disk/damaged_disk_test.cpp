@@ -269,6 +269,12 @@ TEST(DamagedDiskSigns, WhatCountsAsASign) {
     d[10] = 2;   // DD.DIR
     d[18] = 18;  // DD.SPT
   };
+  // Directory entry k on track 20 of a single-sided disk.
+  const auto entry = [](Bytes& d, int k, const Bytes& bytes) {
+    d.replace(362 * 256 + static_cast<std::size_t>(k / 10 * 256 + k % 10 * 25), bytes.size(),
+              bytes);
+  };
+  const Bytes kHello("\x00HELLO\0\0\0BIN\x01\x90\x05", 15);
   const Case cases[] = {
       {"zeros", 630, [](Bytes&) {}, ForeignDiskSign::kNone},
       {"OS-9 volume in a larger image, DD.SPT high byte wrong", 1440,
@@ -285,26 +291,26 @@ TEST(DamagedDiskSigns, WhatCountsAsASign) {
       {"DragonDOS complement right, other sectors per track", 630,
        [](Bytes& d) { d[360 * 256 + 252] = 35, d[360 * 256 + 254] = static_cast<char>(220); },
        ForeignDiskSign::kNone},
-      {"a DragonDOS main entry on track 20", 630,
-       [](Bytes& d) {
-         const std::size_t at = 362 * 256 + 25;
-         Bytes entry(
-             "\x00"
-             "HELLO\0\0\0BIN\x01\x90\x05",
-             15);
-         d.replace(at, entry.size(), entry);
+      {"a DragonDOS main entry first on track 20", 630, [&](Bytes& d) { entry(d, 0, kHello); },
+       ForeignDiskSign::kDragonDirectory},
+      {"the same later on track 20", 630, [&](Bytes& d) { entry(d, 12, kHello); },
+       ForeignDiskSign::kNone},
+      {"two of them later on track 20", 630,
+       [&](Bytes& d) { entry(d, 12, kHello), entry(d, 40, kHello); },
+       ForeignDiskSign::kDragonDirectory},
+      {"extent past the bitmap", 630,
+       [&](Bytes& d) { entry(d, 0, Bytes("\x00HELLO\0\0\0BIN\x12\x90\x05", 15)); },
+       ForeignDiskSign::kNone},
+      {"no extension", 630,
+       [&](Bytes& d) { entry(d, 0, Bytes("\x00J\0\0\0\0\0\0\0\0\0\0\x01\x90\x05", 15)); },
+       ForeignDiskSign::kNone},
+      {"a second extent with a count of 0 but a sector", 630,
+       [&](Bytes& d) { entry(d, 0, kHello + Bytes("\x43", 1)); }, ForeignDiskSign::kNone},
+      {"a sector of end-of-directory entries", 630,
+       [&](Bytes& d) {
+         for (int k = 10; k < 20; ++k) entry(d, k, Bytes(1, '\x89'));
        },
        ForeignDiskSign::kDragonDirectory},
-      {"the same with its extent past the bitmap", 630,
-       [](Bytes& d) {
-         const std::size_t at = 362 * 256 + 25;
-         Bytes entry(
-             "\x00"
-             "HELLO\0\0\0BIN\x12\x90\x05",
-             15);
-         d.replace(at, entry.size(), entry);
-       },
-       ForeignDiskSign::kNone},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
