@@ -106,6 +106,31 @@ void RefusePartSector(const Session& s, ReadReport& report) {
                       "modificar.");
 }
 
+// A file whose length leaves a JVC header's remainder, yet whose sectors
+// behind that header hold no file system other than the DECB default, while
+// the file read from its first byte holds an OS-9 or DragonDOS disk that
+// checks out: a disk with stray bytes after it, not a JVC image. Splitting it
+// would shift every sector and let a DECB write overwrite its files.
+bool StrayBytesAfterDisk(std::string_view file) {
+  return DetectFileSystem(SplitJvc(file).Data) == kDecb && FileSystemCheckingOut(file) >= 0;
+}
+
+void RefuseStrayBytes(const Session& s, ReadReport& report) {
+  const std::int64_t extra = static_cast<std::int64_t>(s.Disk.DiskData.size() % kSectorSize);
+  report.note(ReadDamage::kBytesAfterDisk, {}, extra);
+  auto [english, spanish] = BytesAfterDiskTexts(extra, FileSystemOf(s).Name);
+  report.refuseWrites(s.Language, std::move(english), std::move(spanish));
+}
+
+// An image read as DECB only because no other file system was recognised,
+// which shows signs of a damaged OS-9 or DragonDOS disk: DECB writes would
+// land on that disk's files.
+void RefuseForeignDisk(const Session& s, ForeignDiskSign sign, ReadReport& report) {
+  report.note(ReadDamage::kDecbForeignDisk, {}, static_cast<std::int64_t>(sign));
+  auto [english, spanish] = ForeignDiskTexts(sign);
+  report.refuseWrites(s.Language, std::move(english), std::move(spanish));
+}
+
 }  // namespace
 
 ReadReport AnalyseImage(Session& s) {
@@ -113,30 +138,41 @@ ReadReport AnalyseImage(Session& s) {
   if (s.Disk.DiskData.empty()) return {};
 
   bool jvcHeader = false;
+  bool strayBytes = false;
   JvcSplit jvc;
   if (IsVdk(s.Disk.DiskData)) {
     TakeVdkApart(s);
   } else if (!IsDmk(s.Disk.DiskData) && HasJvcHeader(s.Disk.DiskData)) {
-    jvcHeader = true;
-    if (!TakeJvcApart(s, jvc)) return {};
+    strayBytes = StrayBytesAfterDisk(s.Disk.DiskData);
+    jvcHeader = !strayBytes;
+    if (jvcHeader && !TakeJvcApart(s, jvc)) return {};
   }
-  if (!jvcHeader && IsDmk(s.Disk.DiskData)) ConvertDmkTracks(s);
+  if (!jvcHeader && !strayBytes && IsDmk(s.Disk.DiskData)) ConvertDmkTracks(s);
 
   s.Disk.FileSystemType = -1;
   int fileSystem = DetectFileSystem(s.Disk.DiskData);
   s.Disk.FileSystemType = fileSystem;
   s.SectorEditor.GranuleBoxEnabled = false;  // the DECB reader enables it
 
-  const bool partSector = s.Container == ImageContainer::Plain &&
+  // The signs are looked for in the file as read, a JVC header included: a
+  // damaged disk with stray bytes after it is split like a JVC image.
+  ForeignDiskSign foreign = ForeignDiskSign::kNone;
+  if (fileSystem == kDecb)
+    foreign = jvcHeader ? SignOfDamagedDisk(s.Disk.ImageHeader + s.Disk.DiskData)
+                        : SignOfDamagedDisk(s.Disk.DiskData);
+  const bool partSector = foreign == ForeignDiskSign::kNone &&
+                          s.Container == ImageContainer::Plain &&
                           s.Disk.DiskData.size() % kSectorSize != 0 &&
                           !RecognisesFileSystem(s.Disk.DiskData);
 
   const FileSystemOps& fs = FileSystemOpsFor(fileSystem);
   ReadResult read = fs.Read(s);
-  if (partSector) {
+  if (partSector || strayBytes || foreign != ForeignDiskSign::kNone) {
     // Its refusal is the one kept, before any damage the reader found.
     ReadReport report;
-    RefusePartSector(s, report);
+    if (partSector) RefusePartSector(s, report);
+    if (strayBytes) RefuseStrayBytes(s, report);
+    if (foreign != ForeignDiskSign::kNone) RefuseForeignDisk(s, foreign, report);
     for (const ReadFinding& f : read.Report.findings()) report.note(f);
     read.Report = std::move(report);
   }

@@ -107,4 +107,156 @@ int DetectFileSystem(std::string_view sectors) {
 
 bool RecognisesFileSystem(std::string_view sectors) { return FileSystemFound(sectors) >= 0; }
 
+namespace {
+
+// ---- Signs of a damaged disk of another file system --------------------------
+
+bool Os9IdentificationSign(std::string_view d) {
+  using namespace os9;
+  if (!HasBytes(d, 0, kDdSpt + 2)) return false;
+  const std::size_t held = d.size() / kSectorSize;
+  const std::size_t total = BigEndian24(d, kDdTot);
+  const std::size_t root = BigEndian24(d, kDdDir);
+  const bool rootInside = root > 0 && root < total;
+  if (total == held && rootInside) return true;
+  // One of DD.TKS and the two bytes of DD.SPT changed.
+  const int tracks = ByteAt(d, kDdTks);
+  const int sptHigh = ByteAt(d, kDdSpt);
+  const int sptLow = ByteAt(d, kDdSpt + 1);
+  const bool nearlyAgree = (sptHigh == 0 && sptLow != 0) || (tracks != 0 && tracks == sptLow);
+  const std::size_t perBit = BigEndian16(d, kDdBit);
+  if (!nearlyAgree || !rootInside || perBit == 0) return false;
+  return BigEndian16(d, kDdMap) == (total + 8 * perBit - 1) / (8 * perBit);
+}
+
+// The four geometry bytes of a DragonDOS record, or empty when the image
+// lacks its sector.
+std::string_view DragonGeometryBytes(std::string_view d, int lsn) {
+  using namespace dragondos;
+  const std::size_t at = SectorOffset(lsn);
+  if (!HasBytes(d, at, kSectorSize)) return {};
+  return d.substr(at + kTracksByte, 4);
+}
+
+// A record that names spt sectors per track (the byte itself or its
+// complement, either of which may be the damaged one).
+bool NamesSectorsPerTrack(std::string_view g, int spt) {
+  return ByteAt(g, 1) == spt || ByteAt(g, 3) == 255 - spt;
+}
+
+bool DragonRecordSign(std::string_view g, int spt) {
+  if (g.empty() || !NamesSectorsPerTrack(g, spt)) return false;
+  return ByteAt(g, 2) == 255 - ByteAt(g, 0) || ByteAt(g, 3) == 255 - ByteAt(g, 1);
+}
+
+bool DragonGeometrySign(std::string_view d) {
+  using namespace dragondos;
+  for (int spt : {kSectorsPerTrack, kDoubleSidedSectorsPerTrack}) {
+    const std::string_view main = DragonGeometryBytes(d, GeometryLsn(spt));
+    const std::string_view copy = DragonGeometryBytes(d, BackupBitmapLsn(spt));
+    if (DragonRecordSign(main, spt) || DragonRecordSign(copy, spt)) return true;
+    if (!main.empty() && main == copy && NamesSectorsPerTrack(main, spt)) return true;
+  }
+  return false;
+}
+
+// A character of a name as DragonDOS stores it: an upper-case letter, a
+// digit or one of a few marks.
+bool DragonNameChar(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+         std::string_view("-_!#$%&'()@^{}~").find(c) != std::string_view::npos;
+}
+
+// A name or extension field: such characters, then padding (NUL or space)
+// to its end.
+bool DragonNameField(std::string_view field) {
+  const std::string_view padding("\0 ", 2);
+  const std::size_t end = field.find_first_of(padding);
+  for (char c : field.substr(0, end))
+    if (!DragonNameChar(c)) return false;
+  return end == std::string_view::npos ||
+         field.substr(end).find_first_not_of(padding) == std::string_view::npos;
+}
+
+// A live main entry: flags DragonDOS gives such an entry, a name that begins
+// with a letter or digit, an extension, and extents of 1 to 255 sectors on a
+// disk the bitmap can describe, the slots after the last one 0.
+bool LiveDragonEntry(std::string_view e) {
+  using namespace dragondos;
+  const std::uint8_t flags = ByteAt(e, kFlagsByte);
+  if ((flags & ~(kFlagContinued | kFlagProtected)) != 0) return false;
+  const auto alphanumeric = [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+  };
+  if (!alphanumeric(e[kNameByte]) || !DragonNameChar(e[kExtByte])) return false;
+  if (!DragonNameField(e.substr(kNameByte, kNameLength)) ||
+      !DragonNameField(e.substr(kExtByte, kExtLength)))
+    return false;
+  bool ended = false;
+  for (int k = 0; k < kMainExtents; ++k) {
+    const std::size_t at = static_cast<std::size_t>(kMainExtentsByte + k * kExtentSize);
+    const Extent extent = ExtentAt(e, at);
+    if (ended || extent.Count == 0) {
+      if (k == 0 || e.substr(at, kExtentSize).find_first_not_of('\0') != std::string_view::npos)
+        return false;
+      ended = true;
+    } else if (extent.Lsn == 0 || extent.Lsn >= static_cast<std::uint32_t>(kBitmapSectors)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// An end-of-directory entry as DragonDOS leaves it: its flag set and the
+// rest of the entry 0.
+bool EndDragonEntry(std::string_view e) {
+  using namespace dragondos;
+  if ((ByteAt(e, kFlagsByte) & kFlagEndOfDirectory) == 0) return false;
+  return e.substr(1).find_first_not_of('\0') == std::string_view::npos;
+}
+
+// The directory's first entry a live main entry, two such entries anywhere
+// in it, or a sector of ten end-of-directory entries.
+bool DragonDirectorySign(std::string_view d) {
+  using namespace dragondos;
+  for (int spt : {kSectorsPerTrack, kDoubleSidedSectorsPerTrack}) {
+    int live = 0;
+    for (int sector = 0; sector < kDirectorySectors; ++sector) {
+      const std::size_t at = SectorOffset(DirectoryLsn(spt) + sector);
+      if (!HasBytes(d, at, kSectorSize)) break;
+      int ends = 0;
+      for (int k = 0; k < kEntriesPerSector; ++k) {
+        const std::string_view e =
+            d.substr(at + static_cast<std::size_t>(k * kEntrySize), kEntrySize);
+        if (LiveDragonEntry(e) && (++live == 2 || (sector == 0 && k == 0))) return true;
+        if (EndDragonEntry(e)) ++ends;
+      }
+      if (ends == kEntriesPerSector) return true;
+    }
+  }
+  return false;
+}
+
+ForeignDiskSign SignIn(std::string_view sectors) {
+  if (Os9IdentificationSign(sectors)) return ForeignDiskSign::kOs9Identification;
+  if (DragonGeometrySign(sectors)) return ForeignDiskSign::kDragonGeometry;
+  if (DragonDirectorySign(sectors)) return ForeignDiskSign::kDragonDirectory;
+  return ForeignDiskSign::kNone;
+}
+
+}  // namespace
+
+ForeignDiskSign SignOfDamagedDisk(std::string_view file) {
+  const ForeignDiskSign sign = SignIn(file);
+  const std::size_t part = file.size() % kSectorSize;
+  if (sign != ForeignDiskSign::kNone || part == 0) return sign;
+  return SignIn(file.substr(part));
+}
+
+int FileSystemCheckingOut(std::string_view file) {
+  if (Os9IdentificationChecksOut(file)) return kOs9;
+  if (LooksDragonDos(file) || LooksDoubleSidedDragonDos(file)) return kDragonDos;
+  return -1;
+}
+
 }  // namespace brindle

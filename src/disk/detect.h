@@ -27,4 +27,32 @@ int DetectFileSystem(std::string_view sectors);
 // otherwise is only its default.
 bool RecognisesFileSystem(std::string_view sectors);
 
+// DECB has no signature, so an image is DECB whenever no other test
+// succeeds: a damaged OS-9 or DragonDOS disk among them. What such an image
+// shows of another file system:
+//   OS-9: an identification sector whose DD.TOT is the sectors held and
+//     whose DD.DIR lies inside them, or whose DD.TKS and DD.SPT are one byte
+//     from agreeing while DD.DIR lies inside DD.TOT and DD.MAP is the map
+//     DD.TOT and DD.BIT need;
+//   DragonDOS geometry: a record at track 20 or 16 sector 1 (18 or 36
+//     sectors per track) that names those sectors per track (the byte or its
+//     complement) and in which one complement pair holds, or whose two
+//     copies agree;
+//   DragonDOS directory: track 20 beginning with a live main entry (flags,
+//     name and extension, extents), or holding two of them, or a sector of
+//     ten end-of-directory entries.
+// Undamaged DECB disks, blank or full, show none of them save by a rare
+// chance of their file data, which only makes such a disk read-only.
+enum class ForeignDiskSign { kNone, kOs9Identification, kDragonGeometry, kDragonDirectory };
+
+// The first sign found in the sectors from the file's first byte on and,
+// when the file ends inside a sector, in those after its part-sector length
+// (a header the analysis did not recognise, such as a damaged VDK one).
+ForeignDiskSign SignOfDamagedDisk(std::string_view file);
+
+// The file system whose identification checks out in the bytes from the
+// file's first byte on: kOs9 for an LSN0 that describes the image, kDragonDos
+// for a DragonDOS geometry record with both complements right; -1 otherwise.
+int FileSystemCheckingOut(std::string_view file);
+
 }  // namespace brindle

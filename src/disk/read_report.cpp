@@ -8,6 +8,7 @@
 #include "disk/flex/flex_chain.h"
 #include "disk/geometry.h"
 #include "core/codecs.h"
+#include "disk/file_system_table.h"
 
 namespace brindle {
 
@@ -33,7 +34,21 @@ std::string T(const Session& s, std::string_view english, std::string_view spani
   return std::string(Tr(s.Language, english, spanish));
 }
 
+// ---- Any file system ---------------------------------------------------------
+
+void ShowBytesAfterDisk(Session& s, const Findings& found) {
+  const auto [english, spanish] =
+      BytesAfterDiskTexts(found.front()->Number, FileSystemOpsFor(s.Disk.FileSystemType).Name);
+  s.prompter().ok(T(s, english, spanish), s.AppTitle, PromptIcon::Exclamation);
+}
+
 // ---- DECB ------------------------------------------------------------------
+
+void ShowDecbForeignDisk(Session& s, const Findings& found) {
+  const auto [english, spanish] =
+      ForeignDiskTexts(static_cast<ForeignDiskSign>(found.front()->Number));
+  s.prompter().ok(T(s, english, spanish), s.AppTitle, PromptIcon::Exclamation);
+}
 
 void ShowDecbEntry(Session& s, const Findings& found) {
   for (const ReadFinding* f : found) {
@@ -365,6 +380,8 @@ struct BoxRule {
 };
 
 const BoxRule kBoxRules[] = {
+    {{ReadDamage::kBytesAfterDisk}, ShowBytesAfterDisk},
+    {{ReadDamage::kDecbForeignDisk}, ShowDecbForeignDisk},
     {{ReadDamage::kDecbPartSector}, ShowDecbPartSector},
     {{ReadDamage::kDecbTooSmall, ReadDamage::kDecbLastSectorBytes, ReadDamage::kDecbStartInUse},
      ShowDecbEntry},
@@ -395,6 +412,44 @@ const BoxRule kBoxRules[] = {
 };
 
 }  // namespace
+
+std::pair<std::string, std::string> BytesAfterDiskTexts(std::int64_t extra,
+                                                        std::string_view fileSystemName) {
+  const std::string n = std::to_string(extra) + (extra == 1 ? " byte" : " bytes");
+  const std::string name(fileSystemName);
+  return {"The file is not a whole number of sectors: it has " + n + " more than its " + name +
+              " disk. It can be viewed but not changed.",
+          "El archivo no tiene un n\xFAmero entero de sectores: tiene " + n +
+              " m\xE1s que su disco " + name + ". Se puede ver pero no modificar."};
+}
+
+std::pair<std::string, std::string> ForeignDiskTexts(ForeignDiskSign sign) {
+  switch (sign) {
+    case ForeignDiskSign::kOs9Identification:
+      return {"This image looks like a damaged OS-9 disk (its identification sector does not "
+              "check out); it is shown as DECB and cannot be changed.",
+              "Esta imagen parece un disco OS-9 da\xF1"
+              "ado (su sector de identificaci\xF3n no es correcto); se muestra como DECB y no "
+              "se puede modificar."};
+    case ForeignDiskSign::kDragonGeometry:
+      return {"This image looks like a damaged DragonDOS disk (its geometry record on track 20 "
+              "or its copy on track 16 does not check out); it is shown as DECB and cannot be "
+              "changed.",
+              "Esta imagen parece un disco DragonDOS da\xF1"
+              "ado (su registro de geometr\xED" "a del track 20 o su copia del track 16 no es "
+              "correcto); se muestra como DECB y no se puede modificar."};
+    case ForeignDiskSign::kDragonDirectory:
+      return {"This image looks like a damaged DragonDOS disk (track 20 holds DragonDOS "
+              "directory entries, but no geometry record that checks out); it is shown as DECB "
+              "and cannot be changed.",
+              "Esta imagen parece un disco DragonDOS da\xF1"
+              "ado (el track 20 tiene entradas de directorio DragonDOS, pero ning\xFAn registro "
+              "de geometr\xED" "a correcto); se muestra como DECB y no se puede modificar."};
+    default:
+      break;
+  }
+  return {};
+}
 
 int ReadReport::count(ReadDamage kind) const {
   return static_cast<int>(std::count_if(findings_.begin(), findings_.end(),

@@ -13,10 +13,14 @@
 
 #include "core/session.h"
 #include "core/ui_text.h"
+#include "disk/detect.h"
 
 namespace brindle {
 
 enum class ReadDamage {
+  // Any file system
+  kBytesAfterDisk,  // a disk read with stray bytes after it; Number: the bytes
+
   // DECB
   kDecbTooSmall,           // no granule table in the image
   kDecbPartSector,         // a plain image that ends inside a sector; Number: its bytes there
@@ -29,6 +33,7 @@ enum class ReadDamage {
   kDecbDataCut,            // the read allowance ran out
   kDecbLastGranuleSectors,  // Where: file; Number: its last granule; Found: its table byte
   kDecbFatDifference,      // Number: granule; Found / Expected: its byte
+  kDecbForeignDisk,        // DECB only by default; Number: the ForeignDiskSign seen
 
   // DragonDOS
   kDragonFormat,            // Number: the message that names the field
@@ -116,6 +121,13 @@ struct ReadResult {
   int EntryCount = 0;
   ReadReport Report;
 };
+
+// Why an image with stray bytes after its disk, or one read as DECB that
+// shows signs of a damaged disk of another file system, cannot be changed:
+// English and Spanish.
+std::pair<std::string, std::string> BytesAfterDiskTexts(std::int64_t extra,
+                                                        std::string_view fileSystemName);
+std::pair<std::string, std::string> ForeignDiskTexts(ForeignDiskSign sign);
 
 // Shows every finding of the report in its message box, in the order the
 // reading meets them, and makes the image read-only when the report says so
