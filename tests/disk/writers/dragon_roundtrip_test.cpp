@@ -157,6 +157,31 @@ std::size_t EntryNamed(const Bytes& image, const Bytes& name11) {
   return Bytes::npos;
 }
 
+// Fresh imgtool disks, one- and two-sided, JVC and VDK, hold equal copies on
+// tracks 16 and 20 and open writable without a report.
+TEST(DragonRoundTrip, FreshImgtoolDisksHaveEqualCopiesAndStayWritable) {
+  if (!test::HaveImgtool()) GTEST_SKIP() << "imgtool (mame-tools) is not installed";
+  for (const char* format : {"coco_jvc_dgndos", "coco_vdk_dgndos"}) {
+    for (int heads : {1, 2}) {
+      SCOPED_TRACE(std::string(format) + " heads " + std::to_string(heads));
+      TempDir dir;
+      ASSERT_TRUE(test::RunShell(dir.path(), std::string("imgtool create ") + format +
+                                                 " disk --heads=" + std::to_string(heads)));
+      ScriptedPrompter p;
+      Session s(p);
+      test::OpenImageBytes(s, test::ReadAll(dir / "disk"));  // any report fails the test
+      ASSERT_EQ(s.Disk.FileSystemType, kDragonDos);
+      const std::size_t spt = static_cast<std::size_t>(s.Disk.SectorsPerTrack);
+      EXPECT_EQ(spt, 18u * static_cast<std::size_t>(heads));
+      EXPECT_TRUE(s.Disk.DiskData.substr(16 * spt * 256, 18 * 256) ==
+                  s.Disk.DiskData.substr(20 * spt * 256, 18 * 256));
+      EXPECT_TRUE(s.WriteRefusal.empty()) << s.WriteRefusal;
+      const Bytes data = Noise(700, 4);
+      EXPECT_EQ(PutFileIntoImage(s, "a.bin", false, &data), PutResult::Stored);
+    }
+  }
+}
+
 // imgtool leaves track 16 one change behind track 20; such a disk stays
 // writable. But when the copies differ and track 20's bitmap does not match
 // its own directory, track 20 is damaged and track 16 may be the only sound
@@ -172,7 +197,8 @@ TEST(DragonRoundTrip, ADamagedTrack20NeverOverwritesItsCopyOnTrack16) {
     ASSERT_TRUE(test::RunShell(dir.path(), std::string("imgtool put ") + kFormat + " disk.dsk " +
                                                name + " F" + std::to_string(i) + ".BIN"));
   }
-  ASSERT_TRUE(test::RunShell(dir.path(), std::string("imgtool del ") + kFormat + " disk.dsk F3.BIN"));
+  ASSERT_TRUE(
+      test::RunShell(dir.path(), std::string("imgtool del ") + kFormat + " disk.dsk F3.BIN"));
   const Bytes asImgtoolLeftIt = test::ReadAll(dir / "disk.dsk");
   const Bytes data = Noise(1000, 9);
   {
