@@ -116,6 +116,20 @@ void ShowDecbChains(Session& s, const Findings& found) {
   s.prompter().ok(text);
 }
 
+void ShowDecbSharedGranules(Session& s, const Findings& found) {
+  std::vector<std::string> lines;
+  for (const ReadFinding* f : found)
+    lines.push_back(T(s, "granule ", "el granulo ") + std::to_string(f->Number) +
+                    T(s, " is in both ", " est\xE1 en ") + f->Other + T(s, " and ", " y en ") +
+                    f->Where);
+  s.prompter().ok(T(s,
+                    "Error!!!... Granule chains that run into each other, the same granules "
+                    "belong to two files:",
+                    "Error!!!... Cadenas de granulos que se cruzan, los mismos granulos "
+                    "pertenecen a dos archivos:") +
+                  ListedLines(s, lines));
+}
+
 void ShowDecbLastGranules(Session& s, const Findings& found) {
   std::string text = T(s,
                        "Error!!!... The last granule of the following files counts more sectors "
@@ -389,6 +403,7 @@ const BoxRule kBoxRules[] = {
     {{ReadDamage::kDecbChainLoop, ReadDamage::kDecbChainOutsideTable,
       ReadDamage::kDecbChainOutsideImage},
      ShowDecbChains},
+    {{ReadDamage::kDecbSharedGranule}, ShowDecbSharedGranules},
     {{ReadDamage::kDecbLastGranuleSectors}, ShowDecbLastGranules},
     {{ReadDamage::kDecbDataCut}, ShowDecbDataCut},
     {{ReadDamage::kDecbFatDifference}, ShowDecbFat},

@@ -30,6 +30,7 @@ enum class ReadDamage {
   kDecbChainLoop,          // Where: file; Number: the granule read twice
   kDecbChainOutsideTable,  // Where: file; Number: the granule past the table
   kDecbChainOutsideImage,  // Where: file; Number: the granule past the image
+  kDecbSharedGranule,      // Where: file; Number: a granule of its chain; Other: the earlier file
   kDecbDataCut,            // the read allowance ran out
   kDecbLastGranuleSectors,  // Where: file; Number: its last granule; Found: its table byte
   kDecbFatDifference,      // Number: granule; Found / Expected: its byte

@@ -121,7 +121,10 @@ TEST(DiskMapDamage, PlacesOfTheFindings) {
   r.note({ReadDamage::kDecbFatDifference, {}, 0, {}, 1, 2});
   r.note(ReadDamage::kDecbChainOutsideTable, "F.BIN", 200);  // no place on the disk
   r.note(ReadDamage::kDecbDirectoryCut, {}, 3);
-  EXPECT_EQ(DamagedSectors(r, kDecb, 18), std::vector<std::int64_t>({0, 1, 2, 3, 4, 5, 6, 7, 8}));
+  r.note({ReadDamage::kDecbSharedGranule, "B.BIN", 1, "A.BIN", 0, 0});
+  std::vector<std::int64_t> granules01(18);
+  for (std::size_t k = 0; k < granules01.size(); ++k) granules01[k] = static_cast<std::int64_t>(k);
+  EXPECT_EQ(DamagedSectors(r, kDecb, 18), granules01);
   EXPECT_TRUE(DamagedSectors(r, kDecb, 36).empty());  // granules lie otherwise there
 
   // A DragonDOS broken chain carries the directory sector of its entry (12),

@@ -3,6 +3,7 @@
 // the granule table rebuilt from the directory is checked against the one on
 // the disk. Damage is recorded in the read report and reading goes on;
 // nothing is repaired.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,44 @@ int EarlierRecordWithStart(const Session& s, int index) {
   return -1;
 }
 
+// Which file's chain reached each granule first. Two chains that meet share
+// every granule from there on, and a commit, which writes each file's bytes
+// back into its granules, would write one file over the other. Files that
+// start at the same granule hold the same chain; the first-granule check
+// reports those.
+class GranuleOwners {
+ public:
+  explicit GranuleOwners(std::size_t granules) : owner_(granules, -1) {}
+
+  // Takes the granules of record index's chain; notes the first granule it
+  // shares with each earlier file, and marks both files.
+  bool take(Session& s, int index, ReadReport& report) {
+    DirEntry& e = s.DirEntries[static_cast<std::size_t>(index)];
+    std::vector<int> met;
+    for (const char c : e.Chain) {
+      const std::size_t g = static_cast<std::uint8_t>(c);
+      if (g >= owner_.size()) continue;
+      const int first = owner_[g];
+      if (first < 0) {
+        owner_[g] = index;
+        continue;
+      }
+      DirEntry& other = s.DirEntries[static_cast<std::size_t>(first)];
+      if (other.Start == e.Start) continue;
+      if (std::find(met.begin(), met.end(), first) != met.end()) continue;
+      met.push_back(first);
+      report.note({ReadDamage::kDecbSharedGranule, e.FullName, static_cast<std::int64_t>(g),
+                   other.FullName, 0, 0});
+      e.ErrorMark = kSectorErrorMark;
+      other.ErrorMark = kSectorErrorMark;
+    }
+    return !met.empty();
+  }
+
+ private:
+  std::vector<int> owner_;
+};
+
 // Notes each granule of the standard table whose byte on the disk differs
 // from the rebuilt one. Granules past the 68th are left out: a 35-track DOS
 // leaves their bytes as it pleases (double-sided images of it are sized like
@@ -157,6 +196,8 @@ ReadResult ReadDecb(Session& s) {
   std::size_t allowance = ReadAllowance(image.size());
   bool chainDamage = false;
   bool countDamage = false;
+  bool sharedGranules = false;
+  GranuleOwners owners(fat.size());
 
   int index = 0;
   for (; index < kMaxEntries; ++index) {
@@ -216,6 +257,7 @@ ReadResult ReadDecb(Session& s) {
         }
       }
 
+      if (owners.take(s, index, report)) sharedGranules = true;
       RebuildChain(e, rebuilt);
     }
 
@@ -228,7 +270,8 @@ ReadResult ReadDecb(Session& s) {
   if (dataCut) report.note(ReadDamage::kDecbDataCut);
   // A commit writes each file's bytes back into its granules, so a file not
   // read whole must not be committed.
-  if (directoryCut || chainDamage || countDamage || dataCut) RefuseDamaged(s, report);
+  if (directoryCut || chainDamage || countDamage || dataCut || sharedGranules)
+    RefuseDamaged(s, report);
 
   NoteFatDifferences(d.AllocMap, rebuilt, report);
   result.EntryCount = index;

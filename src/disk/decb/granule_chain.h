@@ -10,7 +10,8 @@
 namespace brindle::decb {
 
 // Non-empty value of DirEntry::ErrorMark for a file that holds a sector-error
-// block (256 bytes of 0xEB at a multiple of 256 from its start).
+// block (256 bytes of 0xEB at a multiple of 256 from its start); the reader
+// also gives it to files whose chains run into each other.
 inline constexpr std::string_view kSectorErrorMark = "E";
 
 // Reads the file of `entry` from entry.Start: appends each granule to

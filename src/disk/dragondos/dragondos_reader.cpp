@@ -45,6 +45,26 @@ void NoteWalk(const Session& s, const DirectoryWalk& walk, int spt, ReadReport& 
   if (walk.DataCut) report.note(ReadDamage::kDragonDataCut);
 }
 
+// Track 16 is the copy DragonDOS falls back on, and every write updates
+// both tracks. A copy that merely lags behind track 20 is common (imgtool
+// leaves track 16 one change behind) and track 20 is then sound: its bitmap
+// is the one its directory gives. When the copies differ and track 20's
+// bitmap does not match its own directory as well, track 20 is damaged and
+// track 16 may be the only sound copy: a write would overwrite it.
+void RefuseWhenTrack20IsInDoubt(const Session& s, ReadReport& report) {
+  const bool copiesDiffer = report.count(ReadDamage::kDragonBackupBitmap) > 0 ||
+                            report.count(ReadDamage::kDragonBackupDirectory) > 0;
+  if (!copiesDiffer || report.count(ReadDamage::kDragonBitmapDifference) == 0) return;
+  report.refuseWrites(
+      s.Language,
+      "The directory on track 20 and its copy on track 16 differ, and the bitmap on track 20 "
+      "does not match its directory; which copy is right cannot be told, so the image is not "
+      "changed. Files can still be copied out.",
+      "El directorio del track 20 y su copia del track 16 son distintos, y el mapa de bits del "
+      "track 20 no coincide con su directorio; no se puede saber cu\xE1l es el correcto, as\xED "
+      "que la imagen no se modifica. Los archivos todav\xED" "a se pueden copiar.");
+}
+
 }  // namespace
 
 ReadResult ReadDragonDos(Session& s) {
@@ -71,6 +91,7 @@ ReadResult ReadDragonDos(Session& s) {
   s.SectorEditor = {kDirectoryTrack, 3, false};
 
   CheckBitmap(s, report);
+  RefuseWhenTrack20IsInDoubt(s, report);
   result.EntryCount = walk.EntryCount;
   return result;
 }

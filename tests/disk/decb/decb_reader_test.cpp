@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -347,6 +348,58 @@ TEST_F(DecbReader, FirstGranuleClashIsReportedOncePerImage) {
   EXPECT_EQ(rec(1).Data, Pattern(50));
   EXPECT_EQ(rec(2).Data, Pattern(50));
   EXPECT_TRUE(s.WriteRefusal.empty());
+}
+
+// Chains that run into each other after their first granule: the granule
+// where they meet is named once for each pair of files, both files are
+// marked, and the image may not change (a commit would write one file's
+// bytes over the other's).
+TEST_F(DecbReader, ChainsThatMeetAreReportedMarkedAndRefuseChanges) {
+  struct Case {
+    const char* Name;
+    void (*Damage)(DecbImageBuilder&);
+    const char* Shown;
+    bool TableReport;  // the granule table check speaks as well
+    std::vector<int> Marked;
+  };
+  const Case cases[] = {
+      {"A's chain runs on into B's", [](DecbImageBuilder& b) { b.setFat(3, 5); },
+       "el granulo 5 est\xE1 en A.BIN y en B.BIN", false, {0, 1}},
+      {"C starts in the middle of B's chain", [](DecbImageBuilder& b) { b.setStart(2, 5); },
+       "el granulo 5 est\xE1 en B.BIN y en C.BIN", true, {1, 2}},
+      {"A and C both run into B's chain",
+       [](DecbImageBuilder& b) {
+         b.setFat(3, 6);
+         b.setFat(8, 5);
+       },
+       "el granulo 6 est\xE1 en A.BIN y en B.BIN\r\nel granulo 5 est\xE1 en B.BIN y en C.BIN"
+       "\r\nel granulo 6 est\xE1 en A.BIN y en C.BIN",
+       false, {0, 1, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ScriptedPrompter p;
+    Session fresh(p);
+    fresh.Language.Section = "Spanish";
+    DecbImageBuilder b;
+    b.addFile({"A", "BIN", Pattern(3000), 2, false, {2, 3}});
+    b.addFile({"B", "BIN", Pattern(5000, 1), 2, false, {4, 5, 6}});
+    b.addFile({"C", "BIN", Pattern(3000, 2), 2, false, {7, 8}});
+    b.addFile({"D", "BIN", Pattern(100, 3), 2, false, {9}});
+    c.Damage(b);
+    p.expectOk(std::string("Error!!!... Cadenas de granulos que se cruzan, los mismos granulos "
+                           "pertenecen a dos archivos:\r\n") +
+               c.Shown);
+    if (c.TableReport) p.expectOk(kFatReportHead);
+    ReadImage(fresh, b.image());
+    ASSERT_EQ(fresh.Disk.EntryCount, 4);
+    for (int i = 0; i < 4; ++i) {
+      const bool marked = std::find(c.Marked.begin(), c.Marked.end(), i) != c.Marked.end();
+      EXPECT_EQ(fresh.DirEntries[i].ErrorMark.empty(), !marked) << i;
+    }
+    EXPECT_EQ(fresh.DirEntries[3].Data, Pattern(100, 3));
+    EXPECT_FALSE(fresh.WriteRefusal.empty());
+  }
 }
 
 TEST_F(DecbReader, TableDifferencesAreReportedInOneMessage) {

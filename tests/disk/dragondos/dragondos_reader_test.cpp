@@ -416,6 +416,27 @@ TEST(DragonDosReader, ReportsDifferencesWithTrack16) {
     auto r = Read(img.bytes());
     EXPECT_EQ(r->prompter.texts(),
               (std::vector<std::string>{"ERROR, Diferencias entre el TRACK 16 y el 20"}));
+    // Track 20 is sound (its bitmap is the one its directory gives): a copy
+    // that lags behind keeps the disk writable.
+    EXPECT_TRUE(r->s.WriteRefusal.empty()) << r->s.WriteRefusal;
+  }
+  {
+    // A's extent changed on track 20 alone: its bitmap no longer matches
+    // its directory, and the copy on track 16 may be the sound one.
+    DragonImage img;
+    img.mainEntry(0, "A       BIN", {{100, 1}}, 0);
+    img.syncBackup();
+    img.entryByte(0, 13) = 101;
+    auto r = Read(img.bytes());
+    ASSERT_EQ(r->prompter.texts().size(), 2u);
+    EXPECT_EQ(r->prompter.texts()[0], "ERROR, Diferencias entre el TRACK 16 y el 20");
+    EXPECT_EQ(r->prompter.prompts()[1].Title, kBitmapTitle);
+    EXPECT_EQ(r->rec(0).Data, img.sectors({{101, 1}}));  // track 20 is read as ever
+    EXPECT_NE(r->s.WriteRefusal.find("track 16"), std::string::npos) << r->s.WriteRefusal;
+    EXPECT_EQ(r->report.readOnlyReasons().first,
+              "The directory on track 20 and its copy on track 16 differ, and the bitmap on "
+              "track 20 does not match its directory; which copy is right cannot be told, so "
+              "the image is not changed. Files can still be copied out.");
   }
 }
 

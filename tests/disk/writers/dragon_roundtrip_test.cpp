@@ -8,6 +8,8 @@
 #include "disk/put_file.h"
 #include "disk/writers/blank_images.h"
 #include "disk/writers/writer_roundtrip.h"
+#include "disk/read_report.h"
+#include "disk/recording_prompter.h"
 #include "support/scripted_prompter.h"
 
 namespace brindle {
@@ -137,6 +139,126 @@ TEST(DragonRoundTrip, ReplaceAndDeleteLeaveOneEntryAndNoLeak) {
   test::OpenImageBytes(last, test::CommitAndSave(again, dir / "out2.dsk"));
   EXPECT_EQ(last.Disk.AllocMap, bitmapAtStart);
   EXPECT_EQ(last.Disk.UsedSectors, 0);
+}
+
+// The 18 system sectors of track 16 (LSN 288 on) and of track 20 (LSN 360
+// on) of a single-sided disk.
+Bytes SystemTrack(const Bytes& image, int track) {
+  return image.substr(static_cast<std::size_t>(track) * 18 * 256, 18 * 256);
+}
+
+// The byte offset of the track-20 entry named `name11` (11 bytes, NUL
+// padded), or npos.
+std::size_t EntryNamed(const Bytes& image, const Bytes& name11) {
+  for (std::size_t i = 0; i < 160; ++i) {
+    const std::size_t at = (362 + i / 10) * 256 + 25 * (i % 10);
+    if (image.substr(at + 1, 11) == name11) return at;
+  }
+  return Bytes::npos;
+}
+
+// Fresh imgtool disks, one- and two-sided, JVC and VDK, hold equal copies on
+// tracks 16 and 20 and open writable without a report.
+TEST(DragonRoundTrip, FreshImgtoolDisksHaveEqualCopiesAndStayWritable) {
+  if (!test::HaveImgtool()) GTEST_SKIP() << "imgtool (mame-tools) is not installed";
+  for (const char* format : {"coco_jvc_dgndos", "coco_vdk_dgndos"}) {
+    for (int heads : {1, 2}) {
+      SCOPED_TRACE(std::string(format) + " heads " + std::to_string(heads));
+      TempDir dir;
+      ASSERT_TRUE(test::RunShell(dir.path(), std::string("imgtool create ") + format +
+                                                 " disk --heads=" + std::to_string(heads)));
+      ScriptedPrompter p;
+      Session s(p);
+      test::OpenImageBytes(s, test::ReadAll(dir / "disk"));  // any report fails the test
+      ASSERT_EQ(s.Disk.FileSystemType, kDragonDos);
+      const std::size_t spt = static_cast<std::size_t>(s.Disk.SectorsPerTrack);
+      EXPECT_EQ(spt, 18u * static_cast<std::size_t>(heads));
+      EXPECT_TRUE(s.Disk.DiskData.substr(16 * spt * 256, 18 * 256) ==
+                  s.Disk.DiskData.substr(20 * spt * 256, 18 * 256));
+      EXPECT_TRUE(s.WriteRefusal.empty()) << s.WriteRefusal;
+      const Bytes data = Noise(700, 4);
+      EXPECT_EQ(PutFileIntoImage(s, "a.bin", false, &data), PutResult::Stored);
+    }
+  }
+}
+
+// imgtool leaves track 16 one change behind track 20; such a disk stays
+// writable. But when the copies differ and track 20's bitmap does not match
+// its own directory, track 20 is damaged and track 16 may be the only sound
+// copy: nothing may be written, since every write updates both tracks.
+TEST(DragonRoundTrip, ADamagedTrack20NeverOverwritesItsCopyOnTrack16) {
+  if (!test::HaveImgtool()) GTEST_SKIP() << "imgtool (mame-tools) is not installed";
+  TempDir dir;
+  ASSERT_TRUE(test::RunShell(dir.path(), std::string("imgtool create ") + kFormat + " disk.dsk"));
+  for (int i = 1; i <= 8; ++i) {
+    const std::string name = "f" + std::to_string(i) + ".bin";
+    test::WriteAll(dir / name, Noise(3000 + 500 * static_cast<std::size_t>(i),
+                                     static_cast<unsigned>(i)));
+    ASSERT_TRUE(test::RunShell(dir.path(), std::string("imgtool put ") + kFormat + " disk.dsk " +
+                                               name + " F" + std::to_string(i) + ".BIN"));
+  }
+  ASSERT_TRUE(
+      test::RunShell(dir.path(), std::string("imgtool del ") + kFormat + " disk.dsk F3.BIN"));
+  const Bytes asImgtoolLeftIt = test::ReadAll(dir / "disk.dsk");
+  const Bytes data = Noise(1000, 9);
+  {
+    test::RecordingPrompter p;
+    Session s(p);
+    test::OpenImageBytes(s, asImgtoolLeftIt);
+    // The copy lagging behind is reported, and the disk stays writable.
+    EXPECT_FALSE(SystemTrack(asImgtoolLeftIt, 16) == SystemTrack(asImgtoolLeftIt, 20));
+    EXPECT_FALSE(p.texts().empty());
+    for (const std::string& text : p.texts())
+      EXPECT_NE(text.find("differences between TRACK 16 and 20"), std::string::npos) << text;
+    EXPECT_TRUE(s.WriteRefusal.empty()) << s.WriteRefusal;
+    EXPECT_EQ(PutFileIntoImage(s, "new.bin", false, &data), PutResult::Stored);
+  }
+
+  // Track 16 brought up to date, as DragonDOS keeps it: a sound disk, whose
+  // copies are still equal after a put and a save of ours.
+  Bytes sound = asImgtoolLeftIt;
+  sound.replace(288 * 256, 18 * 256, SystemTrack(sound, 20));
+  {
+    ScriptedPrompter p;
+    Session s(p);
+    test::OpenImageBytes(s, sound);
+    ASSERT_TRUE(s.WriteRefusal.empty()) << s.WriteRefusal;
+    ASSERT_EQ(PutFileIntoImage(s, "new.bin", false, &data), PutResult::Stored);
+    const Bytes saved = test::CommitAndSave(s, dir / "out.dsk");
+    EXPECT_TRUE(SystemTrack(saved, 16) == SystemTrack(saved, 20));
+    Session again(p);
+    test::OpenImageBytes(again, saved);  // any report fails the test
+    EXPECT_TRUE(again.WriteRefusal.empty()) << again.WriteRefusal;
+  }
+
+  // F7's first extent on track 20 alone pointed at F8's sectors.
+  const std::size_t f7 = EntryNamed(sound, Bytes("F7\0\0\0\0\0\0BIN", 11));
+  const std::size_t f8 = EntryNamed(sound, Bytes("F8\0\0\0\0\0\0BIN", 11));
+  ASSERT_NE(f7, Bytes::npos);
+  ASSERT_NE(f8, Bytes::npos);
+  Bytes damaged = sound;
+  damaged.replace(f7 + 12, 3, sound.substr(f8 + 12, 3));
+  ScriptedPrompter p;
+  Session s(p);
+  s.Language.Section = "Spanish";
+  p.expectOk("ERROR, Diferencias entre el TRACK 16 y el 20");
+  p.expectYesNo("Bit=0->(Used)", false);
+  test::OpenImageBytes(s, damaged);
+  EXPECT_NE(s.WriteRefusal.find("track 16"), std::string::npos) << s.WriteRefusal;
+  // Track 20 is read as today: F7 now holds F8's first bytes.
+  const DirEntry* read7 = test::FindLive(s, "F7.BIN");
+  ASSERT_NE(read7, nullptr);
+  EXPECT_TRUE(read7->Data.substr(0, 256) == Noise(7000, 8).substr(0, 256));
+  p.expectOk("track 16");
+  EXPECT_EQ(PutFileIntoImage(s, "new.bin", false, &data), PutResult::Refused);
+  SelectEntryByName(s, std::string_view("F1.BIN"));
+  p.expectOk("track 16");
+  EXPECT_FALSE(DeleteEntry(s, s.CurrentEntryIndex));
+  EXPECT_TRUE(s.Disk.DiskData == damaged);
+  s.Language.Section = "English";
+  RewordWriteRefusal(s);
+  EXPECT_NE(s.WriteRefusal.find("its copy on track 16 differ"), std::string::npos)
+      << s.WriteRefusal;
 }
 
 TEST(DragonRoundTrip, RefusalsLeaveTheImageAsItWas) {
