@@ -26,6 +26,7 @@ enum class ReadDamage {
   kDecbChainLoop,          // Where: file; Number: the granule read twice
   kDecbChainOutsideTable,  // Where: file; Number: the granule past the table
   kDecbChainOutsideImage,  // Where: file; Number: the granule past the image
+  kDecbChainReachesFree,   // Where: file; Number: the granule its chain reaches, marked free
   kDecbDataCut,            // the read allowance ran out
   kDecbLastGranuleSectors,  // Where: file; Number: its last granule; Found: its table byte
   kDecbFatDifference,      // Number: granule; Found / Expected: its byte
