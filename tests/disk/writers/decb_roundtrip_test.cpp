@@ -329,8 +329,7 @@ TEST(DecbDirectory, PlainSaveKeepsFilesInTheLastFourSlots) {
   EXPECT_EQ(s.Disk.EntryCount, 72);
   for (int i = 68; i < 72; ++i) {
     const DirEntry* e = test::FindLive(s, "F" + std::to_string(i) + ".BIN");
-    ASSERT_NE(e, nullptr) << i;
-    EXPECT_TRUE(e->Data == Noise(100 + i, i)) << i;
+    EXPECT_TRUE(e && e->Data == Noise(100 + i, i)) << "F" << i << ".BIN";
   }
 
   TempDir dir;
