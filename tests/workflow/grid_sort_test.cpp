@@ -112,7 +112,8 @@ TEST_F(GridSortTest, DecbHeaderClicksRewriteTheDirectoryThenRevertAfterAsking) {
 TEST_F(GridSortTest, DecbSortTakesAllSeventyTwoSlots) {
   test::DecbImageBuilder b(40);
   for (int i = 0; i < 72; ++i)
-    b.addFile({"N" + std::to_string(99 - i), "BIN", Bytes(10, static_cast<char>(i)), 2, false, {i}});
+    b.addFile(
+        {"N" + std::to_string(99 - i), "BIN", Bytes(10, static_cast<char>(i)), 2, false, {i}});
   OpenImage(s, b.image());
   ASSERT_EQ(s.Disk.EntryCount, 72);
   const Bytes saved = s.Disk.DiskData;

@@ -303,9 +303,9 @@ TEST(DecbCommit, ChainReachingAFreeGranuleIsNotRewrittenFromTheCommandLine) {
       << saved.Out;
   EXPECT_TRUE(test::ReadAll(dir / "saved.dsk") == image) << "the save changed the image";
 
-  const test::ProgramRun put = test::RunImageInspect(
-      "run " + q(dir / "bad.dsk") + " --out " + q(dir / "put.dsk") + " put:" +
-      q(dir / "f1.bin") + ":NEW.BIN save");
+  const test::ProgramRun put =
+      test::RunImageInspect("run " + q(dir / "bad.dsk") + " --out " + q(dir / "put.dsk") +
+                            " put:" + q(dir / "f1.bin") + ":NEW.BIN save");
   EXPECT_NE(put.Exit, 0) << put.Out;
   EXPECT_NE(put.Out.find("\"result\":\"refused\""), std::string::npos) << put.Out;
   EXPECT_TRUE(test::ReadAll(dir / "put.dsk") == image) << "the put changed the image";
