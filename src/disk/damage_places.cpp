@@ -39,6 +39,7 @@ std::vector<std::int64_t> DamagedSectors(const ReadReport& report, int fileSyste
       case ReadDamage::kDecbStartInUse:
       case ReadDamage::kDecbChainLoop:
       case ReadDamage::kDecbSharedGranule:
+      case ReadDamage::kDecbChainReachesFree:
       case ReadDamage::kDecbFatDifference:
       case ReadDamage::kDecbLastGranuleSectors:
         if (fileSystem == kDecb) AddGranule(out, f.Number, spt);

@@ -111,6 +111,9 @@ void ShowDecbChains(Session& s, const Findings& found) {
       why = g + T(s, " is outside the table", " est\xE1 fuera de la tabla");
     if (f->Kind == ReadDamage::kDecbChainOutsideImage)
       why = g + T(s, " is outside the image", " est\xE1 fuera de la imagen");
+    if (f->Kind == ReadDamage::kDecbChainReachesFree)
+      why = g + T(s, " is marked free in the FAT, so where the file ends is not known",
+                  " figura libre en la FAT, as\xED que no se sabe d\xF3nde termina el archivo");
     text += kCrLf + f->Where + ": " + why;
   }
   s.prompter().ok(text);
@@ -401,7 +404,7 @@ const BoxRule kBoxRules[] = {
      ShowDecbEntry},
     {{ReadDamage::kDecbDirectoryCut}, ShowDecbDirectoryCut},
     {{ReadDamage::kDecbChainLoop, ReadDamage::kDecbChainOutsideTable,
-      ReadDamage::kDecbChainOutsideImage},
+      ReadDamage::kDecbChainOutsideImage, ReadDamage::kDecbChainReachesFree},
      ShowDecbChains},
     {{ReadDamage::kDecbSharedGranule}, ShowDecbSharedGranules},
     {{ReadDamage::kDecbLastGranuleSectors}, ShowDecbLastGranules},

@@ -31,6 +31,7 @@ enum class ReadDamage {
   kDecbChainOutsideTable,  // Where: file; Number: the granule past the table
   kDecbChainOutsideImage,  // Where: file; Number: the granule past the image
   kDecbSharedGranule,      // Where: file; Number: a granule of its chain; Other: the earlier file
+  kDecbChainReachesFree,   // Where: file; Number: the granule its chain reaches, marked free
   kDecbDataCut,            // the read allowance ran out
   kDecbLastGranuleSectors,  // Where: file; Number: its last granule; Found: its table byte
   kDecbFatDifference,      // Number: granule; Found / Expected: its byte

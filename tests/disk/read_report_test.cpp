@@ -70,6 +70,7 @@ TEST(ReadReport, BoxesComeInReadingOrderAndListsAreOneBox) {
   report.note(ReadDamage::kDecbChainLoop, "A.BAS", 7);
   report.note(ReadDamage::kDecbDirectoryCut, {}, 3);
   report.note(ReadDamage::kDecbChainOutsideImage, "B.BIN", 70);
+  report.note(ReadDamage::kDecbChainReachesFree, "E.BIN", 12);
   report.note(ReadDamage::kDecbLastSectorBytes, "C.DAT", 300);
   report.note({ReadDamage::kDecbLastGranuleSectors, "D.BIN", 9, {}, 0xCC, 0});
 
@@ -85,11 +86,13 @@ TEST(ReadReport, BoxesComeInReadingOrderAndListsAreOneBox) {
   };
   const Case cases[] = {
       {"Spanish", "C.DAT, Tiene 300 Bytes", "solo se leyeron 3 entradas",
-       "\r\nA.BAS: el granulo 7 se repite (bucle)\r\nB.BIN: el granulo 70",
+       "\r\nA.BAS: el granulo 7 se repite (bucle)\r\nB.BIN: el granulo 70 est\xE1 fuera de la "
+       "imagen\r\nE.BIN: el granulo 12 figura libre en la FAT",
        "de su granulo:\r\nD.BIN: granulo 9 -> 204 (UltGr+12 Sec)",
        "En FAT en los granulos siguientes:", " the "},
       {"English", "C.DAT, has 300 Bytes", "only 3 entries were read",
-       "\r\nA.BAS: granule 7 repeats (a loop)\r\nB.BIN: granule 70",
+       "\r\nA.BAS: granule 7 repeats (a loop)\r\nB.BIN: granule 70 is outside the image"
+       "\r\nE.BIN: granule 12 is marked free in the FAT",
        "of its granule:\r\nD.BIN: granule 9 -> 204 (UltGr+12 Sec)",
        "In the FAT, in the following granules:", " el "},
   };

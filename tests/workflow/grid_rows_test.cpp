@@ -77,8 +77,8 @@ TEST_F(GridRowsTest, DecbImageWithADeletedEntry) {
   EXPECT_EQ(Cell(old, 1).Back, kDeletedNameColor);
 
   EXPECT_EQ(g.TotalsLines[0], "Files:|2|||36|4|5,300|9,216|3,916|57.51%");
-  EXPECT_EQ(g.TotalsLines[1], "Max:|68|||612|68|156,672|156,672|      ");
-  EXPECT_EQ(g.TotalsLines[2], "Free:|66|||576|64|151,372|147,456| FREE BYTES");
+  EXPECT_EQ(g.TotalsLines[1], "Max:|72|||612|68|156,672|156,672|      ");
+  EXPECT_EQ(g.TotalsLines[2], "Free:|70|||576|64|151,372|147,456| FREE BYTES");
   EXPECT_EQ(g.TotalBytes, 5300);
 
   options.ShowDeleted = true;

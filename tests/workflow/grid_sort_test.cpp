@@ -109,6 +109,29 @@ TEST_F(GridSortTest, DecbHeaderClicksRewriteTheDirectoryThenRevertAfterAsking) {
   EXPECT_FALSE(IsDirty(s));
 }
 
+// A directory of all 72 slots sorts whole: the last slot's entry moves to
+// the first, the first slot's to the last.
+TEST_F(GridSortTest, DecbSortTakesAllSeventyTwoSlots) {
+  test::DecbImageBuilder b(40);
+  for (int i = 0; i < 72; ++i)
+    b.addFile(
+        {"N" + std::to_string(99 - i), "BIN", Bytes(10, static_cast<char>(i)), 2, false, {i}});
+  OpenImage(s, b.image());
+  ASSERT_EQ(s.Disk.EntryCount, 72);
+  const Bytes saved = s.Disk.DiskData;
+  EXPECT_EQ(ClickSortHeader(s, keys, GridColumn::Name, options).Result, SortClickResult::Sorted);
+  EXPECT_EQ(s.Disk.DiskData.substr(kDir, 32), saved.substr(kDir + 32 * 71, 32));
+  EXPECT_EQ(s.Disk.DiskData.substr(kDir + 32 * 71, 32), saved.substr(kDir, 32));
+
+  ScriptedPrompter p2;
+  Session again{p2};
+  OpenImage(again, s.Disk.DiskData);
+  ASSERT_EQ(again.Disk.EntryCount, 72);
+  EXPECT_EQ(again.DirEntries[0].FullName, "N28.BIN");
+  EXPECT_EQ(again.DirEntries[0].Data, Bytes(10, '\x47'));
+  EXPECT_EQ(again.DirEntries[71].FullName, "N99.BIN");
+}
+
 TEST_F(GridSortTest, ThirdClickOnACleanImageAsksNothing) {
   OpenDecb();
   keys.push_back({GridColumn::Size, 2});

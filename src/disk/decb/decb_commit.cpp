@@ -52,7 +52,10 @@ CommitOutcome CommitDecb(Session& s) {
   const int granules = GranuleCountForTracks(s.Disk.Tracks);
 
   // A chain that repeats a granule or leaves the table was cut short when it
-  // was read: a table rebuilt from it would lose the rest of the file.
+  // was read: a table rebuilt from it would lose the rest of the file. So
+  // would one whose last granule counts more sectors than a granule has (its
+  // table byte was a free mark or a count beyond nine): the rebuilt table
+  // would end the file there.
   std::vector<int> claims(static_cast<std::size_t>(granules), 0);
   for (int i = 0; i < records; ++i) {
     const DirEntry& e = s.DirEntries[static_cast<std::size_t>(i)];
@@ -60,7 +63,8 @@ CommitOutcome CommitDecb(Session& s) {
     std::vector<bool> seen(static_cast<std::size_t>(granules), false);
     for (char c : e.Chain) {
       const int g = static_cast<std::uint8_t>(c);
-      if (g >= granules || seen[static_cast<std::size_t>(g)])
+      if (g >= granules || seen[static_cast<std::size_t>(g)] ||
+          e.LastGranuleSectors > kGranuleSectors)
         return {false,
                 std::string(Tr(s.Language, "The granule chain of ", "La cadena de granulos de ")) +
                     e.FullName +

@@ -5,7 +5,7 @@
 // sector s (1-based) is LSN t * 18 + s - 1. Track 17 holds the system areas:
 //
 //   sector 2        LSN 307  the granule table (FAT), one byte per granule
-//   sectors 3-11    LSN 308  the directory, 32-byte entries; 68 are used
+//   sectors 3-11    LSN 308  the directory, 32-byte entries, 8 a sector: 72
 //   sector 17       LSN 322  the disk name, text up to the first NUL
 //
 // Every other track is split into two granules of nine sectors: the first
@@ -43,10 +43,12 @@ inline constexpr std::size_t kFatOffset = 307 * kSectorSize;        // 78,592
 inline constexpr std::size_t kDirectoryOffset = 308 * kSectorSize;  // 78,848
 inline constexpr std::size_t kDiskNameOffset = 322 * kSectorSize;   // 82,432
 
-// Directory entries the system reads and writes (78,848 to 81,023).
-inline constexpr int kMaxEntries = 68;
+// Directory entries the system reads and writes: all 72 of the nine
+// directory sectors (78,848 to 81,151), as Disk BASIC uses them.
+inline constexpr int kMaxEntries = 72;
 inline constexpr std::size_t kEntryBytes = 32;
 inline constexpr std::size_t kDirectoryEnd = kDirectoryOffset + kMaxEntries * kEntryBytes;
+static_assert(kDirectoryEnd == 317 * kSectorSize, "the directory ends with sector 11");
 
 // Fields of a directory entry, as offsets into its 32 bytes.
 inline constexpr std::size_t kEntryName = 0;  // 8 bytes, space padded

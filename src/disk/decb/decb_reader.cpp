@@ -235,13 +235,16 @@ ReadResult ReadDecb(Session& s) {
         report.note(ChainDamageKind(chain.End), e.FullName, chain.At);
       }
       dataCut = dataCut || chain.DataCut;
-      // A last granule counting more sectors than a granule has (a free
-      // granule ending the chain is left to the table check).
+      // A chain that reaches a granule marked free, or whose last granule
+      // counts more sectors than a granule has: what the file really holds
+      // is not known, and a save would change its length.
       if (chain.complete()) {
         const std::uint8_t last = ByteAt(fat, ByteAt(e.Chain, e.Chain.size() - 1));
-        if (last != kFreeGranule && LastGranuleSectors(last) > kGranuleSectors) {
-          // What the file really holds is not known: a save would change
-          // its length, so the image is not changed at all.
+        if (last == kFreeGranule) {
+          chainDamage = true;
+          report.note(ReadDamage::kDecbChainReachesFree, e.FullName,
+                      ByteAt(e.Chain, e.Chain.size() - 1));
+        } else if (LastGranuleSectors(last) > kGranuleSectors) {
           countDamage = true;
           report.note({ReadDamage::kDecbLastGranuleSectors, e.FullName,
                        ByteAt(e.Chain, e.Chain.size() - 1), {}, last, 0});

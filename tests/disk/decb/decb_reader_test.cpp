@@ -121,7 +121,7 @@ TEST_F(DecbReader, BlankDiskSetsGeometryAndListsNothing) {
   EXPECT_EQ(d.FileSystemType, kDecb);
   EXPECT_EQ(d.Tracks, 35);
   EXPECT_EQ(d.SectorsPerTrack, 18);
-  EXPECT_EQ(d.MaxEntries, 68);
+  EXPECT_EQ(d.MaxEntries, 72);
   EXPECT_EQ(d.TotalSectors, 630);
   EXPECT_EQ(d.DataSectors, 612);
   EXPECT_EQ(d.AllocMap, Bytes(68, '\xFF'));
@@ -420,16 +420,44 @@ TEST_F(DecbReader, TableDifferencesAreReportedInOneMessage) {
   EXPECT_EQ(rec(0).Data, Pattern(5000));
 }
 
-TEST_F(DecbReader, ChainEndingOnAFreeGranuleTakesItWhole) {
+// A chain that reaches a granule marked free leaves the file's length
+// unknown: it is reported as chain damage and the image refuses changes,
+// so that a save cannot end the file there and free the rest of it. The
+// file is still read as far as its chain goes, the free-marked granule whole.
+TEST_F(DecbReader, ChainReachingAFreeGranuleIsReportedAndRefusesChanges) {
   DecbImageBuilder b;
   b.addFile({"FREE", "BIN", Pattern(3000), 2, false, {20, 21}});
   b.setFat(21, 0xFF);
-  // The table check alone reports it; the rebuilt byte keeps to nine sectors.
+  b.addFile({"LONE", "BIN", Pattern(10, 2), 2, false, {22}});
+  b.setFat(22, 0xFF);  // a first granule marked free
+  b.addFile({"OK", "BIN", Pattern(100, 4), 2, false, {23}});
+  prompter.expectOk(
+      "Error!!!... Cadenas de granulos da\xF1"
+      "adas, los archivos siguientes se leyeron solo hasta el corte:"
+      "\r\nFREE.BIN: el granulo 21 figura libre en la FAT, as\xED que no se sabe d\xF3nde "
+      "termina el archivo"
+      "\r\nLONE.BIN: el granulo 22 figura libre en la FAT, as\xED que no se sabe d\xF3nde "
+      "termina el archivo");
   prompter.expectOk("\r\nGR21 ->  255 (Libre)<>201 (UltGr+9 Sec) ");
-  read(b.image());
+  EXPECT_EQ(read(b.image()), 3);
+  ASSERT_EQ(prompter.shown().size(), 2u);
   EXPECT_EQ(rec(0).Data, granuleBytes(b, 20) + granuleBytes(b, 21));
-  EXPECT_EQ(rec(0).LastGranuleSectors, 31);
-  EXPECT_EQ(rec(0).AllocUnits, 2);
+  EXPECT_EQ(rec(0).Chain, "\x14\x15");
+  EXPECT_EQ(rec(1).Data, granuleBytes(b, 22));
+  EXPECT_EQ(rec(2).Data, Pattern(100, 4));
+  EXPECT_FALSE(s.WriteRefusal.empty());
+}
+
+// The directory's nine sectors hold 72 entries, and all of them are read.
+TEST_F(DecbReader, ReadsAllSeventyTwoDirectorySlots) {
+  DecbImageBuilder b(40);
+  for (int i = 0; i < 72; ++i)
+    b.addFile({"F" + std::to_string(i), "BIN", Pattern(100, i), 2, false, {i}});
+  EXPECT_EQ(read(b.image()), 72);
+  EXPECT_EQ(s.Disk.MaxEntries, 72);
+  EXPECT_EQ(rec(71).FullName, "F71.BIN");
+  EXPECT_EQ(rec(71).Data, Pattern(100, 71));
+  EXPECT_TRUE(s.WriteRefusal.empty());
 }
 
 TEST_F(DecbReader, LoopingChainStopsReportsAndRefusesChanges) {
@@ -593,7 +621,7 @@ TEST(DecbReaderDamage, TruncatedImagesNeverReadOutOfBounds) {
     Session s(answers);
     const int count = ReadImage(s, full.substr(0, n));
     ASSERT_GE(count, 0) << n;
-    ASSERT_LE(count, 68) << n;
+    ASSERT_LE(count, 72) << n;
     for (int i = 0; i < count; ++i) ASSERT_LE(s.DirEntries[i].Data.size(), 68u * 2304) << n;
     // Cut before the end mark, the directory is incomplete.
     if (n <= DecbImageBuilder::EntryOffset(3)) {

@@ -190,47 +190,39 @@ TEST(DecbCommit, APutFileEndsIn0xFFAfterItsLastByte) {
   EXPECT_EQ(d.substr(last + 2301, 3), Bytes(3, '\x5A'));
 }
 
-// A last granule whose table byte counts more than nine sectors is reported,
-// read up to the end of its granule, and the image refused any change; a
-// free-marked last granule (left to the table check) is written back within
-// the granule (0xC9).
-TEST(DecbCommit, KeepsLastGranuleCountsWithinTheGranule) {
-  struct Case {
-    std::uint8_t Byte;
-    bool Reported;  // as a count beyond the granule (0xFF: by the table check only)
-  };
-  for (const Case c : {Case{0xCC, true}, Case{0xDF, true}, Case{0xFF, false}}) {
-    SCOPED_TRACE(static_cast<int>(c.Byte));
+// A last granule whose table byte counts more than nine sectors, or is
+// marked free, is reported, read up to the end of its granule, and the image
+// refused any change: what the file holds is not known, and a save would
+// end it there (writing the byte back as nine sectors, 0xC9).
+TEST(DecbCommit, RefusedWhenALastGranuleDoesNotSayWhereTheFileEnds) {
+  for (const std::uint8_t byte : {0xCC, 0xDF, 0xFF}) {
+    SCOPED_TRACE(static_cast<int>(byte));
     ScriptedPrompter p;
     Session s(p);
     test::DecbImageBuilder builder(35);
     builder.addFile({"DATA", "BIN", Noise(2304 + 600, 5), 2, false, {4, 5}});
-    builder.setFat(5, c.Byte);
-    if (c.Reported) p.expectOk("DATA.BIN: granule 5 -> " + std::to_string(c.Byte));
+    builder.setFat(5, byte);
+    p.expectOk(byte == 0xFF ? "DATA.BIN: granule 5 is marked free"
+                            : "DATA.BIN: granule 5 -> " + std::to_string(byte));
     p.expectOk("In the FAT");
     test::OpenImageBytes(s, builder.image());
     const DirEntry* e = test::FindLive(s, "DATA.BIN");
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->Size, 2 * 2304);
 
-    // A count beyond the granule leaves the file's length unknown: the
-    // image is refused any change, so a save cannot shorten the file.
-    if (c.Reported) {
-      const Bytes before = s.Disk.DiskData;
-      EXPECT_FALSE(CommitFileSystem(s).Written);
-      EXPECT_TRUE(s.Disk.DiskData == before);
-      continue;
-    }
-    ASSERT_TRUE(CommitFileSystem(s).Written);
-    EXPECT_EQ(static_cast<unsigned char>(s.Disk.DiskData[test::kDecbFat + 5]), 0xC9);
-    EXPECT_EQ(s.Disk.DiskData[test::kDecbFat + 4], 5);
+    const Bytes before = s.Disk.DiskData;
+    EXPECT_FALSE(CommitFileSystem(s).Written);
+    EXPECT_TRUE(s.Disk.DiskData == before);
+    const Bytes data = "x";
+    p.expectOk("damaged");
+    EXPECT_EQ(PutFileIntoImage(s, "x.bin", false, &data), PutResult::Refused);
+    EXPECT_TRUE(s.Disk.DiskData == before);
 
-    if (!test::HaveImgtool()) continue;
-    TempDir dir;
-    test::WriteAll(dir / "out.dsk", s.Disk.DiskData);
-    std::string listing;
-    EXPECT_TRUE(test::RunShell(dir.path(), "imgtool dir coco_jvc_rsdos out.dsk", &listing));
-    EXPECT_NE(listing.find("DATA"), std::string::npos) << listing;
+    // The commit does not rebuild the table from such a record even where
+    // the image was not refused.
+    s.WriteRefusal.clear();
+    EXPECT_FALSE(CommitFileSystem(s).Written);
+    EXPECT_TRUE(s.Disk.DiskData == before);
   }
 }
 
@@ -279,6 +271,123 @@ TEST(DecbCommit, RefusedForDamagedDirectories) {
   p.expectOk("damaged");
   EXPECT_FALSE(DeleteEntry(s, s.CurrentEntryIndex));
   EXPECT_TRUE(s.Disk.DiskData == before);
+}
+
+// From the command line: imgtool puts F1.BIN and F2.BIN, then F2.BIN's
+// second granule is marked free. The damage is reported, a put is refused,
+// and a save writes the image back as it was read: F2.BIN is neither cut
+// short nor its last granule handed to another file.
+TEST(DecbCommit, ChainReachingAFreeGranuleIsNotRewrittenFromTheCommandLine) {
+  if (!test::HaveImgtool()) GTEST_SKIP() << "imgtool (mame-tools) is not installed";
+  TempDir dir;
+  test::WriteAll(dir / "f1.bin", Noise(3017, 1));
+  test::WriteAll(dir / "f2.bin", Noise(6017, 2));
+  ASSERT_TRUE(test::RunShell(dir.path(),
+                             "imgtool create coco_jvc_rsdos x.dsk && "
+                             "imgtool put coco_jvc_rsdos x.dsk f1.bin F1.BIN && "
+                             "imgtool put coco_jvc_rsdos x.dsk f2.bin F2.BIN"));
+  Bytes image = test::ReadAll(dir / "x.dsk");
+  const auto start = static_cast<std::uint8_t>(image[test::kDecbDir + 32 + 13]);
+  const auto second = static_cast<std::uint8_t>(image[test::kDecbFat + start]);
+  ASSERT_LT(second, 68);
+  image[test::kDecbFat + second] = '\xFF';
+  test::WriteAll(dir / "bad.dsk", image);
+  const auto q = [](const std::filesystem::path& p) { return "'" + p.string() + "'"; };
+
+  const test::ProgramRun saved = test::RunImageInspect(
+      "run " + q(dir / "bad.dsk") + " --out " + q(dir / "saved.dsk") + " save",
+      test::Stderr::Merge);
+  EXPECT_EQ(saved.Exit, 0) << saved.Out;
+  EXPECT_NE(saved.Out.find("F2.BIN: granule " + std::to_string(second) + " is marked free"),
+            std::string::npos)
+      << saved.Out;
+  EXPECT_TRUE(test::ReadAll(dir / "saved.dsk") == image) << "the save changed the image";
+
+  const test::ProgramRun put =
+      test::RunImageInspect("run " + q(dir / "bad.dsk") + " --out " + q(dir / "put.dsk") +
+                            " put:" + q(dir / "f1.bin") + ":NEW.BIN save");
+  EXPECT_NE(put.Exit, 0) << put.Out;
+  EXPECT_NE(put.Out.find("\"result\":\"refused\""), std::string::npos) << put.Out;
+  EXPECT_TRUE(test::ReadAll(dir / "put.dsk") == image) << "the put changed the image";
+}
+
+// Disk BASIC uses all 72 directory slots. A 35-track disk whose slots 0-3
+// were deleted and whose slots 4-71 hold a file of one granule each, the
+// files of slots 68-71 in the granules the deleted ones gave back: every
+// file is listed, and a save with nothing changed gives the image back byte
+// for byte.
+TEST(DecbDirectory, PlainSaveKeepsFilesInTheLastFourSlots) {
+  test::DecbImageBuilder b(35);
+  for (int i = 0; i < 72; ++i) {
+    b.addFile({"F" + std::to_string(i), "BIN", Noise(100 + i, i), 2, false, {i % 68}});
+    if (i < 4) b.deleteEntry(i);
+  }
+  ScriptedPrompter p;
+  Session s(p);
+  test::OpenImageBytes(s, b.image());
+  ASSERT_TRUE(s.WriteRefusal.empty()) << s.WriteRefusal;
+  EXPECT_EQ(s.Disk.EntryCount, 72);
+  for (int i = 68; i < 72; ++i) {
+    const DirEntry* e = test::FindLive(s, "F" + std::to_string(i) + ".BIN");
+    EXPECT_TRUE(e && e->Data == Noise(100 + i, i)) << "F" << i << ".BIN";
+  }
+
+  TempDir dir;
+  const Bytes saved = test::CommitAndSave(s, dir / "out.dsk");
+  EXPECT_TRUE(saved == b.image()) << "a save with nothing changed changed the image";
+
+  if (!test::HaveImgtool()) GTEST_SKIP() << "imgtool (mame-tools) is not installed";
+  EXPECT_EQ(test::ImgtoolDir(dir, kFormat, "out.dsk").size(), 68u);
+  EXPECT_EQ(test::ImgtoolGet(dir, kFormat, "out.dsk", "F71.BIN"), Noise(171, 71));
+}
+
+// A 40-track disk with 68 live files in slots 0-67 (ten of them past the
+// standard table's 68 granules) and ten granules free: puts take slots
+// 68-71, the next one finds no free slot, and imgtool reads the four back.
+TEST(DecbDirectory, PutsFillTheLastFourSlots) {
+  test::DecbImageBuilder b(40);
+  for (int i = 0; i < 68; ++i)
+    b.addFile({"F" + std::to_string(i), "BIN", Noise(50, i), 2, false, {i < 58 ? i : i + 10}});
+  ScriptedPrompter p;
+  Session s(p);
+  test::OpenImageBytes(s, b.image());
+  ASSERT_TRUE(s.WriteRefusal.empty()) << s.WriteRefusal;
+  ASSERT_EQ(s.Disk.EntryCount, 68);
+
+  std::vector<Sample> put;
+  for (int k = 0; k < 4; ++k) {
+    put.push_back({"n" + std::to_string(k) + ".bin", Noise(1000 + k, 20 + k)});
+    ASSERT_EQ(PutFileIntoImage(s, put.back().Name, false, &put.back().Data), PutResult::Stored)
+        << k;
+    EXPECT_EQ(s.CurrentEntryIndex, 68 + k);
+  }
+  const Bytes more = "more";
+  p.expectOk("No entry free");
+  EXPECT_EQ(PutFileIntoImage(s, "more.bin", false, &more), PutResult::DirectoryFull);
+
+  TempDir dir;
+  const Bytes saved = test::CommitAndSave(s, dir / "out.dsk");
+  Session again(p);
+  test::OpenImageBytes(again, saved);
+  ASSERT_TRUE(again.WriteRefusal.empty()) << again.WriteRefusal;
+  EXPECT_EQ(again.Disk.EntryCount, 72);
+  for (const Sample& f : put) {
+    const DirEntry* e = test::FindLive(again, MakePutName(f.Name, kDecb).FullName);
+    ASSERT_NE(e, nullptr) << f.Name;
+    EXPECT_TRUE(e->Data == f.Data) << f.Name;
+  }
+  for (int i = 0; i < 68; ++i) {
+    const DirEntry* e = test::FindLive(again, "F" + std::to_string(i) + ".BIN");
+    ASSERT_NE(e, nullptr) << i;
+    EXPECT_TRUE(e->Data == Noise(50, i)) << i;
+  }
+
+  if (!test::HaveImgtool()) GTEST_SKIP() << "imgtool (mame-tools) is not installed";
+  EXPECT_EQ(test::ImgtoolDir(dir, kFormat, "out.dsk").size(), 72u);
+  for (const Sample& f : put)
+    EXPECT_EQ(test::ImgtoolGet(dir, kFormat, "out.dsk", MakePutName(f.Name, kDecb).FullName),
+              f.Data)
+        << f.Name;
 }
 
 }  // namespace

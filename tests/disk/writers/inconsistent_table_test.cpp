@@ -1,7 +1,8 @@
 // Puts into images whose allocation table wrongly says "free" for space a
-// live file holds: the put takes other space, or says the file does not fit,
-// and never writes over the live file. imgtool makes the disks and reads the
-// saved images back.
+// live file holds: the put takes other space, says the file does not fit,
+// or (DECB, where the file's length then is not known) is refused; it never
+// writes over the live file. imgtool makes the disks and reads the saved
+// images back.
 #include <gtest/gtest.h>
 
 #include "disk/put_file.h"
@@ -22,7 +23,6 @@ using test::TempDir;
 using test::WriteAll;
 
 constexpr std::size_t kDecbFat = 78592;
-constexpr std::size_t kGranule = 2304;
 
 std::string Q(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
 
@@ -40,25 +40,6 @@ struct Opened {
 Bytes LiveData(const Session& s, const std::string& name) {
   const DirEntry* e = test::FindLive(s, name);
   return e ? e->Data : Bytes("(missing)");
-}
-
-// A.BIN and B.BIN begin with "A" and "B", and their granules hold the same
-// bytes in both images. (On DECB a wrong table byte 0xFF reads as a whole
-// last granule; the commit writes it back as 0xC9, nine sectors with the
-// entry's one byte in the last, so the saved file reads as the start of
-// what was read before.)
-void ExpectOneByteFilesKept(const Session& before, const Session& after) {
-  for (const char* name : {"A.BIN", "B.BIN"}) {
-    const Bytes kept = LiveData(after, name);
-    EXPECT_EQ(kept.substr(0, 1), std::string(1, name[0])) << name;
-    EXPECT_TRUE(LiveData(before, name).substr(0, kept.size()) == kept) << name << " changed";
-    const DirEntry* e = test::FindLive(before, name);
-    ASSERT_NE(e, nullptr) << name;
-    const std::size_t at = static_cast<std::size_t>(e->Start) * kGranule;  // below granule 34
-    EXPECT_TRUE(Bytes(before.Disk.DiskData).substr(at, kGranule) ==
-                Bytes(after.Disk.DiskData).substr(at, kGranule))
-        << name << "'s granule changed";
-  }
 }
 
 // A blank imgtool disk with A.BIN and B.BIN of one byte each put by the
@@ -80,55 +61,30 @@ std::filesystem::path DecbWithWronglyFreeGranules(const TempDir& dir) {
   return dir / "damaged.dsk";
 }
 
-TEST(InconsistentTablePut, DecbPutNeverTakesALiveFilesGranule) {
+// On DECB a live file whose granule the table marks free has a chain that
+// reaches a free granule: where the file ends is not known, so the image is
+// reported and refuses the put (in the program and from the command line)
+// rather than guess; nothing is written.
+TEST(InconsistentTablePut, DecbPutIsRefusedAndNothingWritten) {
   if (!HaveImgtool()) GTEST_SKIP() << "imgtool (mame-tools) is not installed";
   TempDir dir;
   const std::filesystem::path damaged = DecbWithWronglyFreeGranules(dir);
   const Bytes c = Noise(5000, 3);
-  const Opened original(damaged);
-  EXPECT_GE(original.prompter.count("En FAT"), 1) << "the reader reports the wrong table";
-  {
-    Opened o(damaged);
-    ASSERT_EQ(PutFileIntoImage(o.s, "c.bin", false, &c), PutResult::Stored);
-    test::CommitAndSave(o.s, dir / "put.dsk");
-  }
-  Opened back(dir / "put.dsk");
-  ExpectOneByteFilesKept(original.s, back.s);
-  EXPECT_TRUE(LiveData(back.s, "C.BIN") == c);
-  // imgtool reads the new file; it takes A.BIN and B.BIN for free space,
-  // as their table bytes say.
-  EXPECT_EQ(test::ImgtoolGet(dir, "coco_jvc_rsdos", "put.dsk", "C.BIN"), c);
+  Opened o(damaged);
+  EXPECT_EQ(o.prompter.count("figura libre en la FAT"), 1) << "one box names both files";
+  EXPECT_GE(o.prompter.count("En FAT"), 1) << "the reader reports the wrong table";
+  EXPECT_EQ(LiveData(o.s, "A.BIN").substr(0, 1), "A");
+  EXPECT_EQ(LiveData(o.s, "B.BIN").substr(0, 1), "B");
+  const Bytes before = o.s.Disk.DiskData;
+  EXPECT_EQ(PutFileIntoImage(o.s, "c.bin", false, &c), PutResult::Refused);
+  EXPECT_TRUE(o.s.Disk.DiskData == before);
 
-  // The same put run from the command line.
   WriteAll(dir / "c.bin", c);
   const test::ProgramRun run = test::RunImageInspect("put " + Q(damaged) + " " + Q(dir / "c.bin") +
                                                      " --out " + Q(dir / "cli.dsk"));
-  ASSERT_EQ(run.Exit, 0) << run.Out;
-  Opened cli(dir / "cli.dsk");
-  ExpectOneByteFilesKept(original.s, cli.s);
-  EXPECT_TRUE(LiveData(cli.s, "C.BIN") == c);
-}
-
-TEST(InconsistentTablePut, DecbSpaceCountsOnlyGranulesNoLiveFileHolds) {
-  if (!HaveImgtool()) GTEST_SKIP() << "imgtool (mame-tools) is not installed";
-  TempDir dir;
-  const std::filesystem::path damaged = DecbWithWronglyFreeGranules(dir);
-
-  // The table shows 68 granules free; two of them hold A.BIN and B.BIN.
-  Opened o(damaged);
-  const Bytes before = o.s.Disk.DiskData;
-  const Bytes tooBig = Noise(67 * kGranule, 4);
-  EXPECT_EQ(PutFileIntoImage(o.s, "big.bin", false, &tooBig), PutResult::NoSpace);
-  EXPECT_TRUE(o.s.Disk.DiskData == before);
-  EXPECT_NE(o.prompter.texts().back().find("= 594 "), std::string::npos)
-      << "the Free line counts 66 granules of 9 sectors: " << o.prompter.texts().back();
-
-  const Bytes fits = Noise(66 * kGranule, 5);
-  ASSERT_EQ(PutFileIntoImage(o.s, "big.bin", false, &fits), PutResult::Stored);
-  test::CommitAndSave(o.s, dir / "full.dsk");
-  Opened back(dir / "full.dsk");
-  ExpectOneByteFilesKept(Opened(damaged).s, back.s);
-  EXPECT_EQ(test::ImgtoolGet(dir, "coco_jvc_rsdos", "full.dsk", "BIG.BIN"), fits);
+  EXPECT_NE(run.Exit, 0) << run.Out;
+  EXPECT_FALSE(std::filesystem::exists(dir / "cli.dsk"));
+  EXPECT_TRUE(ReadAll(damaged) == before);
 }
 
 // A 35-track DragonDOS disk from imgtool with A.BIN and B.BIN of one byte

@@ -147,15 +147,15 @@ TEST(PutDecb, FullDirectoryRefusedAndDeletedRecordReused) {
   ScriptedPrompter p;
   Session s(p);
   OpenBlankDecb(s, 40);
-  // 68 live entries: the table is only read, their chains are not needed.
-  for (int i = 0; i < 68; ++i) {
+  // 72 live entries: the table is only read, their chains are not needed.
+  for (int i = 0; i < 72; ++i) {
     DirEntry& e = s.DirEntries[static_cast<std::size_t>(i)];
     e.Name = "F" + std::to_string(i);
     e.Name.resize(8, ' ');
     e.Ext = "BIN";
     e.FullName = "F" + std::to_string(i) + ".BIN";
   }
-  s.Disk.EntryCount = 68;
+  s.Disk.EntryCount = 72;
   const Bytes data = "abc";
   const Bytes before = s.Disk.DiskData;
   p.expectOk("No entry free");
