@@ -237,8 +237,27 @@ bool DragonDirectorySign(std::string_view d) {
   return false;
 }
 
+// An OS-9 directory's first sector: its first entry "..", its second ".",
+// each naming a descriptor sector inside the image. What is left of a volume
+// whose identification sector was lost.
+bool Os9DirectorySign(std::string_view d) {
+  constexpr std::size_t kEntry = 32;
+  constexpr std::size_t kDescriptorByte = 29;
+  const std::size_t held = d.size() / kSectorSize;
+  for (std::size_t lsn = 1; lsn < held; ++lsn) {
+    const std::string_view sector = d.substr(lsn * kSectorSize, kSectorSize);
+    if (ByteAt(sector, 0) != 0x2E || ByteAt(sector, 1) != 0xAE || ByteAt(sector, kEntry) != 0xAE)
+      continue;
+    const std::size_t parent = BigEndian24(sector, kDescriptorByte);
+    const std::size_t self = BigEndian24(sector, kEntry + kDescriptorByte);
+    if (parent > 0 && parent < held && self > 0 && self < held) return true;
+  }
+  return false;
+}
+
 ForeignDiskSign SignIn(std::string_view sectors) {
   if (Os9IdentificationSign(sectors)) return ForeignDiskSign::kOs9Identification;
+  if (Os9DirectorySign(sectors)) return ForeignDiskSign::kOs9Directory;
   if (DragonGeometrySign(sectors)) return ForeignDiskSign::kDragonGeometry;
   if (DragonDirectorySign(sectors)) return ForeignDiskSign::kDragonDirectory;
   return ForeignDiskSign::kNone;

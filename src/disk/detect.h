@@ -43,7 +43,13 @@ bool RecognisesFileSystem(std::string_view sectors);
 //     ten end-of-directory entries.
 // Undamaged DECB disks, blank or full, show none of them save by a rare
 // chance of their file data, which only makes such a disk read-only.
-enum class ForeignDiskSign { kNone, kOs9Identification, kDragonGeometry, kDragonDirectory };
+enum class ForeignDiskSign {
+  kNone,
+  kOs9Identification,
+  kOs9Directory,
+  kDragonGeometry,
+  kDragonDirectory
+};
 
 // The first sign found in the sectors from the file's first byte on and,
 // when the file ends inside a sector, in those after its part-sector length

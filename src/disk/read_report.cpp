@@ -449,6 +449,13 @@ std::pair<std::string, std::string> ForeignDiskTexts(ForeignDiskSign sign) {
               "Esta imagen parece un disco OS-9 da\xF1"
               "ado (su sector de identificaci\xF3n no es correcto); se muestra como DECB y no "
               "se puede modificar."};
+    case ForeignDiskSign::kOs9Directory:
+      return {"This image looks like a damaged OS-9 disk (it holds OS-9 directories, but no "
+              "identification sector that checks out); it is shown as DECB and cannot be "
+              "changed.",
+              "Esta imagen parece un disco OS-9 da\xF1"
+              "ado (tiene directorios OS-9, pero ning\xFAn sector de identificaci\xF3n "
+              "correcto); se muestra como DECB y no se puede modificar."};
     case ForeignDiskSign::kDragonGeometry:
       return {"This image looks like a damaged DragonDOS disk (its geometry record on track 20 "
               "or its copy on track 16 does not check out); it is shown as DECB and cannot be "

@@ -101,6 +101,11 @@ TEST_F(ImgtoolDisks, DamagedOs9OrDragonDiskReadAsDecbIsReadOnly) {
        "looks like a damaged OS-9 disk", "parece un disco OS-9 da\xF1"},
       {"OS-9 DD.TKS 18 -> 0", "o.os9", [](Bytes& b) { SetByte(b, 3, 0); },
        "looks like a damaged OS-9 disk", "parece un disco OS-9 da\xF1"},
+      {"OS-9 identification sector wiped", "o.os9",
+       [](Bytes& b) {
+         for (std::size_t k = 0; k < 256; ++k) SetByte(b, k, 0);
+       },
+       "holds OS-9 directories", "tiene directorios OS-9"},
       {"DragonDOS tracks 35 -> 36", "g.dsk", [](Bytes& b) { SetByte(b, kGeometry + 252, 0x24); },
        "looks like a damaged DragonDOS disk", "parece un disco DragonDOS da\xF1"},
       {"DragonDOS sectors per track 18 -> 19", "g.dsk",
@@ -306,6 +311,22 @@ TEST(DamagedDiskSigns, WhatCountsAsASign) {
        ForeignDiskSign::kNone},
       {"a second extent with a count of 0 but a sector", 630,
        [&](Bytes& d) { entry(d, 0, kHello + Bytes("\x43", 1)); }, ForeignDiskSign::kNone},
+      {"an OS-9 directory without its identification sector", 630,
+       [](Bytes& d) {
+         d.replace(40 * 256, 4, Bytes("\x2E\xAE\0\0", 4));
+         d[40 * 256 + 31] = 3;
+         d[40 * 256 + 32] = static_cast<char>(0xAE);
+         d[40 * 256 + 63] = 3;
+       },
+       ForeignDiskSign::kOs9Directory},
+      {"the same naming a descriptor past the image", 630,
+       [](Bytes& d) {
+         d.replace(40 * 256, 2, Bytes("\x2E\xAE", 2));
+         d[40 * 256 + 29] = 9;
+         d[40 * 256 + 32] = static_cast<char>(0xAE);
+         d[40 * 256 + 63] = 3;
+       },
+       ForeignDiskSign::kNone},
       {"a sector of end-of-directory entries", 630,
        [&](Bytes& d) {
          for (int k = 10; k < 20; ++k) entry(d, k, Bytes(1, '\x89'));
