@@ -279,6 +279,14 @@ TEST(DamagedDiskSigns, WhatCountsAsASign) {
     d.replace(362 * 256 + static_cast<std::size_t>(k / 10 * 256 + k % 10 * 25), bytes.size(),
               bytes);
   };
+  // An OS-9 directory's first sector at `lsn`: ".." naming descriptor
+  // `parent`, "." naming descriptor 3.
+  const auto os9Directory = [](Bytes& d, std::size_t lsn, std::size_t parent) {
+    const std::size_t at = lsn * 256;
+    d[at] = 0x2E, d[at + 1] = static_cast<char>(0xAE), d[at + 32] = static_cast<char>(0xAE);
+    d[at + 29] = static_cast<char>(parent >> 16), d[at + 30] = static_cast<char>(parent >> 8);
+    d[at + 31] = static_cast<char>(parent), d[at + 63] = 3;
+  };
   const Bytes kHello("\x00HELLO\0\0\0BIN\x01\x90\x05", 15);
   const Case cases[] = {
       {"zeros", 630, [](Bytes&) {}, ForeignDiskSign::kNone},
@@ -312,21 +320,9 @@ TEST(DamagedDiskSigns, WhatCountsAsASign) {
       {"a second extent with a count of 0 but a sector", 630,
        [&](Bytes& d) { entry(d, 0, kHello + Bytes("\x43", 1)); }, ForeignDiskSign::kNone},
       {"an OS-9 directory without its identification sector", 630,
-       [](Bytes& d) {
-         d.replace(40 * 256, 4, Bytes("\x2E\xAE\0\0", 4));
-         d[40 * 256 + 31] = 3;
-         d[40 * 256 + 32] = static_cast<char>(0xAE);
-         d[40 * 256 + 63] = 3;
-       },
-       ForeignDiskSign::kOs9Directory},
+       [&](Bytes& d) { os9Directory(d, 40, 3); }, ForeignDiskSign::kOs9Directory},
       {"the same naming a descriptor past the image", 630,
-       [](Bytes& d) {
-         d.replace(40 * 256, 2, Bytes("\x2E\xAE", 2));
-         d[40 * 256 + 29] = 9;
-         d[40 * 256 + 32] = static_cast<char>(0xAE);
-         d[40 * 256 + 63] = 3;
-       },
-       ForeignDiskSign::kNone},
+       [&](Bytes& d) { os9Directory(d, 40, 0x090000); }, ForeignDiskSign::kNone},
       {"a sector of end-of-directory entries", 630,
        [&](Bytes& d) {
          for (int k = 10; k < 20; ++k) entry(d, k, Bytes(1, '\x89'));
