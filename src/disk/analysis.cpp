@@ -5,6 +5,7 @@
 
 #include "core/ui_text.h"
 #include "disk/damage_places.h"
+#include "disk/decb/decb_layout.h"
 #include "disk/detect.h"
 #include "disk/dmk_container.h"
 #include "disk/file_system_table.h"
@@ -122,6 +123,52 @@ void RefuseStrayBytes(const Session& s, ReadReport& report) {
   report.refuseWrites(s.Language, std::move(english), std::move(spanish));
 }
 
+// The DECB image with the granules of its live files cleared.
+Bytes WithoutDecbFiles(const Session& s, int entries) {
+  Bytes out = s.Disk.DiskData.bytes();
+  const int records = std::min<int>(std::max(entries, 0), static_cast<int>(s.DirEntries.size()));
+  for (int j = 0; j < records; ++j) {
+    const DirEntry& e = s.DirEntries[static_cast<std::size_t>(j)];
+    if (e.deleted()) continue;
+    for (char c : e.Chain) {
+      const std::size_t at = decb::GranuleOffset(static_cast<std::uint8_t>(c));
+      if (at >= out.size()) continue;
+      std::fill_n(out.begin() + static_cast<std::ptrdiff_t>(at),
+                  std::min(decb::kGranuleBytes, out.size() - at), '\0');
+    }
+  }
+  return out;
+}
+
+// A header in front of what only the DECB default reads, which does not fit
+// a DECB disk: a JVC header giving other than 18 sectors per track, or a VDK
+// header longer or shorter than its own fields make it. Such a "header" is
+// more likely damage, or the first bytes of a disk, than a header: the
+// sectors behind it may be read from the wrong place, and DECB writes would
+// land on the wrong bytes.
+void RefuseDoubtfulHeader(const Session& s, const JvcSplit* jvc, ReadReport& report) {
+  ReadFinding finding;
+  finding.Kind = ReadDamage::kDecbDoubtfulHeader;
+  if (jvc != nullptr) {
+    if (jvc->SectorsPerTrack == decb::kSectorsPerTrack) return;
+    finding.Where = "JVC";
+    finding.Number = jvc->SectorsPerTrack;
+  } else if (s.Container == ImageContainer::Vdk) {
+    const std::string_view header = s.Disk.ImageHeader;
+    const std::size_t fields =
+        VdkHeader::kMinLength + (ByteAt(header, VdkHeader::kCompressionAndNameLength) >> 3);
+    if (header.size() == fields) return;
+    finding.Where = "VDK";
+    finding.Number = static_cast<std::int64_t>(header.size());
+    finding.Expected = static_cast<std::uint8_t>(fields);
+  } else {
+    return;
+  }
+  report.note(finding);
+  auto [english, spanish] = DoubtfulHeaderTexts(finding);
+  report.refuseWrites(s.Language, std::move(english), std::move(spanish));
+}
+
 // An image read as DECB only because no other file system was recognised,
 // which shows signs of a damaged OS-9 or DragonDOS disk: DECB writes would
 // land on that disk's files.
@@ -154,22 +201,29 @@ ReadReport AnalyseImage(Session& s) {
   s.Disk.FileSystemType = fileSystem;
   s.SectorEditor.GranuleBoxEnabled = false;  // the DECB reader enables it
 
-  // The signs are looked for in the file as read, a JVC header included: a
-  // damaged disk with stray bytes after it is split like a JVC image.
-  ForeignDiskSign foreign = ForeignDiskSign::kNone;
-  if (fileSystem == kDecb)
-    foreign = jvcHeader ? SignOfDamagedDisk(s.Disk.ImageHeader + s.Disk.DiskData)
-                        : SignOfDamagedDisk(s.Disk.DiskData);
-  const bool partSector = foreign == ForeignDiskSign::kNone &&
-                          s.Container == ImageContainer::Plain &&
-                          s.Disk.DiskData.size() % kSectorSize != 0 &&
-                          !RecognisesFileSystem(s.Disk.DiskData);
-
   const FileSystemOps& fs = FileSystemOpsFor(fileSystem);
   ReadResult read = fs.Read(s);
-  if (partSector || strayBytes || foreign != ForeignDiskSign::kNone) {
+
+  // The signs are looked for in the file as read, a JVC header included (a
+  // damaged disk with stray bytes after it is split like a JVC image), but
+  // not in the granules of the files the DECB reading found: a DECB disk may
+  // hold an OS-9 or DragonDOS image as a file.
+  ForeignDiskSign foreign = ForeignDiskSign::kNone;
+  if (fileSystem == kDecb) {
+    const Bytes outsideFiles = WithoutDecbFiles(s, read.EntryCount);
+    foreign = SignOfDamagedDisk(jvcHeader ? s.Disk.ImageHeader + outsideFiles : outsideFiles);
+  }
+  // DECB is only ever the default: a DECB image that ends inside a sector,
+  // behind whatever header, is not what it seems.
+  const bool partSector = foreign == ForeignDiskSign::kNone && fileSystem == kDecb &&
+                          s.Disk.DiskData.size() % kSectorSize != 0;
+  ReadReport doubtfulHeader;
+  if (fileSystem == kDecb && foreign == ForeignDiskSign::kNone && !partSector)
+    RefuseDoubtfulHeader(s, jvcHeader ? &jvc : nullptr, doubtfulHeader);
+  if (partSector || strayBytes || foreign != ForeignDiskSign::kNone ||
+      !doubtfulHeader.findings().empty()) {
     // Its refusal is the one kept, before any damage the reader found.
-    ReadReport report;
+    ReadReport report = std::move(doubtfulHeader);
     if (partSector) RefusePartSector(s, report);
     if (strayBytes) RefuseStrayBytes(s, report);
     if (foreign != ForeignDiskSign::kNone) RefuseForeignDisk(s, foreign, report);

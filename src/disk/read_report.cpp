@@ -50,6 +50,11 @@ void ShowDecbForeignDisk(Session& s, const Findings& found) {
   s.prompter().ok(T(s, english, spanish), s.AppTitle, PromptIcon::Exclamation);
 }
 
+void ShowDecbDoubtfulHeader(Session& s, const Findings& found) {
+  const auto [english, spanish] = DoubtfulHeaderTexts(*found.front());
+  s.prompter().ok(T(s, english, spanish), s.AppTitle, PromptIcon::Exclamation);
+}
+
 void ShowDecbEntry(Session& s, const Findings& found) {
   for (const ReadFinding* f : found) {
     switch (f->Kind) {
@@ -400,6 +405,7 @@ const BoxRule kBoxRules[] = {
     {{ReadDamage::kBytesAfterDisk}, ShowBytesAfterDisk},
     {{ReadDamage::kDecbForeignDisk}, ShowDecbForeignDisk},
     {{ReadDamage::kDecbPartSector}, ShowDecbPartSector},
+    {{ReadDamage::kDecbDoubtfulHeader}, ShowDecbDoubtfulHeader},
     {{ReadDamage::kDecbTooSmall, ReadDamage::kDecbLastSectorBytes, ReadDamage::kDecbStartInUse},
      ShowDecbEntry},
     {{ReadDamage::kDecbDirectoryCut}, ShowDecbDirectoryCut},
@@ -474,6 +480,31 @@ std::pair<std::string, std::string> ForeignDiskTexts(ForeignDiskSign sign) {
       break;
   }
   return {};
+}
+
+std::pair<std::string, std::string> DoubtfulHeaderTexts(const ReadFinding& f) {
+  const std::string n = std::to_string(f.Number);
+  const std::string viewOnly = " It can be viewed but not changed.";
+  const std::string soloVer = " Se puede ver pero no modificar.";
+  if (f.Where == "JVC")
+    return {"The JVC header of this image gives " + n +
+                " sectors per track; a DECB disk has 18, and no other file system was found "
+                "behind it: its first bytes may be no header at all." +
+                viewOnly,
+            "El encabezado JVC de esta imagen indica " + n +
+                " sectores por track; un disco DECB tiene 18, y no se encontr\xF3 otro sistema "
+                "de archivos detr\xE1s: sus primeros bytes pueden no ser un encabezado." +
+                soloVer};
+  const std::string m = std::to_string(f.Expected);
+  return {"The VDK header of this image says it is " + n + " bytes long, where its fields give " +
+              m +
+              ", and no file system but the DECB default was found behind it: its sectors may "
+              "be read from the wrong place." +
+              viewOnly,
+          "El encabezado VDK de esta imagen dice medir " + n + " bytes, donde sus campos dan " + m +
+              ", y no se encontr\xF3 detr\xE1s ning\xFAn sistema de archivos salvo DECB: sus "
+              "sectores pueden leerse desde el lugar equivocado." +
+              soloVer};
 }
 
 int ReadReport::count(ReadDamage kind) const {

@@ -22,20 +22,23 @@ enum class ReadDamage {
   kBytesAfterDisk,  // a disk read with stray bytes after it; Number: the bytes
 
   // DECB
-  kDecbTooSmall,           // no granule table in the image
-  kDecbPartSector,         // a plain image that ends inside a sector; Number: its bytes there
-  kDecbLastSectorBytes,    // Where: file; Number: the bytes its entry gives
-  kDecbStartInUse,         // Where: file; Number: granule; Other: the earlier file
-  kDecbDirectoryCut,       // Number: entries read
-  kDecbChainLoop,          // Where: file; Number: the granule read twice
-  kDecbChainOutsideTable,  // Where: file; Number: the granule past the table
-  kDecbChainOutsideImage,  // Where: file; Number: the granule past the image
-  kDecbSharedGranule,      // Where: file; Number: a granule of its chain; Other: the earlier file
-  kDecbChainReachesFree,   // Where: file; Number: the granule its chain reaches, marked free
-  kDecbDataCut,            // the read allowance ran out
+  kDecbTooSmall,            // no granule table in the image
+  kDecbPartSector,          // a plain image that ends inside a sector; Number: its bytes there
+  kDecbLastSectorBytes,     // Where: file; Number: the bytes its entry gives
+  kDecbStartInUse,          // Where: file; Number: granule; Other: the earlier file
+  kDecbDirectoryCut,        // Number: entries read
+  kDecbChainLoop,           // Where: file; Number: the granule read twice
+  kDecbChainOutsideTable,   // Where: file; Number: the granule past the table
+  kDecbChainOutsideImage,   // Where: file; Number: the granule past the image
+  kDecbSharedGranule,       // Where: file; Number: a granule of its chain; Other: the earlier file
+  kDecbChainReachesFree,    // Where: file; Number: the granule its chain reaches, marked free
+  kDecbDataCut,             // the read allowance ran out
   kDecbLastGranuleSectors,  // Where: file; Number: its last granule; Found: its table byte
-  kDecbFatDifference,      // Number: granule; Found / Expected: its byte
-  kDecbForeignDisk,        // DECB only by default; Number: the ForeignDiskSign seen
+  kDecbFatDifference,       // Number: granule; Found / Expected: its byte
+  kDecbForeignDisk,         // DECB only by default; Number: the ForeignDiskSign seen
+  kDecbDoubtfulHeader,      // DECB only by default behind a header that does not fit it;
+                            // Where: "JVC" (Number: its sectors per track) or "VDK" (Number:
+                            // its length; Expected: the length its fields give)
 
   // DragonDOS
   kDragonFormat,            // Number: the message that names the field
@@ -130,6 +133,8 @@ struct ReadResult {
 std::pair<std::string, std::string> BytesAfterDiskTexts(std::int64_t extra,
                                                         std::string_view fileSystemName);
 std::pair<std::string, std::string> ForeignDiskTexts(ForeignDiskSign sign);
+// The English and Spanish texts of a kDecbDoubtfulHeader finding.
+std::pair<std::string, std::string> DoubtfulHeaderTexts(const ReadFinding& finding);
 
 // Shows every finding of the report in its message box, in the order the
 // reading meets them, and makes the image read-only when the report says so

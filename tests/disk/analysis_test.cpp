@@ -384,7 +384,10 @@ TEST(Analysis, PlainImageEndingInsideASectorIsReadOnly) {
       {"630 sectors", Sectors(630, '\xFF'), false},
       {"720 sectors", Sectors(720, '\xFF'), false},
       {"JVC header of one byte", Bytes(1, '\x12') + Sectors(630, '\xFF'), false},
-      {"100 bytes past 630 sectors", Sectors(630, '\xFF') + Bytes(100, '\xFF'), false},
+      // DECB is only ever the default, whatever the size: a VDK header whose
+      // signature was damaged leaves 12 bytes past the disk's sectors.
+      {"100 bytes past 630 sectors", Sectors(630, '\xFF') + Bytes(100, '\xFF'), true},
+      {"12 bytes past 630 sectors", Sectors(630, '\xFF') + Bytes(12, '\xFF'), true},
       {"100 bytes past 700 sectors", Sectors(700, '\xFF') + Bytes(100, '\xFF'), true},
       {"16 bytes past 875 sectors", Sectors(875, '\xFF') + Bytes(16, '\xFF'), true},
   };

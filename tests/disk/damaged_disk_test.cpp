@@ -42,6 +42,11 @@ void ExpectPutRefused(Session& s) {
   EXPECT_TRUE(s.Disk.ImageHeader + s.Disk.DiskData == before);
 }
 
+void ExpectPutStored(Session& s) {
+  const Bytes data = test::Noise(2000, 4);
+  EXPECT_EQ(PutFileIntoImage(s, "NEW.BIN", false, &data), PutResult::Stored);
+}
+
 void SetByte(Bytes& b, std::size_t at, int value) { b[at] = static_cast<char>(value); }
 
 // Builds imgtool images of every file system the damage cases need, with
@@ -68,7 +73,19 @@ class ImgtoolDisks : public ::testing::Test {
         "imgtool put coco_jvc_rsdos full.dsk mid.bin MID2.BIN && "
         "for i in 1 2 3; do imgtool put coco_jvc_dgndos g.dsk a.bin A$i.BIN && "
         "imgtool put coco_vdk_dgndos v.vdk a.bin A$i.BIN && "
-        "imgtool put coco_jvc_dgndos g2.dsk a.bin A$i.BIN || exit 1; done");
+        "imgtool put coco_jvc_dgndos g2.dsk a.bin A$i.BIN || exit 1; done && "
+        // DECB disks holding other disks' images, or a fill that looks like
+        // a DragonDOS geometry record, as files.
+        "head -c 100000 o.os9 > part.os9 && imgtool create coco_jvc_rsdos holds-os9.dsk && "
+        "imgtool put coco_jvc_rsdos holds-os9.dsk a.bin A.BIN && "
+        "imgtool put coco_jvc_rsdos holds-os9.dsk part.os9 PART.OS9 && "
+        "head -c 120000 g.dsk > part.dsk && imgtool create coco_jvc_rsdos holds-dragon.dsk && "
+        "imgtool put coco_jvc_rsdos holds-dragon.dsk part.dsk DRAGON.DSK && "
+        "head -c 120000 /dev/zero | tr '\\0' '\\022' > nops.bin && "
+        "imgtool create coco_jvc_rsdos nops.dsk && imgtool put coco_jvc_rsdos nops.dsk nops.bin "
+        "NOPS.BIN && "
+        "imgtool create coco_vdk_rsdos decb.vdk && imgtool put coco_vdk_rsdos decb.vdk mid.bin "
+        "MID.BIN");
   }
   static void TearDownTestSuite() {
     delete dir_;
@@ -168,15 +185,18 @@ TEST_F(ImgtoolDisks, InspectListsTheRefusalAndRefusesAPut) {
 }
 
 // Undamaged disks keep their file system and stay writable: DECB ones,
-// blank or full, of 35, 40 and 80 tracks show no sign of another.
+// blank or full, of 35, 40 and 80 tracks show no sign of another, nor do
+// DECB disks whose files hold OS-9 or DragonDOS images.
 TEST_F(ImgtoolDisks, UndamagedDisksShowNoSignsAndStayWritable) {
   struct Case {
     const char* image;
     int fileSystem;
   };
-  const Case cases[] = {{"blank.dsk", kDecb},  {"blank40.dsk", kDecb}, {"blank80.dsk", kDecb},
-                        {"full.dsk", kDecb},   {"o.os9", kOs9},        {"g.dsk", kDragonDos},
-                        {"v.vdk", kDragonDos}, {"g2.dsk", kDragonDos}};
+  const Case cases[] = {
+      {"blank.dsk", kDecb},  {"blank40.dsk", kDecb},   {"blank80.dsk", kDecb},
+      {"full.dsk", kDecb},   {"holds-os9.dsk", kDecb}, {"holds-dragon.dsk", kDecb},
+      {"nops.dsk", kDecb},   {"o.os9", kOs9},          {"g.dsk", kDragonDos},
+      {"v.vdk", kDragonDos}, {"g2.dsk", kDragonDos}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.image);
     Opened o;
@@ -185,10 +205,48 @@ TEST_F(ImgtoolDisks, UndamagedDisksShowNoSignsAndStayWritable) {
     EXPECT_TRUE(o.S.WriteRefusal.empty()) << o.S.WriteRefusal;
     EXPECT_EQ(o.Report.count(ReadDamage::kDecbForeignDisk), 0);
     EXPECT_EQ(o.Report.count(ReadDamage::kBytesAfterDisk), 0);
-    if (c.fileSystem == kDecb) {
-      EXPECT_EQ(SignOfDamagedDisk(o.S.Disk.DiskData), ForeignDiskSign::kNone);
+    if (c.fileSystem == kDecb) ExpectPutStored(o.S);
+  }
+}
+
+// A DECB disk read from the wrong place: a stray byte after it taken for a
+// JVC header, a VDK header whose length or signature was damaged. Only the
+// DECB default reads what is behind, shifted: it is shown but refused.
+TEST_F(ImgtoolDisks, ShiftedDecbDisksAreReadOnly) {
+  struct Case {
+    const char* what;
+    const char* image;
+    std::function<void(Bytes&)> damage;
+    ReadDamage kind;
+  };
+  const Case cases[] = {
+      {"a stray byte after a DECB disk", "full.dsk", [](Bytes& b) { b += '\x1A'; },
+       ReadDamage::kDecbDoubtfulHeader},
+      {"VDK header length 13", "decb.vdk", [](Bytes& b) { SetByte(b, 2, 13); },
+       ReadDamage::kDecbPartSector},
+      {"VDK header length 268", "decb.vdk", [](Bytes& b) { SetByte(b, 3, 1); },
+       ReadDamage::kDecbDoubtfulHeader},
+      {"VDK signature damaged", "decb.vdk", [](Bytes& b) { SetByte(b, 1, 0); },
+       ReadDamage::kDecbPartSector},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bytes image = Image(c.image);
+    c.damage(image);
+    for (const char* section : {"English", "Spanish"}) {
+      Opened o;
+      Analyse(o, image, section);
+      EXPECT_EQ(o.S.Disk.FileSystemType, kDecb);
+      EXPECT_EQ(o.Report.count(c.kind), 1);
+      EXPECT_FALSE(o.S.WriteRefusal.empty());
+      ExpectPutRefused(o.S);
     }
   }
+  // The undamaged VDK stays writable.
+  Opened o;
+  Analyse(o, Image("decb.vdk"));
+  EXPECT_TRUE(o.S.WriteRefusal.empty()) << o.S.WriteRefusal;
+  ExpectPutStored(o.S);
 }
 
 // A stray byte or a few after an OS-9 or DragonDOS disk: the file is read

@@ -225,8 +225,12 @@ ReadResult ReadDecb(Session& s) {
     }
     FillRecordFromEntry(image.substr(at, kEntryBytes), e);
 
-    if (e.LastSectorBytes > kSectorSize)
+    if (e.LastSectorBytes > kSectorSize) {
       report.note(ReadDamage::kDecbLastSectorBytes, e.FullName, e.LastSectorBytes);
+      // A live file whose length field cannot be: the entry, or the image
+      // around it, is not what it seems (a shifted image reads so).
+      countDamage = countDamage || live;
+    }
 
     if (live) {
       const ChainResult chain = FollowGranuleChain(image, fat, e, &allowance);
@@ -255,6 +259,7 @@ ReadResult ReadDecb(Session& s) {
         const int other = EarlierRecordWithStart(s, index);
         if (other >= 0) {
           clashReported = true;
+          sharedGranules = true;  // a delete of either would free the other's granules
           report.note({ReadDamage::kDecbStartInUse, e.FullName, e.Start,
                        s.DirEntries[other].FullName, 0, 0});
         }

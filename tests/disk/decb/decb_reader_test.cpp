@@ -10,6 +10,7 @@
 #include "disk/decb/granule_chain.h"
 #include "disk/read_budget.h"
 #include "disk/readers.h"
+#include "disk/recording_prompter.h"
 #include "support/decb_builder.h"
 #include "support/scripted_prompter.h"
 
@@ -320,6 +321,23 @@ TEST_F(DecbReader, LastSectorCountAboveASectorIsReportedKeptAndBounded) {
   EXPECT_EQ(fresh.DirEntries[0].Data, Pattern(511));
 }
 
+// A live file's last-sector count above a sector (what a shifted image
+// reads as) keeps the image from changing; a deleted entry's does not.
+TEST_F(DecbReader, ImpossibleLastSectorCountOfALiveFileRefusesChanges) {
+  for (const bool deleted : {false, true}) {
+    SCOPED_TRACE(deleted ? "deleted" : "live");
+    DecbImageBuilder b;
+    b.addFile({"BIG", "BIN", Pattern(556), 2, false, {10}});
+    b.setFat(10, 0xC2);
+    b.setLastSectorBytes(0, 300);
+    if (deleted) b.setEntryByte(0, 0, 0);
+    test::RecordingPrompter shown;
+    Session fresh(shown);
+    ReadImage(fresh, b.image());
+    EXPECT_EQ(fresh.WriteRefusal.empty(), deleted) << fresh.WriteRefusal;
+  }
+}
+
 TEST_F(DecbReader, LastGranuleAtTheImageEndIsClampedToTheImage) {
   DecbImageBuilder b;
   b.addFile({"END", "BIN", Pattern(2304), 2, false, {67}});
@@ -344,10 +362,11 @@ TEST_F(DecbReader, FirstGranuleClashIsReportedOncePerImage) {
   EXPECT_EQ(prompter.shown()[0],
             "\xCBrror!!!... El granulo inicial 7 del archivo: B.BIN\r\n"
             "Ya est\xE1 usado, en el archivo: A.BIN");
-  // Both files of a clash are read.
+  // Both files of a clash are read, and the image may not change: deleting
+  // either would free granules the other holds.
   EXPECT_EQ(rec(1).Data, Pattern(50));
   EXPECT_EQ(rec(2).Data, Pattern(50));
-  EXPECT_TRUE(s.WriteRefusal.empty());
+  EXPECT_FALSE(s.WriteRefusal.empty());
 }
 
 // Chains that run into each other after their first granule: the granule
