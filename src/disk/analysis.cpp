@@ -208,20 +208,21 @@ ReadReport AnalyseImage(Session& s) {
   // damaged disk with stray bytes after it is split like a JVC image), but
   // not in the granules of the files the DECB reading found: a DECB disk may
   // hold an OS-9 or DragonDOS image as a file.
+  // A header that does not fit explains the rest best, so it is looked at
+  // first; then the signs; then a part sector left over.
+  ReadReport doubtfulHeader;
+  if (fileSystem == kDecb) RefuseDoubtfulHeader(s, jvcHeader ? &jvc : nullptr, doubtfulHeader);
+  const bool doubt = !doubtfulHeader.findings().empty();
   ForeignDiskSign foreign = ForeignDiskSign::kNone;
-  if (fileSystem == kDecb) {
+  if (fileSystem == kDecb && !doubt) {
     const Bytes outsideFiles = WithoutDecbFiles(s, read.EntryCount);
     foreign = SignOfDamagedDisk(jvcHeader ? s.Disk.ImageHeader + outsideFiles : outsideFiles);
   }
   // DECB is only ever the default: a DECB image that ends inside a sector,
   // behind whatever header, is not what it seems.
-  const bool partSector = foreign == ForeignDiskSign::kNone && fileSystem == kDecb &&
+  const bool partSector = !doubt && foreign == ForeignDiskSign::kNone && fileSystem == kDecb &&
                           s.Disk.DiskData.size() % kSectorSize != 0;
-  ReadReport doubtfulHeader;
-  if (fileSystem == kDecb && foreign == ForeignDiskSign::kNone && !partSector)
-    RefuseDoubtfulHeader(s, jvcHeader ? &jvc : nullptr, doubtfulHeader);
-  if (partSector || strayBytes || foreign != ForeignDiskSign::kNone ||
-      !doubtfulHeader.findings().empty()) {
+  if (partSector || strayBytes || foreign != ForeignDiskSign::kNone || doubt) {
     // Its refusal is the one kept, before any damage the reader found.
     ReadReport report = std::move(doubtfulHeader);
     if (partSector) RefusePartSector(s, report);

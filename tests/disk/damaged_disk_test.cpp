@@ -223,7 +223,7 @@ TEST_F(ImgtoolDisks, ShiftedDecbDisksAreReadOnly) {
       {"a stray byte after a DECB disk", "full.dsk", [](Bytes& b) { b += '\x1A'; },
        ReadDamage::kDecbDoubtfulHeader},
       {"VDK header length 13", "decb.vdk", [](Bytes& b) { SetByte(b, 2, 13); },
-       ReadDamage::kDecbPartSector},
+       ReadDamage::kDecbDoubtfulHeader},
       {"VDK header length 268", "decb.vdk", [](Bytes& b) { SetByte(b, 3, 1); },
        ReadDamage::kDecbDoubtfulHeader},
       {"VDK signature damaged", "decb.vdk", [](Bytes& b) { SetByte(b, 1, 0); },
