@@ -47,6 +47,26 @@ void ExpectPutStored(Session& s) {
   EXPECT_EQ(PutFileIntoImage(s, "NEW.BIN", false, &data), PutResult::Stored);
 }
 
+// An image that only the DECB default reads, refused for a finding of the
+// given kind, said in the reading's language in the refusal and in the first
+// box shown.
+void ExpectRefusedAsDecb(const Bytes& image, ReadDamage kind, const char* english,
+                         const char* spanish) {
+  for (const char* section : {"English", "Spanish"}) {
+    Opened o;
+    Analyse(o, image, section);
+    EXPECT_EQ(o.S.Disk.FileSystemType, kDecb);
+    EXPECT_EQ(o.Report.count(kind), 1);
+    const bool inEnglish = std::string(section) == "English";
+    EXPECT_NE(o.S.WriteRefusal.find(inEnglish ? english : spanish), std::string::npos)
+        << o.S.WriteRefusal;
+    ASSERT_FALSE(o.Prompter.prompts().empty());
+    EXPECT_NE(o.Prompter.prompts()[0].Text.find(inEnglish ? english : spanish), std::string::npos)
+        << o.Prompter.prompts()[0].Text;
+    ExpectPutRefused(o.S);
+  }
+}
+
 void SetByte(Bytes& b, std::size_t at, int value) { b[at] = static_cast<char>(value); }
 
 // Builds imgtool images of every file system the damage cases need, with
@@ -150,18 +170,7 @@ TEST_F(ImgtoolDisks, DamagedOs9OrDragonDiskReadAsDecbIsReadOnly) {
     SCOPED_TRACE(c.what);
     Bytes image = Image(c.image);
     c.damage(image);
-    for (const char* section : {"English", "Spanish"}) {
-      Opened o;
-      Analyse(o, image, section);
-      EXPECT_EQ(o.S.Disk.FileSystemType, kDecb);
-      EXPECT_EQ(o.Report.count(ReadDamage::kDecbForeignDisk), 1);
-      const bool english = std::string(section) == "English";
-      EXPECT_NE(o.S.WriteRefusal.find(english ? c.english : c.spanish), std::string::npos)
-          << o.S.WriteRefusal;
-      ASSERT_FALSE(o.Prompter.prompts().empty());
-      EXPECT_EQ(o.Prompter.prompts()[0].Text, o.S.WriteRefusal);
-      ExpectPutRefused(o.S);
-    }
+    ExpectRefusedAsDecb(image, ReadDamage::kDecbForeignDisk, c.english, c.spanish);
   }
 }
 
@@ -218,29 +227,28 @@ TEST_F(ImgtoolDisks, ShiftedDecbDisksAreReadOnly) {
     const char* image;
     std::function<void(Bytes&)> damage;
     ReadDamage kind;
+    const char* english;
+    const char* spanish;
   };
   const Case cases[] = {
       {"a stray byte after a DECB disk", "full.dsk", [](Bytes& b) { b += '\x1A'; },
-       ReadDamage::kDecbDoubtfulHeader},
+       ReadDamage::kDecbDoubtfulHeader, "JVC header of this image gives",
+       "encabezado JVC de esta imagen indica"},
       {"VDK header length 13", "decb.vdk", [](Bytes& b) { SetByte(b, 2, 13); },
-       ReadDamage::kDecbDoubtfulHeader},
+       ReadDamage::kDecbDoubtfulHeader, "says it is 13 bytes long, where its fields give 12",
+       "dice medir 13 bytes, donde sus campos dan 12"},
       {"VDK header length 268", "decb.vdk", [](Bytes& b) { SetByte(b, 3, 1); },
-       ReadDamage::kDecbDoubtfulHeader},
+       ReadDamage::kDecbDoubtfulHeader, "says it is 268 bytes long",
+       "dice medir 268 bytes"},
       {"VDK signature damaged", "decb.vdk", [](Bytes& b) { SetByte(b, 1, 0); },
-       ReadDamage::kDecbPartSector},
+       ReadDamage::kDecbPartSector, "not a whole number of 256-byte sectors",
+       "no tiene un n\xFAmero entero de sectores"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Bytes image = Image(c.image);
     c.damage(image);
-    for (const char* section : {"English", "Spanish"}) {
-      Opened o;
-      Analyse(o, image, section);
-      EXPECT_EQ(o.S.Disk.FileSystemType, kDecb);
-      EXPECT_EQ(o.Report.count(c.kind), 1);
-      EXPECT_FALSE(o.S.WriteRefusal.empty());
-      ExpectPutRefused(o.S);
-    }
+    ExpectRefusedAsDecb(image, c.kind, c.english, c.spanish);
   }
   // The undamaged VDK stays writable.
   Opened o;
