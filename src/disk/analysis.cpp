@@ -123,6 +123,13 @@ void RefuseStrayBytes(const Session& s, ReadReport& report) {
   report.refuseWrites(s.Language, std::move(english), std::move(spanish));
 }
 
+// Records of the reading that are not deleted.
+int LiveRecords(const Session& s, int entries) {
+  const int records = std::min<int>(std::max(entries, 0), static_cast<int>(s.DirEntries.size()));
+  return static_cast<int>(std::count_if(s.DirEntries.begin(), s.DirEntries.begin() + records,
+                                        [](const DirEntry& e) { return !e.deleted(); }));
+}
+
 // The DECB image with the granules of its live files cleared.
 Bytes WithoutDecbFiles(const Session& s, int entries) {
   Bytes out = s.Disk.DiskData.bytes();
@@ -153,13 +160,16 @@ void RefuseDoubtfulHeader(const Session& s, const JvcSplit* jvc, ReadReport& rep
     if (jvc->SectorsPerTrack == decb::kSectorsPerTrack) return;
     finding.Where = "JVC";
     finding.Number = jvc->SectorsPerTrack;
+    finding.Other = std::to_string(jvc->Header.size());
   } else if (s.Container == ImageContainer::Vdk) {
     const std::string_view header = s.Disk.ImageHeader;
     const std::size_t fields =
         VdkHeader::kMinLength + (ByteAt(header, VdkHeader::kCompressionAndNameLength) >> 3);
     if (header.size() == fields) return;
     finding.Where = "VDK";
-    finding.Number = static_cast<std::int64_t>(header.size());
+    // The length as stored: the split took it as 12 when it was below that.
+    finding.Number =
+        ByteAt(header, VdkHeader::kLength) | ByteAt(header, VdkHeader::kLength + 1) << 8;
     finding.Expected = static_cast<std::uint8_t>(fields);
   } else {
     return;
@@ -213,8 +223,11 @@ ReadReport AnalyseImage(Session& s) {
   ReadReport doubtfulHeader;
   if (fileSystem == kDecb) RefuseDoubtfulHeader(s, jvcHeader ? &jvc : nullptr, doubtfulHeader);
   const bool doubt = !doubtfulHeader.findings().empty();
+  // A DECB reading that found live files and nothing wrong is a DECB disk,
+  // whatever its free granules held before (a deleted file's bytes stay).
+  const bool soundDecb = read.Report.findings().empty() && LiveRecords(s, read.EntryCount) > 0;
   ForeignDiskSign foreign = ForeignDiskSign::kNone;
-  if (fileSystem == kDecb && !doubt) {
+  if (fileSystem == kDecb && !doubt && !soundDecb) {
     const Bytes outsideFiles = WithoutDecbFiles(s, read.EntryCount);
     foreign = SignOfDamagedDisk(jvcHeader ? s.Disk.ImageHeader + outsideFiles : outsideFiles);
   }

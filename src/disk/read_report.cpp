@@ -489,12 +489,12 @@ std::pair<std::string, std::string> DoubtfulHeaderTexts(const ReadFinding& f) {
   if (f.Where == "JVC")
     return {"The JVC header of this image gives " + n +
                 " sectors per track; a DECB disk has 18, and no other file system was found "
-                "behind it: its first bytes may be no header at all." +
-                viewOnly,
+                "behind it: the file may rather be a disk with " + f.Other +
+                " stray byte(s) at its end." + viewOnly,
             "El encabezado JVC de esta imagen indica " + n +
                 " sectores por track; un disco DECB tiene 18, y no se encontr\xF3 otro sistema "
-                "de archivos detr\xE1s: sus primeros bytes pueden no ser un encabezado." +
-                soloVer};
+                "de archivos detr\xE1s: el archivo puede ser m\xE1s bien un disco con " + f.Other +
+                " byte(s) de m\xE1s al final." + soloVer};
   const std::string m = std::to_string(f.Expected);
   return {"The VDK header of this image says it is " + n + " bytes long, where its fields give " +
               m +

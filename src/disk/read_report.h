@@ -37,8 +37,9 @@ enum class ReadDamage {
   kDecbFatDifference,       // Number: granule; Found / Expected: its byte
   kDecbForeignDisk,         // DECB only by default; Number: the ForeignDiskSign seen
   kDecbDoubtfulHeader,      // DECB only by default behind a header that does not fit it;
-                            // Where: "JVC" (Number: its sectors per track) or "VDK" (Number:
-                            // its length; Expected: the length its fields give)
+                            // Where: "JVC" (Number: its sectors per track; Other: its
+                            // length) or "VDK" (Number: its length as stored; Expected: the
+                            // length its fields give)
 
   // DragonDOS
   kDragonFormat,            // Number: the message that names the field

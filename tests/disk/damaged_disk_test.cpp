@@ -101,6 +101,8 @@ class ImgtoolDisks : public ::testing::Test {
         "imgtool put coco_jvc_rsdos holds-os9.dsk part.os9 PART.OS9 && "
         "head -c 120000 g.dsk > part.dsk && imgtool create coco_jvc_rsdos holds-dragon.dsk && "
         "imgtool put coco_jvc_rsdos holds-dragon.dsk part.dsk DRAGON.DSK && "
+        "cp holds-os9.dsk deleted-os9.dsk && "
+        "imgtool del coco_jvc_rsdos deleted-os9.dsk PART.OS9 && "
         "head -c 120000 /dev/zero | tr '\\0' '\\022' > nops.bin && "
         "imgtool create coco_jvc_rsdos nops.dsk && imgtool put coco_jvc_rsdos nops.dsk nops.bin "
         "NOPS.BIN && "
@@ -195,7 +197,8 @@ TEST_F(ImgtoolDisks, InspectListsTheRefusalAndRefusesAPut) {
 
 // Undamaged disks keep their file system and stay writable: DECB ones,
 // blank or full, of 35, 40 and 80 tracks show no sign of another, nor do
-// DECB disks whose files hold OS-9 or DragonDOS images.
+// DECB disks whose files hold OS-9 or DragonDOS images, or held one before
+// it was deleted (its bytes stay in the freed granules).
 TEST_F(ImgtoolDisks, UndamagedDisksShowNoSignsAndStayWritable) {
   struct Case {
     const char* image;
@@ -204,8 +207,8 @@ TEST_F(ImgtoolDisks, UndamagedDisksShowNoSignsAndStayWritable) {
   const Case cases[] = {
       {"blank.dsk", kDecb},  {"blank40.dsk", kDecb},   {"blank80.dsk", kDecb},
       {"full.dsk", kDecb},   {"holds-os9.dsk", kDecb}, {"holds-dragon.dsk", kDecb},
-      {"nops.dsk", kDecb},   {"o.os9", kOs9},          {"g.dsk", kDragonDos},
-      {"v.vdk", kDragonDos}, {"g2.dsk", kDragonDos}};
+      {"nops.dsk", kDecb},   {"deleted-os9.dsk", kDecb}, {"o.os9", kOs9},
+      {"g.dsk", kDragonDos}, {"v.vdk", kDragonDos},     {"g2.dsk", kDragonDos}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.image);
     Opened o;
@@ -232,14 +235,22 @@ TEST_F(ImgtoolDisks, ShiftedDecbDisksAreReadOnly) {
   };
   const Case cases[] = {
       {"a stray byte after a DECB disk", "full.dsk", [](Bytes& b) { b += '\x1A'; },
-       ReadDamage::kDecbDoubtfulHeader, "JVC header of this image gives",
-       "encabezado JVC de esta imagen indica"},
+       ReadDamage::kDecbDoubtfulHeader, "may rather be a disk with 1 stray byte(s) at its end",
+       "puede ser m\xE1s bien un disco con 1 byte(s) de m\xE1s al final"},
       {"VDK header length 13", "decb.vdk", [](Bytes& b) { SetByte(b, 2, 13); },
        ReadDamage::kDecbDoubtfulHeader, "says it is 13 bytes long, where its fields give 12",
        "dice medir 13 bytes, donde sus campos dan 12"},
       {"VDK header length 268", "decb.vdk", [](Bytes& b) { SetByte(b, 3, 1); },
        ReadDamage::kDecbDoubtfulHeader, "says it is 268 bytes long",
        "dice medir 268 bytes"},
+      {"named VDK, its length field 0", "decb.vdk",
+       [](Bytes& b) {
+         b.insert(12, "MYDISK");
+         SetByte(b, 11, 6 << 3);
+         SetByte(b, 2, 0);
+       },
+       ReadDamage::kDecbDoubtfulHeader, "says it is 0 bytes long, where its fields give 18",
+       "dice medir 0 bytes, donde sus campos dan 18"},
       {"VDK signature damaged", "decb.vdk", [](Bytes& b) { SetByte(b, 1, 0); },
        ReadDamage::kDecbPartSector, "not a whole number of 256-byte sectors",
        "no tiene un n\xFAmero entero de sectores"},
