@@ -8,7 +8,8 @@ namespace brindle {
 
 CommitOutcome CommitFileSystem(Session& s) {
   const FileSystemOps& fs = FileSystemOf(s);
-  if (fs.KeptAsRead) return {false, fs.KeptAsRead};
+  if (fs.KeptAsRead)
+    return {false, std::string(Tr(s.Language, fs.KeptAsRead, fs.KeptAsReadSpanish))};
   if (std::string reason = WriteRefusalReason(s); !reason.empty()) return {false, reason};
   if (!fs.Commit)
     return {false, std::string(Tr(s.Language, "No disk image is open.",

@@ -12,6 +12,7 @@ namespace brindle {
 namespace {
 
 constexpr std::size_t kFlexFirstDirectoryLink = 4 * kSectorSize;
+constexpr std::size_t kSectorsPerTrack18 = 18;
 constexpr std::uint32_t kFlexSecondDirectorySector = 6;
 
 bool LooksDecb(std::size_t sectors) { return sectors <= 630 || sectors == 720; }
@@ -255,11 +256,34 @@ bool Os9DirectorySign(std::string_view d) {
   return false;
 }
 
+// A DECB directory where a two-sided disk keeps it (track 17 of the first
+// side, 36 sectors to a track) holding a live entry whose first granule the
+// table there marks used: a two-sided image without a header, which a
+// one-sided reading would take for an empty disk.
+bool TwoSidedDecbSign(std::string_view d) {
+  constexpr std::size_t kTrack = 2 * kSectorsPerTrack18 * kSectorSize;
+  constexpr std::size_t kTable = 17 * kTrack + kSectorSize;
+  constexpr std::size_t kDirectory = kTable + kSectorSize;
+  constexpr std::size_t kEntries = 72, kEntryBytes = 32, kStartByte = 13;
+  constexpr std::uint8_t kDeleted = 0x00, kEnd = 0xFF, kStandardGranules = 68;
+  if (d.size() % kTrack != 0 || !HasBytes(d, kDirectory, kEntries * kEntryBytes)) return false;
+  for (std::size_t k = 0; k < kEntries; ++k) {
+    const std::size_t at = kDirectory + k * kEntryBytes;
+    const std::uint8_t first = ByteAt(d, at);
+    if (first == kEnd) break;
+    if (first == kDeleted) continue;
+    const std::uint8_t start = ByteAt(d, at + kStartByte);
+    if (start < kStandardGranules && ByteAt(d, kTable + start) != kEnd) return true;
+  }
+  return false;
+}
+
 ForeignDiskSign SignIn(std::string_view sectors) {
   if (Os9IdentificationSign(sectors)) return ForeignDiskSign::kOs9Identification;
   if (Os9DirectorySign(sectors)) return ForeignDiskSign::kOs9Directory;
   if (DragonGeometrySign(sectors)) return ForeignDiskSign::kDragonGeometry;
   if (DragonDirectorySign(sectors)) return ForeignDiskSign::kDragonDirectory;
+  if (TwoSidedDecbSign(sectors)) return ForeignDiskSign::kTwoSidedDecb;
   return ForeignDiskSign::kNone;
 }
 

@@ -48,7 +48,8 @@ enum class ForeignDiskSign {
   kOs9Identification,
   kOs9Directory,
   kDragonGeometry,
-  kDragonDirectory
+  kDragonDirectory,
+  kTwoSidedDecb
 };
 
 // The first sign found in the sectors from the file's first byte on and,

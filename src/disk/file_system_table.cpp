@@ -417,6 +417,7 @@ const FileSystemOps kTable[] = {
         .ImageRefusal = FlexImageRefusal,
         .PutRefusal = WriteRefusalReason,
         .KeptAsRead = "FLEX images are written back unchanged.",
+        .KeptAsReadSpanish = "Las im\xE1genes FLEX se graban sin cambios.",
         .CountedSectors = SectorsField,
         .UsedBytes = AllocUnitBytes,
         .AllocationText = NoText,

@@ -66,9 +66,11 @@ struct FileSystemOps {
   std::string (*RecordRefusal)(const Session&, int index) = nullptr;
 
   // Commit before saving. Absent: records are never written back, and
-  // KeptAsRead says so when the file system has records (FLEX).
+  // KeptAsRead (in English, and in Spanish) says so when the file system
+  // has records (FLEX).
   CommitOutcome (*Commit)(Session&) = nullptr;
   const char* KeptAsRead = nullptr;
+  const char* KeptAsReadSpanish = nullptr;
 
   // The file-system step of a delete; `before` is the record as it was.
   void (*Delete)(Session&, int index, const DirEntry& before) = nullptr;

@@ -476,6 +476,13 @@ std::pair<std::string, std::string> ForeignDiskTexts(ForeignDiskSign sign) {
               "Esta imagen parece un disco DragonDOS da\xF1"
               "ado (el track 20 tiene entradas de directorio DragonDOS, pero ning\xFAn registro "
               "de geometr\xED" "a correcto); se muestra como DECB y no se puede modificar."};
+    case ForeignDiskSign::kTwoSidedDecb:
+      return {"This image looks like a two-sided DECB disk without a header (a directory with "
+              "files lies where a second side puts it); two-sided DECB images are not written. "
+              "It can be viewed but not changed.",
+              "Esta imagen parece un disco DECB de dos caras sin encabezado (hay un directorio "
+              "con archivos donde lo pone una segunda cara); las im\xE1genes DECB de dos caras "
+              "no se escriben. Se puede ver pero no modificar."};
     default:
       break;
   }

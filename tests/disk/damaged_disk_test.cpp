@@ -107,7 +107,9 @@ class ImgtoolDisks : public ::testing::Test {
         "imgtool create coco_jvc_rsdos nops.dsk && imgtool put coco_jvc_rsdos nops.dsk nops.bin "
         "NOPS.BIN && "
         "imgtool create coco_vdk_rsdos decb.vdk && imgtool put coco_vdk_rsdos decb.vdk mid.bin "
-        "MID.BIN");
+        "MID.BIN && "
+        "imgtool create coco_jvc_rsdos ds.dsk --heads=2 && "
+        "imgtool put coco_jvc_rsdos ds.dsk mid.bin MID.BIN && tail -c +3 ds.dsk > ds-plain.dsk");
   }
   static void TearDownTestSuite() {
     delete dir_;
@@ -251,6 +253,9 @@ TEST_F(ImgtoolDisks, ShiftedDecbDisksAreReadOnly) {
        },
        ReadDamage::kDecbDoubtfulHeader, "says it is 0 bytes long, where its fields give 18",
        "dice medir 0 bytes, donde sus campos dan 18"},
+      {"two-sided DECB disk without its header", "ds-plain.dsk", [](Bytes&) {},
+       ReadDamage::kDecbForeignDisk, "looks like a two-sided DECB disk without a header",
+       "parece un disco DECB de dos caras sin encabezado"},
       {"VDK signature damaged", "decb.vdk", [](Bytes& b) { SetByte(b, 1, 0); },
        ReadDamage::kDecbPartSector, "not a whole number of 256-byte sectors",
        "no tiene un n\xFAmero entero de sectores"},

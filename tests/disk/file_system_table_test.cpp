@@ -8,6 +8,7 @@
 #include <map>
 
 #include "disk/allocation_bitmap.h"
+#include "disk/commit.h"
 #include "disk/extents.h"
 #include "disk/writers/blank_images.h"
 #include "disk/writers/writer_roundtrip.h"
@@ -153,6 +154,21 @@ TEST(AllocationBitmap, AddressesUnitsInEitherBitOrder) {
   EXPECT_TRUE(os9.markFree(0, true));
   EXPECT_TRUE(os9.markFree(14, false));
   EXPECT_EQ(os9.bytes(), Bytes("\x00\x03", 2));
+}
+
+// A FLEX image is never rewritten, and says so in the session's language.
+TEST(FileSystemTable, FlexCommitSaysWhyInTheSessionsLanguage) {
+  for (const char* section : {"English", "Spanish"}) {
+    ScriptedPrompter p;
+    Session s(p);
+    s.Language.Section = section;
+    s.Disk.FileSystemType = kFlex;
+    const CommitOutcome out = CommitFileSystem(s);
+    EXPECT_FALSE(out.Written);
+    EXPECT_EQ(out.Reason, std::string(section) == "English"
+                              ? "FLEX images are written back unchanged."
+                              : "Las im\xE1genes FLEX se graban sin cambios.");
+  }
 }
 
 TEST(FileSystemTable, OperationsAFileSystemLacksAreAbsent) {
