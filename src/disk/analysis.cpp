@@ -6,6 +6,7 @@
 #include "core/ui_text.h"
 #include "disk/damage_places.h"
 #include "disk/decb/decb_layout.h"
+#include "disk/decb/granule_allocator.h"
 #include "disk/detect.h"
 #include "disk/dmk_container.h"
 #include "disk/file_system_table.h"
@@ -123,26 +124,23 @@ void RefuseStrayBytes(const Session& s, ReadReport& report) {
   report.refuseWrites(s.Language, std::move(english), std::move(spanish));
 }
 
-// Records of the reading that are not deleted.
-int LiveRecords(const Session& s, int entries) {
-  const int records = std::min<int>(std::max(entries, 0), static_cast<int>(s.DirEntries.size()));
-  return static_cast<int>(std::count_if(s.DirEntries.begin(), s.DirEntries.begin() + records,
-                                        [](const DirEntry& e) { return !e.deleted(); }));
+// Whether the reading found a record that is not deleted.
+bool HasLiveRecord(const Session& s) {
+  const auto records = std::min<std::size_t>(std::max(s.Disk.EntryCount, 0), s.DirEntries.size());
+  return std::any_of(s.DirEntries.begin(),
+                     s.DirEntries.begin() + static_cast<std::ptrdiff_t>(records),
+                     [](const DirEntry& e) { return !e.deleted(); });
 }
 
 // The DECB image with the granules of its live files cleared.
-Bytes WithoutDecbFiles(const Session& s, int entries) {
+Bytes WithoutDecbFiles(const Session& s) {
   Bytes out = s.Disk.DiskData.bytes();
-  const int records = std::min<int>(std::max(entries, 0), static_cast<int>(s.DirEntries.size()));
-  for (int j = 0; j < records; ++j) {
-    const DirEntry& e = s.DirEntries[static_cast<std::size_t>(j)];
-    if (e.deleted()) continue;
-    for (char c : e.Chain) {
-      const std::size_t at = decb::GranuleOffset(static_cast<std::uint8_t>(c));
-      if (at >= out.size()) continue;
-      std::fill_n(out.begin() + static_cast<std::ptrdiff_t>(at),
-                  std::min(decb::kGranuleBytes, out.size() - at), '\0');
-    }
+  const std::vector<bool> claimed = LiveDecbGranules(s);
+  for (std::size_t g = 0; g < claimed.size(); ++g) {
+    const std::size_t at = decb::GranuleOffset(static_cast<int>(g));
+    if (!claimed[g] || at >= out.size()) continue;
+    std::fill_n(out.begin() + static_cast<std::ptrdiff_t>(at),
+                std::min(decb::kGranuleBytes, out.size() - at), '\0');
   }
   return out;
 }
@@ -168,8 +166,7 @@ void RefuseDoubtfulHeader(const Session& s, const JvcSplit* jvc, ReadReport& rep
     if (header.size() == fields) return;
     finding.Where = "VDK";
     // The length as stored: the split took it as 12 when it was below that.
-    finding.Number =
-        ByteAt(header, VdkHeader::kLength) | ByteAt(header, VdkHeader::kLength + 1) << 8;
+    finding.Number = LittleEndian16(header, VdkHeader::kLength);
     finding.Expected = static_cast<std::uint8_t>(fields);
   } else {
     return;
@@ -213,22 +210,25 @@ ReadReport AnalyseImage(Session& s) {
 
   const FileSystemOps& fs = FileSystemOpsFor(fileSystem);
   ReadResult read = fs.Read(s);
+  const int count = std::clamp(read.EntryCount, 0, kMaxDirEntries);
+  s.Disk.EntryCount = count;
 
-  // The signs are looked for in the file as read, a JVC header included (a
-  // damaged disk with stray bytes after it is split like a JVC image), but
-  // not in the granules of the files the DECB reading found: a DECB disk may
-  // hold an OS-9 or DragonDOS image as a file.
   // A header that does not fit explains the rest best, so it is looked at
-  // first; then the signs; then a part sector left over.
+  // first; then the signs of another file system; then a part sector left
+  // over.
   ReadReport doubtfulHeader;
   if (fileSystem == kDecb) RefuseDoubtfulHeader(s, jvcHeader ? &jvc : nullptr, doubtfulHeader);
   const bool doubt = !doubtfulHeader.findings().empty();
-  // A DECB reading that found live files and nothing wrong is a DECB disk,
-  // whatever its free granules held before (a deleted file's bytes stay).
-  const bool soundDecb = read.Report.findings().empty() && LiveRecords(s, read.EntryCount) > 0;
+  // The signs are looked for in the file as read, a JVC header included (a
+  // damaged disk with stray bytes after it is split like a JVC image), but
+  // not in the granules of the files the DECB reading found: a DECB disk may
+  // hold an OS-9 or DragonDOS image as a file. A DECB reading that found
+  // live files and nothing wrong is a DECB disk, whatever its free granules
+  // held before (a deleted file's bytes stay).
+  const bool soundDecb = read.Report.findings().empty() && HasLiveRecord(s);
   ForeignDiskSign foreign = ForeignDiskSign::kNone;
   if (fileSystem == kDecb && !doubt && !soundDecb) {
-    const Bytes outsideFiles = WithoutDecbFiles(s, read.EntryCount);
+    const Bytes outsideFiles = WithoutDecbFiles(s);
     foreign = SignOfDamagedDisk(jvcHeader ? s.Disk.ImageHeader + outsideFiles : outsideFiles);
   }
   // DECB is only ever the default: a DECB image that ends inside a sector,
@@ -245,8 +245,6 @@ ReadReport AnalyseImage(Session& s) {
     read.Report = std::move(report);
   }
   ShowReadReport(s, read.Report);
-  int count = std::clamp(read.EntryCount, 0, kMaxDirEntries);
-  s.Disk.EntryCount = count;
   // The readers leave the running index one past their last record; the
   // OS-9 tree reader stops on its last record.
   s.CurrentEntryIndex = fs.ReaderEndsOnLastRecord ? count - 1 : count;

@@ -2,17 +2,18 @@
 
 #include "core/bytes.h"
 #include "core/disk_record.h"
+#include "disk/decb/decb_layout.h"
 #include "disk/dragondos/dragondos_layout.h"
 #include "disk/flex/flex_layout.h"
 #include "disk/geometry.h"
 #include "disk/os9/os9_layout.h"
+#include "disk/os9/os9_names.h"
 
 namespace brindle {
 
 namespace {
 
 constexpr std::size_t kFlexFirstDirectoryLink = 4 * kSectorSize;
-constexpr std::size_t kSectorsPerTrack18 = 18;
 constexpr std::uint32_t kFlexSecondDirectorySector = 6;
 
 bool LooksDecb(std::size_t sectors) { return sectors <= 630 || sectors == 720; }
@@ -105,8 +106,6 @@ int DetectFileSystem(std::string_view sectors) {
   const int found = FileSystemFound(sectors);
   return found < 0 ? kDecb : found;
 }
-
-bool RecognisesFileSystem(std::string_view sectors) { return FileSystemFound(sectors) >= 0; }
 
 namespace {
 
@@ -242,8 +241,8 @@ bool DragonDirectorySign(std::string_view d) {
 // each naming a descriptor sector inside the image. What is left of a volume
 // whose identification sector was lost.
 bool Os9DirectorySign(std::string_view d) {
-  constexpr std::size_t kEntry = 32;
-  constexpr std::size_t kDescriptorByte = 29;
+  constexpr std::size_t kEntry = os9::kDirectoryEntryBytes;
+  constexpr std::size_t kDescriptorByte = kOs9EntryNameWidth;
   const std::size_t held = d.size() / kSectorSize;
   for (std::size_t lsn = 1; lsn < held; ++lsn) {
     const std::string_view sector = d.substr(lsn * kSectorSize, kSectorSize);
@@ -257,23 +256,25 @@ bool Os9DirectorySign(std::string_view d) {
 }
 
 // A DECB directory where a two-sided disk keeps it (track 17 of the first
-// side, 36 sectors to a track) holding a live entry whose first granule the
-// table there marks used: a two-sided image without a header, which a
-// one-sided reading would take for an empty disk.
+// side, whose tracks alternate with the second side's) holding a live entry
+// whose first granule the table there marks used: a two-sided image without
+// a header, which a one-sided reading would take for an empty disk.
 bool TwoSidedDecbSign(std::string_view d) {
-  constexpr std::size_t kTrack = 2 * kSectorsPerTrack18 * kSectorSize;
-  constexpr std::size_t kTable = 17 * kTrack + kSectorSize;
-  constexpr std::size_t kDirectory = kTable + kSectorSize;
-  constexpr std::size_t kEntries = 72, kEntryBytes = 32, kStartByte = 13;
-  constexpr std::uint8_t kDeleted = 0x00, kEnd = 0xFF, kStandardGranules = 68;
-  if (d.size() % kTrack != 0 || !HasBytes(d, kDirectory, kEntries * kEntryBytes)) return false;
-  for (std::size_t k = 0; k < kEntries; ++k) {
-    const std::size_t at = kDirectory + k * kEntryBytes;
+  using namespace decb;
+  constexpr auto placed = [](std::size_t offset) {
+    return static_cast<std::size_t>(ImageLsnOfFirstSide(offset / kSectorSize)) * kSectorSize;
+  };
+  constexpr std::size_t kTable = placed(kFatOffset);
+  constexpr std::size_t kDirectory = placed(kDirectoryOffset);
+  if (d.size() % (2 * kTrackBytes) != 0 || !HasBytes(d, kDirectory, kMaxEntries * kEntryBytes))
+    return false;
+  for (int k = 0; k < kMaxEntries; ++k) {
+    const std::size_t at = kDirectory + static_cast<std::size_t>(k) * kEntryBytes;
     const std::uint8_t first = ByteAt(d, at);
-    if (first == kEnd) break;
-    if (first == kDeleted) continue;
-    const std::uint8_t start = ByteAt(d, at + kStartByte);
-    if (start < kStandardGranules && ByteAt(d, kTable + start) != kEnd) return true;
+    if (first == kEndOfDirectory) break;
+    if (first == kDeletedEntry) continue;
+    const std::uint8_t start = ByteAt(d, at + kEntryStart);
+    if (start < kFatGranules && ByteAt(d, kTable + start) != kFreeGranule) return true;
   }
   return false;
 }

@@ -23,10 +23,6 @@ namespace brindle {
 // One of kDecb, kDragonDos, kOs9, kFlex.
 int DetectFileSystem(std::string_view sectors);
 
-// True when one of the tests succeeds: the DECB that DetectFileSystem gives
-// otherwise is only its default.
-bool RecognisesFileSystem(std::string_view sectors);
-
 // DECB has no signature, so an image is DECB whenever no other test
 // succeeds: a damaged OS-9 or DragonDOS disk among them. What such an image
 // shows of another file system:
@@ -38,9 +34,13 @@ bool RecognisesFileSystem(std::string_view sectors);
 //     sectors per track) that names those sectors per track (the byte or its
 //     complement) and in which one complement pair holds, or whose two
 //     copies agree;
+//   OS-9 directory: a sector beginning with the entries ".." and ".", both
+//     naming descriptors inside the image (a volume that lost its LSN0);
 //   DragonDOS directory: track 20 beginning with a live main entry (flags,
 //     name and extension, extents), or holding two of them, or a sector of
-//     ten end-of-directory entries.
+//     ten end-of-directory entries;
+//   two-sided DECB: a directory with a live entry on track 17 of the first
+//     side of a two-sided image without a header.
 // Undamaged DECB disks, blank or full, show none of them save by a rare
 // chance of their file data, which only makes such a disk read-only.
 enum class ForeignDiskSign {
