@@ -56,21 +56,23 @@ CommitOutcome CommitDecb(Session& s) {
   // would one whose last granule counts more sectors than a granule has (its
   // table byte was a free mark or a count beyond nine): the rebuilt table
   // would end the file there.
+  const auto damaged = [&s](const DirEntry& e) -> CommitOutcome {
+    return {false,
+            std::string(Tr(s.Language, "The granule chain of ", "La cadena de granulos de ")) +
+                e.FullName +
+                std::string(Tr(s.Language, " is damaged: the directory was not rewritten.",
+                               " est\xE1 da\xF1"
+                               "ada: el directorio no se reescribi\xF3."))};
+  };
   std::vector<int> claims(static_cast<std::size_t>(granules), 0);
   for (int i = 0; i < records; ++i) {
     const DirEntry& e = s.DirEntries[static_cast<std::size_t>(i)];
     if (e.deleted()) continue;
+    if (!e.Chain.empty() && e.LastGranuleSectors > kGranuleSectors) return damaged(e);
     std::vector<bool> seen(static_cast<std::size_t>(granules), false);
     for (char c : e.Chain) {
       const int g = static_cast<std::uint8_t>(c);
-      if (g >= granules || seen[static_cast<std::size_t>(g)] ||
-          e.LastGranuleSectors > kGranuleSectors)
-        return {false,
-                std::string(Tr(s.Language, "The granule chain of ", "La cadena de granulos de ")) +
-                    e.FullName +
-                    std::string(Tr(s.Language, " is damaged: the directory was not rewritten.",
-                                   " est\xE1 da\xF1"
-                                   "ada: el directorio no se reescribi\xF3."))};
+      if (g >= granules || seen[static_cast<std::size_t>(g)]) return damaged(e);
       seen[static_cast<std::size_t>(g)] = true;
       ++claims[static_cast<std::size_t>(g)];
     }
