@@ -16,13 +16,6 @@ std::string Trimmed(std::string_view text) {
   return TrimRight(text.substr(first));
 }
 
-// A name or extension as a message shows it, without its padding.
-std::string Shown(std::string_view text) {
-  std::size_t n = text.size();
-  while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\0')) --n;
-  return std::string(text.substr(0, n));
-}
-
 EditOutcome Refuse(Session& s, std::string reason, bool report) {
   if (report) ShowWriterMessage(s, reason);
   return {EditResult::Refused, std::move(reason)};
@@ -88,7 +81,7 @@ std::string NameRefusal(const Session& s, int index, std::string_view name, std:
   n.Name = std::string(name);
   n.Ext = std::string(ext);
   if (FindClash(s, n, index) >= 0)
-    return "\"" + Shown(name) + "." + Shown(ext) +
+    return "\"" + TrimPadding(name) + "." + TrimPadding(ext) +
            std::string(Tr(l, "\" already exists on this disk: choose another name.",
                           "\" ya existe en este disco: elija otro nombre."));
   return {};

@@ -26,12 +26,6 @@ std::string_view FilePart(std::string_view path) {
   return cut == std::string_view::npos ? path : path.substr(cut + 1);
 }
 
-std::string TrimPadding(std::string_view text) {
-  std::size_t n = text.size();
-  while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\0')) --n;
-  return std::string(text.substr(0, n));
-}
-
 int DirectoryCapacity(const Session& s, const PutOperations& put) {
   const int fixed = put.DirectoryRecords;
   return s.Disk.MaxEntries > 0 ? static_cast<int>(std::min<std::int64_t>(fixed, s.Disk.MaxEntries))
@@ -126,6 +120,12 @@ struct Snapshot {
 };
 
 }  // namespace
+
+std::string TrimPadding(std::string_view text) {
+  std::size_t n = text.size();
+  while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\0')) --n;
+  return std::string(text.substr(0, n));
+}
 
 int FindClash(const Session& s, const PutName& n, int except) {
   const std::string name = TrimPadding(n.Name);

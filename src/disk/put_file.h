@@ -31,6 +31,9 @@ PutName MakePutName(std::string_view pathOrName, int fileSystem);
 // deleted or as the end of the directory. MakePutName makes such a byte "-".
 bool FirstByteMarksEntry(int fileSystem, std::string_view name);
 
+// A stored name or extension without its padding (trailing spaces and NULs).
+std::string TrimPadding(std::string_view text);
+
 // The live main record other than `except` whose stored name and extension
 // (padding aside) are those of n, or -1.
 int FindClash(const Session& s, const PutName& n, int except = -1);
