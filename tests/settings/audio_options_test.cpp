@@ -31,6 +31,31 @@ TEST(RecalcAudioFields, DerivesTheFiguresFromTheLeadingNumbers) {
   EXPECT_EQ(f.ByteRate, "176400");
 }
 
+TEST(RecalcAudioFields, ShowsWhatTheSynthesisGetsAndNeverOverflows) {
+  struct Case {
+    std::size_t List;  // in control order
+    const char* Text;
+    const char* ByteRate;
+    const char* Increment;
+    const char* Size;
+  };
+  const Case cases[] = {
+      {1, "4294967295", "44100", "22,050", "2,668,050"},            // an unusable rate: the default
+      {1, "99999999999999999999999", "44100", "22,050", "2,668,050"},
+      {1, "96000", "96000", "48,000", "5,808,000"},
+      {6, "99999999", "44100", "2,668,050", "5,314,050"},            // a minute at most
+      {8, "99999999", "44100", "2,668,050", "5,314,050"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> texts = Firsts();
+    texts[c.List] = c.Text;
+    const AudioFigures f = RecalcAudioFields(texts);
+    EXPECT_EQ(f.ByteRate, c.ByteRate) << c.Text;
+    EXPECT_EQ(f.Increment, c.Increment) << c.Text;
+    EXPECT_EQ(f.Size, c.Size) << c.Text;
+  }
+}
+
 class AudioOptionsStore : public ::testing::Test {
  protected:
   void useFile(std::string_view bytes) {
