@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "settings/default_settings.h"
 #include "settings/ini_store.h"
 #include "support/settings_file.h"
@@ -53,6 +55,23 @@ TEST(RecalcAudioFields, ShowsWhatTheSynthesisGetsAndNeverOverflows) {
     EXPECT_EQ(f.ByteRate, c.ByteRate) << c.Text;
     EXPECT_EQ(f.Increment, c.Increment) << c.Text;
     EXPECT_EQ(f.Size, c.Size) << c.Text;
+  }
+}
+
+TEST(AudioOptionChangesText, NamesEachChangeAndWhatIsUsedInTheChosenLanguage) {
+  std::vector<std::string> texts = Firsts();
+  texts[1] = "4294967295";
+  texts[2] = "12";
+  const std::vector<AudioOptionChange> changes = BringAudioOptionsIntoRange(texts);
+  for (const auto& [section, range, again] :
+       {std::tuple{"English", "(it uses 8 or 16)", "press Ok again"},
+        std::tuple{"Spanish", "(usa 8 o 16)", "pulse Aceptar otra vez"}}) {
+    LanguageState language;
+    language.Section = section;
+    const std::string text = AudioOptionChangesText(changes, true, language);
+    EXPECT_NE(text.find("SampleRate: \"4294967295\" -> \"44100 (Default)\""), std::string::npos) << text;
+    EXPECT_NE(text.find(std::string("BitsPerSample: \"12\" -> \"8 (Default)\" ") + range), std::string::npos) << text;
+    EXPECT_NE(text.find(again), std::string::npos) << text;
   }
 }
 
