@@ -11,12 +11,6 @@
 namespace brindle {
 namespace {
 
-std::string Plain(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.15g", v);
-  return buf;
-}
-
 // Thousands grouped with ",", no decimals.
 std::string Grouped(double v) {
   const long long n = std::llround(v);
@@ -59,7 +53,7 @@ AudioFigures RecalcAudioFields(const std::vector<std::string>& texts) {
   const double byteRate = value("SampleRate") * blockAlign;
   const double silence =
       byteRate * (value("SilenceStart") + value("SilenceHeader") + value("SilenceBlock")) / 1000;
-  return {Plain(blockAlign), Plain(byteRate), Grouped(silence), Grouped(byteRate * 60 + silence)};
+  return {AudioValueText(blockAlign), AudioValueText(byteRate), Grouped(silence), Grouped(byteRate * 60 + silence)};
 }
 
 std::vector<AudioOptionChange> BringAudioOptionsIntoRange(std::vector<std::string>& texts) {
@@ -70,7 +64,7 @@ std::vector<AudioOptionChange> BringAudioOptionsIntoRange(std::vector<std::strin
     if (rule == nullptr) continue;  // not a number (Output)
     const AudioValue value = UsedAudioValue(*rule, texts[i]);
     if (value.AsStored) continue;
-    std::string used = Plain(value.Used);
+    std::string used = AudioValueText(value.Used);
     for (std::string_view item : lists[i].Items)
       if (LeadingAudioNumber(item) == value.Used) {
         used = std::string(item);
@@ -84,10 +78,10 @@ std::vector<AudioOptionChange> BringAudioOptionsIntoRange(std::vector<std::strin
 
 int LoadAudioVolume(Session& session, std::vector<AudioOptionChange>& changes) {
   const AudioValueRule& rule = *FindAudioValueRule("Volume");
-  std::string text = Plain(rule.Default);
+  std::string text = AudioValueText(rule.Default);
   IniValue(session, kAudioSection, rule.Key, text, "");
   const AudioValue value = UsedAudioValue(rule, text);
-  if (!value.AsStored) changes.push_back({std::string(rule.Key), text, Plain(value.Used)});
+  if (!value.AsStored) changes.push_back({std::string(rule.Key), text, AudioValueText(value.Used)});
   return static_cast<int>(value.Used);
 }
 

@@ -8,16 +8,6 @@
 #include "core/ui_text.h"
 
 namespace brindle {
-namespace {
-
-std::string Plain(double v) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.15g", v);
-  return text;
-}
-
-}  // namespace
-
 const std::vector<AudioValueRule>& AudioValueRules() {
   // The reader of the audio takes cycles of 600 to 4,000 Hz and splits 0s
   // from 1s at 1,600 Hz; samples are 8-bit, 110 either side of the level.
@@ -63,11 +53,17 @@ AudioValue UsedAudioValue(const AudioValueRule& rule, std::string_view text) {
   return {v, v == *stored};
 }
 
+std::string AudioValueText(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.15g", value);
+  return text;
+}
+
 std::string AudioRangeText(const AudioValueRule& rule, const LanguageState& language) {
-  if (rule.Low == rule.High) return Plain(rule.Low);
+  if (rule.Low == rule.High) return AudioValueText(rule.Low);
   const bool two = rule.Step >= 1 && rule.Low + rule.Step == rule.High;
-  return Plain(rule.Low) + std::string(two ? Tr(language, " or ", " o ") : Tr(language, " to ", " a ")) +
-         Plain(rule.High);
+  return AudioValueText(rule.Low) + std::string(two ? Tr(language, " or ", " o ") : Tr(language, " to ", " a ")) +
+         AudioValueText(rule.High);
 }
 
 }  // namespace brindle

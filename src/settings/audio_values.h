@@ -42,6 +42,9 @@ struct AudioValue {
 };
 AudioValue UsedAudioValue(const AudioValueRule& rule, std::string_view text);
 
+// A value as the dialog writes a number: "44100", "1094.68085106384".
+std::string AudioValueText(double value);
+
 // The values a rule takes, for messages: "8000 to 96000", "8 or 16", "1"
 // (Windows-1252, in the chosen language).
 std::string AudioRangeText(const AudioValueRule& rule, const LanguageState& language);
