@@ -16,7 +16,7 @@ using namespace brindle;
 Bytes LargeCas() {
   Bytes body;
   for (std::size_t i = 0; body.size() < 63 * 1024; ++i) body.push_back(static_cast<char>(i * 131 + (i >> 8)));
-  return EncodeCas(body, "BIG", kCasTypeData, 0).Cas;
+  return EncodeCas(body, "BIG", CasKind{kCasTypeData, 0}).Cas;
 }
 
 void BM_SynthesizeWav64K(benchmark::State& state) {

@@ -1,6 +1,7 @@
 // Reads arbitrary bytes as a CAS cassette image and unwraps every file for
 // each file system; encodes them as a file too, and checks that what was
-// encoded reads back as one file with the same contents.
+// encoded reads back as one file with the same contents, with and without
+// a kind given.
 #include <cstdint>
 #include <string>
 
@@ -14,9 +15,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (CasTarget target : {CasTarget::Decb, CasTarget::DragonDos, CasTarget::Other})
       WrapCasFile(file, target);
   }
-  const CasEncoding enc = EncodeCas(input, "FUZZ.BIN", static_cast<std::uint8_t>(size), 0);
-  const CasTape back = ReadCasTape(enc.Cas);
-  if (back.Files.size() != 1 || back.Files[0].Contents != enc.Contents || !back.Problems.empty())
-    __builtin_trap();
+  const std::optional<CasKind> kinds[] = {std::nullopt, CasKind{static_cast<std::uint8_t>(size), 0}};
+  for (const std::optional<CasKind>& given : kinds) {
+    const CasEncoding enc = EncodeCas(input, "FUZZ.BIN", given);
+    if (enc.Cas.empty()) {
+      // Only a machine-language file that cannot be laid out is refused.
+      if (enc.Problems.empty() || (enc.Problems.back() != CasProblem::MachineOverIoPage &&
+                                   enc.Problems.back() != CasProblem::MachineWraps))
+        __builtin_trap();
+      continue;
+    }
+    const CasTape back = ReadCasTape(enc.Cas);
+    if (back.Files.size() != 1 || back.Files[0].Contents != enc.Contents || !back.Problems.empty())
+      __builtin_trap();
+  }
   return 0;
 }

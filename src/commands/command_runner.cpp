@@ -27,6 +27,9 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
   return (fs::path(folder) / name).string();
 }
 
+// A PC file's name up to its first ".", as the system gives it.
+std::string PcStem(const std::string& path) { return CasStem(fs::path(path).filename().string()); }
+
 bool ChangesImage(CommandAction action, int origin) {
   switch (action) {
     case CommandAction::CopyIntoImage:
@@ -422,22 +425,24 @@ CommandRunner::Flow CommandRunner::convertCas(const Item& item) {
   }
   // Every file starts from no type: a CAS image made from the file before
   // must not hand its own type (4) on.
-  Bytes data = s_.CurrentFileData;
-  std::string name = item.ShownName;
-  std::uint16_t fileType = 0, asciiFlag = 0, gapFlag = 0;
-  std::vector<CasProblem> problems;
-  const Bytes result = ConvertCas(data, name, fileType, asciiFlag, gapFlag, CasTargetOf(s_), problems);
-  for (CasProblem p : problems)
-    s_.prompter().ok(CasProblemText(p, s_.Language), s_.AppTitle, PromptIcon::Exclamation);
-  if (result.empty()) return Flow::Next;
-  const std::optional<std::string> pcName = SafePcFileName(name);
-  if (!pcName) {
-    s_.prompter().ok(std::string(Tr(s_.Language, "The tape's file has no name that can be a PC file name.",
-                                    "El archivo de la cinta no tiene un nombre que pueda ser el de un archivo del PC.")),
-                     s_.AppTitle, PromptIcon::Exclamation);
-    return Flow::Next;
+  const CasEncoding enc = wrapOnTape(item);
+  if (enc.Cas.empty()) return Flow::Next;  // refused, and said why
+  return writePcFile(JoinPath(host_.pcFolder(), PcStem(item.Path) + ".CAS"), enc.Cas);
+}
+
+CasEncoding CommandRunner::wrapOnTape(const Item& item) {
+  CasEncoding enc;
+  if (PopupOrigin == kGridOrigin) {
+    const DirEntry* e = s_.entry(s_.CurrentEntryIndex);
+    const CasKind kind{e != nullptr ? static_cast<std::uint8_t>(e->FileType) : kCasTypeData,
+                       e != nullptr && e->Format == 'A' ? kCasAscii : std::uint8_t{0}};
+    enc = EncodeCas(s_.CurrentFileData, item.ImageName, std::nullopt, kind);
+  } else {
+    enc = EncodeCas(s_.CurrentFileData, CasNameOfPcFile(item.Path));
   }
-  return writePcFile(JoinPath(host_.pcFolder(), *pcName), result);
+  for (const std::string& text : CasEncodingMessages(enc, s_.Language))
+    s_.prompter().ok(text, s_.AppTitle, PromptIcon::Exclamation);
+  return enc;
 }
 
 CommandRunner::Flow CommandRunner::convertCasWav(const Item& item) {
@@ -458,17 +463,21 @@ CommandRunner::Flow CommandRunner::convertToCas(const Item& item) {
 }
 
 CommandRunner::Flow CommandRunner::convertToWav(const Item& item) {
+  if (s_.CurrentFileData.empty()) {
+    // Nothing to play: neither a tape nor audio.
+    s_.prompter().ok(WavProblemText(WavProblem::NotCasOrWav, s_.Language), s_.AppTitle,
+                     PromptIcon::Exclamation);
+    return Flow::Next;
+  }
   // A file that is not a tape yet goes onto one first.
   Bytes cas = s_.CurrentFileData;
-  std::string name = PopupOrigin == kGridOrigin ? item.ImageName : item.ShownName;
   if (!IsCasImage(cas)) {
-    const std::string_view data = s_.CurrentFileData;
-    CasEncoding enc = EncodeCas(data, name, 0, 0);
-    for (CasProblem p : enc.Problems)
-      s_.prompter().ok(CasProblemText(p, s_.Language), s_.AppTitle, PromptIcon::Exclamation);
-    cas = std::move(enc.Cas);
+    cas = wrapOnTape(item).Cas;
+    if (cas.empty()) return Flow::Next;  // refused, and said why
   }
-  const std::optional<std::string> pcName = SafePcFileName(CasStem(name) + ".WAV");
+  const std::optional<std::string> pcName = PopupOrigin == kGridOrigin
+                                                ? SafePcFileName(CasStem(item.ImageName) + ".WAV")
+                                                : std::optional<std::string>(PcStem(item.Path) + ".WAV");
   if (!pcName) return Flow::Next;
   const std::string folder = PopupOrigin == kGridOrigin ? imagePcFolder() : host_.pcFolder();
   std::string path = JoinPath(folder, *pcName);
@@ -485,18 +494,10 @@ CommandRunner::Flow CommandRunner::convertCasInImage(const Item& item, bool wrap
   const DirEntry* e = s_.entry(original);
   if (e == nullptr) return Flow::Next;
   if (IsCasImage(e->Data)) return wrapOnly ? Flow::Next : unwrapTapeInImage(original, item);
-  Bytes data = e->Data;
-  std::string name = item.ImageName;
-  std::uint16_t fileType = e->FileType;
-  std::uint16_t asciiFlag = e->Format == 'A' ? kCasAscii : 0;
-  std::uint16_t gapFlag = 0;
-  std::vector<CasProblem> problems;
-  const Bytes result = ConvertCas(data, name, fileType, asciiFlag, gapFlag, CasTargetOf(s_), problems);
-  for (CasProblem p : problems)
-    s_.prompter().ok(CasProblemText(p, s_.Language), s_.AppTitle, PromptIcon::Exclamation);
-  if (result.empty()) return Flow::Next;
-  s_.CurrentFileData = result;
-  return replaceEntry(original, name, result);
+  const CasEncoding enc = wrapOnTape(item);
+  if (enc.Cas.empty()) return Flow::Next;  // refused, and said why
+  s_.CurrentFileData = enc.Cas;
+  return replaceEntry(original, CasStem(item.ImageName) + ".CAS", enc.Cas);
 }
 
 CommandRunner::Flow CommandRunner::convertCccPak(const Item& item) {

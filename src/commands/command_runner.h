@@ -10,6 +10,7 @@
 
 #include "commands/command_host.h"
 #include "commands/command_table.h"
+#include "convert/cas/cas_container.h"
 #include "core/program_launcher.h"
 #include "core/session.h"
 
@@ -77,6 +78,11 @@ class CommandRunner {
   Flow convertCasInImage(const Item& item, bool wrapOnly);
   Flow convertToCas(const Item& item);
   Flow convertToWav(const Item& item);
+  // The current file wrapped into a tape as image-inspect's cas wraps it,
+  // what it met shown: from the PC list under the name the PC file takes on
+  // tape; from the grid under the entry's name, the entry's type and format
+  // standing for a file of no recognised kind. No tape when refused.
+  CasEncoding wrapOnTape(const Item& item);
   void runAction(CommandAction action);
   Flow convertCccPak(const Item& item);
   // The edit and paint cycles (edit_cycle.cpp). handOver writes bytes for

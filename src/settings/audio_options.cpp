@@ -3,29 +3,13 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/ui_text.h"
+#include "settings/audio_values.h"
 #include "settings/default_settings.h"
 #include "settings/ini_store.h"
 
 namespace brindle {
 namespace {
-
-double Leading(std::string_view text) {
-  std::string digits;
-  std::size_t i = text.find_first_not_of(' ');
-  for (; i != std::string_view::npos && i < text.size() && digits.size() < 20; ++i) {
-    const char c = text[i];
-    if ((c >= '0' && c <= '9') || (c == '.' && digits.find('.') == std::string::npos)) digits.push_back(c);
-    else break;
-  }
-  const double v = digits.empty() ? 0 : std::strtod(digits.c_str(), nullptr);
-  return std::isfinite(v) ? v : 0;
-}
-
-std::string Plain(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.15g", v);
-  return buf;
-}
 
 // Thousands grouped with ",", no decimals.
 std::string Grouped(double v) {
@@ -60,15 +44,65 @@ const std::vector<AudioOptionList>& AudioOptionLists() {
 AudioFigures RecalcAudioFields(const std::vector<std::string>& texts) {
   auto value = [&](std::string_view name) {
     const auto& lists = AudioOptionLists();
+    const AudioValueRule& rule = *FindAudioValueRule(name);
     for (std::size_t i = 0; i < lists.size() && i < texts.size(); ++i)
-      if (lists[i].Name == name) return Leading(texts[i]);
-    return 0.0;
+      if (lists[i].Name == name) return UsedAudioValue(rule, texts[i]).Used;
+    return rule.Default;
   };
   const double blockAlign = value("NumChannels") * value("BitsPerSample") / 8;
   const double byteRate = value("SampleRate") * blockAlign;
   const double silence =
       byteRate * (value("SilenceStart") + value("SilenceHeader") + value("SilenceBlock")) / 1000;
-  return {Plain(blockAlign), Plain(byteRate), Grouped(silence), Grouped(byteRate * 60 + silence)};
+  return {AudioValueText(blockAlign), AudioValueText(byteRate), Grouped(silence), Grouped(byteRate * 60 + silence)};
+}
+
+std::vector<AudioOptionChange> BringAudioOptionsIntoRange(std::vector<std::string>& texts) {
+  std::vector<AudioOptionChange> changes;
+  const auto& lists = AudioOptionLists();
+  for (std::size_t i = 0; i < lists.size() && i < texts.size(); ++i) {
+    const AudioValueRule* rule = FindAudioValueRule(lists[i].Name);
+    if (rule == nullptr) continue;  // not a number (Output)
+    const AudioValue value = UsedAudioValue(*rule, texts[i]);
+    if (value.AsStored) continue;
+    std::string used = AudioValueText(value.Used);
+    for (std::string_view item : lists[i].Items)
+      if (LeadingAudioNumber(item) == value.Used) {
+        used = std::string(item);
+        break;
+      }
+    changes.push_back({std::string(lists[i].Name), texts[i], used});
+    texts[i] = used;
+  }
+  return changes;
+}
+
+int LoadAudioVolume(Session& session, std::vector<AudioOptionChange>& changes) {
+  const AudioValueRule& rule = *FindAudioValueRule("Volume");
+  std::string text = AudioValueText(rule.Default);
+  IniValue(session, kAudioSection, rule.Key, text, "");
+  const AudioValue value = UsedAudioValue(rule, text);
+  if (!value.AsStored) changes.push_back({std::string(rule.Key), text, AudioValueText(value.Used)});
+  return static_cast<int>(value.Used);
+}
+
+void StoreAudioVolume(Session& session, int volume) {
+  std::string text = std::to_string(volume);
+  IniValue(session, kAudioSection, "Volume", text, "G");
+}
+
+std::string AudioOptionChangesText(const std::vector<AudioOptionChange>& changes, bool atOk,
+                                   const LanguageState& language) {
+  std::string text(Tr(language, "These audio options are not what the WAV synthesis uses; they now show what it uses:",
+                      "Estas opciones de audio no son lo que usa la s\xEDntesis WAV; ahora muestran lo que usa:"));
+  for (const AudioOptionChange& c : changes) {
+    text += "\r\n" + c.Name + ": \"" + c.Text + "\" -> \"" + c.Used + "\"";
+    if (const AudioValueRule* rule = FindAudioValueRule(c.Name))
+      text += std::string(Tr(language, " (it uses ", " (usa ")) + AudioRangeText(*rule, language) + ")";
+  }
+  if (atOk)
+    text += std::string(Tr(language, "\r\nCheck them and press Ok again to store them.",
+                           "\r\nRev\xEDselas y pulse Aceptar otra vez para guardarlas."));
+  return text;
 }
 
 std::vector<std::string> LoadAudioOptions(Session& session) {

@@ -31,8 +31,33 @@ struct AudioFigures {
 };
 
 // The figures for the lists' texts (in control order); each value is the
-// number its text starts with.
+// number its text starts with, as the synthesis uses it (so that a figure
+// is what a WAV file gets, and never overflows).
 AudioFigures RecalcAudioFields(const std::vector<std::string>& texts);
+
+// A text the synthesis would not use as it stands, and the text of what it
+// uses in its place.
+struct AudioOptionChange {
+  std::string Name;  // the key
+  std::string Text;  // as it stood
+  std::string Used;  // what now stands in its place
+};
+
+// Brings every list's text (in control order) to what the synthesis uses:
+// the list's item of that value, else the plain number. Returns what was
+// changed.
+std::vector<AudioOptionChange> BringAudioOptionsIntoRange(std::vector<std::string>& texts);
+
+// The volume slider: the Volume key (created with 110 when missing) as the
+// synthesis uses it, noting a change when it was not used as stored; and
+// the volume stored back.
+int LoadAudioVolume(Session& session, std::vector<AudioOptionChange>& changes);
+void StoreAudioVolume(Session& session, int volume);
+
+// The message naming the changes, each with the values the synthesis takes;
+// atOk adds that Ok must be pressed again to store them.
+std::string AudioOptionChangesText(const std::vector<AudioOptionChange>& changes, bool atOk,
+                                   const LanguageState& language);
 
 // The stored text of every list, in control order; a missing key is created
 // with the list's design text.

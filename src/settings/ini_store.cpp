@@ -1,5 +1,6 @@
 #include "settings/ini_store.h"
 
+#include <optional>
 #include <system_error>
 
 #include "core/atomic_file.h"
@@ -75,7 +76,44 @@ std::string KeyLine(std::string_view key, std::string_view value) {
   return line;
 }
 
+// Where a key stands, by the store's rules: its line, or where it would be
+// added (the end of its section, or nowhere when there is no section).
+struct KeyPlace {
+  std::optional<std::size_t> Line;
+  std::optional<std::size_t> InsertAt;  // set when the section exists
+};
+KeyPlace FindKey(const std::vector<std::string>& lines, std::string_view section, std::string_view key) {
+  const std::string header = "[" + std::string(section) + "]";
+  const std::string keyPrefix = KeyLine(key, "");
+  KeyPlace place;
+  bool inSection = false;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::string_view line = lines[i];
+    if (inSection) {
+      if (StartsWith(line, "[") || IsBlank(line)) {
+        place.InsertAt = i;
+        return place;
+      }
+      if (StartsWith(line, keyPrefix)) {
+        place.Line = i;
+        return place;
+      }
+    } else if (StartsWith(line, header)) {
+      inSection = true;
+    }
+  }
+  if (inSection) place.InsertAt = lines.size();
+  return place;
+}
+
 }  // namespace
+
+std::optional<std::string> IniLookup(const std::vector<std::string>& lines, std::string_view section,
+                                     std::string_view key) {
+  const KeyPlace place = FindKey(lines, section, key);
+  if (!place.Line) return std::nullopt;
+  return lines[*place.Line].substr(key.size() + 1);
+}
 
 std::vector<std::string> SplitSettingsLines(std::string_view text) {
   std::vector<std::string> lines;
@@ -118,40 +156,24 @@ int IniValue(Session& session, std::string_view section, std::string_view key, s
   LoadOnce(session);
   auto& lines = session.IniLines;
   const bool set = mode == "G";
-  const std::string header = "[" + std::string(section) + "]";
-  const std::string keyPrefix = KeyLine(key, "");
-
-  bool inSection = false;
-  bool sectionFound = false;
-  std::size_t insertAt = lines.size();
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    std::string_view line = lines[i];
-    if (inSection) {
-      if (StartsWith(line, "[") || IsBlank(line)) {
-        insertAt = i;
-        break;
-      }
-      if (StartsWith(line, keyPrefix)) {
-        if (set) {
-          lines[i] = KeyLine(key, value);
-          Write(session);
-        } else {
-          value = std::string(line.substr(keyPrefix.size()));
-        }
-        return static_cast<int>(i);
-      }
-    } else if (StartsWith(line, header)) {
-      inSection = true;
-      sectionFound = true;
+  const KeyPlace place = FindKey(lines, section, key);
+  if (place.Line) {
+    const std::size_t i = *place.Line;
+    if (set) {
+      lines[i] = KeyLine(key, value);
+      Write(session);
+    } else {
+      value = lines[i].substr(key.size() + 1);
     }
+    return static_cast<int>(i);
   }
 
   int index;
-  if (sectionFound) {
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), KeyLine(key, value));
-    index = static_cast<int>(insertAt);
+  if (place.InsertAt) {
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(*place.InsertAt), KeyLine(key, value));
+    index = static_cast<int>(*place.InsertAt);
   } else {
-    lines.push_back(header);
+    lines.push_back("[" + std::string(section) + "]");
     lines.push_back(KeyLine(key, value));
     index = static_cast<int>(lines.size() - 1);
   }

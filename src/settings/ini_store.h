@@ -16,6 +16,7 @@
 //     value is everything after the first "=".
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,11 @@ namespace brindle {
 // succeeds again.
 int IniValue(Session& session, std::string_view section, std::string_view key, std::string& value,
              std::string_view mode);
+
+// The value of Key of Section in the lines, found as IniValue finds it;
+// nothing when the key is missing. Changes nothing.
+std::optional<std::string> IniLookup(const std::vector<std::string>& lines, std::string_view section,
+                                     std::string_view key);
 
 // Splits settings-file text into lines at every CR LF (a single CR or LF is
 // not a line end); text that ends with CR LF gives an empty last line and an

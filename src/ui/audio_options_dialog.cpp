@@ -14,6 +14,7 @@
 
 #include "platform/qt_prompter.h"
 #include "settings/audio_options.h"
+#include "settings/audio_values.h"
 
 namespace brindle {
 AudioOptionsDialog::AudioOptionsDialog(Session& session, QWidget* parent)
@@ -79,10 +80,12 @@ AudioOptionsDialog::AudioOptionsDialog(Session& session, QWidget* parent)
   addFigure(silForm, "Size", "LabelSize", "Size Approx for 1 minute :");
   auto* rest = new QFormLayout;
   outer->addLayout(rest);
+  // The slider stands for the Volume key: the level the synthesis uses.
+  const AudioValueRule& volume = *FindAudioValueRule("Volume");
   volume_ = new QSlider(Qt::Horizontal, this);
   volume_->setObjectName("Volumen");
-  volume_->setRange(0, 255);
-  volume_->setValue(110);
+  volume_->setRange(static_cast<int>(volume.Low), static_cast<int>(volume.High));
+  volume_->setValue(static_cast<int>(volume.Default));
   addLabel(rest, "LabelVolume", "Volume:", volume_);
   addList(rest, "Output", "LabelOutput", "Output :");
   auto* show = new QCheckBox("Show Menu before convert?", this);
@@ -100,12 +103,12 @@ AudioOptionsDialog::AudioOptionsDialog(Session& session, QWidget* parent)
   connect(findChild<QPushButton*>("Cancel"), &QPushButton::clicked, this, [this] { Cancel_Click(); });
   connect(findChild<QPushButton*>("Default"), &QPushButton::clicked, this, [this] { Default_Click(); });
 
-  // Load: the stored texts, without the lists' own signals.
-  const std::vector<std::string> stored = LoadAudioOptions(session_);
-  for (std::size_t i = 0; i < lists_.size() && i < stored.size(); ++i) {
-    const QSignalBlocker block(lists_[i]);
-    lists_[i]->setEditText(ToQString(stored[i]));
-  }
+  // Load: the stored texts, without the lists' own signals, each as the
+  // synthesis uses it.
+  std::vector<std::string> stored = LoadAudioOptions(session_);
+  std::vector<AudioOptionChange> changes = BringAudioOptionsIntoRange(stored);
+  volume_->setValue(LoadAudioVolume(session_, changes));
+  showTexts(stored);
   for (const auto& [name, caption] : AudioCaptions(session_.IniLines, session_.Language.Section)) {
     const QString key = ToQString(name).toLower();
     for (QWidget* w : findChildren<QWidget*>()) {
@@ -120,6 +123,9 @@ AudioOptionsDialog::AudioOptionsDialog(Session& session, QWidget* parent)
   for (const char* name : {"SampleRate", "BitsPerSample", "NumChannels"})
     connect(list(name), &QComboBox::currentTextChanged, this, [this] { RecalcAudioFields(); });
   RecalcAudioFields();
+  if (!changes.empty())
+    session_.prompter().ok(AudioOptionChangesText(changes, false, session_.Language), session_.AppTitle,
+                           PromptIcon::Exclamation);
 }
 
 void AudioOptionsDialog::Open(Session& session, QWidget* parent) {
@@ -144,8 +150,27 @@ void AudioOptionsDialog::RecalcAudioFields() {
   figure("Size")->setText(ToQString(f.Size));
 }
 
+void AudioOptionsDialog::showTexts(const std::vector<std::string>& texts) {
+  for (std::size_t i = 0; i < lists_.size() && i < texts.size(); ++i) {
+    const QSignalBlocker block(lists_[i]);
+    lists_[i]->setEditText(ToQString(texts[i]));
+  }
+}
+
 void AudioOptionsDialog::Ok_Click() {
-  StoreAudioOptions(session_, texts());
+  // A value typed that the synthesis would not use is shown as it would be
+  // used, and stored only once the user has seen it.
+  std::vector<std::string> shown = texts();
+  const std::vector<AudioOptionChange> changes = BringAudioOptionsIntoRange(shown);
+  if (!changes.empty()) {
+    showTexts(shown);
+    RecalcAudioFields();
+    session_.prompter().ok(AudioOptionChangesText(changes, true, session_.Language), session_.AppTitle,
+                           PromptIcon::Exclamation);
+    return;
+  }
+  StoreAudioOptions(session_, shown);
+  StoreAudioVolume(session_, volume_->value());
   accept();
 }
 

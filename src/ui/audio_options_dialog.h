@@ -8,7 +8,10 @@
 // Increment, the slider Volumen, the check box Show, the buttons Ok, Cancel
 // and Default, their labels and the frames WAV, frequencies and Silences.
 // The lists are editable, so that a stored value that matches no item
-// still shows as it is.
+// still shows as it is. What the WAV synthesis would not use as it stands
+// (a rate, a frequency, a silence or a volume out of its range) is shown as
+// the synthesis uses it, with a message, when the dialog opens and at Ok;
+// the slider stands for the Volume key.
 #pragma once
 
 #include <QDialog>
@@ -42,6 +45,7 @@ class AudioOptionsDialog : public QDialog {
 
  private:
   std::vector<std::string> texts() const;
+  void showTexts(const std::vector<std::string>& texts);
   Session& session_;
   std::vector<QComboBox*> lists_;
   QSlider* volume_ = nullptr;

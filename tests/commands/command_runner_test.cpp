@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "command_fixture.h"
+#include "support/shell.h"
 #include "commands/command_table.h"
 #include "convert/cas/cas_container.h"
 #include "convert/cas/wav_audio.h"
@@ -93,7 +94,7 @@ TEST_F(CommandTest, CasConversionOfPcFilesWrapsEachFileAndUnwrapsTapes) {
 }
 
 TEST_F(CommandTest, CasAndWavConversionOfPcFilesGoesBothWays) {
-  writePcFile("GAME.CAS", EncodeCas("\r10 PRINT\r", "GAME", 0, 0).Cas);
+  writePcFile("GAME.CAS", EncodeCas("\r10 PRINT\r", "GAME").Cas);
   writePcFile("notes.txt", "plain");
   session.IniLines = {"[Audio Options]", "SampleRate=22050 ", "SilenceHeader=0"};
   host.SelectedFiles = {"GAME.CAS", "notes.txt"};
@@ -114,8 +115,50 @@ TEST_F(CommandTest, CasAndWavConversionOfPcFilesGoesBothWays) {
   EXPECT_TRUE(tape.Problems.empty());
 }
 
+TEST_F(CommandTest, CasOfPcFilesWrapsAsImageInspectDoesAndWhatCannotGoOnTapeIsRefused) {
+  Bytes counting;
+  for (int i = 0; i < 32; ++i) counting.push_back(static_cast<char>(i));
+  const Bytes gaps = Bytes("\x00\x00\x0A\x06\x00", 5) + Bytes(10, 'A') + Bytes("\x00\x00\x0A\x07\x00", 5) +
+                     Bytes(10, 'B') + Bytes("\xFF\x00\x00\x06\x00", 5);
+  struct Case {
+    std::string Name;
+    Bytes File;
+    std::string Tape;     // the tape's PC name
+    const char* Message;  // part of what the window says, if anything
+  };
+  const Case cases[] = {
+      {"Z.DAT", counting, "Z.CAS", "put on tape byte for byte"},
+      {"\xC3\x91" "and\xC3\xBA.bas", Bytes("\xFF\x00\x09" "AB", 5), "\xC3\x91" "and\xC3\xBA.CAS", nullptr},
+      {"\xE6\x97\xA5\xE6\x9C\xAC.bin", "\r10 PRINT\r", "\xE6\x97\xA5\xE6\x9C\xAC.CAS", nullptr},
+      {"G.BIN", gaps, "G.CAS", "246 bytes of gaps"},
+  };
+  runner().PopupOrigin = kPcListOrigin;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    writePcFile(c.Name, c.File);
+    host.SelectedFiles = {c.Name};
+    if (c.Message != nullptr) prompter.expectOk(c.Message);
+    runner().convMenuClick(4);  // "-> CAS"
+    ASSERT_EQ(RunImageInspect("cas '" + pcPath(c.Name) + "' --out '" + pcPath("inspect.cas") + "'").Exit, 0);
+    EXPECT_EQ(ReadAll(dir / c.Tape), ReadAll(dir / "inspect.cas"));
+  }
+
+  // Refused with the segments named, as a tape or as audio; an empty file
+  // is no tape to play.
+  writePcFile("M.BIN", Bytes("\x00\x00\x0A\x06\x00", 5) + Bytes(10, 'A') + Bytes("\x00\x00\x0A\xFF\x00", 5) +
+                           Bytes(10, 'B') + Bytes("\xFF\x00\x00\x06\x00", 5));
+  writePcFile("EMPTY.DAT", "");
+  host.SelectedFiles = {"M.BIN", "EMPTY.DAT"};
+  prompter.expectOk("$0600 (10 bytes), $FF00 (10 bytes)");
+  runner().convMenuClick(4);
+  prompter.expectOk("$0600 (10 bytes), $FF00 (10 bytes)").expectOk("CAS image or a WAV file");
+  runner().convMenuClick(5);  // "-> WAV"
+  for (const char* name : {"M.CAS", "M.WAV", "EMPTY.CAS", "EMPTY.WAV"})
+    EXPECT_EQ(fs::exists(dir / name), std::string(name) == "EMPTY.CAS") << name;
+}
+
 TEST_F(CommandTest, AudioWithDamagedBlocksSaysSoAndKeepsTheTapeAsRead) {
-  Bytes tape = EncodeCas("\r10 PRINT \"HELLO\"\r", "HELLO", 0, 0).Cas;
+  Bytes tape = EncodeCas("\r10 PRINT \"HELLO\"\r", "HELLO").Cas;
   tape[tape.find(Bytes("\x55\x3C\x01", 3)) + 5] ^= 0x01;  // the data block's checksum fails
   std::vector<WavProblem> problems;
   writePcFile("bad.wav", SynthesizeWav(tape, AudioSettings{}, problems));

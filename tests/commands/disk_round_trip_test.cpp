@@ -258,7 +258,7 @@ class ImageConversionTest : public ImageCommandTest {
 
 TEST_F(ImageConversionTest, UnwrappingATapeNeverStoresOverAnUnrelatedFile) {
   const Bytes mine = MachineFile("\x39\x39\x39");
-  const Bytes tape = EncodeCas(MachineFile("\x86\x01\x39"), "GAME", 0, 0).Cas;
+  const Bytes tape = EncodeCas(MachineFile("\x86\x01\x39"), "GAME").Cas;
   put({{"game.bin", mine}, {"tape.cas", tape}});
 
   // Declined: nothing is stored and the tape stays.
@@ -280,7 +280,7 @@ TEST_F(ImageConversionTest, UnwrappingATapeNeverStoresOverAnUnrelatedFile) {
 
 TEST_F(ImageConversionTest, WrappingAFileNeverStoresOverAnUnrelatedTape) {
   const Bytes code = MachineFile("\x86\x02\x39");
-  const Bytes theirs = EncodeCas("\r10 PRINT\r", "OTHER", 0, 0).Cas;
+  const Bytes theirs = EncodeCas("\r10 PRINT\r", "OTHER").Cas;
   put({{"game.bin", code}, {"game.cas", theirs}});
 
   for (int entry : {3, 4}) {  // 123 and "-> CAS"
@@ -302,8 +302,8 @@ TEST_F(ImageConversionTest, WrappingAFileNeverStoresOverAnUnrelatedTape) {
 TEST_F(ImageConversionTest, UnwrappingATapeStoresEveryFileAndDropsTheTapeOnlyWhenAllWentIn) {
   const Bytes first = "\r10 PRINT \"ONE\"\r";
   const Bytes second = MachineFile("\x86\x03\x39");
-  const Bytes multi = EncodeCas(first, "ONE", 0, 0).Cas + EncodeCas(second, "TWO", 0, 0).Cas +
-                      EncodeCas("\r20 END\r", "ONE", 0, 0).Cas;
+  const Bytes multi = EncodeCas(first, "ONE").Cas + EncodeCas(second, "TWO").Cas +
+                      EncodeCas("\r20 END\r", "ONE").Cas;
   put({{"multi.cas", multi}});
   convertToCas("MULTI.CAS");
   std::map<std::string, Bytes> files = reread();
@@ -314,7 +314,7 @@ TEST_F(ImageConversionTest, UnwrappingATapeStoresEveryFileAndDropsTheTapeOnlyWhe
   EXPECT_EQ(files.count("MULTI.CAS"), 0u);
 
   // One file declined: the others are stored, the tape is kept, and why is said.
-  const Bytes again = EncodeCas("\r30 END\r", "THREE", 0, 0).Cas + EncodeCas("\r40 END\r", "ONE", 0, 0).Cas;
+  const Bytes again = EncodeCas("\r30 END\r", "THREE").Cas + EncodeCas("\r40 END\r", "ONE").Cas;
   put({{"again.cas", again}});
   prompter.expectInputCancel("Already exist");
   prompter.expectOk("not every file");
@@ -326,7 +326,7 @@ TEST_F(ImageConversionTest, UnwrappingATapeStoresEveryFileAndDropsTheTapeOnlyWhe
 }
 
 TEST_F(ImageConversionTest, ADamagedTapeIsUnwrappedButKept) {
-  Bytes tape = EncodeCas("\r10 PRINT \"HELLO\"\r", "HELLO", 0, 0).Cas;
+  Bytes tape = EncodeCas("\r10 PRINT \"HELLO\"\r", "HELLO").Cas;
   tape[tape.find(Bytes("\x55\x3C\x01", 3)) + 5] ^= 0x01;  // a byte of the data block: its checksum fails
   put({{"bad.cas", tape}});
   prompter.expectOk("checksum");
@@ -338,7 +338,7 @@ TEST_F(ImageConversionTest, ADamagedTapeIsUnwrappedButKept) {
   EXPECT_EQ(files.count("HELLO.BAS"), 1u);
 
   // In Spanish too.
-  Bytes hola = EncodeCas("\r10 PRINT \"HOLA\"\r", "HOLA", 0, 0).Cas;
+  Bytes hola = EncodeCas("\r10 PRINT \"HOLA\"\r", "HOLA").Cas;
   hola[hola.find(Bytes("\x55\x3C\x01", 3)) + 5] ^= 0x01;
   put({{"bad2.cas", hola}});
   session.Language.Section = "Spanish";
@@ -368,7 +368,7 @@ TEST_F(ImageConversionTest, ABasicProgramWithAShortLengthFieldIsNotReplaced) {
 }
 
 TEST_F(ImageConversionTest, AWholeTapeOnThePcBecomesOneFilePerTapeFile) {
-  const Bytes multi = EncodeCas("\r10 A\r", "ONE", 0, 0).Cas + EncodeCas("\r10 B\r", "TWO", 0, 0).Cas;
+  const Bytes multi = EncodeCas("\r10 A\r", "ONE").Cas + EncodeCas("\r10 B\r", "TWO").Cas;
   writePcFile("multi.cas", multi);
   host.SelectedFiles = {"multi.cas"};
   runner.PopupOrigin = kPcListOrigin;

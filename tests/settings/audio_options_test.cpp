@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "settings/default_settings.h"
 #include "settings/ini_store.h"
 #include "support/settings_file.h"
@@ -29,6 +31,48 @@ TEST(RecalcAudioFields, DerivesTheFiguresFromTheLeadingNumbers) {
   f = RecalcAudioFields(texts);
   EXPECT_EQ(f.BlockAlin, "4");
   EXPECT_EQ(f.ByteRate, "176400");
+}
+
+TEST(RecalcAudioFields, ShowsWhatTheSynthesisGetsAndNeverOverflows) {
+  struct Case {
+    std::size_t List;  // in control order
+    const char* Text;
+    const char* ByteRate;
+    const char* Increment;
+    const char* Size;
+  };
+  const Case cases[] = {
+      {1, "4294967295", "44100", "22,050", "2,668,050"},            // an unusable rate: the default
+      {1, "99999999999999999999999", "44100", "22,050", "2,668,050"},
+      {1, "96000", "96000", "48,000", "5,808,000"},
+      {6, "99999999", "44100", "2,668,050", "5,314,050"},            // a minute at most
+      {8, "99999999", "44100", "2,668,050", "5,314,050"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> texts = Firsts();
+    texts[c.List] = c.Text;
+    const AudioFigures f = RecalcAudioFields(texts);
+    EXPECT_EQ(f.ByteRate, c.ByteRate) << c.Text;
+    EXPECT_EQ(f.Increment, c.Increment) << c.Text;
+    EXPECT_EQ(f.Size, c.Size) << c.Text;
+  }
+}
+
+TEST(AudioOptionChangesText, NamesEachChangeAndWhatIsUsedInTheChosenLanguage) {
+  std::vector<std::string> texts = Firsts();
+  texts[1] = "4294967295";
+  texts[2] = "12";
+  const std::vector<AudioOptionChange> changes = BringAudioOptionsIntoRange(texts);
+  for (const auto& [section, range, again] :
+       {std::tuple{"English", "(it uses 8 or 16)", "press Ok again"},
+        std::tuple{"Spanish", "(usa 8 o 16)", "pulse Aceptar otra vez"}}) {
+    LanguageState language;
+    language.Section = section;
+    const std::string text = AudioOptionChangesText(changes, true, language);
+    EXPECT_NE(text.find("SampleRate: \"4294967295\" -> \"44100 (Default)\""), std::string::npos) << text;
+    EXPECT_NE(text.find(std::string("BitsPerSample: \"12\" -> \"8 (Default)\" ") + range), std::string::npos) << text;
+    EXPECT_NE(text.find(again), std::string::npos) << text;
+  }
 }
 
 class AudioOptionsStore : public ::testing::Test {

@@ -6,7 +6,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSlider>
 
+#include "convert/cas/wav_audio.h"
 #include "settings/default_settings.h"
 #include "settings/ini_store.h"
 #include "support/settings_file.h"
@@ -47,6 +49,44 @@ TEST_F(AudioOptionsDialogTest, ShowsStoredTextsRecalculatesAndStoresOnOkOnly) {
   again.Default_Click();
   again.Ok_Click();
   EXPECT_NE(test::ReadAll(path_).find("SampleRate=44100 (Default)\r\n"), std::string::npos);
+}
+
+TEST_F(AudioOptionsDialogTest, KeepsOnlyValuesTheSynthesisUses) {
+  useFile("[Audio Options]\r\nSampleRate=4294967295\r\nVolume=0\r\nFrec1200=0\r\nSilenceStart=99999999\r\n"
+          "Frec2400=2200\r\n");
+  prompter_.expectOk("SampleRate: \"4294967295\" -> \"44100 (Default)\" (it uses 8000 to 96000)");
+  AudioOptionsDialog dialog(session_);
+  ASSERT_TRUE(prompter_.done());
+  for (const auto& line : {"Volume: \"0\" -> \"110\"", "Frec1200: \"0\" -> \"1200 (Default)\"",
+                           "SilenceStart: \"99999999\" -> \"60000\""})
+    EXPECT_NE(prompter_.shown()[0].find(line), std::string::npos) << line;
+  EXPECT_EQ(dialog.list("SampleRate")->currentText(), "44100 (Default)");
+  EXPECT_EQ(dialog.list("Frec1200")->currentText(), "1200 (Default)");
+  EXPECT_EQ(dialog.list("Frec2400")->currentText(), "2200");  // used as stored
+  EXPECT_EQ(dialog.list("SilenceStart")->currentText(), "60000");
+  EXPECT_EQ(dialog.findChild<QSlider*>("Volumen")->value(), 110);
+  EXPECT_EQ(dialog.figure("ByteRate")->text(), "44100");
+
+  // Typed values the synthesis would not use: shown as it uses them, and
+  // stored only at the next Ok.
+  const Bytes before = test::ReadAll(path_);
+  dialog.list("SampleRate")->setEditText("17179869180");
+  EXPECT_EQ(dialog.figure("ByteRate")->text(), "44100");
+  dialog.list("SilenceHeader")->setEditText("-5");
+  prompter_.expectOk("Check them and press Ok again");
+  dialog.Ok_Click();
+  EXPECT_EQ(test::ReadAll(path_), before);
+  EXPECT_EQ(dialog.list("SampleRate")->currentText(), "44100 (Default)");
+  EXPECT_EQ(dialog.list("SilenceHeader")->currentText(), "0");
+  dialog.findChild<QSlider*>("Volumen")->setValue(400);  // beyond the slider's end
+  dialog.Ok_Click();
+  const Bytes stored = test::ReadAll(path_);
+  for (const char* line : {"SampleRate=44100 (Default)\r\n", "Volume=145\r\n", "Frec1200=1200 (Default)\r\n",
+                           "SilenceStart=60000\r\n", "SilenceHeader=0\r\n"})
+    EXPECT_NE(stored.find(line), std::string::npos) << line;
+  const AudioSettings used = AudioSettingsFromLines(SplitSettingsLines(stored));
+  EXPECT_EQ(used.SampleRate, 44100u);
+  EXPECT_EQ(used.Volume, 145);
 }
 
 TEST_F(AudioOptionsDialogTest, CaptionsFollowTheLanguageSection) {

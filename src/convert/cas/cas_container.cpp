@@ -1,7 +1,9 @@
 #include "convert/cas/cas_container.h"
 
 #include <algorithm>
+#include <cstdio>
 
+#include "core/text.h"
 #include "core/ui_text.h"
 
 namespace brindle {
@@ -20,51 +22,106 @@ void AppendBigEndian16(Bytes& out, unsigned v) {
 
 Bytes Leader() { return Bytes(kCasLeaderLength, ToChar(kCasSync)); }
 
-// A DECB machine-language file: preambles (0x00, length, address, data)
-// until a postamble (0xFF, 0x00, 0x00, execution address).
-struct MachineImage {
-  Bytes Memory;  // every segment laid out from the lowest address up
-  std::uint16_t Load = 0;
+// A DECB machine-language file whose framing checks out: one or more
+// preambles (0x00, length, load address) each followed by its bytes, then a
+// postamble (0xFF, 0x00, 0x00, execution address) that ends the file.
+struct MachineFile {
+  struct Segment {
+    std::uint32_t Address;
+    std::string_view Bytes;
+  };
+  std::vector<Segment> Segments;
   std::uint16_t Exec = 0;
 };
 
-std::optional<MachineImage> ParseMachineFile(std::string_view data) {
-  struct Segment {
-    std::size_t Address;
-    std::string_view Bytes;
-  };
-  std::vector<Segment> segments;
+std::optional<MachineFile> ParseMachineFile(std::string_view data) {
+  MachineFile file;
   std::size_t pos = 0;
-  std::optional<std::uint16_t> exec;
-  while (HasBytes(data, pos, 5)) {
-    const std::uint8_t marker = ByteAt(data, pos);
-    if (marker == 0xFF) {
-      exec = static_cast<std::uint16_t>(BigEndian16(data, pos + 3));
-      break;
-    }
-    if (marker != 0x00) return std::nullopt;
+  while (HasBytes(data, pos, 5) && ByteAt(data, pos) == 0x00) {
     const std::size_t length = BigEndian16(data, pos + 1);
-    const std::size_t address = BigEndian16(data, pos + 3);
     if (!HasBytes(data, pos + 5, length)) return std::nullopt;
-    segments.push_back({address, data.substr(pos + 5, length)});
+    file.Segments.push_back({BigEndian16(data, pos + 3), data.substr(pos + 5, length)});
     pos += 5 + length;
   }
-  if (!exec) return std::nullopt;
-  MachineImage image;
-  image.Exec = *exec;
-  if (segments.empty()) return image;
-  std::size_t low = segments.front().Address;
-  std::size_t high = low;
-  for (const Segment& s : segments) {
+  if (file.Segments.empty() || pos + 5 != data.size() || ByteAt(data, pos) != 0xFF ||
+      ByteAt(data, pos + 1) != 0x00 || ByteAt(data, pos + 2) != 0x00)
+    return std::nullopt;
+  file.Exec = static_cast<std::uint16_t>(BigEndian16(data, pos + 3));
+  return file;
+}
+
+// Tokenised CoCo BASIC: 0xFF, then the length of the program that follows.
+bool IsTokenisedCocoBasic(std::string_view data) {
+  return data.size() >= 3 && ByteAt(data, 0) == 0xFF && BigEndian16(data, 1) + 3 == data.size();
+}
+
+// A Dragon header (0x55, type, load, length, exec, 0xAA) of type 1 (BASIC)
+// or 2 (machine code) whose length counts the rest of the file: its type,
+// or 0.
+constexpr std::size_t kDragonHeaderLength = 9;
+std::uint8_t DragonHeaderType(std::string_view data) {
+  if (data.size() < kDragonHeaderLength || ByteAt(data, 0) != kCasSync || ByteAt(data, 8) != 0xAA ||
+      BigEndian16(data, 4) + kDragonHeaderLength != data.size())
+    return 0;
+  const std::uint8_t type = ByteAt(data, 1);
+  return type == 1 || type == 2 ? type : 0;
+}
+
+// Where the input/output page starts: memory a tape file never fills.
+constexpr std::uint32_t kIoPage = 0xFF00;
+constexpr std::uint32_t kMemoryEnd = 0x10000;
+
+// The segments of a machine-language file laid out as one block from the
+// lowest address: the block, its load address and the zeros put in its gaps
+// (later segments over earlier ones where they overlap). Segments without
+// bytes take no room.
+struct MachineBlock {
+  Bytes Memory;
+  std::uint16_t Load = 0;
+  std::size_t Filled = 0;
+  std::uint32_t End = 0;  // one past the block's last address
+};
+MachineBlock LayOut(const MachineFile& file) {
+  MachineBlock block;
+  std::uint32_t low = kMemoryEnd, high = 0;
+  for (const MachineFile::Segment& s : file.Segments) {
+    if (s.Bytes.empty()) continue;
     low = std::min(low, s.Address);
-    high = std::max(high, s.Address + s.Bytes.size());
+    high = std::max(high, s.Address + static_cast<std::uint32_t>(s.Bytes.size()));
   }
-  // At most 0x1FFFE bytes: addresses and lengths are 16-bit.
-  image.Memory.assign(high - low, '\0');
-  for (const Segment& s : segments)
-    std::copy(s.Bytes.begin(), s.Bytes.end(), image.Memory.begin() + static_cast<std::ptrdiff_t>(s.Address - low));
-  image.Load = static_cast<std::uint16_t>(low);
-  return image;
+  if (high == 0) {
+    block.Load = static_cast<std::uint16_t>(file.Segments.front().Address);
+    return block;
+  }
+  block.Load = static_cast<std::uint16_t>(low);
+  block.End = high;
+  if (high > kMemoryEnd) return block;  // refused by the caller; nothing laid out
+  block.Memory.assign(high - low, '\0');
+  std::vector<bool> covered(high - low, false);
+  for (const MachineFile::Segment& s : file.Segments) {
+    const std::size_t at = s.Address - low;
+    std::copy(s.Bytes.begin(), s.Bytes.end(), block.Memory.begin() + static_cast<std::ptrdiff_t>(at));
+    std::fill(covered.begin() + static_cast<std::ptrdiff_t>(at),
+              covered.begin() + static_cast<std::ptrdiff_t>(at + s.Bytes.size()), true);
+  }
+  block.Filled = static_cast<std::size_t>(std::count(covered.begin(), covered.end(), false));
+  return block;
+}
+
+std::string Hex4(std::uint32_t v) {
+  char text[16];
+  std::snprintf(text, sizeof text, "$%04X", static_cast<unsigned>(v));
+  return text;
+}
+
+// "$0600 (10 bytes), $FF00 (10 bytes)"
+std::string SegmentList(const std::vector<CasSegment>& segments) {
+  std::string out;
+  for (const CasSegment& s : segments) {
+    if (!out.empty()) out += ", ";
+    out += Hex4(s.Address) + " (" + std::to_string(s.Length) + " bytes)";
+  }
+  return out;
 }
 
 }  // namespace
@@ -80,11 +137,32 @@ std::string CasProblemText(CasProblem problem, const LanguageState& language) {
       return std::string(Tr(language, "The cassette image ends inside a block; that block is incomplete",
                             "La imagen de cassette termina dentro de un bloque; ese bloque est\xE1 incompleto"));
     case CasProblem::BadBinFile:
-      return std::string(Tr(language, "Machine-language file not recognised; it was put on tape as it is",
-                            "Error en archivo BIN; se grab\xF3 tal como est\xE1"));
+      return std::string(Tr(language,
+                            "Not a DECB machine-language file (its segments and postamble do not add up to "
+                            "the file): it was put on tape byte for byte, with load and execution addresses 0",
+                            "Error en archivo BIN: no es un archivo de lenguaje m\xE1quina DECB (sus segmentos "
+                            "y su final no cuadran con el archivo); se grab\xF3 en la cinta byte a byte, con "
+                            "direcciones de carga y ejecuci\xF3n 0"));
     case CasProblem::NoFileSystem:
       return std::string(Tr(language, "Cassette files can be unwrapped only into DECB or DragonDOS images",
                             "Los archivos de cassette s\xF3lo se pueden extraer en im\xE1genes DECB o DragonDOS"));
+    case CasProblem::GapsFilled:
+      return std::string(Tr(language,
+                            "The machine-language file's segments were put on tape as one block; the gaps "
+                            "between them were filled with zeros",
+                            "Los segmentos del archivo de lenguaje m\xE1quina se grabaron en la cinta como un "
+                            "solo bloque; los huecos entre ellos se rellenaron con ceros"));
+    case CasProblem::MachineOverIoPage:
+      return std::string(Tr(language,
+                            "The machine-language file was not put on tape: as one block its segments would "
+                            "reach the input/output page at $FF00",
+                            "El archivo de lenguaje m\xE1quina no se grab\xF3 en la cinta: como un solo bloque "
+                            "sus segmentos llegar\xED" "an a la p\xE1gina de entrada/salida en $FF00"));
+    case CasProblem::MachineWraps:
+      return std::string(Tr(language,
+                            "The machine-language file was not put on tape: a segment runs past $FFFF",
+                            "El archivo de lenguaje m\xE1quina no se grab\xF3 en la cinta: un segmento pasa "
+                            "de $FFFF"));
   }
   return {};
 }
@@ -248,7 +326,9 @@ CasUnwrapping UnwrapCasTape(std::string_view cas, std::string_view stem, CasTarg
       file.AsciiFlag = asciiFlag;
       file.GapFlag = gapFlag;
     }
-    const std::string base = file.HasNameBlock ? file.Name : std::string(stem);
+    // A blank name would make a hidden ".DAT" of it.
+    std::string base = file.HasNameBlock && !file.Name.empty() ? file.Name : std::string(stem);
+    if (base.empty()) base = "_";
     const std::string ext = CasExtension(file.FileType);
     std::string name = base + ext;
     for (int k = 2; std::find(used.begin(), used.end(), name) != used.end(); ++k)
@@ -270,56 +350,91 @@ std::string CasStem(std::string_view name) {
   return std::string(name.substr(0, name.find('.', file)));
 }
 
-CasEncoding EncodeCas(std::string_view data, std::string_view name, std::uint8_t fileType,
-                      std::uint8_t asciiFlag) {
+std::string CasNameOfPcFile(std::string_view pcName) {
+  const std::size_t slash = pcName.find_last_of('/');
+  const std::string_view file = slash == std::string_view::npos ? pcName : pcName.substr(slash + 1);
+  return IsValidUtf8(file) ? Utf8ToCp1252(file) : std::string(file);
+}
+
+CasEncoding EncodeCas(std::string_view data, std::string_view name, std::optional<CasKind> given,
+                      CasKind fallback) {
   CasEncoding enc;
   CasFile& h = enc.Header;
   h.HasNameBlock = true;
   std::string stem = CasStem(name);
   if (const std::size_t slash = stem.find_last_of("/\\"); slash != std::string::npos) stem.erase(0, slash + 1);
   h.Name = stem.substr(0, kCasNameLength);
-  h.FileType = fileType;
-  h.AsciiFlag = asciiFlag;
-  const std::uint8_t first = ByteAt(data, 0);
-  if (data.empty()) {
-    // Nothing to classify: an empty file of the type given.
-  } else if (first == 0x0D) {
-    h.FileType = kCasTypeBasic;
-    h.AsciiFlag = kCasAscii;
-    enc.Contents = Bytes(data);
-  } else if (first == 0xFF) {
-    h.FileType = kCasTypeBasic;
-    h.AsciiFlag = 0x00;
-    enc.Contents = SliceBytes(data, 3, data.size());
-  } else if (first == 0x00) {
-    h.FileType = kCasTypeMachine;
-    h.AsciiFlag = 0x00;
-    if (std::optional<MachineImage> image = ParseMachineFile(data)) {
-      enc.Contents = std::move(image->Memory);
-      h.LoadAddress = image->Load;
-      h.ExecAddress = image->Exec;
-    } else {
-      // Framing not recognised: the bytes between the first preamble and
-      // the last postamble.
-      Note(enc.Problems, CasProblem::BadBinFile);
-      if (data.size() >= 10) {
-        enc.Contents = Bytes(data.substr(5, data.size() - 10));
-        h.ExecAddress = static_cast<std::uint16_t>(BigEndian16(data, data.size() - 2));
-      }
-      h.LoadAddress = static_cast<std::uint16_t>(BigEndian16(data, 3));
-    }
-  } else if (first == 0x55 && ByteAt(data, 8) == 0xAA) {
-    // Dragon header: 0x55, type, load, length, exec, 0xAA.
-    const std::uint8_t dragonType = ByteAt(data, 1);
-    if (dragonType == 1) h.FileType = kCasTypeBasic;
-    else if (dragonType == 2) h.FileType = kCasTypeMachine;
-    h.AsciiFlag = 0x00;
-    h.LoadAddress = static_cast<std::uint16_t>(BigEndian16(data, 2));
-    h.ExecAddress = static_cast<std::uint16_t>(BigEndian16(data, 6));
-    enc.Contents = SliceBytes(data, 9, data.size());
+
+  // What the file is taken for, and so which header comes off.
+  enum class Framing { Whole, Machine, Tokenised, Dragon };
+  Framing framing = Framing::Whole;
+  const std::optional<MachineFile> machine = ParseMachineFile(data);
+  const bool tokenised = IsTokenisedCocoBasic(data);
+  const std::uint8_t dragon = DragonHeaderType(data);
+  CasKind kind;
+  if (given) {
+    kind = *given;
+    const bool binaryBasic = kind.FileType == kCasTypeBasic && kind.AsciiFlag == 0x00;
+    if (kind.FileType == kCasTypeMachine && machine) framing = Framing::Machine;
+    else if (kind.FileType == kCasTypeMachine && dragon == 2) framing = Framing::Dragon;
+    else if (binaryBasic && tokenised) framing = Framing::Tokenised;
+    else if (binaryBasic && dragon == 1) framing = Framing::Dragon;
+  } else if (machine) {
+    kind = {kCasTypeMachine, 0x00};
+    framing = Framing::Machine;
+  } else if (tokenised) {
+    kind = {kCasTypeBasic, 0x00};
+    framing = Framing::Tokenised;
+  } else if (ByteAt(data, 0) == 0x0D) {
+    kind = {kCasTypeBasic, kCasAscii};  // ASCII BASIC program text
+  } else if (dragon != 0) {
+    kind = {dragon == 1 ? kCasTypeBasic : kCasTypeMachine, 0x00};
+    framing = Framing::Dragon;
   } else {
-    if (fileType == kCasTypeMachine) Note(enc.Problems, CasProblem::BadBinFile);
-    enc.Contents = Bytes(data);
+    kind = fallback;
+  }
+  h.FileType = kind.FileType;
+  h.AsciiFlag = kind.AsciiFlag;
+  // A file that was to be machine language, or looked like it, and is not.
+  if (framing == Framing::Whole && !data.empty() &&
+      (kind.FileType == kCasTypeMachine || (!given && ByteAt(data, 0) == 0x00)))
+    Note(enc.Problems, CasProblem::BadBinFile);
+
+  switch (framing) {
+    case Framing::Whole:
+      enc.Contents = Bytes(data);
+      break;
+    case Framing::Tokenised:
+      enc.Contents = SliceBytes(data, 3, data.size());
+      break;
+    case Framing::Dragon:
+      h.LoadAddress = static_cast<std::uint16_t>(BigEndian16(data, 2));
+      h.ExecAddress = static_cast<std::uint16_t>(BigEndian16(data, 6));
+      enc.Contents = SliceBytes(data, kDragonHeaderLength, data.size());
+      break;
+    case Framing::Machine: {
+      for (const MachineFile::Segment& s : machine->Segments)
+        enc.Segments.push_back({s.Address, static_cast<std::uint32_t>(s.Bytes.size())});
+      MachineBlock block = LayOut(*machine);
+      h.LoadAddress = block.Load;
+      h.ExecAddress = machine->Exec;
+      if (block.End > kMemoryEnd) {
+        Note(enc.Problems, CasProblem::MachineWraps);
+        return enc;
+      }
+      // One segment is the file's own; only a block laid out of several is
+      // kept off the input/output page.
+      const auto withBytes = std::count_if(machine->Segments.begin(), machine->Segments.end(),
+                                           [](const MachineFile::Segment& s) { return !s.Bytes.empty(); });
+      if (withBytes > 1 && block.End > kIoPage) {
+        Note(enc.Problems, CasProblem::MachineOverIoPage);
+        return enc;
+      }
+      enc.FilledBytes = block.Filled;
+      if (block.Filled > 0) Note(enc.Problems, CasProblem::GapsFilled);
+      enc.Contents = std::move(block.Memory);
+      break;
+    }
   }
   h.GapFlag = h.AsciiFlag;
   h.Contents.clear();
@@ -351,14 +466,68 @@ CasEncoding EncodeCas(std::string_view data, std::string_view name, std::uint8_t
   return enc;
 }
 
+std::vector<std::string> CasEncodingMessages(const CasEncoding& enc, const LanguageState& language) {
+  std::vector<std::string> texts;
+  const std::string segments = SegmentList(enc.Segments);
+  std::uint32_t low = kMemoryEnd, high = 0;
+  for (const CasSegment& s : enc.Segments) {
+    if (s.Length == 0) continue;
+    low = std::min(low, s.Address);
+    high = std::max(high, s.Address + s.Length);
+  }
+  for (CasProblem p : enc.Problems) {
+    switch (p) {
+      case CasProblem::GapsFilled:
+        texts.push_back(std::string(Tr(language, "The machine-language file's segments ",
+                                       "Los segmentos del archivo de lenguaje m\xE1quina ")) +
+                        segments +
+                        std::string(Tr(language, " were put on tape as one block from ",
+                                       " se grabaron en la cinta como un solo bloque de ")) +
+                        Hex4(low) + std::string(Tr(language, " to ", " a ")) + Hex4(high - 1) + ": " +
+                        std::to_string(enc.FilledBytes) +
+                        std::string(Tr(language, " bytes of gaps between them were filled with zeros.",
+                                       " bytes de huecos entre ellos se rellenaron con ceros.")));
+        break;
+      case CasProblem::MachineOverIoPage:
+        texts.push_back(std::string(Tr(language,
+                                       "The machine-language file was not put on tape: as one block its segments ",
+                                       "El archivo de lenguaje m\xE1quina no se grab\xF3 en la cinta: como un solo "
+                                       "bloque sus segmentos ")) +
+                        segments +
+                        std::string(Tr(language, " would fill memory from ", " llenar\xED" "an la memoria de ")) +
+                        Hex4(low) + std::string(Tr(language, " to ", " a ")) + Hex4(high - 1) +
+                        std::string(Tr(language, ", into the input/output page at $FF00.",
+                                       ", hasta la p\xE1gina de entrada/salida en $FF00.")));
+        break;
+      case CasProblem::MachineWraps: {
+        std::string over;
+        for (const CasSegment& s : enc.Segments)
+          if (s.Address + s.Length > kMemoryEnd) over += (over.empty() ? "" : ", ") + Hex4(s.Address);
+        texts.push_back(std::string(Tr(language,
+                                       "The machine-language file was not put on tape: a segment runs past $FFFF (",
+                                       "El archivo de lenguaje m\xE1quina no se grab\xF3 en la cinta: un segmento "
+                                       "pasa de $FFFF (")) +
+                        over + std::string(Tr(language, "). Its segments: ", "). Sus segmentos: ")) + segments +
+                        ".");
+        break;
+      }
+      default:
+        texts.push_back(CasProblemText(p, language));
+        break;
+    }
+  }
+  return texts;
+}
+
 Bytes ConvertCas(Bytes& data, std::string& name, std::uint16_t& fileType,
                  std::uint16_t& asciiFlag, std::uint16_t& gapFlag, CasTarget target,
                  std::vector<CasProblem>& problems) {
   const std::string stem = CasStem(name);
   if (!IsCasImage(data)) {
-    CasEncoding enc = EncodeCas(data, stem, static_cast<std::uint8_t>(fileType),
-                                static_cast<std::uint8_t>(asciiFlag));
+    CasEncoding enc = EncodeCas(data, stem, std::nullopt,
+                                {static_cast<std::uint8_t>(fileType), static_cast<std::uint8_t>(asciiFlag)});
     for (CasProblem p : enc.Problems) Note(problems, p);
+    if (enc.Cas.empty()) return {};  // refused
     data = std::move(enc.Contents);
     name = stem + ".CAS";
     fileType = kCasTypeCas;

@@ -64,8 +64,13 @@ enum class CasProblem {
   NoBlock,         // no 0x55 0x3C anywhere in the input
   BadChecksum,     // a block's checksum or closing byte is wrong (block still used)
   TruncatedBlock,  // the input ends inside a block
-  BadBinFile,      // a machine-language file whose framing is not recognised
+  BadBinFile,      // taken for machine language, but its segments and postamble do not
+                   // add up to the file: put on tape byte for byte
   NoFileSystem,    // the open image's file system keeps no tape files (OS-9, FLEX)
+  GapsFilled,      // a machine-language file's segments laid out as one block, the gaps
+                   // between them filled with zeros
+  MachineOverIoPage,  // refused: laid out as one block its segments would reach $FF00
+  MachineWraps,       // refused: a segment runs past $FFFF
 };
 
 // The message for a problem, in the chosen language (Windows-1252).
@@ -133,8 +138,8 @@ std::string CasExtension(unsigned fileType);
 std::string CasStem(std::string_view name);
 
 // Every file of a tape made into files for the target file system, named
-// by the tape (the stem given for a file without a name block) with the
-// extension of its type; a name met again on the same tape gets "_2", "_3"...
+// by the tape (the stem given for a file without a name block or with a
+// blank name, "_" when that is blank too) with the extension of its type; a name met again on the same tape gets "_2", "_3"...
 // before its extension. Files without a name block take the type and flags
 // given. For CasTarget::Other no file is made and NoFileSystem is noted.
 struct CasUnwrappedFile {
@@ -150,29 +155,70 @@ CasUnwrapping UnwrapCasTape(std::string_view cas, std::string_view stem, CasTarg
                             std::uint8_t fileType = 0, std::uint8_t asciiFlag = 0,
                             std::uint8_t gapFlag = 0);
 
-// A file made into a tape.
+// The name a PC file takes on tape, from its name or path as the system
+// gives it (UTF-8): the file-name part in Windows-1252, a character that
+// has no Windows-1252 form becoming "?", so that the 8-byte cut never falls
+// inside a character. Bytes that are not UTF-8 are kept as they are.
+std::string CasNameOfPcFile(std::string_view pcName);
+
+// The type and ASCII flag a file goes on tape with.
+struct CasKind {
+  std::uint8_t FileType = kCasTypeData;
+  std::uint8_t AsciiFlag = 0x00;
+};
+
+// One segment of a DECB machine-language file.
+struct CasSegment {
+  std::uint32_t Address = 0;
+  std::uint32_t Length = 0;
+};
+
+// A file made into a tape. Cas is empty when the file was refused
+// (MachineOverIoPage, MachineWraps).
 struct CasEncoding {
   Bytes Cas;
   Bytes Contents;  // the file without its header (what went onto the tape)
   CasFile Header;  // the name block's values
   std::vector<CasProblem> Problems;
+  std::vector<CasSegment> Segments;  // a machine-language file's, in file order
+  std::size_t FilledBytes = 0;       // zeros put between its segments
 };
 
-// Wraps a file into a CAS image of one file. The kind is recognised by the
-// first byte: 0x0D ASCII BASIC, 0xFF tokenised CoCo BASIC, 0x00 DECB
-// machine language (every segment, laid out in memory order), 0x55 ... 0xAA
-// a Dragon header. Anything else goes on tape whole with the type and ASCII
-// flag given.
-CasEncoding EncodeCas(std::string_view data, std::string_view name, std::uint8_t fileType,
-                      std::uint8_t asciiFlag);
+// Wraps a file into a CAS image of one file. `name` is Windows-1252; the
+// name block takes it up to its first "." and at most 8 characters.
+//
+// A file is taken for one of these kinds only when its framing checks out:
+//   DECB machine language: one or more segments (0x00, length, load
+//     address, that many bytes) and a postamble 0xFF 0x00 0x00 execution
+//     address that ends the file. The segments go on tape as one block from
+//     the lowest address, the gaps between them zero-filled (GapsFilled); a
+//     block that would reach $FF00 (the input/output page) or a segment that
+//     runs past $FFFF is refused.
+//   Tokenised CoCo BASIC: 0xFF and a length that counts the rest of the file.
+//   Dragon file: 0x55, type 1 (BASIC) or 2 (machine code), load address,
+//     a length that counts the rest of the file, execution address, 0xAA.
+// A kind given is honoured: the file goes on tape with that type and ASCII
+// flag, its header taken off only when it is of that kind. Without one a
+// file of a kind above goes as that kind, ASCII BASIC text (0x0D first) as
+// type 0 with the ASCII flag, and any other file with `fallback`. Whatever
+// is not taken for one of the kinds above goes on tape byte for byte.
+CasEncoding EncodeCas(std::string_view data, std::string_view name,
+                      std::optional<CasKind> given = std::nullopt, CasKind fallback = {});
+
+// The messages for what wrapping a file met, in the chosen language
+// (Windows-1252), one for each problem: those of a machine-language file
+// name its segments, the gaps filled and where its block would reach.
+std::vector<std::string> CasEncodingMessages(const CasEncoding& encoding,
+                                             const LanguageState& language);
 
 // One file made into a tape, or a tape's first file taken out: a CAS image
 // (five 0x55 bytes first) is decoded into its first file, anything else is
 // encoded. (The cassette command takes every file of a tape out through
 // UnwrapCasTape.)
-//   Encoding: `data` becomes the file without its header, `name` the stem
+//   Encoding (EncodeCas with the type and ASCII flag passed in as its
+//   fallback): `data` becomes the file without its header, `name` the stem
 //   followed by ".CAS", `fileType` 4, `asciiFlag` and `gapFlag` those of the
-//   name block.
+//   name block. A refused file gives an empty result and changes nothing.
 //   Decoding: `data` is left alone; `name` becomes the tape's name (or the
 //   stem given, without a name block) followed by the extension of its type;
 //   the flags those of the name block.

@@ -8,6 +8,9 @@
 
 #include "convert/cas/cas_container.h"
 #include "core/ui_text.h"
+#include "settings/audio_values.h"
+#include "settings/default_settings.h"
+#include "settings/ini_store.h"
 
 namespace brindle {
 namespace {
@@ -22,28 +25,6 @@ std::uint32_t LittleEndian32(std::string_view b, std::size_t pos) {
 
 void AppendLittleEndian(Bytes& out, std::uint32_t v, int width) {
   for (int k = 0; k < width; ++k) out.push_back(ToChar(v >> (8 * k)));
-}
-
-// The number at the start of a text ("44100 (Default)" gives 44100).
-bool LeadingNumber(std::string_view text, double& value) {
-  const std::size_t start = text.find_first_not_of(' ');
-  if (start == std::string_view::npos) return false;
-  std::string digits;
-  bool dot = false;
-  for (std::size_t i = start; i < text.size() && digits.size() < 24; ++i) {
-    const char c = text[i];
-    if (c >= '0' && c <= '9') {
-      digits.push_back(c);
-    } else if (c == '.' && !dot) {
-      dot = true;
-      digits.push_back(c);
-    } else {
-      break;
-    }
-  }
-  if (digits.empty() || digits == ".") return false;
-  value = std::strtod(digits.c_str(), nullptr);
-  return std::isfinite(value);
 }
 
 // Cycle-length limits of the reader, in Hz: a cycle between them is a bit,
@@ -149,28 +130,20 @@ std::string WavProblemText(WavProblem problem, const LanguageState& language) {
 }
 
 AudioSettings AudioSettingsFromLines(const std::vector<std::string>& lines) {
+  auto value = [&](std::string_view key) {
+    const AudioValueRule& rule = *FindAudioValueRule(key);
+    const std::optional<std::string> text = IniLookup(lines, kAudioSection, key);
+    return text ? UsedAudioValue(rule, *text).Used : rule.Default;
+  };
   AudioSettings s;
-  bool inSection = false;
-  for (const std::string& line : lines) {
-    if (!line.empty() && line[0] == '[') {
-      inSection = line.rfind("[Audio Options]", 0) == 0;
-      continue;
-    }
-    if (!inSection) continue;
-    const std::size_t eq = line.find('=');
-    if (eq == std::string::npos) continue;
-    const std::string_view key = std::string_view(line).substr(0, eq);
-    double v = 0;
-    if (!LeadingNumber(std::string_view(line).substr(eq + 1), v)) continue;
-    if (key == "SampleRate" && v >= 8000 && v <= 96000) s.SampleRate = static_cast<unsigned>(v);
-    else if (key == "BitsPerSample" && (v == 8 || v == 16)) s.BitsPerSample = static_cast<unsigned>(v);
-    else if (key == "NumChannels" && (v == 1 || v == 2)) s.NumChannels = static_cast<unsigned>(v);
-    else if (key == "Volume") s.Volume = static_cast<int>(std::clamp(v, 110.0, 145.0));
-    else if (key == "Frec1200" && v >= 600 && v <= 1600) s.Frec1200 = v;
-    else if (key == "Frec2400" && v >= 1600 && v <= 3600) s.Frec2400 = v;
-    else if (key == "SilenceStart") s.SilenceStartMs = static_cast<unsigned>(std::min(v, 60000.0));
-    else if (key == "SilenceHeader") s.SilenceHeaderMs = static_cast<unsigned>(std::min(v, 60000.0));
-  }
+  s.SampleRate = static_cast<unsigned>(value("SampleRate"));
+  s.BitsPerSample = static_cast<unsigned>(value("BitsPerSample"));
+  s.NumChannels = static_cast<unsigned>(value("NumChannels"));
+  s.Volume = static_cast<int>(value("Volume"));
+  s.Frec1200 = value("Frec1200");
+  s.Frec2400 = value("Frec2400");
+  s.SilenceStartMs = static_cast<unsigned>(value("SilenceStart"));
+  s.SilenceHeaderMs = static_cast<unsigned>(value("SilenceHeader"));
   return s;
 }
 

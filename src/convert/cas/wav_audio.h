@@ -23,8 +23,10 @@
 
 namespace brindle {
 
-// The synthesis settings of the [Audio Options] section, made safe: every
-// value outside what the audio dialog can offer falls back to its default.
+// The synthesis settings of the [Audio Options] section, as the rules of
+// settings/audio_values.h make them: a rate or frequency outside its range
+// falls back to its default, a level or a silence is brought to the nearer
+// end of its range.
 struct AudioSettings {
   unsigned SampleRate = 44100;  // 8000 to 96000
   unsigned BitsPerSample = 8;   // 8 or 16
@@ -37,9 +39,9 @@ struct AudioSettings {
 };
 
 // The settings from the lines of the settings file: the keys of the
-// [Audio Options] section, each value the number at the start of its text
-// ("44100 (Default)" gives 44100). Missing or unusable values keep their
-// defaults.
+// [Audio Options] section, found as the settings store finds them, each
+// value the number at the start of its text ("44100 (Default)" gives 44100)
+// as the audio value rules use it. Missing keys keep their defaults.
 AudioSettings AudioSettingsFromLines(const std::vector<std::string>& lines);
 
 // One bit's wave: for i = 0, 1, ... while i <= n - 1, the byte

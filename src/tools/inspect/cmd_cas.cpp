@@ -4,9 +4,12 @@
 //
 // `cas` decodes WAV cassette audio into a CAS image (exit 1 when blocks were
 // misread or cut short; the CAS is still written as read), and wraps any other
-// file into a CAS image as the cassette command does: the kind is
-// recognised from the file's first byte; --type and --ascii give the name
-// block's type and ASCII flag for a file of no recognised kind.
+// file into a CAS image as the cassette command does: a DECB machine-language
+// file, tokenised BASIC or a Dragon file whose framing checks out goes as
+// that kind, ASCII BASIC text (0x0D first) as such, any other file byte for
+// byte as data. --type (and --ascii) give the kind instead, and it is
+// honoured. A machine-language file that cannot go on tape is refused
+// (exit 1, nothing written).
 // `wav` synthesises the audio of a CAS image with the [Audio Options] of
 // the settings file given (the defaults without one).
 // `uncas` writes every file of a tape into FOLDER, made for a DECB image
@@ -17,12 +20,14 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <system_error>
 
 #include "convert/cas/cas_container.h"
 #include "convert/cas/wav_audio.h"
 #include "core/atomic_file.h"
 #include "core/session.h"
 #include "core/text.h"
+#include "core/ui_text.h"
 #include "disk/file_io.h"
 #include "settings/ini_store.h"
 #include "tools/inspect/command.h"
@@ -31,12 +36,22 @@
 namespace brindle::inspect {
 namespace {
 
-template <typename Problem, typename TextOf>
-void ReportProblems(const std::vector<Problem>& problems, TextOf textOf) {
+// Writes the texts made in the program's language to stderr.
+template <typename TextsOf>
+void ReportTexts(TextsOf textsOf) {
   FirstChoicePrompter prompter;
   Session s(prompter);
   UseProgramLanguage(s);
-  for (Problem p : problems) std::fprintf(stderr, "%s\n", Cp1252ToUtf8(textOf(p, s.Language)).c_str());
+  for (const std::string& text : textsOf(s.Language)) std::fprintf(stderr, "%s\n", Cp1252ToUtf8(text).c_str());
+}
+
+template <typename Problem, typename TextOf>
+void ReportProblems(const std::vector<Problem>& problems, TextOf textOf) {
+  ReportTexts([&](const LanguageState& language) {
+    std::vector<std::string> texts;
+    for (Problem p : problems) texts.push_back(textOf(p, language));
+    return texts;
+  });
 }
 
 void ReportProblems(const std::vector<CasProblem>& problems) { ReportProblems(problems, CasProblemText); }
@@ -61,6 +76,7 @@ bool ReadInput(const char* command, const std::string& path, Bytes& data) {
 int RunCas(const std::vector<std::string>& args) {
   std::string path, out;
   unsigned type = 0;
+  bool typeGiven = false;
   bool ascii = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--out" && i + 1 < args.size()) {
@@ -72,6 +88,7 @@ int RunCas(const std::vector<std::string>& args) {
         return 2;
       }
       type = static_cast<unsigned>(std::stoul(t) & 0xFF);
+      typeGiven = true;
     } else if (args[i] == "--ascii") {
       ascii = true;
     } else if (path.empty() && args[i].rfind("--", 0) != 0) {
@@ -100,9 +117,11 @@ int RunCas(const std::vector<std::string>& args) {
         std::find(problems.begin(), problems.end(), WavProblem::DamagedBlocks) != problems.end();
     return damaged ? 1 : 0;
   }
-  const std::string name = std::filesystem::path(path).filename().string();
-  const CasEncoding enc = EncodeCas(data, name, static_cast<std::uint8_t>(type), ascii ? kCasAscii : 0);
-  ReportProblems(enc.Problems);
+  std::optional<CasKind> given;
+  if (typeGiven || ascii) given = CasKind{static_cast<std::uint8_t>(type), ascii ? kCasAscii : std::uint8_t{0}};
+  const CasEncoding enc = EncodeCas(data, CasNameOfPcFile(path), given);
+  ReportTexts([&](const LanguageState& language) { return CasEncodingMessages(enc, language); });
+  if (enc.Cas.empty()) return 1;  // refused
   if (!WriteOutput("cas", out, enc.Cas)) return 1;
   std::printf("%s type %u ascii %02X gap %02X exec %04X load %04X length %zu\n",
               Cp1252ToUtf8(enc.Header.Name).c_str(), enc.Header.FileType, enc.Header.AsciiFlag,
@@ -139,6 +158,12 @@ int RunUncas(const std::vector<std::string>& args) {
   }
   Bytes data;
   if (!ReadInput("uncas", path, data)) return 1;
+  std::error_code ec;
+  std::filesystem::create_directories(out, ec);
+  if (ec) {
+    std::fprintf(stderr, "image-inspect uncas: %s: %s\n", out.c_str(), ec.message().c_str());
+    return 1;
+  }
   const std::string stem = CasStem(std::filesystem::path(path).filename().string());
   const CasUnwrapping tape = UnwrapCasTape(data, stem, target);
   ReportProblems(tape.Problems);
@@ -185,6 +210,15 @@ int RunWav(const std::vector<std::string>& args) {
   const AudioSettings settings = AudioSettingsFromLines(SplitSettingsLines(settingsText));
   std::string name = path;
   std::vector<WavProblem> problems;
+  if (IsWavFile(data)) {
+    // Audio is read into a tape by `cas`.
+    ReportTexts([](const LanguageState& language) {
+      return std::vector<std::string>{std::string(
+          Tr(language, "The file is WAV audio: wav wants a CAS image (cas turns audio into one)",
+             "El archivo es audio WAV: wav necesita una imagen CAS (cas convierte el audio en una)"))};
+    });
+    return 1;
+  }
   const Bytes wav = IsCasImage(data) ? ConvertCasWav(data, name, settings, problems) : Bytes();
   if (!IsCasImage(data)) problems.push_back(WavProblem::NotCasOrWav);
   ReportProblems(problems);

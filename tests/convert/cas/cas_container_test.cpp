@@ -60,7 +60,7 @@ TEST(ReadCasBlock, TakesTheFirstBlockAndChecksIt) {
 }
 
 TEST(EncodeCas, LaysOutTokenisedBasicWithoutGaps) {
-  const CasEncoding enc = EncodeCas(Tokenised(297), "PROGRAM.BAS", 0, 0);
+  const CasEncoding enc = EncodeCas(Tokenised(297), "PROGRAM.BAS");
   const Bytes contents = Tokenised(297).substr(3);
   Bytes expected = kLeader;
   expected += BuildCasBlock(Bytes("PROGRAM ") + B({0, 0, 0, 0, 0, 0, 0}), kCasNameBlock);
@@ -74,7 +74,7 @@ TEST(EncodeCas, LaysOutTokenisedBasicWithoutGaps) {
 
 TEST(EncodeCas, PutsALeaderBeforeEveryLaterBlockOfAnAsciiText) {
   const Bytes text = "\r10 PRINT" + Bytes(600, 'A');
-  const CasEncoding enc = EncodeCas(text, "LONGERNAME.TXT", 0, 0);
+  const CasEncoding enc = EncodeCas(text, "LONGERNAME.TXT");
   Bytes expected = kLeader;
   expected += BuildCasBlock(Bytes("LONGERNA") + B({0, 0xFF, 0xFF, 0, 0, 0, 0}), kCasNameBlock);
   expected += kLeader;
@@ -86,7 +86,7 @@ TEST(EncodeCas, PutsALeaderBeforeEveryLaterBlockOfAnAsciiText) {
 }
 
 TEST(EncodeCas, EmptyFileIsNameBlockThenEnd) {
-  const CasEncoding enc = EncodeCas({}, "E", 1, 0xFF);
+  const CasEncoding enc = EncodeCas({}, "E", CasKind{1, 0xFF});
   Bytes expected = kLeader + BuildCasBlock(Bytes("E       ") + B({1, 0xFF, 0xFF, 0, 0, 0, 0}), kCasNameBlock) +
                    kLeader + BuildCasBlock({}, kCasEndBlock);
   EXPECT_EQ(enc.Cas, expected);
@@ -96,7 +96,7 @@ TEST(EncodeCas, KeepsExecutionAddressFirstForCocoAndDragon) {
   const Bytes coco = MachineFile(0x3000, 0x3012, "CODE");
   const Bytes dragon = B({0x55, 0x02, 0x30, 0x00, 0x00, 0x04, 0x30, 0x12, 0xAA}) + "CODE";
   for (const Bytes& file : {coco, dragon}) {
-    const CasEncoding enc = EncodeCas(file, "M", 0, 0);
+    const CasEncoding enc = EncodeCas(file, "M");
     EXPECT_EQ(enc.Cas.substr(128 + 4 + 8, 7), B({2, 0, 0, 0x30, 0x12, 0x30, 0x00}));
     EXPECT_EQ(enc.Contents, "CODE");
     EXPECT_TRUE(enc.Problems.empty());
@@ -107,18 +107,145 @@ TEST(EncodeCas, LaysEverySegmentOfAMachineFileInMemoryOrder) {
   Bytes file = MachineFile(0x4010, 0x4000, "HIGH");
   file.erase(file.size() - 5);                     // drop its postamble
   file += MachineFile(0x4000, 0x4000, "LOW");      // second segment and the postamble
-  const CasEncoding enc = EncodeCas(file, "SEG", 0, 0);
+  const CasEncoding enc = EncodeCas(file, "SEG");
   EXPECT_EQ(enc.Header.LoadAddress, 0x4000);
   EXPECT_EQ(enc.Header.ExecAddress, 0x4000);
   EXPECT_EQ(enc.Contents, "LOW" + Bytes(13, '\0') + "HIGH");
 }
 
 TEST(EncodeCas, ReportsAnUnrecognisedMachineFileAndGoesOn) {
-  const CasEncoding cut = EncodeCas(B({0x00, 0x00, 0x10, 0x30, 0x00, 1, 2}), "X", 0, 0);
+  const CasEncoding cut = EncodeCas(B({0x00, 0x00, 0x10, 0x30, 0x00, 1, 2}), "X");
   EXPECT_EQ(cut.Problems, std::vector<CasProblem>{CasProblem::BadBinFile});
-  const CasEncoding other = EncodeCas("plain", "X", kCasTypeMachine, 0);
+  const CasEncoding other = EncodeCas("plain", "X", CasKind{kCasTypeMachine, 0});
   EXPECT_EQ(other.Problems, std::vector<CasProblem>{CasProblem::BadBinFile});
   EXPECT_EQ(other.Contents, "plain");
+}
+
+Bytes Counting(std::size_t n) {
+  Bytes b;
+  for (std::size_t i = 0; i < n; ++i) b.push_back(static_cast<char>(i));
+  return b;
+}
+
+TEST(EncodeCas, TakesAFileForAKindOnlyWhenItsFramingChecksOut) {
+  const Bytes machine = MachineFile(0x3000, 0x3002, "CODE");
+  const Bytes dragon = B({0x55, 0x01, 0x1E, 0x01, 0x00, 0x02, 0x8B, 0x8D, 0xAA, 7, 8});
+  struct Case {
+    const char* What;
+    Bytes File;
+    std::optional<CasKind> Given;
+    std::uint8_t Type;
+    std::uint8_t Ascii;
+    Bytes Contents;  // what goes on tape
+    bool BadBin;
+  };
+  const Case cases[] = {
+      {"data starting with 0x00, type 1 given", Counting(32), CasKind{1, 0}, 1, 0, Counting(32), false},
+      {"data starting with 0x00", Counting(32), std::nullopt, 1, 0, Counting(32), true},
+      {"0xFF and a length that is not the file's", B({0xFF, 0, 9, 'A', 'B'}), std::nullopt, 1, 0,
+       B({0xFF, 0, 9, 'A', 'B'}), false},
+      {"a postamble that is not the end", machine + "X", std::nullopt, 1, 0, machine + "X", true},
+      {"a postamble not 0xFF 00 00", MachineFile(0x3000, 0x3002, "CODE").replace(10, 2, "\x01\x00", 2),
+       std::nullopt, 1, 0, MachineFile(0x3000, 0x3002, "CODE").replace(10, 2, "\x01\x00", 2), true},
+      {"a Dragon header whose length is not the file's", dragon + "!", std::nullopt, 1, 0, dragon + "!", false},
+      {"machine language, type 1 given", machine, CasKind{1, 0}, 1, 0, machine, false},
+      {"tokenised BASIC, type 2 given", Tokenised(5), CasKind{2, 0}, 2, 0, Tokenised(5), true},
+      {"ASCII text, type 3 given", "\rTEXT", CasKind{3, 0xFF}, 3, 0xFF, "\rTEXT", false},
+      {"machine language", machine, std::nullopt, 2, 0, "CODE", false},
+      {"machine language, type 2 given", machine, CasKind{2, 0}, 2, 0, "CODE", false},
+      {"tokenised BASIC", Tokenised(5), std::nullopt, 0, 0, Tokenised(5).substr(3), false},
+      {"Dragon BASIC, type 0 given", dragon, CasKind{0, 0}, 0, 0, B({7, 8}), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    const CasEncoding enc = EncodeCas(c.File, "F", c.Given);
+    const CasTape tape = ReadCasTape(enc.Cas);
+    ASSERT_EQ(tape.Files.size(), 1u);
+    EXPECT_EQ(tape.Files[0].FileType, c.Type);
+    EXPECT_EQ(tape.Files[0].AsciiFlag, c.Ascii);
+    EXPECT_EQ(tape.Files[0].Contents, c.Contents);
+    if (c.Contents == c.File) {
+      EXPECT_EQ(tape.Files[0].LoadAddress, 0);  // no addresses taken from data bytes
+      EXPECT_EQ(tape.Files[0].ExecAddress, 0);
+    }
+    EXPECT_EQ(enc.Problems, c.BadBin ? std::vector<CasProblem>{CasProblem::BadBinFile} : std::vector<CasProblem>{});
+    if (c.Type == kCasTypeData) {
+      const CasUnwrapping back = UnwrapCasTape(enc.Cas, "T", CasTarget::Decb);
+      ASSERT_EQ(back.Files.size(), 1u);
+      EXPECT_EQ(back.Files[0].Data, c.File);  // byte for byte both ways
+    }
+  }
+}
+
+TEST(EncodeCas, LaysSegmentsOutAsOneBlockOnlyBelowTheIoPageAndSaysWhatWasFilled) {
+  struct Case {
+    std::vector<std::pair<unsigned, std::size_t>> Segments;  // address, length
+    std::optional<CasProblem> Refusal;
+    std::size_t Filled;
+    const char* Message;  // part of the English message
+  };
+  const Case cases[] = {
+      {{{0x0600, 10}, {0xFF00, 10}}, CasProblem::MachineOverIoPage, 0,
+       "$0600 (10 bytes), $FF00 (10 bytes) would fill memory from $0600 to $FF09"},
+      {{{0x0600, 10}, {0xFEFA, 10}}, CasProblem::MachineOverIoPage, 0, "to $FF03"},
+      {{{0xFFF0, 32}}, CasProblem::MachineWraps, 0, "runs past $FFFF ($FFF0)"},
+      {{{0x0600, 10}, {0xFFFA, 10}}, CasProblem::MachineWraps, 0, "Its segments: $0600 (10 bytes), $FFFA (10 bytes)"},
+      {{{0x0600, 10}, {0x0700, 10}}, std::nullopt, 246, "from $0600 to $0709: 246 bytes of gaps"},
+      {{{0x4010, 4}, {0x4000, 3}}, std::nullopt, 13, "$4010 (4 bytes), $4000 (3 bytes)"},
+      {{{0x0600, 10}, {0x060A, 10}}, std::nullopt, 0, nullptr},
+      {{{0x0600, 10}, {0x0604, 10}}, std::nullopt, 0, nullptr},  // overlapping: nothing to fill
+      {{{0xFE00, 0x180}}, std::nullopt, 0, nullptr},              // one segment is the file's own
+  };
+  LanguageState english;
+  english.Section = "English";
+  for (const Case& c : cases) {
+    Bytes file;
+    std::size_t length = 0;
+    for (const auto& [address, n] : c.Segments) {
+      file += MachineFile(address, 0x0600, Bytes(n, 'x'));
+      file.erase(file.size() - 5);
+      length += n;
+    }
+    file += B({0xFF, 0x00, 0x00, 0x06, 0x00});
+    SCOPED_TRACE(testing::PrintToString(c.Segments));
+    const CasEncoding enc = EncodeCas(file, "M");
+    const std::vector<std::string> messages = CasEncodingMessages(enc, english);
+    if (c.Refusal) {
+      EXPECT_TRUE(enc.Cas.empty());
+      EXPECT_EQ(enc.Problems, std::vector<CasProblem>{*c.Refusal});
+    } else {
+      ASSERT_TRUE(IsCasImage(enc.Cas));
+      EXPECT_EQ(enc.FilledBytes, c.Filled);
+      EXPECT_EQ(enc.Problems.empty(), c.Filled == 0);
+      EXPECT_LE(enc.Contents.size(), length + c.Filled);
+    }
+    if (c.Message != nullptr) {
+      ASSERT_EQ(messages.size(), 1u);
+      EXPECT_NE(messages[0].find(c.Message), std::string::npos) << messages[0];
+    }
+  }
+}
+
+TEST(CasNameOfPcFile, GivesTheWindows1252NameThatTheNameBlockCuts) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"\xC3\x91" "and\xC3\xBA.bas", "\xD1" "and\xFA.bas"},
+      {"/home/u/\xC3\x91" "and\xC3\xBA.bas", "\xD1" "and\xFA.bas"},
+      {"\xE6\x97\xA5\xE6\x9C\xAC.bin", "??.bin"},  // no Windows-1252 form
+      {"\xD1" "and\xFA.bas", "\xD1" "and\xFA.bas"},        // not UTF-8: kept
+  };
+  for (const auto& [pc, tape] : cases) EXPECT_EQ(CasNameOfPcFile(pc), tape) << pc;
+  // Eight characters, never part of one.
+  const CasEncoding enc = EncodeCas("\rX", CasNameOfPcFile("\xC3\x91" "and\xC3\xBA\xC3\x91" "and\xC3\xBA.bas"));
+  EXPECT_EQ(enc.Header.Name, "\xD1" "and\xFA\xD1" "an");
+}
+
+TEST(UnwrapCasTape, ABlankNameBecomesTheTapesOwnName) {
+  const Bytes blank = EncodeCas("\rHI", "        ", CasKind{1, 0xFF}).Cas;
+  for (const auto& [stem, name] : {std::pair{"tape", "tape.DAT"}, std::pair{"", "_.DAT"}}) {
+    const CasUnwrapping out = UnwrapCasTape(blank, stem, CasTarget::Decb);
+    ASSERT_EQ(out.Files.size(), 1u);
+    EXPECT_EQ(out.Files[0].Name, name);
+  }
 }
 
 struct RoundTrip {
@@ -164,7 +291,7 @@ TEST(ConvertCas, WrapThenUnwrapGivesTheSameFile) {
 }
 
 TEST(ConvertCas, UnwrapsForTheOpenImagesFileSystem) {
-  Bytes data = EncodeCas(Tokenised(4), "P", 0, 0).Cas;
+  Bytes data = EncodeCas(Tokenised(4), "P").Cas;
   std::vector<CasProblem> problems;
   std::string name = "p.cas";
   std::uint16_t t = 0, a = 0, g = 0;
@@ -179,7 +306,7 @@ TEST(ConvertCas, UnwrapsForTheOpenImagesFileSystem) {
 }
 
 TEST(ConvertCas, EncodesDataWithFewerThanFiveLeadingSyncBytes) {
-  Bytes data = EncodeCas("\rX", "A", 0, 0).Cas.substr(125);  // four 0x55 left
+  Bytes data = EncodeCas("\rX", "A").Cas.substr(125);  // four 0x55 left
   std::string name = "a.cas";
   std::uint16_t t = 3, a = 0xFF, g = 0;
   std::vector<CasProblem> problems;
@@ -190,9 +317,9 @@ TEST(ConvertCas, EncodesDataWithFewerThanFiveLeadingSyncBytes) {
 }
 
 TEST(ReadCasTape, ReadsEveryFileOfATapeAndReportsDamage) {
-  Bytes tape = EncodeCas("\rONE", "ONE", 0, 0).Cas + EncodeCas(Tokenised(300), "TWO", 0, 0).Cas +
-               EncodeCas(MachineFile(0x600, 0x600, "X"), "THREE", 0, 0).Cas;
-  const std::size_t secondData = tape.find("\x55\x3C\x01", EncodeCas("\rONE", "ONE", 0, 0).Cas.size());
+  Bytes tape = EncodeCas("\rONE", "ONE").Cas + EncodeCas(Tokenised(300), "TWO").Cas +
+               EncodeCas(MachineFile(0x600, 0x600, "X"), "THREE").Cas;
+  const std::size_t secondData = tape.find("\x55\x3C\x01", EncodeCas("\rONE", "ONE").Cas.size());
   tape[secondData + 10] ^= 0x40;  // inside TWO's first data block
   const CasTape read = ReadCasTape(tape);
   ASSERT_EQ(read.Files.size(), 3u);
@@ -207,7 +334,7 @@ TEST(ReadCasTape, ReadsEveryFileOfATapeAndReportsDamage) {
 }
 
 TEST(ReadCasTape, EveryPrefixOfATapeIsReadWithinItsBytes) {
-  const Bytes tape = EncodeCas(MachineFile(0x600, 0x610, Bytes(400, 'z')), "P", 0, 0).Cas;
+  const Bytes tape = EncodeCas(MachineFile(0x600, 0x610, Bytes(400, 'z')), "P").Cas;
   for (std::size_t n = 0; n <= tape.size(); ++n) {
     // A copy of exactly n bytes, so that the sanitizer sees any read past it.
     const std::unique_ptr<char[]> copy(new char[n]);

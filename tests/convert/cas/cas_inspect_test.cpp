@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "convert/cas/cas_container.h"
+#include "convert/cas/wav_audio.h"
+#include "core/text.h"
 #include "support/shell.h"
 #include "support/temp_dir.h"
 
@@ -40,9 +42,53 @@ TEST(InspectCas, WrapsAFileAndUnwrapsEveryFileOfATapeUnderSafeNames) {
   EXPECT_FALSE(std::filesystem::exists(dir / "GAME.BAS.BAS"));
 }
 
+TEST(InspectCas, WrapsByteForByteUnderTheWindows1252NameAndUnwrapsIntoANewFolder) {
+  test::TempDir dir;
+  Bytes counting;
+  for (int i = 0; i < 32; ++i) counting.push_back(static_cast<char>(i));
+  test::WriteAll(dir / "Z.DAT", counting);
+  test::WriteAll(dir / "\xC3\x91" "and\xC3\xBA.bas", "\r10 PRINT\r");
+  for (const char* file : {"Z.DAT", "\xC3\x91" "and\xC3\xBA.bas"}) {
+    ASSERT_EQ(test::RunImageInspect("cas '" + (dir / file).string() + "' --type 1 --out '" +
+                                    (dir / "t.cas").string() + "'").Exit, 0);
+    const test::ProgramRun unwrap = test::RunImageInspect(
+        "uncas '" + (dir / "t.cas").string() + "' --out '" + (dir / "new" / file).string() + "'");
+    ASSERT_EQ(unwrap.Exit, 0) << file;
+    const CasTape tape = ReadCasTape(test::ReadAll(dir / "t.cas"));
+    ASSERT_EQ(tape.Files.size(), 1u);
+    const std::string onTape = tape.Files[0].Name;
+    EXPECT_EQ(test::ReadAll(dir / "new" / file / (Cp1252ToUtf8(onTape) + ".DAT")),
+              test::ReadAll(dir / file));
+    if (onTape != "Z") {
+      EXPECT_EQ(onTape, "\xD1" "and\xFA");  // not the UTF-8 bytes
+    }
+  }
+}
+
+TEST(InspectCas, RefusesWhatItCannotWrapOrPlayAndSaysWhy) {
+  test::TempDir dir;
+  const Bytes overIo = Bytes("\x00\x00\x0A\x06\x00", 5) + Bytes(10, 'A') + Bytes("\x00\x00\x0A\xFF\x00", 5) +
+                       Bytes(10, 'B') + Bytes("\xFF\x00\x00\x06\x00", 5);
+  test::WriteAll(dir / "M.BIN", overIo);
+  std::vector<WavProblem> ignored;
+  test::WriteAll(dir / "a.wav", SynthesizeWav(EncodeCas("\rA", "A").Cas, AudioSettings{}, ignored));
+  const std::pair<std::string, std::string> cases[] = {
+      {"cas '" + (dir / "M.BIN").string() + "'", "$0600 (10 bytes), $FF00 (10 bytes)"},
+      {"wav '" + (dir / "a.wav").string() + "'", "wants a CAS image"},
+  };
+  for (const auto& [command, why] : cases) {
+    const test::ProgramRun run = test::RunImageInspect(
+        command + " --out '" + (dir / "out").string() + "' 2>'" + (dir / "err.txt").string() + "'",
+        test::Stderr::Keep);
+    EXPECT_NE(run.Exit, 0) << command;
+    EXPECT_NE(test::ReadAll(dir / "err.txt").find(why), std::string::npos) << test::ReadAll(dir / "err.txt");
+    EXPECT_FALSE(std::filesystem::exists(dir / "out")) << command;
+  }
+}
+
 TEST(InspectCas, AudioWithDamagedBlocksIsWrittenAsReadButFails) {
   test::TempDir dir;
-  Bytes tape = EncodeCas("\r10 PRINT \"HELLO\"\r", "HELLO", 0, 0).Cas;
+  Bytes tape = EncodeCas("\r10 PRINT \"HELLO\"\r", "HELLO").Cas;
   tape[tape.find(Bytes("\x55\x3C\x01", 3)) + 5] ^= 0x01;  // the data block's checksum fails
   test::WriteAll(dir / "bad.cas", tape);
   ASSERT_EQ(test::RunImageInspect("wav '" + (dir / "bad.cas").string() + "' --out '" +

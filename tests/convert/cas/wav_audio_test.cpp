@@ -35,7 +35,7 @@ Bytes SampleTape() {
   Bytes body;
   for (int i = 0; i < 600; ++i) body.push_back(static_cast<char>(i * 37));
   Bytes bin = Bytes("\x00\x02\x58\x0E\x00", 5) + body + Bytes("\xFF\x00\x00\x0E\x00", 5);
-  return EncodeCas(text, "TEXT", 0, 0).Cas + EncodeCas(bin, "CODE", 0, 0).Cas;
+  return EncodeCas(text, "TEXT").Cas + EncodeCas(bin, "CODE").Cas;
 }
 
 TEST(SineCycle, SamplesOneCycleStartingDownward) {
@@ -68,7 +68,7 @@ TEST(SynthesizeWav, WritesHeaderAndOneWavePerBit) {
   // Silences in milliseconds: 500 ms after the name block at 44,100 per second.
   s.SilenceHeaderMs = 500;
   s.SilenceStartMs = 2000;
-  const Bytes tape = EncodeCas("\rX", "A", 0, 0).Cas;
+  const Bytes tape = EncodeCas("\rX", "A").Cas;
   const Bytes plain = SynthesizeWav(tape, AudioSettings{.SilenceHeaderMs = 0}, problems);
   const Bytes silent = SynthesizeWav(tape, s, problems);
   EXPECT_EQ(silent.size() - plain.size(), 22050u + 88200u + ((silent.size() - 44) & 1));
@@ -185,7 +185,7 @@ TEST(DecodeWav, ReadsCastoolTapesAndCopiesOfThem) {
 TEST(DecodeWav, ReportsMalformedFilesWithoutReadingPastThem) {
   AudioSettings s;
   std::vector<WavProblem> ignored;
-  const Bytes good = SynthesizeWav(EncodeCas("\rA", "A", 0, 0).Cas, s, ignored);
+  const Bytes good = SynthesizeWav(EncodeCas("\rA", "A").Cas, s, ignored);
   auto with = [&](std::size_t at, std::string_view bytes) {
     Bytes w = good;
     w.replace(at, bytes.size(), bytes);
@@ -219,14 +219,14 @@ TEST(DecodeWav, ReportsMalformedFilesWithoutReadingPastThem) {
     const Bytes cas = DecodeWav(std::string_view(copy.get(), c.Wav.size()), problems);
     EXPECT_EQ(problems, c.Expected);
     if (c.Reads) {
-      EXPECT_EQ(Blocks(cas), Blocks(EncodeCas("\rA", "A", 0, 0).Cas));
+      EXPECT_EQ(Blocks(cas), Blocks(EncodeCas("\rA", "A").Cas));
     }
   }
 }
 
 TEST(DecodeWav, ReportsBlocksThatFailTheirChecksumOrAreCutShort) {
   // A block whose checksum fails on the tape fails it in the audio too.
-  Bytes tape = EncodeCas("\r10 PRINT \"HELLO\"\r", "HELLO", 0, 0).Cas;
+  Bytes tape = EncodeCas("\r10 PRINT \"HELLO\"\r", "HELLO").Cas;
   tape[tape.find(Bytes("\x55\x3C\x01", 3)) + 5] ^= 0x01;
   std::vector<WavProblem> problems;
   const Bytes wav = SynthesizeWav(tape, AudioSettings{}, problems);
@@ -236,7 +236,7 @@ TEST(DecodeWav, ReportsBlocksThatFailTheirChecksumOrAreCutShort) {
   EXPECT_EQ(Blocks(cas), Blocks(tape));  // kept as read
 
   // Audio that stops inside the data block (its header mended to match).
-  const Bytes good = SynthesizeWav(EncodeCas(Bytes(200, 'A'), "A", 0, 0).Cas, AudioSettings{}, problems);
+  const Bytes good = SynthesizeWav(EncodeCas(Bytes(200, 'A'), "A").Cas, AudioSettings{}, problems);
   const std::size_t kept = (good.size() - 44) * 3 / 4 / 4 * 4;
   const Bytes cut = WavHeader(AudioSettings{}, static_cast<std::uint32_t>(kept)) + good.substr(44, kept);
   problems.clear();
@@ -253,7 +253,7 @@ TEST(DecodeWav, ReportsBlocksThatFailTheirChecksumOrAreCutShort) {
 TEST(ConvertCasWav, PicksTheDirectionAndRenamesTheFileOnly) {
   std::vector<WavProblem> problems;
   std::string name = "/tapes.old/game.cas";
-  const Bytes wav = ConvertCasWav(EncodeCas("\rA", "A", 0, 0).Cas, name, AudioSettings{}, problems);
+  const Bytes wav = ConvertCasWav(EncodeCas("\rA", "A").Cas, name, AudioSettings{}, problems);
   EXPECT_EQ(name, "/tapes.old/game.WAV");
   name = "/tapes.old/game";
   ConvertCasWav(wav, name, AudioSettings{}, problems);
