@@ -121,6 +121,7 @@ TEST_F(CommandTest, AudioWithDamagedBlocksSaysSoAndKeepsTheTapeAsRead) {
   writePcFile("bad.wav", SynthesizeWav(tape, AudioSettings{}, problems));
   host.SelectedFiles = {"bad.wav"};
   prompter.expectOk("damaged");
+  prompter.expectOk("\"HELLO.BAS\": data block 1 failed its checksum");
   runner().PopupOrigin = kPcListOrigin;
   runner().popMenuClick(24);
   EXPECT_TRUE(IsCasImage(ReadAll(dir / "bad.CAS")));
