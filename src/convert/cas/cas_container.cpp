@@ -265,13 +265,15 @@ std::string CasFileDamageText(const CasFile& file, bool unwrapping, const Langua
                                 : tr("the audio after its data block ", "no se pudo leer el audio tras su bloque de datos ") +
                                       std::to_string(after)) +
                     tr(" could not be read, so data blocks may be missing", ", as\xED que pueden faltar bloques de datos"));
-  for (const std::size_t blocks : blocksWith(CasFileFault::NoEndBlock))
-    parts.push_back(blocks == 0 ? tr("no end-of-file block follows its name block, so all its data is missing",
-                                     "ning\xFAn bloque de fin de archivo sigue a su bloque de nombre, as\xED que faltan todos sus datos")
-                                : tr("no end-of-file block follows its ", "ning\xFAn bloque de fin de archivo sigue a sus ") +
-                                      std::to_string(blocks) +
-                                      tr(" data block(s), so its data may be incomplete",
-                                         " bloque(s) de datos, as\xED que sus datos pueden estar incompletos"));
+  for (const std::size_t blocks : blocksWith(CasFileFault::NoEndBlock)) {
+    const std::string read = blocks == 0   ? tr("its name block", "su bloque de nombre")
+                             : blocks == 1 ? tr("its data block", "su bloque de datos")
+                                           : tr("its ", "sus ") + std::to_string(blocks) +
+                                                 tr(" data blocks", " bloques de datos");
+    parts.push_back(tr("no end-of-file block follows ", "ning\xFAn bloque de fin de archivo sigue a ") + read +
+                    (blocks == 0 ? tr(", so all its data is missing", ", as\xED que faltan todos sus datos")
+                                 : tr(", so its data may be incomplete", ", as\xED que sus datos pueden estar incompletos")));
+  }
   if (!blocksWith(CasFileFault::LostAfter).empty())
     parts.push_back(tr("the audio after it could not be read, so a further file may be missing",
                        "no se pudo leer el audio que le sigue, as\xED que puede faltar otro archivo"));

@@ -533,11 +533,12 @@ Bytes DecodeWav(std::string_view wav, std::vector<WavProblem>& problems, std::ve
     return true;
   };
 
-  // Every channel that differs from those before it is read, and the
-  // reading with the more sound blocks wins: a tape recorded on one channel
-  // of a stereo file is read from that channel.
+  // Every channel that differs from those before it is read (of the first
+  // eight: no tape needs more, and a file with thousands of channels must
+  // not take hours), and the reading with the more sound blocks wins: a
+  // tape recorded on one channel of a stereo file is read from that channel.
   TapeReader best;
-  for (std::size_t channel = 0; channel < channels; ++channel) {
+  for (std::size_t channel = 0; channel < std::min<std::size_t>(channels, 8); ++channel) {
     bool repeated = false;
     for (std::size_t other = 0; other < channel && !repeated; ++other) repeated = sameChannels(channel, other);
     if (repeated) continue;

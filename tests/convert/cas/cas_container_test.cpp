@@ -274,11 +274,11 @@ TEST(ReadCasTape, NamesTheDamageOfEachFileByBlock) {
   spanish.Section = "Spanish";
   EXPECT_EQ(CasFileDamageText(damaged, true, LanguageState{}),
             "Tape file \"DATA.DAT\": data blocks 2 and 3 failed their checksum (the data is kept as read); "
-            "no end-of-file block follows its 3 data block(s), so its data may be incomplete. "
+            "no end-of-file block follows its 3 data blocks, so its data may be incomplete. "
             "It was not taken off the tape: it would pass for the whole file.");
   EXPECT_EQ(CasFileDamageText(damaged, false, spanish),
             "Archivo de la cinta \"DATA.DAT\": los bloques de datos 2 y 3 fallaron el chequeo (los datos se "
-            "guardan tal como se leyeron); ning\xFAn bloque de fin de archivo sigue a sus 3 bloque(s) de datos, "
+            "guardan tal como se leyeron); ning\xFAn bloque de fin de archivo sigue a sus 3 bloques de datos, "
             "as\xED que sus datos pueden estar incompletos.");
 }
 
