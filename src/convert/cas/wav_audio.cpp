@@ -363,11 +363,11 @@ std::string WavProblemText(WavProblem problem, const LanguageState& language) {
     case WavProblem::DamagedBlocks:
       return std::string(Tr(language,
                             "Some cassette blocks in the audio were misread, cut short or lost: the CAS image "
-                            "made from it is damaged (blocks are kept as they were read, those cut short "
-                            "filled out with zeros)",
+                            "made from it is damaged (what was read is kept; a block cut short where more "
+                            "audio follows is filled out with zeros)",
                             "Algunos bloques de cassette del audio se leyeron mal, est\xE1n incompletos o se "
-                            "perdieron: la imagen CAS obtenida est\xE1 da\xF1" "ada (los bloques se guardan tal "
-                            "como se leyeron, los incompletos rellenos con ceros)"));
+                            "perdieron: la imagen CAS obtenida est\xE1 da\xF1" "ada (se guarda lo le\xED" "do; un "
+                            "bloque incompleto seguido de m\xE1s audio se rellena con ceros)"));
   }
   return {};
 }
