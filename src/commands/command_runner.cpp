@@ -69,6 +69,14 @@ bool ReadsPcFile(CommandAction action) {
 
 // The file system a tape's file is unwrapped for: the open image's, DECB
 // when none is open.
+// Each damaged file of a tape, told one by one: what is wrong in it and,
+// when it is being taken off the tape, whether it was.
+void TellDamagedFiles(Session& s, const std::vector<CasFile>& files, bool unwrapping) {
+  for (const CasFile& file : files)
+    if (!file.Damage.empty())
+      s.prompter().ok(CasFileDamageText(file, unwrapping, s.Language), s.AppTitle, PromptIcon::Exclamation);
+}
+
 CasTarget CasTargetOf(const Session& s) {
   if (s.Disk.DiskData.empty()) return CasTarget::Decb;
   switch (s.Disk.FileSystemType) {
@@ -359,8 +367,10 @@ CommandRunner::Flow CommandRunner::unwrapTapeInImage(int original, const Item& i
                     e->Format == 'A' ? kCasAscii : std::uint8_t{0}, 0);
   for (CasProblem p : tape.Problems)
     s_.prompter().ok(CasProblemText(p, s_.Language), s_.AppTitle, PromptIcon::Exclamation);
+  TellDamagedFiles(s_, tape.Damaged, true);
+  MetProblem = MetProblem || !tape.Damaged.empty();
   if (tape.Files.empty()) return Flow::Next;
-  const bool sound = tape.Problems.empty();
+  const bool sound = tape.Problems.empty() && tape.Damaged.empty();
   bool allStored = true;
   bool anyStored = false;
   bool replaced = false;
@@ -411,6 +421,7 @@ CommandRunner::Flow CommandRunner::convertCas(const Item& item) {
     const CasUnwrapping tape = UnwrapCasTape(s_.CurrentFileData, CasStem(item.ShownName), CasTargetOf(s_));
     for (CasProblem p : tape.Problems)
       s_.prompter().ok(CasProblemText(p, s_.Language), s_.AppTitle, PromptIcon::Exclamation);
+    TellDamagedFiles(s_, tape.Damaged, true);
     for (const CasUnwrappedFile& file : tape.Files) {
       const std::optional<std::string> pcName = SafePcFileName(file.Name);
       if (!pcName) {
@@ -448,10 +459,12 @@ CasEncoding CommandRunner::wrapOnTape(const Item& item) {
 CommandRunner::Flow CommandRunner::convertCasWav(const Item& item) {
   std::string path = item.Path;
   std::vector<WavProblem> problems;
+  std::vector<CasFile> files;
   const Bytes result =
-      ConvertCasWav(s_.CurrentFileData, path, AudioSettingsFromLines(s_.IniLines), problems);
+      ConvertCasWav(s_.CurrentFileData, path, AudioSettingsFromLines(s_.IniLines), problems, &files);
   for (WavProblem p : problems)
     s_.prompter().ok(WavProblemText(p, s_.Language), s_.AppTitle, PromptIcon::Exclamation);
+  TellDamagedFiles(s_, files, false);
   if (result.empty()) return Flow::Next;
   return writePcFile(path, result);
 }

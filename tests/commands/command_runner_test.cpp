@@ -93,6 +93,17 @@ TEST_F(CommandTest, CasConversionOfPcFilesWrapsEachFileAndUnwrapsTapes) {
   EXPECT_GE(host.PcListRefreshes, 2);
 }
 
+TEST_F(CommandTest, ATapeFileWhoseDataIsMissingIsNotUnwrappedToThePc) {
+  const Bytes code = EncodeCas(Bytes("\x00\x00\x01\x0E\x00\x39\xFF\x00\x00\x0E\x00", 11), "CODE", 0, 0).Cas;
+  writePcFile("CUT.CAS", EncodeCas("\r10 END\r", "ONE", 0, 0).Cas + code.substr(0, code.find("\x55\x3C\x01")));
+  host.SelectedFiles = {"CUT.CAS"};
+  prompter.expectOk("\"CODE.BIN\": no end-of-file block follows its name block");
+  runner().PopupOrigin = kPcListOrigin;
+  runner().convMenuClick(3);
+  EXPECT_EQ(ReadAll(dir / "ONE.BAS"), "\r10 END\r");
+  EXPECT_FALSE(fs::exists(dir / "CODE.BIN"));
+}
+
 TEST_F(CommandTest, CasAndWavConversionOfPcFilesGoesBothWays) {
   writePcFile("GAME.CAS", EncodeCas("\r10 PRINT\r", "GAME").Cas);
   writePcFile("notes.txt", "plain");
@@ -164,6 +175,7 @@ TEST_F(CommandTest, AudioWithDamagedBlocksSaysSoAndKeepsTheTapeAsRead) {
   writePcFile("bad.wav", SynthesizeWav(tape, AudioSettings{}, problems));
   host.SelectedFiles = {"bad.wav"};
   prompter.expectOk("damaged");
+  prompter.expectOk("\"HELLO.BAS\": data block 1 failed its checksum");
   runner().PopupOrigin = kPcListOrigin;
   runner().popMenuClick(24);
   EXPECT_TRUE(IsCasImage(ReadAll(dir / "bad.CAS")));

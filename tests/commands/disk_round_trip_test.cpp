@@ -346,6 +346,16 @@ TEST_F(ImageConversionTest, ADamagedTapeIsUnwrappedButKept) {
   prompter.expectOk("BAD2.CAS: est\xE1 da\xF1" "ada");
   convertToCas("BAD2.CAS");
   EXPECT_EQ(reread().count("BAD2.CAS"), 1u);
+
+  // A tape cut after its name block: nothing is stored, and the tape stays.
+  const Bytes code = EncodeCas(MachineFile("\x86\x01\x39"), "CODE", 0, 0).Cas;
+  put({{"cut.cas", code.substr(0, code.find("\x55\x3C\x01"))}});
+  session.Language.Section = "English";
+  prompter.expectOk("\"CODE.BIN\": no end-of-file block follows its name block");
+  convertToCas("CUT.CAS");
+  EXPECT_EQ(reread().count("CUT.CAS"), 1u);
+  EXPECT_EQ(reread().count("CODE.BIN"), 0u);
+  EXPECT_TRUE(runner.MetProblem);
 }
 
 TEST_F(ImageConversionTest, ABasicProgramWithAShortLengthFieldIsNotReplaced) {

@@ -215,21 +215,54 @@ bool IsCasImage(std::string_view data) {
   return data.size() >= 5 && data.substr(0, 5) == std::string_view("\x55\x55\x55\x55\x55", 5);
 }
 
-CasTape ReadCasTape(std::string_view cas) {
+bool CasFile::DataMissing() const {
+  return std::any_of(Damage.begin(), Damage.end(), [&](const CasFileDamage& d) {
+    return d.Fault == CasFileFault::CutDataBlock || d.Fault == CasFileFault::LostSignal ||
+           d.Fault == CasFileFault::NoEndBlock || (d.Fault == CasFileFault::LostBefore && !HasNameBlock);
+  });
+}
+
+CasTape ReadCasTape(std::string_view cas, std::span<const CasLoss> losses) {
   CasTape tape;
   std::string_view stream = cas;
   bool inFile = false;
   bool anyBlock = false;
+  bool lostOutside = false;  // signal lost where no file was open, told to the next file
+  std::size_t loss = 0;
+  auto damage = [&](CasFileFault fault, std::size_t block) { tape.Files.back().Damage.push_back({fault, block}); };
+  auto endFile = [&]() {
+    if (inFile) damage(CasFileFault::NoEndBlock, tape.Files.back().DataBlocks);
+    inFile = false;
+  };
+  auto startFile = [&](CasFile file) {
+    endFile();
+    tape.Files.push_back(std::move(file));
+    inFile = true;
+    if (lostOutside) damage(CasFileFault::LostBefore, 0);
+    lostOutside = false;
+  };
   for (;;) {
-    const bool headerAhead = stream.find(kBlockStart) != std::string_view::npos;
+    const std::size_t found = stream.find(kBlockStart);
+    const std::size_t start = found == std::string_view::npos ? cas.size() : cas.size() - stream.size() + found;
+    bool cut = false;
+    for (; loss < losses.size() && losses[loss].At <= start; ++loss) {
+      if (losses[loss].BlockCut) {
+        cut = cut || losses[loss].At == start;
+      } else if (inFile) {
+        damage(CasFileFault::LostSignal, tape.Files.back().DataBlocks);
+      } else {
+        lostOutside = true;
+      }
+    }
     std::optional<CasBlock> block = ReadCasBlock(stream);
     if (!block) {
-      if (headerAhead) Note(tape.Problems, CasProblem::TruncatedBlock);
+      if (found != std::string_view::npos) Note(tape.Problems, CasProblem::TruncatedBlock);
       break;
     }
     anyBlock = true;
     if (block->Truncated) Note(tape.Problems, CasProblem::TruncatedBlock);
     else if (!block->ChecksumOk) Note(tape.Problems, CasProblem::BadChecksum);
+    const bool bad = block->Truncated || !block->ChecksumOk;
     switch (block->Type) {
       case kCasNameBlock: {
         CasFile file;
@@ -243,17 +276,19 @@ CasTape ReadCasTape(std::string_view cas) {
         file.GapFlag = ByteAt(d, kCasNameGapOffset);
         file.ExecAddress = static_cast<std::uint16_t>(BigEndian16(d, kCasNameExecOffset));
         file.LoadAddress = static_cast<std::uint16_t>(BigEndian16(d, kCasNameLoadOffset));
-        tape.Files.push_back(std::move(file));
-        inFile = true;
+        startFile(std::move(file));
+        if (bad) damage(CasFileFault::BadNameBlock, 0);
         break;
       }
-      case kCasDataBlock:
-        if (!inFile) {
-          tape.Files.emplace_back();
-          inFile = true;
-        }
-        tape.Files.back().Contents += block->Data;
+      case kCasDataBlock: {
+        if (!inFile) startFile(CasFile{});
+        CasFile& file = tape.Files.back();
+        file.Contents += block->Data;
+        ++file.DataBlocks;
+        if (cut || block->Truncated) damage(CasFileFault::CutDataBlock, file.DataBlocks);
+        else if (bad) damage(CasFileFault::BadDataBlock, file.DataBlocks);
         break;
+      }
       case kCasEndBlock:
         inFile = false;
         break;
@@ -262,8 +297,73 @@ CasTape ReadCasTape(std::string_view cas) {
     }
     if (stream.empty()) break;
   }
+  if (loss < losses.size() && !inFile) lostOutside = true;
+  if (inFile && loss < losses.size()) damage(CasFileFault::LostSignal, tape.Files.back().DataBlocks);
+  endFile();
+  if (lostOutside && !tape.Files.empty()) damage(CasFileFault::LostAfter, 0);
   if (!anyBlock) Note(tape.Problems, CasProblem::NoBlock);
   return tape;
+}
+
+std::string CasFileDamageText(const CasFile& file, bool unwrapping, const LanguageState& language) {
+  if (file.Damage.empty()) return {};
+  auto tr = [&](std::string_view english, std::string_view spanish) { return std::string(Tr(language, english, spanish)); };
+  auto blocksWith = [&](CasFileFault fault) {
+    std::vector<std::size_t> blocks;
+    for (const CasFileDamage& d : file.Damage)
+      if (d.Fault == fault) blocks.push_back(d.Block);
+    return blocks;
+  };
+  // "data block 3" or "data blocks 3, 5 and 7", with the verb that agrees.
+  auto dataBlocks = [&](const std::vector<std::size_t>& blocks, std::string_view one, std::string_view many,
+                        std::string_view uno, std::string_view varios) {
+    std::string numbers;
+    for (std::size_t k = 0; k < blocks.size(); ++k) {
+      if (k > 0) numbers += k + 1 == blocks.size() ? tr(" and ", " y ") : ", ";
+      numbers += std::to_string(blocks[k]);
+    }
+    return blocks.size() == 1 ? tr("data block ", "el bloque de datos ") + numbers + tr(one, uno)
+                              : tr("data blocks ", "los bloques de datos ") + numbers + tr(many, varios);
+  };
+  std::vector<std::string> parts;
+  if (!blocksWith(CasFileFault::LostBefore).empty())
+    parts.push_back(tr("the audio just before it could not be read, so its name block or a whole file may be missing",
+                       "no se pudo leer el audio justo antes, as\xED que puede faltar su bloque de nombre o un archivo entero"));
+  if (!blocksWith(CasFileFault::BadNameBlock).empty())
+    parts.push_back(tr("its name block is damaged, so its name, type and addresses may be wrong",
+                       "su bloque de nombre est\xE1 da\xF1" "ado: el nombre, el tipo y las direcciones pueden ser err\xF3neos"));
+  if (const std::vector<std::size_t> bad = blocksWith(CasFileFault::BadDataBlock); !bad.empty())
+    parts.push_back(dataBlocks(bad, " failed its checksum", " failed their checksum", " fall\xF3 el chequeo",
+                               " fallaron el chequeo") +
+                    tr(" (the data is kept as read)", " (los datos se guardan tal como se leyeron)"));
+  if (const std::vector<std::size_t> cut = blocksWith(CasFileFault::CutDataBlock); !cut.empty())
+    parts.push_back(dataBlocks(cut, " was cut short", " were cut short", " qued\xF3 cortado", " quedaron cortados"));
+  for (const std::size_t after : blocksWith(CasFileFault::LostSignal))
+    parts.push_back((after == 0 ? tr("the audio before its first data block", "no se pudo leer el audio antes de su primer bloque de datos")
+                                : tr("the audio after its data block ", "no se pudo leer el audio tras su bloque de datos ") +
+                                      std::to_string(after)) +
+                    tr(" could not be read, so data blocks may be missing", ", as\xED que pueden faltar bloques de datos"));
+  for (const std::size_t blocks : blocksWith(CasFileFault::NoEndBlock)) {
+    const std::string read = blocks == 0   ? tr("its name block", "su bloque de nombre")
+                             : blocks == 1 ? tr("its data block", "su bloque de datos")
+                                           : tr("its ", "sus ") + std::to_string(blocks) +
+                                                 tr(" data blocks", " bloques de datos");
+    parts.push_back(tr("no end-of-file block follows ", "ning\xFAn bloque de fin de archivo sigue a ") + read +
+                    (blocks == 0 ? tr(", so all its data is missing", ", as\xED que faltan todos sus datos")
+                                 : tr(", so its data may be incomplete", ", as\xED que sus datos pueden estar incompletos")));
+  }
+  if (!blocksWith(CasFileFault::LostAfter).empty())
+    parts.push_back(tr("the audio after it could not be read, so a further file may be missing",
+                       "no se pudo leer el audio que le sigue, as\xED que puede faltar otro archivo"));
+  std::string text = file.HasNameBlock
+                         ? tr("Tape file \"", "Archivo de la cinta \"") + file.Name + CasExtension(file.FileType) + "\": "
+                         : tr("A tape file without a name block: ", "Un archivo de la cinta sin bloque de nombre: ");
+  for (std::size_t k = 0; k < parts.size(); ++k) text += (k > 0 ? "; " : "") + parts[k];
+  text += ".";
+  if (unwrapping && file.DataMissing())
+    text += tr(" It was not taken off the tape: it would pass for the whole file.",
+               " No se sac\xF3 de la cinta: pasar\xED" "a por el archivo completo.");
+  return text;
 }
 
 std::optional<Bytes> WrapCasFile(const CasFile& file, CasTarget target) {
@@ -319,8 +419,18 @@ CasUnwrapping UnwrapCasTape(std::string_view cas, std::string_view stem, CasTarg
     if (!tape.Files.empty()) Note(out.Problems, CasProblem::NoFileSystem);
     return out;
   }
+  // Damaged blocks are told file by file.
+  if (std::any_of(tape.Files.begin(), tape.Files.end(), [](const CasFile& f) { return !f.Damage.empty(); }))
+    std::erase_if(out.Problems, [](CasProblem p) { return p == CasProblem::BadChecksum || p == CasProblem::TruncatedBlock; });
   std::vector<std::string> used;
   for (CasFile& file : tape.Files) {
+    if (!file.Damage.empty()) {
+      Bytes contents;
+      contents.swap(file.Contents);
+      out.Damaged.push_back(file);
+      file.Contents.swap(contents);
+      if (file.DataMissing()) continue;
+    }
     if (!file.HasNameBlock) {
       file.FileType = fileType;
       file.AsciiFlag = asciiFlag;

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -99,6 +100,31 @@ bool IsCasImage(std::string_view data);
 // The file system a decoded file is made for.
 enum class CasTarget { Decb, DragonDos, Other };
 
+// What went wrong in one file of a tape.
+enum class CasFileFault {
+  BadNameBlock,  // its name block failed its checksum or was cut short (name, type and addresses as read)
+  BadDataBlock,  // a data block failed its checksum (its data is used as read)
+  CutDataBlock,  // a data block was cut short in the audio (filled out with zeros to its length)
+  LostSignal,    // audio within the file could not be read: data blocks may be missing
+  LostBefore,    // audio just before the file could not be read: its name block or a file may be missing
+  LostAfter,     // audio after the tape's last file could not be read: a file may be missing
+  NoEndBlock,    // the tape ends, or another file starts, before its end-of-file block
+};
+struct CasFileDamage {
+  CasFileFault Fault = CasFileFault::NoEndBlock;
+  std::size_t Block = 0;  // the data block concerned, counted from 1; for LostSignal and
+                          // NoEndBlock the number of data blocks read before it
+  bool operator==(const CasFileDamage&) const = default;
+};
+
+// A place in a tape read from audio where signal was lost, as an offset in
+// the CAS bytes made. With BlockCut the block that starts there was cut
+// short; otherwise signal that held no readable block stood there.
+struct CasLoss {
+  std::size_t At = 0;
+  bool BlockCut = false;
+};
+
 // One file of a tape.
 struct CasFile {
   bool HasNameBlock = false;
@@ -109,6 +135,12 @@ struct CasFile {
   std::uint16_t ExecAddress = 0;
   std::uint16_t LoadAddress = 0;
   Bytes Contents;  // the data blocks' bytes, in order
+  std::size_t DataBlocks = 0;
+  std::vector<CasFileDamage> Damage;  // in tape order
+
+  // True when data of the file is known to be missing: a block cut short,
+  // lost signal or no end-of-file block.
+  bool DataMissing() const;
 };
 
 struct CasTape {
@@ -118,8 +150,15 @@ struct CasTape {
 
 // Every file of a CAS image. A file starts at a name block (or at a data
 // block found outside any file) and ends at its end-of-file block or where
-// the input ends.
-CasTape ReadCasTape(std::string_view cas);
+// the input ends. Each file carries what went wrong in it; `losses` (sorted
+// by offset) are the places where the audio the image was read from could
+// not be read.
+CasTape ReadCasTape(std::string_view cas, std::span<const CasLoss> losses = {});
+
+// What went wrong in a file of a tape, naming the file and its blocks, in
+// the chosen language (Windows-1252); empty for a sound file. `unwrapping`:
+// the file is being taken off the tape, and one whose data is missing is not.
+std::string CasFileDamageText(const CasFile& file, bool unwrapping, const LanguageState& language);
 
 // The file a tape file becomes on the target file system:
 //   DECB: ASCII BASIC and data as they are; tokenised BASIC as 0xFF, length,
@@ -141,7 +180,9 @@ std::string CasStem(std::string_view name);
 // by the tape (the stem given for a file without a name block or with a
 // blank name, "_" when that is blank too) with the extension of its type; a name met again on the same tape gets "_2", "_3"...
 // before its extension. Files without a name block take the type and flags
-// given. For CasTarget::Other no file is made and NoFileSystem is noted.
+// given. A file whose data is missing (see CasFile::DataMissing) is not made:
+// it would pass for the whole file. For CasTarget::Other no file is made and
+// NoFileSystem is noted.
 struct CasUnwrappedFile {
   std::string Name;  // Windows-1252
   Bytes Data;
@@ -149,7 +190,9 @@ struct CasUnwrappedFile {
 };
 struct CasUnwrapping {
   std::vector<CasUnwrappedFile> Files;
-  std::vector<CasProblem> Problems;  // each kind once
+  std::vector<CasProblem> Problems;  // each kind once; a damaged block of a file is in Damaged instead
+  std::vector<CasFile> Damaged;      // every file with damage, without contents; one whose
+                                     // data is missing has no entry in Files
 };
 CasUnwrapping UnwrapCasTape(std::string_view cas, std::string_view stem, CasTarget target,
                             std::uint8_t fileType = 0, std::uint8_t asciiFlag = 0,

@@ -6,11 +6,14 @@
 // one sine cycle, a 0 at the low frequency (1200 Hz) and a 1 at the high
 // frequency (2400 Hz). Silence stands before the tape and after its header.
 //
-// The reader times whole cycles between zero crossings of the signal
-// (around its own running mean, with hysteresis against noise), trying both
-// directions of crossing so that either polarity reads; it finds each block
-// again by its 0x55 0x3C mark, so a silence or a glitch loses at most the
-// leader bytes before the next block.
+// The reader band-passes the signal to the band of the tones (500 to
+// 3500 Hz), which leaves out most of any noise, and times whole cycles
+// between its zero crossings (with hysteresis against what noise is left),
+// trying both directions of crossing so that either polarity reads, and
+// every channel that differs, so that a tape on one channel of a stereo file
+// reads. It finds each block again by its mark (0x55 0x3C after a leader
+// byte), so a silence or a glitch loses at most the leader bytes before the
+// next block; what it could not read is told file by file.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "convert/cas/cas_container.h"
 #include "core/bytes.h"
 #include "core/language_state.h"
 
@@ -60,6 +64,8 @@ enum class WavProblem {
   BadBlockAlign,  // block align differs from channels x bytes per sample (the right one is used)
   NoData,         // no "data" chunk
   DataCut,        // the data chunk runs past the end of the file (what is there is read)
+  DataToEnd,      // the data chunk's length is 0, or stops short of samples that follow (read to the end)
+  FormatLengthWrong,  // a 16-byte format chunk whose length says more (read as 16 bytes)
   TooLong,        // the audio would exceed what a WAV file can hold
   NoBlocks,       // the audio holds no cassette block
   DamagedBlocks,  // blocks read from the audio fail their checksum or are cut short (kept as read)
@@ -75,7 +81,10 @@ Bytes SynthesizeWav(std::string_view cas, const AudioSettings& settings,
                     std::vector<WavProblem>& problems);
 
 // The CAS bytes a WAV file holds. Fatal header problems give an empty result.
-Bytes DecodeWav(std::string_view wav, std::vector<WavProblem>& problems);
+// `files`, when given, receives the files of the tape read, each with what
+// went wrong in it (see CasFileDamageText), lost signal included.
+Bytes DecodeWav(std::string_view wav, std::vector<WavProblem>& problems,
+                std::vector<CasFile>* files = nullptr);
 
 // A WAV file: "RIFF" first (DecodeWav checks the rest of its header).
 bool IsWavFile(std::string_view data);
@@ -85,6 +94,6 @@ bool IsWavFile(std::string_view data);
 // synthesised and `name` gets ".WAV"; anything else gives nothing and
 // NotCasOrWav. The extension replaced is that of the name's file-name part.
 Bytes ConvertCasWav(std::string_view data, std::string& name, const AudioSettings& settings,
-                    std::vector<WavProblem>& problems);
+                    std::vector<WavProblem>& problems, std::vector<CasFile>* files = nullptr);
 
 }  // namespace brindle

@@ -13,7 +13,8 @@
 // `wav` synthesises the audio of a CAS image with the [Audio Options] of
 // the settings file given (the defaults without one).
 // `uncas` writes every file of a tape into FOLDER, made for a DECB image
-// (the default) or a DragonDOS image, and lists them on stdout. Problems go
+// (the default) or a DragonDOS image, and lists them on stdout; a file whose
+// data is missing is not written, and a damaged tape exits 1. Problems go
 // to stderr in the program's language.
 #include <algorithm>
 #include <cstdio>
@@ -56,6 +57,16 @@ void ReportProblems(const std::vector<Problem>& problems, TextOf textOf) {
 
 void ReportProblems(const std::vector<CasProblem>& problems) { ReportProblems(problems, CasProblemText); }
 void ReportProblems(const std::vector<WavProblem>& problems) { ReportProblems(problems, WavProblemText); }
+
+// Each damaged file of a tape, naming its blocks.
+void ReportDamage(const std::vector<CasFile>& files, bool unwrapping) {
+  std::vector<const CasFile*> damaged;
+  for (const CasFile& file : files)
+    if (!file.Damage.empty()) damaged.push_back(&file);
+  ReportProblems(damaged, [&](const CasFile* file, const LanguageState& language) {
+    return CasFileDamageText(*file, unwrapping, language);
+  });
+}
 
 bool WriteOutput(const char* command, const std::string& out, std::string_view bytes) {
   if (FileResult written = WriteFileAtomically(out, bytes); !written) {
@@ -107,8 +118,10 @@ int RunCas(const std::vector<std::string>& args) {
   if (IsWavFile(data)) {
     std::string name = path;
     std::vector<WavProblem> problems;
-    const Bytes cas = ConvertCasWav(data, name, AudioSettings{}, problems);
+    std::vector<CasFile> files;
+    const Bytes cas = ConvertCasWav(data, name, AudioSettings{}, problems, &files);
     ReportProblems(problems);
+    ReportDamage(files, false);
     if (cas.empty()) return 1;
     if (!WriteOutput("cas", out, cas)) return 1;
     std::printf("%zu bytes, %zu files\n", cas.size(), ReadCasTape(cas).Files.size());
@@ -167,8 +180,10 @@ int RunUncas(const std::vector<std::string>& args) {
   const std::string stem = CasStem(std::filesystem::path(path).filename().string());
   const CasUnwrapping tape = UnwrapCasTape(data, stem, target);
   ReportProblems(tape.Problems);
+  ReportDamage(tape.Damaged, true);
   std::set<std::string> used;
-  int status = 0;
+  // A damaged tape is no success, even where its files were written as read.
+  int status = tape.Problems.empty() && tape.Damaged.empty() ? 0 : 1;
   for (const CasUnwrappedFile& file : tape.Files) {
     const std::string ext = CasExtension(file.Header.FileType);
     std::string chosen = SafePcFileName(file.Name).value_or(*SafePcFileName("_" + ext));

@@ -352,6 +352,80 @@ TEST(ReadCasTape, EveryPrefixOfATapeIsReadWithinItsBytes) {
   EXPECT_EQ(cut.Problems, std::vector<CasProblem>{CasProblem::TruncatedBlock});
 }
 
+TEST(ReadCasTape, NamesTheDamageOfEachFileByBlock) {
+  // DATA: a name block and three continuous data blocks.
+  const Bytes sound = EncodeCas(Bytes(600, 'd'), "DATA", kCasTypeData, 0).Cas;
+  const std::size_t name = sound.find("\x55\x3C\x00");
+  std::vector<std::size_t> data;
+  for (std::size_t at = sound.find("\x55\x3C\x01"); at != Bytes::npos; at = sound.find("\x55\x3C\x01", at + 1))
+    data.push_back(at);
+  ASSERT_EQ(data.size(), 3u);
+  const std::size_t end = sound.rfind("\x55\x3C\xFF");
+  auto flipped = [&](std::vector<std::size_t> at) {
+    Bytes t = sound;
+    for (std::size_t p : at) t[p + 6] ^= 0x20;
+    return t;
+  };
+  using F = CasFileFault;
+  const struct {
+    const char* What;
+    Bytes Tape;
+    std::vector<CasLoss> Losses;
+    std::vector<CasFileDamage> Expected;
+    bool Missing;
+  } cases[] = {
+      {"sound", sound, {}, {}, false},
+      {"bad name block", flipped({name}), {}, {{F::BadNameBlock, 0}}, false},
+      {"bad data blocks", flipped({data[1], data[2]}), {}, {{F::BadDataBlock, 2}, {F::BadDataBlock, 3}}, false},
+      {"cut after the name block", sound.substr(0, data[0]), {}, {{F::NoEndBlock, 0}}, true},
+      {"cut inside data block 3", sound.substr(0, data[2] + 20), {}, {{F::CutDataBlock, 3}, {F::NoEndBlock, 3}}, true},
+      {"another file before its end", sound.substr(0, end) + EncodeCas("\rB", "B", 0, 0).Cas, {},
+       {{F::NoEndBlock, 3}}, true},
+      {"audio lost between data blocks 1 and 2", sound, {{data[1] - 10, false}}, {{F::LostSignal, 1}}, true},
+      {"data block 2 cut in the audio", flipped({data[1]}), {{data[1], true}}, {{F::CutDataBlock, 2}}, true},
+      {"audio lost before the file", sound, {{0, false}}, {{F::LostBefore, 0}}, false},
+      {"audio lost after the tape's last file", sound, {{sound.size(), false}}, {{F::LostAfter, 0}}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    const CasTape read = ReadCasTape(c.Tape, c.Losses);
+    ASSERT_FALSE(read.Files.empty());
+    EXPECT_EQ(read.Files[0].Damage, c.Expected);
+    EXPECT_EQ(read.Files[0].DataMissing(), c.Missing);
+    EXPECT_EQ(CasFileDamageText(read.Files[0], false, LanguageState{}).empty(), c.Expected.empty());
+  }
+
+  // The text names the file and its blocks, in the language chosen.
+  const CasFile damaged = ReadCasTape(flipped({data[1], data[2]}).substr(0, end)).Files.at(0);
+  LanguageState spanish;
+  spanish.Section = "Spanish";
+  EXPECT_EQ(CasFileDamageText(damaged, true, LanguageState{}),
+            "Tape file \"DATA.DAT\": data blocks 2 and 3 failed their checksum (the data is kept as read); "
+            "no end-of-file block follows its 3 data blocks, so its data may be incomplete. "
+            "It was not taken off the tape: it would pass for the whole file.");
+  EXPECT_EQ(CasFileDamageText(damaged, false, spanish),
+            "Archivo de la cinta \"DATA.DAT\": los bloques de datos 2 y 3 fallaron el chequeo (los datos se "
+            "guardan tal como se leyeron); ning\xFAn bloque de fin de archivo sigue a sus 3 bloques de datos, "
+            "as\xED que sus datos pueden estar incompletos.");
+}
+
+TEST(UnwrapCasTape, LeavesOutAFileWhoseDataIsMissingAndTellsEveryDamagedFile) {
+  Bytes two = EncodeCas("\r20 END\r", "TWO", 0, 0).Cas;
+  two[two.find("\x55\x3C\x01") + 6] ^= 0x01;  // its data block fails its checksum
+  const Bytes three = EncodeCas(MachineFile(0x600, 0x600, "X"), "THREE", 0, 0).Cas;
+  const Bytes tape = EncodeCas("\r10 END\r", "ONE", 0, 0).Cas + two + three.substr(0, three.find("\x55\x3C\x01"));
+  const CasUnwrapping out = UnwrapCasTape(tape, "T", CasTarget::Decb);
+  ASSERT_EQ(out.Files.size(), 2u);  // no empty machine-language file for THREE
+  EXPECT_EQ(out.Files[0].Name, "ONE.BAS");
+  EXPECT_EQ(out.Files[1].Name, "TWO.BAS");
+  EXPECT_EQ(out.Files[1].Data, "\r21 END\r");  // as read
+  ASSERT_EQ(out.Damaged.size(), 2u);
+  EXPECT_EQ(out.Damaged[0].Name, "TWO");
+  EXPECT_EQ(out.Damaged[1].Name, "THREE");
+  EXPECT_TRUE(out.Damaged[1].DataMissing());
+  EXPECT_TRUE(out.Problems.empty());  // the damaged block is told with its file
+}
+
 TEST(ConvertCas, NamesAFileWithoutNameBlockFromTheCaller) {
   Bytes data = Bytes(5, '\x55') + BuildCasBlock("\rHI", kCasDataBlock) + BuildCasBlock({}, kCasEndBlock);
   std::string name = "folder.d/loose";

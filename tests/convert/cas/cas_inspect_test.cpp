@@ -98,7 +98,38 @@ TEST(InspectCas, AudioWithDamagedBlocksIsWrittenAsReadButFails) {
       (dir / "err.txt").string() + "'", test::Stderr::Keep);
   EXPECT_NE(decode.Exit, 0);
   EXPECT_NE(test::ReadAll(dir / "err.txt").find("damaged"), std::string::npos);
+  EXPECT_NE(test::ReadAll(dir / "err.txt").find("\"HELLO.BAS\": data block 1 failed its checksum"), std::string::npos);
   EXPECT_TRUE(IsCasImage(test::ReadAll(dir / "back.cas")));
+}
+
+TEST(InspectCas, UnwrappingADamagedTapeFailsAndWritesNoFileWhoseDataIsMissing) {
+  const Bytes code = EncodeCas(Bytes("\x00\x00\x01\x06\x00\x39\xFF\x00\x00\x06\x00", 11), "CODE", 0, 0).Cas;
+  Bytes hello = EncodeCas("\r10 PRINT \"HELLO\"\r", "HELLO", 0, 0).Cas;
+  hello[hello.find("\x55\x3C\x01") + 5] ^= 0x01;  // the data block's checksum fails
+  const struct {
+    const char* What;
+    Bytes Tape;
+    std::vector<std::string> Written;
+    std::string Said;
+  } cases[] = {
+      {"cut after its name block", code.substr(0, code.find("\x55\x3C\x01")), {},
+       "\"CODE.BIN\": no end-of-file block follows its name block"},
+      {"a bad checksum", hello, {"HELLO.BAS"}, "\"HELLO.BAS\": data block 1 failed its checksum"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    test::TempDir dir;
+    test::WriteAll(dir / "t.cas", c.Tape);
+    std::filesystem::create_directory(dir / "out");
+    const test::ProgramRun run = test::RunImageInspect("uncas '" + (dir / "t.cas").string() + "' --out '" +
+                                                       (dir / "out").string() + "' 2>'" + (dir / "err.txt").string() + "'",
+                                                       test::Stderr::Keep);
+    EXPECT_EQ(run.Exit, 1);
+    EXPECT_NE(test::ReadAll(dir / "err.txt").find(c.Said), std::string::npos) << test::ReadAll(dir / "err.txt");
+    std::vector<std::string> written;
+    for (const auto& e : std::filesystem::directory_iterator(dir / "out")) written.push_back(e.path().filename().string());
+    EXPECT_EQ(written, c.Written);
+  }
 }
 
 }  // namespace

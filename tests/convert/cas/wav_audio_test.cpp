@@ -11,6 +11,7 @@
 #include "convert/cas/cas_container.h"
 #include "support/shell.h"
 #include "support/temp_dir.h"
+#include "support/white_noise.h"
 
 namespace brindle {
 namespace {
@@ -109,6 +110,60 @@ TEST(DecodeWav, ReadsItsOwnAudioForEveryDialogSetting) {
           }
 }
 
+TEST(DecodeWav, HearsItsOwnAudioThroughWhiteNoiseAt10dB) {
+  const Bytes tape = SampleTape();
+  const std::vector<Block> expected = Blocks(tape);
+  const struct {
+    unsigned Rate, Bits, Channels;
+  } cases[] = {{44100, 8, 1}, {44100, 16, 2}, {22050, 16, 1}};
+  for (const auto& c : cases)
+    for (std::uint64_t seed : {1, 2}) {
+      SCOPED_TRACE(testing::Message() << c.Rate << " Hz " << c.Bits << "-bit x" << c.Channels << " seed " << seed);
+      AudioSettings s{.SampleRate = c.Rate, .BitsPerSample = c.Bits, .NumChannels = c.Channels};
+      std::vector<WavProblem> problems;
+      const Bytes wav = test::WithWhiteNoise(SynthesizeWav(tape, s, problems), 10, seed);
+      EXPECT_EQ(Blocks(DecodeWav(wav, problems)), expected);
+      EXPECT_TRUE(problems.empty());
+    }
+}
+
+// A stereo 16-bit WAV file of two mono 16-bit ones of the same length.
+Bytes StereoWav(const Bytes& left, const Bytes& right) {
+  AudioSettings s{.BitsPerSample = 16, .NumChannels = 2};
+  Bytes wav = WavHeader(s, static_cast<std::uint32_t>(2 * (left.size() - 44)));
+  for (std::size_t p = 44; p + 2 <= left.size(); p += 2) wav += left.substr(p, 2) + right.substr(p, 2);
+  return wav;
+}
+
+TEST(DecodeWav, ReadsTheChannelThatCarriesTheTape) {
+  const Bytes tape = SampleTape();
+  std::vector<WavProblem> problems;
+  const AudioSettings s{.BitsPerSample = 16};
+  const Bytes signal = SynthesizeWav(tape, s, problems);
+  const Bytes silence = WavHeader(s, 0) + Bytes(signal.size() - 44, '\0');
+  Bytes hiss = silence;
+  test::WhiteNoise noise(3);
+  for (std::size_t p = 44; p + 2 <= hiss.size(); p += 2) {
+    const long v = std::clamp(std::lround(noise.next() * 8000), -32768L, 32767L);
+    hiss[p] = ToChar(static_cast<unsigned>(v));
+    hiss[p + 1] = ToChar(static_cast<unsigned>(v) >> 8);
+  }
+  const struct {
+    const char* What;
+    Bytes Wav;
+  } cases[] = {
+      {"left", StereoWav(signal, silence)},
+      {"right, left silent", StereoWav(silence, signal)},
+      {"right, left hissing", StereoWav(hiss, signal)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    problems.clear();
+    EXPECT_EQ(Blocks(DecodeWav(c.Wav, problems)), Blocks(tape));
+    EXPECT_TRUE(problems.empty());
+  }
+}
+
 // A WAV file's samples as numbers from -1 to 1 (first channel), and back.
 struct Audio {
   unsigned Rate = 0;
@@ -173,6 +228,8 @@ TEST(DecodeWav, ReadsCastoolTapesAndCopiesOfThem) {
       {"inverted", EightBitWav(inverted)},
       {"low gain", EightBitWav(quiet)},
       {"noise", EightBitWav(noisy)},
+      {"white noise at 10 dB SNR", test::WithWhiteNoise(native, 10, 1)},
+      {"44.1 kHz 8-bit, white noise at 10 dB SNR", test::WithWhiteNoise(EightBitWav(Resampled(original, 44100)), 10, 2)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);
@@ -194,6 +251,12 @@ TEST(DecodeWav, ReportsMalformedFilesWithoutReadingPastThem) {
   // A LIST chunk and a longer format chunk before "data".
   Bytes extra = good.substr(0, 16) + Bytes("\x12\x00\x00\x00", 4) + good.substr(20, 16) + Bytes(2, '\0') +
                 "LIST" + Bytes("\x03\x00\x00\x00xyz\x00", 8) + good.substr(36);
+  const Bytes list = "LIST" + Bytes("\x04\x00\x00\x00INFO", 8);
+  Bytes halfLength(4, '\0');
+  for (int k = 0; k < 4; ++k) halfLength[k] = ToChar(static_cast<unsigned>((good.size() - 44) / 2) >> (8 * k));
+  // What an interrupted recorder leaves: no lengths at all.
+  Bytes interrupted = with(4, Bytes(4, '\0'));
+  interrupted.replace(40, 4, Bytes(4, '\0'));
   const struct {
     const char* What;
     Bytes Wav;
@@ -208,6 +271,13 @@ TEST(DecodeWav, ReportsMalformedFilesWithoutReadingPastThem) {
       {"compressed", with(20, Bytes("\x02\x00", 2)), {WavProblem::NotPcm}, false},
       {"cut data", good.substr(0, good.size() / 2), {WavProblem::DataCut, WavProblem::DamagedBlocks}, false},
       {"chunks before data", extra, {}, true},
+      {"a chunk after data", good + list, {}, true},
+      {"data length 0", interrupted, {WavProblem::DataToEnd}, true},
+      {"data length short", with(40, halfLength), {WavProblem::DataToEnd}, true},
+      {"data length short, a chunk after the samples", with(40, halfLength) + list, {WavProblem::DataToEnd}, true},
+      {"16-byte format said to be 18", with(16, Bytes("\x12\x00\x00\x00", 4)), {WavProblem::FormatLengthWrong}, true},
+      {"format said to be 18, data length 0", with(16, Bytes("\x12\x00\x00\x00", 4)).substr(0, 40) + Bytes(4, '\0') + good.substr(44),
+       {WavProblem::FormatLengthWrong, WavProblem::DataToEnd}, true},
       {"silence only", WavHeader(s, 4000) + Bytes(4000, '\x80'), {WavProblem::NoBlocks}, false},
   };
   for (const auto& c : cases) {
@@ -247,6 +317,57 @@ TEST(DecodeWav, ReportsBlocksThatFailTheirChecksumOrAreCutShort) {
     LanguageState language;
     language.Section = section;
     EXPECT_NE(WavProblemText(WavProblem::DamagedBlocks, language).find(said), std::string::npos);
+  }
+}
+
+TEST(DecodeWav, NamesTheFileAndBlocksItCouldNotRead) {
+  // DATA: three continuous data blocks, played at 44.1 kHz with no silences.
+  const Bytes tape = EncodeCas(Bytes(600, 'd'), "DATA", kCasTypeData, 0).Cas;
+  const AudioSettings s{.SilenceHeaderMs = 0};
+  std::vector<WavProblem> problems;
+  const Bytes wav = SynthesizeWav(tape, s, problems);
+  // Where the wave of the byte at `at` of a tape starts, in samples.
+  auto sampleOf = [&](const Bytes& t, std::size_t at) {
+    const Bytes prefix = SynthesizeWav(t.substr(0, at), s, problems);
+    return 44 + static_cast<std::size_t>(LittleEndian16(prefix, 40) | (LittleEndian16(prefix, 42) << 16));
+  };
+  auto cut = [&](std::size_t samples) { return WavHeader(s, static_cast<std::uint32_t>(samples)) + wav.substr(44, samples); };
+  std::vector<std::size_t> data;
+  for (std::size_t at = tape.find("\x55\x3C\x01"); at != Bytes::npos; at = tape.find("\x55\x3C\x01", at + 1))
+    data.push_back(at);
+  ASSERT_EQ(data.size(), 3u);
+  Bytes dropout = wav;
+  dropout.replace(sampleOf(tape, data[1] + 100), 200, 200, '\x80');
+  Bytes badMark = tape;
+  badMark[data[1] + 1] = '\x3D';
+  using F = CasFileFault;
+  const struct {
+    const char* What;
+    Bytes Wav;
+    std::vector<CasFileDamage> Expected;
+    std::size_t DataBlocks;
+  } cases[] = {
+      {"a dropout in data block 2", dropout, {{F::CutDataBlock, 2}}, 3},
+      {"audio that stops in data block 2", cut(sampleOf(tape, data[1] + 100) - 44), {{F::CutDataBlock, 2}, {F::NoEndBlock, 2}}, 2},
+      {"audio that stops after the name block", cut(sampleOf(tape, data[0]) - 44), {{F::NoEndBlock, 0}}, 0},
+      {"the mark of data block 2 misread", SynthesizeWav(badMark, s, problems), {{F::LostSignal, 1}}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    problems.clear();
+    std::vector<CasFile> files;
+    const Bytes cas = DecodeWav(c.Wav, problems, &files);
+    EXPECT_EQ(problems, std::vector<WavProblem>{WavProblem::DamagedBlocks});
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].Name, "DATA");
+    EXPECT_EQ(files[0].Damage, c.Expected);
+    EXPECT_EQ(files[0].DataBlocks, c.DataBlocks);
+    // The CAS image made shows its damage too (the signal lost excepted),
+    // and a block cut short does not swallow the blocks after it.
+    const CasTape again = ReadCasTape(cas);
+    ASSERT_EQ(again.Files.size(), 1u);
+    EXPECT_EQ(again.Files[0].DataBlocks, c.DataBlocks);
+    if (c.Expected[0].Fault != F::LostSignal) EXPECT_FALSE(again.Files[0].Damage.empty());
   }
 }
 
