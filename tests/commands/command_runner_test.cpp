@@ -94,8 +94,8 @@ TEST_F(CommandTest, CasConversionOfPcFilesWrapsEachFileAndUnwrapsTapes) {
 }
 
 TEST_F(CommandTest, ATapeFileWhoseDataIsMissingIsNotUnwrappedToThePc) {
-  const Bytes code = EncodeCas(Bytes("\x00\x00\x01\x0E\x00\x39\xFF\x00\x00\x0E\x00", 11), "CODE", 0, 0).Cas;
-  writePcFile("CUT.CAS", EncodeCas("\r10 END\r", "ONE", 0, 0).Cas + code.substr(0, code.find("\x55\x3C\x01")));
+  const Bytes code = EncodeCas(Bytes("\x00\x00\x01\x0E\x00\x39\xFF\x00\x00\x0E\x00", 11), "CODE").Cas;
+  writePcFile("CUT.CAS", EncodeCas("\r10 END\r", "ONE").Cas + code.substr(0, code.find("\x55\x3C\x01")));
   host.SelectedFiles = {"CUT.CAS"};
   prompter.expectOk("\"CODE.BIN\": no end-of-file block follows its name block");
   runner().PopupOrigin = kPcListOrigin;

@@ -348,7 +348,7 @@ TEST_F(ImageConversionTest, ADamagedTapeIsUnwrappedButKept) {
   EXPECT_EQ(reread().count("BAD2.CAS"), 1u);
 
   // A tape cut after its name block: nothing is stored, and the tape stays.
-  const Bytes code = EncodeCas(MachineFile("\x86\x01\x39"), "CODE", 0, 0).Cas;
+  const Bytes code = EncodeCas(MachineFile("\x86\x01\x39"), "CODE").Cas;
   put({{"cut.cas", code.substr(0, code.find("\x55\x3C\x01"))}});
   session.Language.Section = "English";
   prompter.expectOk("\"CODE.BIN\": no end-of-file block follows its name block");

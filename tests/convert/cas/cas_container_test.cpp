@@ -354,7 +354,7 @@ TEST(ReadCasTape, EveryPrefixOfATapeIsReadWithinItsBytes) {
 
 TEST(ReadCasTape, NamesTheDamageOfEachFileByBlock) {
   // DATA: a name block and three continuous data blocks.
-  const Bytes sound = EncodeCas(Bytes(600, 'd'), "DATA", kCasTypeData, 0).Cas;
+  const Bytes sound = EncodeCas(Bytes(600, 'd'), "DATA", CasKind{kCasTypeData, 0}).Cas;
   const std::size_t name = sound.find("\x55\x3C\x00");
   std::vector<std::size_t> data;
   for (std::size_t at = sound.find("\x55\x3C\x01"); at != Bytes::npos; at = sound.find("\x55\x3C\x01", at + 1))
@@ -379,7 +379,7 @@ TEST(ReadCasTape, NamesTheDamageOfEachFileByBlock) {
       {"bad data blocks", flipped({data[1], data[2]}), {}, {{F::BadDataBlock, 2}, {F::BadDataBlock, 3}}, false},
       {"cut after the name block", sound.substr(0, data[0]), {}, {{F::NoEndBlock, 0}}, true},
       {"cut inside data block 3", sound.substr(0, data[2] + 20), {}, {{F::CutDataBlock, 3}, {F::NoEndBlock, 3}}, true},
-      {"another file before its end", sound.substr(0, end) + EncodeCas("\rB", "B", 0, 0).Cas, {},
+      {"another file before its end", sound.substr(0, end) + EncodeCas("\rB", "B").Cas, {},
        {{F::NoEndBlock, 3}}, true},
       {"audio lost between data blocks 1 and 2", sound, {{data[1] - 10, false}}, {{F::LostSignal, 1}}, true},
       {"data block 2 cut in the audio", flipped({data[1]}), {{data[1], true}}, {{F::CutDataBlock, 2}}, true},
@@ -410,10 +410,10 @@ TEST(ReadCasTape, NamesTheDamageOfEachFileByBlock) {
 }
 
 TEST(UnwrapCasTape, LeavesOutAFileWhoseDataIsMissingAndTellsEveryDamagedFile) {
-  Bytes two = EncodeCas("\r20 END\r", "TWO", 0, 0).Cas;
+  Bytes two = EncodeCas("\r20 END\r", "TWO").Cas;
   two[two.find("\x55\x3C\x01") + 6] ^= 0x01;  // its data block fails its checksum
-  const Bytes three = EncodeCas(MachineFile(0x600, 0x600, "X"), "THREE", 0, 0).Cas;
-  const Bytes tape = EncodeCas("\r10 END\r", "ONE", 0, 0).Cas + two + three.substr(0, three.find("\x55\x3C\x01"));
+  const Bytes three = EncodeCas(MachineFile(0x600, 0x600, "X"), "THREE").Cas;
+  const Bytes tape = EncodeCas("\r10 END\r", "ONE").Cas + two + three.substr(0, three.find("\x55\x3C\x01"));
   const CasUnwrapping out = UnwrapCasTape(tape, "T", CasTarget::Decb);
   ASSERT_EQ(out.Files.size(), 2u);  // no empty machine-language file for THREE
   EXPECT_EQ(out.Files[0].Name, "ONE.BAS");

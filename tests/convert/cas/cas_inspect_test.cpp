@@ -103,8 +103,8 @@ TEST(InspectCas, AudioWithDamagedBlocksIsWrittenAsReadButFails) {
 }
 
 TEST(InspectCas, UnwrappingADamagedTapeFailsAndWritesNoFileWhoseDataIsMissing) {
-  const Bytes code = EncodeCas(Bytes("\x00\x00\x01\x06\x00\x39\xFF\x00\x00\x06\x00", 11), "CODE", 0, 0).Cas;
-  Bytes hello = EncodeCas("\r10 PRINT \"HELLO\"\r", "HELLO", 0, 0).Cas;
+  const Bytes code = EncodeCas(Bytes("\x00\x00\x01\x06\x00\x39\xFF\x00\x00\x06\x00", 11), "CODE").Cas;
+  Bytes hello = EncodeCas("\r10 PRINT \"HELLO\"\r", "HELLO").Cas;
   hello[hello.find("\x55\x3C\x01") + 5] ^= 0x01;  // the data block's checksum fails
   const struct {
     const char* What;

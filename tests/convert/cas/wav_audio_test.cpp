@@ -322,7 +322,7 @@ TEST(DecodeWav, ReportsBlocksThatFailTheirChecksumOrAreCutShort) {
 
 TEST(DecodeWav, NamesTheFileAndBlocksItCouldNotRead) {
   // DATA: three continuous data blocks, played at 44.1 kHz with no silences.
-  const Bytes tape = EncodeCas(Bytes(600, 'd'), "DATA", kCasTypeData, 0).Cas;
+  const Bytes tape = EncodeCas(Bytes(600, 'd'), "DATA", CasKind{kCasTypeData, 0}).Cas;
   const AudioSettings s{.SilenceHeaderMs = 0};
   std::vector<WavProblem> problems;
   const Bytes wav = SynthesizeWav(tape, s, problems);
