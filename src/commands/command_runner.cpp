@@ -105,6 +105,10 @@ class NotingPrompter : public Prompter {
     asked_ = true;
     return inner_.yesNo(text, title, icon);
   }
+  bool yesNoDefaultNo(std::string_view text, std::string_view title, PromptIcon icon) override {
+    asked_ = true;
+    return inner_.yesNoDefaultNo(text, title, icon);
+  }
   Answer yesNoCancel(std::string_view text, std::string_view title, PromptIcon icon) override {
     asked_ = true;
     return inner_.yesNoCancel(text, title, icon);
