@@ -164,10 +164,9 @@ TEST(ImageSaving, ASaveAsksBeforeWritingOverWhatAnotherProgramWrote) {
     void (*Change)(const fs::path&);
     const char* Asked;
   };
-  const auto later = [](const fs::path& p) {
+  static const auto kLater = [](const fs::path& p) {
     fs::last_write_time(p, fs::last_write_time(p) + std::chrono::seconds(5));
   };
-  static const auto kLater = later;
   for (const Case& c : std::vector<Case>{
            {"written in place, same size", "English",
             [](const fs::path& p) {
