@@ -106,6 +106,8 @@ class CommandRunner {
 
   // False (having said why) when the open image takes no changes.
   bool imageAcceptsChanges();
+  // False (having said why) when no file can be stored into the open image.
+  bool imageTakesFiles();
   // The BASIC conversion of data; `problem` (when given) tells whether it
   // showed anything, which it does only for a problem it met.
   Bytes convertBasic(Bytes& data, bool* problem = nullptr);

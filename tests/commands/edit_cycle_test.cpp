@@ -208,15 +208,19 @@ TEST_F(EditCycleTest, AProgramThatCannotStartSaysSoInTheChosenLanguageAndEndsThe
 }
 
 TEST_F(EditCycleTest, AnImageThatTakesNoFilesIsRefusedBeforeAnyProgramStarts) {
-  openImage({{"A.BIN", "a"}}, kFlex);
-  host.SelectedRecords = {0};
-  standIn("printf 'X' >> \"$1\"\n");
-  for (int entry : {kTextEditorEntry, kHexEditorEntry, kPaintEntry}) {
-    prompter.expectOk("");
-    run(entry);
+  for (const auto& [fileSystem, refusal] :
+       std::vector<std::pair<int, const char*>>{{kFlex, "read-only"}, {kOs9, "OS-9"}}) {
+    SCOPED_TRACE(refusal);
+    openImage({{"A.BIN", "a"}}, fileSystem);
+    host.SelectedRecords = {0};
+    standIn("printf 'X' >> \"$1\"\n");
+    for (int entry : {kTextEditorEntry, kHexEditorEntry, kPaintEntry}) {
+      prompter.expectOk(refusal);
+      run(entry);
+    }
+    EXPECT_TRUE(launcher.Calls.empty());
+    EXPECT_TRUE(fakeWriters.Replaces.empty());
   }
-  EXPECT_TRUE(launcher.Calls.empty());
-  EXPECT_TRUE(fakeWriters.Replaces.empty());
 }
 
 Bytes PictureFile(char fill) {
