@@ -49,6 +49,12 @@ bool ChangesImage(CommandAction action, int origin) {
   }
 }
 
+// The edit and paint cycles: what the user edits is stored into the image.
+bool IsEditCycle(CommandAction action) {
+  return action == CommandAction::EditCycleText || action == CommandAction::EditCycleHex ||
+         action == CommandAction::PaintCycle;
+}
+
 // Commands that work on the bytes of each PC file, read before they run.
 bool ReadsPcFile(CommandAction action) {
   switch (action) {
@@ -115,6 +121,10 @@ class NotingPrompter : public Prompter {
   bool yesNo(std::string_view text, std::string_view title, PromptIcon icon) override {
     asked_ = true;
     return inner_.yesNo(text, title, icon);
+  }
+  bool yesNoDefaultNo(std::string_view text, std::string_view title, PromptIcon icon) override {
+    asked_ = true;
+    return inner_.yesNoDefaultNo(text, title, icon);
   }
   Answer yesNoCancel(std::string_view text, std::string_view title, PromptIcon icon) override {
     asked_ = true;
@@ -214,6 +224,9 @@ void CommandRunner::runOverRecords(CommandAction action) {
   }
   if (records.empty()) return;
   if (ChangesImage(action, kGridOrigin) && !imageAcceptsChanges()) return;
+  // An image that takes no files is said so before any program starts, not
+  // after the user has done the editing.
+  if (IsEditCycle(action) && !imageTakesFiles()) return;
   const std::string folder = imagePcFolder();
   pcFilesChanged_ = false;
   for (int index : records) {
@@ -631,6 +644,15 @@ bool CommandRunner::imageAcceptsChanges() {
     return false;
   }
   return true;
+}
+
+bool CommandRunner::imageTakesFiles() {
+  const FileSystemOps& fs = FileSystemOf(s_);
+  std::string refusal = fs.PutRefusal(s_);
+  if (refusal.empty() && !fs.Put) refusal = WriteRefusalReason(s_);
+  if (refusal.empty()) return true;
+  s_.prompter().ok(refusal, s_.AppTitle, PromptIcon::Exclamation);
+  return false;
 }
 
 Bytes CommandRunner::convertBasic(Bytes& data, bool* problem) {

@@ -6,6 +6,7 @@
 // Deleted records are skipped; a Cancel in any question ends the whole run.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "commands/command_host.h"
@@ -15,6 +16,8 @@
 #include "core/session.h"
 
 namespace brindle {
+
+class CycleFolder;
 
 class CommandRunner {
  public:
@@ -86,11 +89,18 @@ class CommandRunner {
   void runAction(CommandAction action);
   Flow convertCccPak(const Item& item);
   // The edit and paint cycles (edit_cycle.cpp). handOver writes bytes for
-  // the program, starts it, waits for the user and reads the file back.
+  // the program into folder (at path), starts it, waits for the user and
+  // reads the file back.
   enum class HandOver { Edited, SkipFile, EndRun };
-  HandOver handOver(ExternalProgram program, const Item& item, std::string_view bytes, Bytes& edited);
+  HandOver handOver(ExternalProgram program, const Item& item, CycleFolder& folder,
+                    std::string_view bytes, Bytes& edited, std::filesystem::path& path);
   Flow editCycle(ExternalProgram program, const Item& item);
   Flow paintCycle(const Item& item);
+  // Stores a cycle's result in place of record original; when it is not
+  // stored, the edited file at path stays and the user is told where.
+  Flow storeEdited(int original, const Bytes& data, CycleFolder& folder,
+                   const std::filesystem::path& path);
+  Flow keepEdited(CycleFolder& folder, const std::filesystem::path& path);
   Flow storeResult(const Item& item, const Bytes& result);
   PutOutcome putIntoImage(std::string_view name, bool overwrite, const Bytes& data);
   Flow writePcFile(const std::string& path, Bytes data);
@@ -102,6 +112,8 @@ class CommandRunner {
 
   // False (having said why) when the open image takes no changes.
   bool imageAcceptsChanges();
+  // False (having said why) when no file can be stored into the open image.
+  bool imageTakesFiles();
   // The BASIC conversion of data; `problem` (when given) tells whether it
   // showed anything, which it does only for a problem it met.
   Bytes convertBasic(Bytes& data, bool* problem = nullptr);

@@ -27,7 +27,7 @@ CycleFolder::CycleFolder() {
 }
 
 CycleFolder::~CycleFolder() {
-  if (path_.empty()) return;
+  if (path_.empty() || kept_) return;
   std::error_code ec;
   fs::remove_all(path_, ec);
 }
@@ -102,6 +102,14 @@ std::string ProgramStartFailure(ExternalProgram program, const LanguageState& la
   return {};
 }
 
+std::string EditedFileKeptText(const fs::path& path, const LanguageState& language) {
+  return std::string(Tr(language,
+                        "The edited file was not stored in the image. Your changes are kept in:",
+                        "El archivo editado no se guard\xF3 en la imagen. Sus cambios se "
+                        "conservan en:")) +
+         kLineBreak + Utf8ToCp1252(path.string());
+}
+
 namespace {
 
 std::string TempFileFailure(const LanguageState& language, const std::string& detail) {
@@ -119,14 +127,14 @@ std::string ReadBackFailure(const LanguageState& language, const std::string& de
 }  // namespace
 
 CommandRunner::HandOver CommandRunner::handOver(ExternalProgram program, const Item& item,
-                                            std::string_view bytes, Bytes& edited) {
-  CycleFolder folder;
+                                                CycleFolder& folder, std::string_view bytes,
+                                                Bytes& edited, fs::path& path) {
   if (folder.path().empty()) {
     s_.prompter().ok(TempFileFailure(s_.Language, "no temporary folder"), s_.AppTitle,
                      PromptIcon::Critical);
     return HandOver::EndRun;
   }
-  const fs::path path = folder.path() / CycleFileName(item.ImageName, program);
+  path = folder.path() / CycleFileName(item.ImageName, program);
   if (FileResult written = WriteFileAtomically(path, bytes); !written) {
     s_.prompter().ok(TempFileFailure(s_.Language, written.Error), s_.AppTitle, PromptIcon::Critical);
     return HandOver::EndRun;
@@ -143,8 +151,27 @@ CommandRunner::HandOver CommandRunner::handOver(ExternalProgram program, const I
   return HandOver::Edited;
 }
 
+CommandRunner::Flow CommandRunner::keepEdited(CycleFolder& folder, const fs::path& path) {
+  folder.keep();
+  s_.prompter().ok(EditedFileKeptText(path, s_.Language), s_.AppTitle, PromptIcon::Exclamation);
+  return Flow::Next;
+}
+
+CommandRunner::Flow CommandRunner::storeEdited(int original, const Bytes& data, CycleFolder& folder,
+                                               const fs::path& path) {
+  const PutOutcome outcome =
+      writers_.Replace ? writers_.Replace(s_, original, data) : PutOutcome::ImageLocked;
+  if (outcome == PutOutcome::Stored) {
+    host_.refillGrid();
+    return Flow::Next;
+  }
+  keepEdited(folder, path);
+  return FlowAfter(outcome);
+}
+
 CommandRunner::Flow CommandRunner::editCycle(ExternalProgram program, const Item& item) {
-  const DirEntry* e = s_.entry(s_.CurrentEntryIndex);
+  const int original = s_.CurrentEntryIndex;
+  const DirEntry* e = s_.entry(original);
   if (e == nullptr) return Flow::Next;
   const Bytes entryData = e->Data;
   const bool textEditor = program == ExternalProgram::TextEditor;
@@ -171,8 +198,11 @@ CommandRunner::Flow CommandRunner::editCycle(ExternalProgram program, const Item
   const Bytes sent = s_.CurrentFileData;  // the text as the cycle means it
   const Bytes written = lineFeeds ? AddLineFeeds(sent) : sent;
 
+  CycleFolder folder;
+  fs::path handed;
   Bytes edited;
-  if (const HandOver h = handOver(program, item, written, edited); h != HandOver::Edited)
+  if (const HandOver h = handOver(program, item, folder, written, edited, handed);
+      h != HandOver::Edited)
     return h == HandOver::EndRun ? Flow::End : Flow::Next;
   if (edited == written) return Flow::Next;  // not changed: the image is left alone
   if (lineFeeds) edited = RemoveLineFeeds(edited);
@@ -180,16 +210,18 @@ CommandRunner::Flow CommandRunner::editCycle(ExternalProgram program, const Item
   if (edited == sent) return Flow::Next;
   if (lineFeeds) {
     Bytes tokens = convertBasic(edited);
-    if (tokens.empty()) return Flow::Next;  // refused or cancelled: nothing stored
+    // Refused or cancelled: nothing is stored, and the text stays.
+    if (tokens.empty()) return keepEdited(folder, handed);
     edited = std::move(tokens);
   }
   s_.CurrentFileData = edited;
   if (edited == entryData) return Flow::Next;
-  return FlowAfter(putIntoImage(item.ImageName, true, edited));
+  return storeEdited(original, edited, folder, handed);
 }
 
 CommandRunner::Flow CommandRunner::paintCycle(const Item& item) {
-  const DirEntry* e = s_.entry(s_.CurrentEntryIndex);
+  const int original = s_.CurrentEntryIndex;
+  const DirEntry* e = s_.entry(original);
   if (e == nullptr) return Flow::Next;
   if (!IsPictureFile(e->Data)) {
     s_.prompter().ok(PictureProblemText(PictureProblem::NotAPictureFile, s_.Language), s_.AppTitle,
@@ -201,33 +233,32 @@ CommandRunner::Flow CommandRunner::paintCycle(const Item& item) {
   const PixelCanvas picture = RenderPictureForPaint(entryData);
   const Bytes sentBytes = *PictureToBytes(picture);
 
+  CycleFolder folder;
+  fs::path handed;
   Bytes edited;
-  if (const HandOver h = handOver(ExternalProgram::Paint, item, EncodeBmp(picture), edited);
+  const Bytes sentBitmap = EncodeBmp(picture);
+  if (const HandOver h = handOver(ExternalProgram::Paint, item, folder, sentBitmap, edited, handed);
       h != HandOver::Edited)
     return h == HandOver::EndRun ? Flow::End : Flow::Next;
+  if (edited == sentBitmap) return Flow::Next;  // not changed: the image is left alone
+  // A picture that cannot be stored is said so, and the user's bitmap stays.
+  const auto refuse = [&](PictureProblem problem) {
+    s_.prompter().ok(PictureProblemText(problem, s_.Language), s_.AppTitle,
+                     PromptIcon::Exclamation);
+    return keepEdited(folder, handed);
+  };
   // A bitmap of another size is refused from its header, before its pixels
   // are read (a huge one would take all the memory first).
   if (const std::optional<BmpSize> size = ReadBmpSize(edited);
-      size && (size->Width != kPictureWidth || size->Height != kPictureHeight)) {
-    s_.prompter().ok(PictureProblemText(PictureProblem::WrongSize, s_.Language), s_.AppTitle,
-                     PromptIcon::Exclamation);
-    return Flow::Next;
-  }
+      size && (size->Width != kPictureWidth || size->Height != kPictureHeight))
+    return refuse(PictureProblem::WrongSize);
   const std::optional<PixelCanvas> canvas = DecodeBmp(edited);
-  if (!canvas) {
-    s_.prompter().ok(PictureProblemText(PictureProblem::Unreadable, s_.Language), s_.AppTitle,
-                     PromptIcon::Exclamation);
-    return Flow::Next;
-  }
+  if (!canvas) return refuse(PictureProblem::Unreadable);
   const std::optional<Bytes> bytes = PictureToBytes(*canvas);
-  if (!bytes) {
-    s_.prompter().ok(PictureProblemText(PictureProblem::WrongSize, s_.Language), s_.AppTitle,
-                     PromptIcon::Exclamation);
-    return Flow::Next;
-  }
+  if (!bytes) return refuse(PictureProblem::WrongSize);
   if (*bytes == sentBytes) return Flow::Next;  // not changed: the image is left alone
   s_.CurrentFileData = AssemblePictureFile(entryData, *bytes);
-  return FlowAfter(putIntoImage(item.ImageName, true, s_.CurrentFileData));
+  return storeEdited(original, s_.CurrentFileData, folder, handed);
 }
 
 }  // namespace brindle

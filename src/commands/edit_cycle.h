@@ -1,10 +1,13 @@
 // The edit and paint cycles of an image file: the file (or a bitmap of its
 // picture) is written into a private temporary folder, the external program
 // is started on it, the user says when the editing is done, and the file is
-// read back and put into the image in place of the entry, but only when it
-// changed compared with what was written out. The temporary folder is
-// removed whatever happens. The cycles themselves are CommandRunner members
-// (edit_cycle.cpp); these are their rules.
+// read back and stored into the very record the cycle was run on (its name
+// as stored, whatever a put by name would make of it), but only when it
+// changed compared with what was written out. The temporary folder goes
+// when the cycle ends, except when the user's changes could not be stored:
+// then the edited file stays, and the user is told where it is. The cycles
+// themselves are CommandRunner members (edit_cycle.cpp); these are their
+// rules.
 #pragma once
 
 #include <filesystem>
@@ -19,8 +22,8 @@
 namespace brindle {
 
 // A folder of our own under the system's temporary folder, removed with
-// everything in it when the object goes. Empty path() when it could not be
-// made.
+// everything in it when the object goes, unless keep() was called. Empty
+// path() when it could not be made.
 class CycleFolder {
  public:
   CycleFolder();
@@ -28,10 +31,17 @@ class CycleFolder {
   CycleFolder(const CycleFolder&) = delete;
   CycleFolder& operator=(const CycleFolder&) = delete;
   const std::filesystem::path& path() const { return path_; }
+  // The folder and what it holds stay when the object goes.
+  void keep() { kept_ = true; }
 
  private:
   std::filesystem::path path_;
+  bool kept_ = false;
 };
+
+// The message for an edited file that was not stored in the image and was
+// kept at path (UTF-8).
+std::string EditedFileKeptText(const std::filesystem::path& path, const LanguageState& language);
 
 // The name the file gets in the cycle's folder: the entry's name made safe
 // for the PC, with ".txt" for the text editor and ".bmp" for the paint

@@ -5,8 +5,8 @@
 
 namespace brindle {
 
-// Put stores through PutFileIntoImage and Delete deletes through
-// DeleteEntry.
+// Put stores through PutFileIntoImage, Delete deletes through DeleteEntry
+// and Replace stores through PutFileIntoRecord.
 ImageWriters DiskImageWriters();
 
 }  // namespace brindle

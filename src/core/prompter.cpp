@@ -26,6 +26,12 @@ bool FirstChoicePrompter::yesNo(std::string_view text, std::string_view, PromptI
   return !a || *a != "no";
 }
 
+bool FirstChoicePrompter::yesNoDefaultNo(std::string_view text, std::string_view, PromptIcon) {
+  shown_.emplace_back(text);
+  auto a = next();
+  return a && *a == "yes";
+}
+
 Answer FirstChoicePrompter::yesNoCancel(std::string_view text, std::string_view, PromptIcon) {
   shown_.emplace_back(text);
   auto a = next();

@@ -31,6 +31,13 @@ class Prompter {
   // Yes / No: true for Yes.
   virtual bool yesNo(std::string_view text, std::string_view title = {},
                      PromptIcon icon = PromptIcon::None) = 0;
+  // Yes / No with No as the default answer (Enter and Esc give No), for a
+  // question whose Yes gives something up: true for Yes. A prompter that
+  // has no default answers it as yesNo.
+  virtual bool yesNoDefaultNo(std::string_view text, std::string_view title = {},
+                              PromptIcon icon = PromptIcon::None) {
+    return yesNo(text, title, icon);
+  }
   // Yes / No / Cancel.
   virtual Answer yesNoCancel(std::string_view text, std::string_view title = {},
                              PromptIcon icon = PromptIcon::None) = 0;
@@ -53,6 +60,8 @@ class FirstChoicePrompter : public Prompter {
   void ok(std::string_view text, std::string_view title, PromptIcon icon) override;
   bool okCancel(std::string_view text, std::string_view title, PromptIcon icon) override;
   bool yesNo(std::string_view text, std::string_view title, PromptIcon icon) override;
+  // Answers No, its default, unless the answers given say "yes".
+  bool yesNoDefaultNo(std::string_view text, std::string_view title, PromptIcon icon) override;
   Answer yesNoCancel(std::string_view text, std::string_view title, PromptIcon icon) override;
   std::optional<std::string> inputText(std::string_view prompt, std::string_view title,
                                        std::string_view defaultAnswer) override;

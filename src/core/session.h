@@ -6,11 +6,13 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/disk_record.h"
+#include "core/file_stamp.h"
 #include "core/language_state.h"
 #include "core/prompter.h"
 #include "core/shared_bytes.h"
@@ -21,12 +23,15 @@ inline constexpr int kMessageCount = 161;
 
 // Where the working image came from on the PC, so that a save writes it back
 // to the right place: a whole file, or one part (a DECB drive or the OS-9
-// part) of a hard-disk file, written back in place.
+// part) of a hard-disk file, written back in place. Stamp is what that file
+// was when it was read or last saved (nothing when unknown), so that a save
+// sees when another program has changed it since.
 struct ImageSource {
   std::filesystem::path Path;
   std::uint64_t Offset = 0;
   std::uint64_t Length = 0;
   bool IsPartOfHardDisk = false;
+  std::optional<FileStamp> Stamp;
 };
 
 // The container the open image was read from. A DMK file is converted to

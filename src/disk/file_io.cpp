@@ -121,14 +121,16 @@ FileResult AppendFromFile(int fd, const fs::path& p, std::uint64_t offset, std::
 }
 
 // out = length bytes of the file from offset on; where the file ends first
-// the rest reads as zeros.
-FileResult ReadRange(const fs::path& p, std::uint64_t offset, std::uint64_t length, Bytes& out) {
+// the rest reads as zeros. stamp is the file as it was read.
+FileResult ReadRange(const fs::path& p, std::uint64_t offset, std::uint64_t length, Bytes& out,
+                     std::optional<FileStamp>& stamp) {
   out.clear();
   Fd fd(::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (fd.get() < 0) return ErrnoFailure("Cannot open", p);
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return ErrnoFailure("Cannot read", p);
   if (IsSpecialFile(st.st_mode)) return NotARegularFile("Cannot read", p, st.st_mode);
+  stamp = StampOf(st);
   const FileResult read = AppendFromFile(fd.get(), p, offset, length, out);
   if (!read) return read;
   out.resize(static_cast<std::size_t>(length), '\0');  // the end of the file: the rest is zeros
@@ -210,7 +212,7 @@ LoadSaveResult Load(Session& s, std::string& path, Bytes& data) {
   FileResult sized = RunWithAccessRetry(s, [&] { return SizeOfReadableFile(path, size); });
   if (!sized) return Failed(sized.Error);
 
-  ImageSource source{fs::path(path), 0, size, false};
+  ImageSource source{fs::path(path), 0, size, false, {}};
   if (size > kHardDiskThreshold) {
     int drive = AskHardDiskDrive(s);
     source.IsPartOfHardDisk = true;
@@ -222,8 +224,9 @@ LoadSaveResult Load(Session& s, std::string& path, Bytes& data) {
       source.Length = kHardDiskDriveBytes;
     }
   }
-  FileResult read = RunWithAccessRetry(
-      s, [&] { return ReadRange(source.Path, source.Offset, source.Length, data); });
+  FileResult read = RunWithAccessRetry(s, [&] {
+    return ReadRange(source.Path, source.Offset, source.Length, data, source.Stamp);
+  });
   if (!read) {
     data.clear();
     return Failed(read.Error);
@@ -268,7 +271,7 @@ LoadSaveResult Save(Session& s, std::string& path, const Bytes& data, int flags)
   if (!written) return Failed(written.Error);
   LoadSaveResult r;
   r.Ok = true;
-  r.Source = {fs::path(path), 0, data.size(), false};
+  r.Source = {fs::path(path), 0, data.size(), false, {}};
   return r;
 }
 

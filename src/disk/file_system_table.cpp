@@ -176,6 +176,7 @@ constexpr PutOperations kDragonPut = {
     .Write = [](Session& s, const PutPlan& plan, const Bytes&) { return WriteDragonFile(s, plan); },
     // Groups of nine sectors, as the reader counts them.
     .AllocUnits = [](const PutPlan& plan) { return (plan.NeededBytes / kSector + 8) / 9; },
+    .KeptFlags = dragondos::kFlagProtected,
 };
 
 // ---- OS-9 -----------------------------------------------------------------

@@ -42,6 +42,8 @@ struct PutOperations {
   bool (*Write)(Session&, const PutPlan&, const Bytes& replacedChain) = nullptr;
   // The allocation units the record counts, as the reader counts them.
   std::int64_t (*AllocUnits)(const PutPlan&) = nullptr;
+  // The flag bits (attributes) that a file stored in place of a record keeps.
+  std::uint8_t KeptFlags = 0;
 };
 
 struct FileSystemOps {

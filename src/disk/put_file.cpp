@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/text.h"
 #include "core/ui_text.h"
 #include "disk/delete_entry.h"
 #include "disk/dragondos/dragondos_layout.h"
@@ -88,9 +89,10 @@ void FillRecord(Session& s, const PutOperations& put, const PutPlan& plan) {
   e.Format = (e.FileType == 2 || (e.FileType == 0 && ByteAt(plan.Data, 0) == 0xFF && length > 0))
                  ? 'B'
                  : 'A';
+  if (plan.KeptFormat != 0) e.Format = plan.KeptFormat;
   e.Size = length;
   e.Data = plan.Data;
-  e.Flags = 0;
+  e.Flags = plan.KeptFlags;
   e.Sectors = plan.NeededBytes / 256;
   // Allocation units as the readers count them.
   e.AllocUnits = put.AllocUnits(plan);
@@ -118,6 +120,10 @@ struct Snapshot {
     s.CurrentFileType = std::move(CurrentFileType);
   }
 };
+
+// The checks of space and records, then the write, for a plan whose name
+// and record are chosen.
+PutResult StorePlanned(Session& s, const PutOperations& put, PutPlan& plan);
 
 }  // namespace
 
@@ -234,7 +240,40 @@ PutResult PutFileIntoImage(Session& s, std::string_view pathOrName, bool overwri
     ShowWriterMessage(s, WriterMessage(s, kMsgNoFreeEntry));
     return PutResult::DirectoryFull;
   }
+  return StorePlanned(s, put, plan);
+}
 
+PutResult PutFileIntoRecord(Session& s, int index, const Bytes& data) {
+  const FileSystemOps& fs = FileSystemOf(s);
+  if (std::string refusal = fs.PutRefusal(s); !refusal.empty() || !fs.Put) {
+    ShowWriterMessage(s, refusal.empty() ? WriteRefusalReason(s) : refusal);
+    return PutResult::Refused;
+  }
+  if (const std::string reason = DeleteRefusal(s, index); !reason.empty()) {
+    ShowWriterMessage(s, reason);
+    return PutResult::Refused;
+  }
+  const DirEntry& e = s.DirEntries[static_cast<std::size_t>(index)];
+  PutPlan plan;
+  plan.Data = data;
+  // The name as the record holds it, whatever a put would make of it.
+  plan.Name.Working = TrimRight(e.FullName);
+  plan.Name.Name = e.Name;
+  plan.Name.Ext = e.Ext;
+  plan.Name.FullName = e.FullName;
+  plan.Name.FileType = static_cast<std::uint8_t>(e.FileType);
+  // BASIC is tokenised or text as its bytes say; any other file keeps its
+  // ASCII flag.
+  if (e.FileType != 0) plan.KeptFormat = e.Format;
+  plan.KeptFlags = static_cast<std::uint8_t>(e.Flags & fs.Put->KeptFlags);
+  plan.Index = index;
+  plan.ReplaceIndex = index;
+  return StorePlanned(s, *fs.Put, plan);
+}
+
+namespace {
+
+PutResult StorePlanned(Session& s, const PutOperations& put, PutPlan& plan) {
   if (!put.CheckSpace(s, plan)) {
     ShowNoSpace(s, plan);
     return PutResult::NoSpace;
@@ -266,5 +305,7 @@ PutResult PutFileIntoImage(Session& s, std::string_view pathOrName, bool overwri
   s.CurrentFileType = std::to_string(plan.Name.FileType);
   return PutResult::Stored;
 }
+
+}  // namespace
 
 }  // namespace brindle

@@ -60,4 +60,12 @@ enum class PutResult {
 PutResult PutFileIntoImage(Session& s, std::string_view pathOrName, bool overwrite,
                            const Bytes* data = nullptr);
 
+// Stores data in place of the live record index, as the edit and paint
+// cycles replace the file they were run on: the record is reused and keeps
+// its stored name and extension byte for byte (spaces, dots and all, which
+// a put by name would reshape), its type, its ASCII flag (but for BASIC,
+// tokenised or text as the bytes say) and its attributes. All or nothing,
+// as a put; the reason for a refusal has been shown.
+PutResult PutFileIntoRecord(Session& s, int index, const Bytes& data);
+
 }  // namespace brindle

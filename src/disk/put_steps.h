@@ -16,6 +16,10 @@ struct PutPlan {
   Bytes Data;
   int Index = -1;         // the record that receives the file
   int ReplaceIndex = -1;  // the live record being replaced, or -1
+  // A file stored in place of a record keeps the record's ASCII flag (0: the
+  // flag follows from the type and the bytes) and its attribute flags.
+  char KeptFormat = 0;
+  std::uint8_t KeptFlags = 0;
   // Filled by the space checks.
   std::int64_t FreeSectors = 0;    // in the real free table, the replaced file's space included
   std::int64_t NeededBytes = 0;    // in whole allocation units

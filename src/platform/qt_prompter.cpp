@@ -31,8 +31,10 @@ QMessageBox::Icon QtIcon(PromptIcon icon) {
 }
 
 QMessageBox::StandardButton Ask(QWidget* parent, const QString& title, std::string_view text,
-                                PromptIcon icon, QMessageBox::StandardButtons buttons) {
+                                PromptIcon icon, QMessageBox::StandardButtons buttons,
+                                QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) {
   QMessageBox box(QtIcon(icon), title, ToQString(text), buttons, parent);
+  if (defaultButton != QMessageBox::NoButton) box.setDefaultButton(defaultButton);
   return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 }  // namespace
@@ -53,6 +55,11 @@ bool QtPrompter::okCancel(std::string_view text, std::string_view title, PromptI
 bool QtPrompter::yesNo(std::string_view text, std::string_view title, PromptIcon icon) {
   return Ask(parent_, titleOf(title), text, icon, QMessageBox::Yes | QMessageBox::No) ==
          QMessageBox::Yes;
+}
+
+bool QtPrompter::yesNoDefaultNo(std::string_view text, std::string_view title, PromptIcon icon) {
+  return Ask(parent_, titleOf(title), text, icon, QMessageBox::Yes | QMessageBox::No,
+             QMessageBox::No) == QMessageBox::Yes;
 }
 
 Answer QtPrompter::yesNoCancel(std::string_view text, std::string_view title, PromptIcon icon) {

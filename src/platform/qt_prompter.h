@@ -25,6 +25,7 @@ class QtPrompter : public Prompter {
   void ok(std::string_view text, std::string_view title, PromptIcon icon) override;
   bool okCancel(std::string_view text, std::string_view title, PromptIcon icon) override;
   bool yesNo(std::string_view text, std::string_view title, PromptIcon icon) override;
+  bool yesNoDefaultNo(std::string_view text, std::string_view title, PromptIcon icon) override;
   Answer yesNoCancel(std::string_view text, std::string_view title, PromptIcon icon) override;
   std::optional<std::string> inputText(std::string_view prompt, std::string_view title,
                                        std::string_view defaultAnswer) override;

@@ -173,6 +173,13 @@ bool FatEditor::eventFilter(QObject* watched, QEvent* event) {
 
 void FatEditor::accept() {
   if (!model_.empty()) {
+    // Sectors of live files marked free would go to the next file written:
+    // asked first, and No goes back to the editor with nothing stored.
+    const std::vector<std::string> files = model_.liveFilesFreed(session_);
+    if (!files.empty() &&
+        !session_.prompter().yesNoDefaultNo(FreesLiveSectorsQuestion(files, session_.Language),
+                                            session_.AppTitle, PromptIcon::Exclamation))
+      return;
     model_.applyTo(session_.Disk.AllocMap);
     LoadOrSaveDragonBitmap(session_, true);
   }

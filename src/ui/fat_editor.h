@@ -3,8 +3,9 @@
 // the directory (CORRECT), with the sectors where they differ marked. Only
 // the ORIGINAL line takes input: "0" and "1" over its bits, or the CORRECT
 // line copied over it. OK stores the ORIGINAL line as the image's bitmap
-// (written by the next save); Cancel changes nothing. Any other image opens
-// the dialog empty.
+// (written by the next save), after asking when it would mark free a sector
+// that a live file uses; Cancel changes nothing. Any other image opens the
+// dialog empty.
 #pragma once
 
 #include <QDialog>

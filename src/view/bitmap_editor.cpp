@@ -5,6 +5,9 @@
 #include "core/disk_record.h"
 #include "core/text.h"
 #include "core/ui_text.h"
+#include "disk/dragondos/dragondos_layout.h"
+#include "disk/extents.h"
+#include "disk/file_system_table.h"
 
 namespace brindle {
 
@@ -68,6 +71,7 @@ BitmapEditorModel::BitmapEditorModel(const Session& s) {
     lines_[kSectorLine] += ruler;
   }
   lines_[kOriginalLine] = Bits(d.AllocMap, bytes);
+  opened_ = lines_[kOriginalLine];
   lines_[kCorrectLine] = Bits(d.ComputedAllocMap, bytes);
   bits_ = bytes * 8;
   refreshErrors();
@@ -104,6 +108,45 @@ void BitmapEditorModel::applyTo(Bytes& allocMap) const {
       if (bits[static_cast<std::size_t>(k * 8 + b)] == '1') v |= static_cast<std::uint8_t>(1u << b);
     allocMap[static_cast<std::size_t>(k)] = static_cast<char>(v);
   }
+}
+
+std::vector<std::string> BitmapEditorModel::liveFilesFreed(const Session& s) const {
+  std::vector<std::string> files;
+  if (empty()) return files;
+  const FileSystemOps& fs = FileSystemOf(s);
+  if (!fs.RecordExtents) return files;
+  // DragonDOS: a set bit means free.
+  const auto freed = [&](std::int64_t lsn) {
+    const auto at = static_cast<std::size_t>(lsn);
+    return lsn >= 0 && lsn < bits_ && opened_[at] == '0' && lines_[kOriginalLine][at] == '1';
+  };
+  for (int i = 0; i < s.Disk.EntryCount && i < kMaxDirEntries; ++i) {
+    const DirEntry& e = s.DirEntries[static_cast<std::size_t>(i)];
+    // A main record's allocation holds its continuations' extents too.
+    if (e.deleted() || (e.Flags & dragondos::kFlagContinuation)) continue;
+    bool uses = false;
+    ForEachExtentSector(fs.RecordExtents(e), [&](std::int64_t lsn) { uses = uses || freed(lsn); });
+    if (uses) files.push_back(TrimRight(e.FullName));
+  }
+  return files;
+}
+
+std::string FreesLiveSectorsQuestion(const std::vector<std::string>& files,
+                                     const LanguageState& language) {
+  constexpr std::size_t kNamesShown = 15;
+  std::string text(Tr(language, "The new bitmap marks free sectors that these files use:",
+                      "El nuevo mapa marca como libres sectores que usan estos archivos:"));
+  for (std::size_t k = 0; k < files.size() && k < kNamesShown; ++k) text += "\r\n    " + files[k];
+  if (files.size() > kNamesShown)
+    text += "\r\n    " +
+            std::string(Tr(language, "and ", "y ")) + std::to_string(files.size() - kNamesShown) +
+            std::string(Tr(language, " more", " m\xE1s"));
+  text += "\r\n";
+  text += Tr(language,
+             "The next file written to the disk may overwrite them. Mark them free anyway?",
+             "El pr\xF3ximo archivo que se grabe en el disco puede sobrescribirlos. \xBF"
+             "Marcarlos como libres de todos modos?");
+  return text;
 }
 
 }  // namespace brindle

@@ -43,10 +43,22 @@ class BitmapEditorModel {
   // past them stay. Nothing happens on an empty editor.
   void applyTo(Bytes& allocMap) const;
 
+  // The live files (full names, in directory order) that use a sector which
+  // the ORIGINAL line now marks free while the bitmap the editor opened with
+  // marked it used: the files whose sectors OK would hand to the next file
+  // written. Empty when OK frees nothing a live file uses.
+  std::vector<std::string> liveFilesFreed(const Session& s) const;
+
  private:
   void refreshErrors();
   std::vector<std::string> lines_;
+  std::string opened_;  // the ORIGINAL line as the editor opened
   int bits_ = 0;
 };
+
+// The question OK asks before it frees sectors of these files (Yes/No,
+// default No), in the chosen language.
+std::string FreesLiveSectorsQuestion(const std::vector<std::string>& files,
+                                     const LanguageState& language);
 
 }  // namespace brindle

@@ -3,6 +3,8 @@
 #include <system_error>
 
 #include "core/atomic_file.h"
+#include "core/file_stamp.h"
+#include "core/text.h"
 #include "disk/access_retry.h"
 #include "disk/analysis.h"
 #include "core/ui_text.h"
@@ -52,6 +54,42 @@ void MarkSaved(Session& s, Bytes written) {
   KeepDmkBaseline(s);
 }
 
+// True when the save may write over the file the image came from: it is
+// still what it was when it was read or last saved (or it is gone, so that
+// nothing of another program's is lost), or the user says to write over
+// what another program made of it. Asked before the commit, so that No
+// leaves everything as it was.
+bool MayWriteOverSource(Session& s) {
+  if (!s.Source.Stamp) return true;
+  const std::optional<FileStamp> now = FileStampAt(s.Source.Path);
+  if (!now || *now == *s.Source.Stamp) return true;
+  const std::string path = Utf8ToCp1252(s.Source.Path.string());
+  const std::string question =
+      std::string(Tr(s.Language, "Another program has changed the file ",
+                     "Otro programa ha modificado el archivo ")) +
+      path +
+      std::string(Tr(s.Language,
+                     " since it was opened or last saved here. Saving now replaces what that "
+                     "program wrote with this image. Save anyway?",
+                     " desde que se abri\xF3 o se grab\xF3 aqu\xED por \xFAltima vez. Si graba "
+                     "ahora, lo que escribi\xF3 ese programa se sustituye por esta imagen. \xBF"
+                     "Grabar de todos modos?"));
+  return s.prompter().yesNoDefaultNo(question, s.AppTitle, PromptIcon::Exclamation);
+}
+
+// The save did not go on: the user would not write over another program's
+// changes.
+SaveOutcome KeptOthersChanges() {
+  SaveOutcome o;
+  o.Refused = true;
+  o.Error = "The file was changed by another program; it was not written over.";
+  return o;
+}
+
+// After a write: the file as it now stands is what a later save compares
+// with.
+void StampWritten(Session& s) { s.Source.Stamp = FileStampAt(s.Source.Path); }
+
 SaveOutcome Refuse(Session& s, std::string reason) {
   s.prompter().ok(reason, s.AppTitle, PromptIcon::Exclamation);
   SaveOutcome o;
@@ -76,12 +114,16 @@ SaveOutcome SaveToSource(Session& s, const CommitStep& commit) {
   if (s.Source.Path.empty()) return o;
   // Refused before the commit, so that a refused save changes nothing.
   if (IsDmkImage(s) && !s.Source.IsPartOfHardDisk) return Refuse(s, DmkRefusal(s));
+  if (!MayWriteOverSource(s)) return KeptOthersChanges();
   if (!Commit(s, commit, o)) return o;
   Bytes withHeader;
   const FileResult w = SaveImageToSource(s, FileImage(s, false, withHeader));
   o.Written = w.Ok;
   o.Error = w.Error;
-  if (w.Ok) MarkSaved(s, std::move(withHeader));
+  if (w.Ok) {
+    MarkSaved(s, std::move(withHeader));
+    StampWritten(s);
+  }
   return o;
 }
 
@@ -130,9 +172,11 @@ SaveOutcome SaveImageTo(Session& s, const std::filesystem::path& target, const C
   const bool dmk = IsDmkImage(s);
   if (SameFile(target, s.Source.Path)) {
     // Saving as the file the image came from: a DMK file is never written
-    // over, and a hard-disk file only gets its own part back in place.
+    // over, a hard-disk file only gets its own part back in place, and
+    // another program's changes are not written over unasked.
     if (dmk) return Refuse(s, DmkRefusal(s));
     if (s.Source.IsPartOfHardDisk) return SaveToSource(s, commit);
+    if (!MayWriteOverSource(s)) return KeptOthersChanges();
   }
 
   SaveOutcome o;
@@ -161,9 +205,10 @@ SaveOutcome SaveImageTo(Session& s, const std::filesystem::path& target, const C
     s.Disk.ImageHeader = dmkHeader;
     s.Container = dmkHeader.empty() ? ImageContainer::Plain : ImageContainer::Jvc;
   }
-  s.Source = ImageSource{target, 0, image.size(), false};
+  s.Source = ImageSource{target, 0, image.size(), false, {}};
   s.Disk.PcFolder = target.parent_path().string();
   MarkSaved(s, std::move(withHeader));
+  StampWritten(s);
   return o;
 }
 

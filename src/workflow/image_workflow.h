@@ -8,6 +8,13 @@
 // the old file and the unsaved state as they were. Every save commits the
 // directory records into the image's bytes first; a commit that refuses stops
 // the save before anything is written.
+//
+// A save over the file the image came from (Save, or Save As onto that same
+// file; a hard-disk part written back in place included) first looks whether
+// another program has changed the file since it was opened or last saved
+// (its size, modification time or identity differ from Source.Stamp); then
+// it asks (Yes/No, default No) before writing over it, and No writes nothing
+// and leaves the image unsaved. Save As onto another file asks nothing.
 #pragma once
 
 #include <filesystem>

@@ -64,16 +64,22 @@ class FakeLauncher : public ProgramLauncher {
 
 // Records what the commands ask of the image writers; a put adds a live
 // record at the end of the table, a delete marks the record it is given
-// deleted and makes it current.
+// deleted and makes it current, a replace gives that record the new bytes.
 struct FakeWriters {
   struct PutCall {
     std::string Name;
     bool Overwrite;
     Bytes Data;
   };
+  struct ReplaceCall {
+    int Index;
+    Bytes Data;
+  };
   std::vector<PutCall> Puts;
   std::vector<int> Deletes;
-  std::vector<PutOutcome> Outcomes;  // answered in order; Stored once used up
+  std::vector<ReplaceCall> Replaces;
+  std::vector<PutOutcome> Outcomes;         // answered in order; Stored once used up
+  std::vector<PutOutcome> ReplaceOutcomes;  // the same, for Replace
 
   ImageWriters writers() {
     return {[this](Session& s, std::string_view name, bool overwrite, const Bytes& data) {
@@ -96,6 +102,17 @@ struct FakeWriters {
               e->Flags |= kDeletedFlag;
               s.CurrentEntryIndex = index;
               return true;
+            },
+            [this](Session& s, int index, const Bytes& data) {
+              Replaces.push_back({index, data});
+              PutOutcome outcome = PutOutcome::Stored;
+              if (Replaces.size() <= ReplaceOutcomes.size())
+                outcome = ReplaceOutcomes[Replaces.size() - 1];
+              if (outcome == PutOutcome::Stored) {
+                s.DirEntries[static_cast<std::size_t>(index)].Data = data;
+                s.CurrentEntryIndex = index;
+              }
+              return outcome;
             }};
   }
 };

@@ -4,6 +4,7 @@
 // and a conversion in the image never stores over a file it was not run on.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "command_fixture.h"
@@ -156,6 +157,76 @@ TEST_F(ImageCommandTest, BasicConversionInTheImageReplacesTheEntryUnderItsName) 
   files = reread();
   ASSERT_EQ(files.size(), 1u);
   EXPECT_EQ(files.at("PROG.BAS"), "\r10 PRINT \"HI\"\r20 GOTO 10\r");
+}
+
+// The edit cycle stores into the record it was run on, under its name as
+// stored. A put by that name would reshape it ("M L.BIN", legal in Disk
+// BASIC, becomes "M-L.BIN"; "A.B.BIN" becomes "A.B") and leave the original
+// beside the new file.
+TEST_F(ImageCommandTest, AnEditCycleReplacesTheRecordItWasRunOnWhateverItsName) {
+  struct Case {
+    int FileSystem;
+    const char* Name;  // as stored, without padding
+    const char* FullName;
+  };
+  for (const Case& c : std::vector<Case>{{kDecb, "M L", "M L.BIN"},
+                                         {kDecb, "A.B", "A.B.BIN"},
+                                         {kDragonDos, "M L", "M L.BIN"},
+                                         {kDragonDos, "A.B", "A.B.BIN"}}) {
+    SCOPED_TRACE(c.FullName);
+    Bytes original;
+    std::size_t nameAt = 0;
+    if (c.FileSystem == kDecb) {
+      DecbImageBuilder b(35);
+      original = "hello";
+      b.addFile({c.Name, "BIN", original});
+      open(b.image());
+      nameAt = DecbImageBuilder::EntryOffset(0);
+    } else {
+      DragonImage b(40);
+      b.mainEntry(0, std::string(c.Name) + std::string(8 - std::strlen(c.Name), '\0') + "BIN",
+                  {{100, 1}}, 10);
+      b.syncBackup();
+      original = b.sectors({{100, 1}}).substr(0, 10);
+      open(b.bytes());
+      nameAt = dragondos::EntryOffset(0, dragondos::kSectorsPerTrack) + dragondos::kNameByte;
+    }
+    ASSERT_EQ(session.DirEntries[0].FullName, c.FullName);
+    const Bytes storedName = session.Disk.DiskData.substr(nameAt, 11);
+    CommandRunner runner(session, host, launcher, DiskImageWriters());
+    launcher.Program = [](const std::string& path) { WriteAll(path, ReadAll(path) + "XY"); };
+    host.SelectedRecords = {0};
+    prompter.expectOk("done editing");
+    runner.PopupOrigin = kGridOrigin;
+    runner.popMenuClick(2);  // 102: the hex editor
+    const std::map<std::string, Bytes> files = reread();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files.begin()->first, c.FullName);
+    EXPECT_EQ(files.begin()->second, original + "XY");
+    EXPECT_EQ(session.Disk.DiskData.substr(nameAt, 11), storedName);
+  }
+}
+
+// An edited file that does not fit stays on the PC, and the image as it was.
+TEST_F(ImageCommandTest, AnEditedFileThatDoesNotFitIsKeptOnThePc) {
+  DecbImageBuilder b(35);
+  b.addFile({"M L", "BIN", "hello"});
+  open(b.image());
+  const Bytes before = session.Disk.DiskData;
+  CommandRunner runner(session, host, launcher, DiskImageWriters());
+  std::string edited;
+  launcher.Program = [&](const std::string& path) {
+    edited = path;
+    WriteAll(path, Bytes(200000, 'z'));
+  };
+  host.SelectedRecords = {0};
+  prompter.expectOk("done editing").expectOk().expectOk("kept in");
+  runner.PopupOrigin = kGridOrigin;
+  runner.popMenuClick(2);
+  EXPECT_EQ(session.Disk.DiskData, before);
+  EXPECT_EQ(ReadAll(edited), Bytes(200000, 'z'));
+  EXPECT_NE(prompter.shown().back().find(edited), std::string::npos);
+  fs::remove_all(fs::path(edited).parent_path());
 }
 
 TEST_F(ImageCommandTest, ANameClashAsksForAnotherNameAndCancelEndsTheRun) {

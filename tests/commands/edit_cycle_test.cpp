@@ -64,24 +64,63 @@ TEST_F(EditCycleTest, AnUnchangedFileLeavesTheImageAloneAndTheHexEditorAsksNothi
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0], Bytes("\x00\x01\x02\xFF", 4));
   EXPECT_EQ(seen[1], "\roA\rBC");
-  EXPECT_TRUE(fakeWriters.Puts.empty());
+  EXPECT_TRUE(fakeWriters.Replaces.empty());
   EXPECT_EQ(host.GridRefills, 0);
   EXPECT_EQ(launcher.Calls.at(0).Program, ExternalProgram::HexEditor);
   expectNoTemporaryFiles();
 }
 
 TEST_F(EditCycleTest, AChangedFileIsStoredOnceInPlaceOfTheEntry) {
-  openImage({{"DATA.BIN", "abc"}});
-  host.SelectedRecords = {0};
+  openImage({{"OTHER.BIN", "o"}, {"DATA.BIN", "abc"}});
+  host.SelectedRecords = {1};
   standIn("printf 'XY' >> \"$1\"\n");
   prompter.expectOk("done editing");
   run(kHexEditorEntry);
-  ASSERT_EQ(fakeWriters.Puts.size(), 1u);
-  EXPECT_EQ(fakeWriters.Puts[0].Name, "DATA.BIN");
-  EXPECT_TRUE(fakeWriters.Puts[0].Overwrite);
-  EXPECT_EQ(fakeWriters.Puts[0].Data, "abcXY");
+  ASSERT_EQ(fakeWriters.Replaces.size(), 1u);
+  EXPECT_EQ(fakeWriters.Replaces[0].Index, 1);  // the record, not a put by its name
+  EXPECT_EQ(fakeWriters.Replaces[0].Data, "abcXY");
+  EXPECT_TRUE(fakeWriters.Puts.empty());
   EXPECT_EQ(host.GridRefills, 1);
   expectNoTemporaryFiles();
+}
+
+// Whatever stops the store, the user's work is not deleted with the
+// temporary folder: the edited file stays where the editor saved it, and
+// the message names that place, in the chosen language.
+TEST_F(EditCycleTest, AStoreThatIsRefusedKeepsTheEditedFileAndSaysWhereItIs) {
+  struct Case {
+    const char* Language;
+    PutOutcome Outcome;
+    const char* Kept;
+    std::size_t Launched;  // a locked image ends the run
+  };
+  for (const Case& c : std::vector<Case>{
+           {"English", PutOutcome::NotStored, "Your changes are kept in:", 2},
+           {"Spanish", PutOutcome::ImageLocked, "Sus cambios se conservan en:", 1},
+       }) {
+    SCOPED_TRACE(c.Language);
+    session.Language.Section = c.Language;
+    openImage({{"A.BIN", "a"}, {"B.BIN", "b"}});
+    host.SelectedRecords = {0, 1};
+    launcher.Calls.clear();
+    editedPaths.clear();
+    fakeWriters.Replaces.clear();
+    fakeWriters.ReplaceOutcomes = {c.Outcome};
+    standIn("printf 'X' >> \"$1\"\n");
+    prompter.expectOk().expectOk(c.Kept);
+    if (c.Launched == 2) prompter.expectOk();
+    run(kHexEditorEntry);
+    EXPECT_EQ(launcher.Calls.size(), c.Launched);
+    ASSERT_FALSE(editedPaths.empty());
+    const fs::path kept = editedPaths[0];
+    EXPECT_EQ(ReadAll(kept), "aX");
+    const std::string& message = prompter.shown().at(prompter.shown().size() - c.Launched);
+    EXPECT_NE(message.find(kept.string()), std::string::npos) << message;
+    if (c.Launched == 2) {
+      EXPECT_FALSE(fs::exists(fs::path(editedPaths[1]).parent_path()));
+    }
+    fs::remove_all(kept.parent_path());
+  }
 }
 
 TEST_F(EditCycleTest, TokenisedBasicGoesOutAsTextAndComesBackAsTheAnswersSay) {
@@ -111,7 +150,7 @@ TEST_F(EditCycleTest, TokenisedBasicGoesOutAsTextAndComesBackAsTheAnswersSay) {
     session.DirEntries[0].FileType = 0;
     session.DirEntries[0].Format = 'B';
     host.SelectedRecords = {0};
-    fakeWriters.Puts.clear();
+    fakeWriters.Replaces.clear();
     seen.clear();
     standIn(c.Script);
     prompter.expectYesNoCancel("ASCII", Answer::Yes)
@@ -121,10 +160,10 @@ TEST_F(EditCycleTest, TokenisedBasicGoesOutAsTextAndComesBackAsTheAnswersSay) {
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0], c.Given);
     if (c.Stored.empty()) {
-      EXPECT_TRUE(fakeWriters.Puts.empty());
+      EXPECT_TRUE(fakeWriters.Replaces.empty());
     } else {
-      ASSERT_EQ(fakeWriters.Puts.size(), 1u);
-      EXPECT_EQ(fakeWriters.Puts[0].Data, c.Stored);
+      ASSERT_EQ(fakeWriters.Replaces.size(), 1u);
+      EXPECT_EQ(fakeWriters.Replaces[0].Data, c.Stored);
     }
     EXPECT_EQ(launcher.Calls.back().Program, ExternalProgram::TextEditor);
   }
@@ -144,7 +183,7 @@ TEST_F(EditCycleTest, ACancelledOrRefusedConversionNeverStoresAnEmptyFile) {
   prompter.expectYesNoCancel("ASCII", Answer::Cancel);  // ends the run
   run(kTextEditorEntry);
   EXPECT_TRUE(launcher.Calls.empty());
-  EXPECT_TRUE(fakeWriters.Puts.empty());
+  EXPECT_TRUE(fakeWriters.Replaces.empty());
 }
 
 TEST_F(EditCycleTest, AProgramThatCannotStartSaysSoInTheChosenLanguageAndEndsTheRun) {
@@ -163,21 +202,25 @@ TEST_F(EditCycleTest, AProgramThatCannotStartSaysSoInTheChosenLanguageAndEndsThe
     session.DirEntries[0].Data = Bytes(kPictureFileSize, '\0');
     run(kPaintEntry);
     EXPECT_EQ(launcher.Calls.size(), 2u);
-    EXPECT_TRUE(fakeWriters.Puts.empty());
+    EXPECT_TRUE(fakeWriters.Replaces.empty());
     for (const auto& call : launcher.Calls) EXPECT_FALSE(fs::exists(fs::path(call.Path).parent_path()));
   }
 }
 
 TEST_F(EditCycleTest, AnImageThatTakesNoFilesIsRefusedBeforeAnyProgramStarts) {
-  openImage({{"A.BIN", "a"}}, kFlex);
-  host.SelectedRecords = {0};
-  standIn("printf 'X' >> \"$1\"\n");
-  for (int entry : {kTextEditorEntry, kHexEditorEntry, kPaintEntry}) {
-    prompter.expectOk("");
-    run(entry);
+  for (const auto& [fileSystem, refusal] :
+       std::vector<std::pair<int, const char*>>{{kFlex, "read-only"}, {kOs9, "OS-9"}}) {
+    SCOPED_TRACE(refusal);
+    openImage({{"A.BIN", "a"}}, fileSystem);
+    host.SelectedRecords = {0};
+    standIn("printf 'X' >> \"$1\"\n");
+    for (int entry : {kTextEditorEntry, kHexEditorEntry, kPaintEntry}) {
+      prompter.expectOk(refusal);
+      run(entry);
+    }
+    EXPECT_TRUE(launcher.Calls.empty());
+    EXPECT_TRUE(fakeWriters.Replaces.empty());
   }
-  EXPECT_TRUE(launcher.Calls.empty());
-  EXPECT_TRUE(fakeWriters.Puts.empty());
 }
 
 Bytes PictureFile(char fill) {
@@ -199,12 +242,12 @@ TEST_F(EditCycleTest, PaintingOnePixelStoresThePictureWithItsFrame) {
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(PictureToBytes(*DecodeBmp(seen[0])), Bytes(kPictureByteCount, '\x55'));
   EXPECT_EQ(fs::path(editedPaths[0]).filename(), "PIC.MAX.bmp");
-  ASSERT_EQ(fakeWriters.Puts.size(), 1u);
-  const Bytes& stored = fakeWriters.Puts[0].Data;
+  ASSERT_EQ(fakeWriters.Replaces.size(), 1u);
+  const Bytes& stored = fakeWriters.Replaces[0].Data;
   Bytes expected = PictureFile('\x55');
   expected[5] = '\xD5';  // 11 01 01 01
   EXPECT_EQ(stored, expected);
-  EXPECT_EQ(fakeWriters.Puts[0].Name, "PIC.MAX");
+  EXPECT_EQ(fakeWriters.Replaces[0].Index, 0);
   expectNoTemporaryFiles();
 }
 
@@ -215,6 +258,7 @@ TEST_F(EditCycleTest, PaintingStoresNothingUnlessAWholePictureCameBackChanged) {
     std::string Script;
     std::string Message;  // empty: none besides the waiting message
     bool Launched;
+    bool Kept = false;  // the bitmap the user saved stays, and the message says where
   };
   PixelCanvas wide(256, 384);
   WriteAll(dir / "wide.bmp", EncodeBmp(wide));
@@ -228,9 +272,9 @@ TEST_F(EditCycleTest, PaintingStoresNothingUnlessAWholePictureCameBackChanged) {
   WriteAll(dir / "huge.bmp", huge);
   for (const Case& c : std::vector<Case>{
            {"saved unchanged", PictureFile('\x1B'), "true\n", "", true},
-           {"a picture of another size", PictureFile('\x1B'), "cp wide.bmp \"$1\"\n", "128 x 384", true},
-           {"a huge picture", PictureFile('\x1B'), "cp huge.bmp \"$1\"\n", "128 x 384", true},
-           {"saved as no bitmap", PictureFile('\x1B'), "printf 'GIF89a' > \"$1\"\n", "could not be read back", true},
+           {"a picture of another size", PictureFile('\x1B'), "cp wide.bmp \"$1\"\n", "128 x 384", true, true},
+           {"a huge picture", PictureFile('\x1B'), "cp huge.bmp \"$1\"\n", "128 x 384", true, true},
+           {"saved as no bitmap", PictureFile('\x1B'), "printf 'GIF89a' > \"$1\"\n", "could not be read back", true, true},
            {"deleted", PictureFile('\x1B'), "rm \"$1\"\n", "could not be read back", true},
            {"a file too short", Bytes(5 + 12288, '\0'), "true\n", "not a CoCo MAX picture", false},
            {"a file too long", PictureFile('\0') + "x", "true\n", "not a CoCo MAX picture", false},
@@ -240,11 +284,17 @@ TEST_F(EditCycleTest, PaintingStoresNothingUnlessAWholePictureCameBackChanged) {
     host.SelectedRecords = {0};
     launcher.Calls.clear();
     standIn(c.Script);  // run in the test's folder, beside wide.bmp
+    editedPaths.clear();
     if (c.Launched) prompter.expectOk("done editing");
     if (!c.Message.empty()) prompter.expectOk(c.Message);
+    if (c.Kept) prompter.expectOk("kept in");
     run(kPaintEntry);
     EXPECT_EQ(launcher.Calls.size(), c.Launched ? 1u : 0u);
-    EXPECT_TRUE(fakeWriters.Puts.empty());
+    EXPECT_TRUE(fakeWriters.Replaces.empty());
+    for (const std::string& p : editedPaths) {
+      EXPECT_EQ(fs::exists(p), c.Kept) << p;
+      fs::remove_all(fs::path(p).parent_path());
+    }
   }
 }
 

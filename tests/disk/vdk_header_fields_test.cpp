@@ -224,7 +224,7 @@ TEST_F(VdkHeaderStoreTest, AnEditedHeaderIsStoredAndOkUnchangedLeavesTheImageSav
 TEST_F(VdkHeaderStoreTest, RefusesImagesWhoseHeaderItCannotRewrite) {
   EXPECT_NE(VdkHeaderRefusal(session), "");  // no image open
 
-  open(PlainImage(), ImageSource{"disk.vhd", 161280, 161280, true});
+  open(PlainImage(), ImageSource{"disk.vhd", 161280, 161280, true, {}});
   const std::string refusal = VdkHeaderRefusal(session);
   EXPECT_NE(refusal.find("hard-disk"), std::string::npos);
   prompter.expectOk("hard-disk");

@@ -10,6 +10,7 @@ const char* KindName(PromptKind k) {
     case PromptKind::Ok: return "ok";
     case PromptKind::OkCancel: return "okCancel";
     case PromptKind::YesNo: return "yesNo";
+    case PromptKind::YesNoDefaultNo: return "yesNoDefaultNo";
     case PromptKind::YesNoCancel: return "yesNoCancel";
     case PromptKind::Input: return "input";
   }
@@ -35,6 +36,11 @@ ScriptedPrompter& ScriptedPrompter::expectYesNo(std::string t, bool yes) {
   script_.push_back({PromptKind::YesNo, std::move(t), yes ? Answer::Yes : Answer::No, {}, false});
   return *this;
 }
+ScriptedPrompter& ScriptedPrompter::expectYesNoDefaultNo(std::string t, bool yes) {
+  script_.push_back(
+      {PromptKind::YesNoDefaultNo, std::move(t), yes ? Answer::Yes : Answer::No, {}, false});
+  return *this;
+}
 ScriptedPrompter& ScriptedPrompter::expectYesNoCancel(std::string t, Answer reply) {
   script_.push_back({PromptKind::YesNoCancel, std::move(t), reply, {}, false});
   return *this;
@@ -52,7 +58,12 @@ ExpectedPrompt ScriptedPrompter::take(PromptKind kind, std::string_view text) {
   shown_.emplace_back(text);
   if (script_.empty()) {
     ADD_FAILURE() << "unexpected " << KindName(kind) << " prompt: \"" << text << "\"";
-    return {kind, {}, kind == PromptKind::YesNo || kind == PromptKind::YesNoCancel ? Answer::No : Answer::Cancel, {}, true};
+    return {kind, {},
+            kind == PromptKind::YesNo || kind == PromptKind::YesNoDefaultNo ||
+                    kind == PromptKind::YesNoCancel
+                ? Answer::No
+                : Answer::Cancel,
+            {}, true};
   }
   ExpectedPrompt e = script_.front();
   script_.pop_front();
@@ -72,6 +83,9 @@ bool ScriptedPrompter::okCancel(std::string_view text, std::string_view, PromptI
 }
 bool ScriptedPrompter::yesNo(std::string_view text, std::string_view, PromptIcon) {
   return take(PromptKind::YesNo, text).Reply == Answer::Yes;
+}
+bool ScriptedPrompter::yesNoDefaultNo(std::string_view text, std::string_view, PromptIcon) {
+  return take(PromptKind::YesNoDefaultNo, text).Reply == Answer::Yes;
 }
 Answer ScriptedPrompter::yesNoCancel(std::string_view text, std::string_view, PromptIcon) {
   return take(PromptKind::YesNoCancel, text).Reply;

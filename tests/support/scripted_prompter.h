@@ -10,7 +10,7 @@
 
 namespace brindle::test {
 
-enum class PromptKind { Ok, OkCancel, YesNo, YesNoCancel, Input };
+enum class PromptKind { Ok, OkCancel, YesNo, YesNoDefaultNo, YesNoCancel, Input };
 
 struct ExpectedPrompt {
   PromptKind Kind;
@@ -29,6 +29,8 @@ class ScriptedPrompter : public Prompter {
   ScriptedPrompter& expectOk(std::string textContains = {});
   ScriptedPrompter& expectOkCancel(std::string textContains, bool ok);
   ScriptedPrompter& expectYesNo(std::string textContains, bool yes);
+  // A Yes/No question whose default is No.
+  ScriptedPrompter& expectYesNoDefaultNo(std::string textContains, bool yes);
   ScriptedPrompter& expectYesNoCancel(std::string textContains, Answer reply);
   ScriptedPrompter& expectInput(std::string textContains, std::string typed);
   ScriptedPrompter& expectInputCancel(std::string textContains);
@@ -36,6 +38,7 @@ class ScriptedPrompter : public Prompter {
   void ok(std::string_view text, std::string_view title, PromptIcon icon) override;
   bool okCancel(std::string_view text, std::string_view title, PromptIcon icon) override;
   bool yesNo(std::string_view text, std::string_view title, PromptIcon icon) override;
+  bool yesNoDefaultNo(std::string_view text, std::string_view title, PromptIcon icon) override;
   Answer yesNoCancel(std::string_view text, std::string_view title, PromptIcon icon) override;
   std::optional<std::string> inputText(std::string_view prompt, std::string_view title,
                                        std::string_view defaultAnswer) override;

@@ -11,6 +11,8 @@
 #include "core/disk_record.h"
 #include "core/session.h"
 #include "disk/blank_image.h"
+#include "disk/extents.h"
+#include "disk/put_file.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
 #include "workflow/image_workflow.h"
@@ -70,6 +72,31 @@ TEST_F(FatEditorTest, TypingThenOkStoresTheBitAndTheSaveWritesIt) {
   ASSERT_TRUE(OpenImageFile(reopened, out));
   EXPECT_EQ(reopened.Disk.AllocMap, s.Disk.AllocMap);
   EXPECT_TRUE(again.done());
+}
+
+// Typing "1" over a sector of a live file and pressing OK asks first; No
+// goes back to the editor with nothing stored, Yes stores the bitmap.
+TEST_F(FatEditorTest, OkAsksBeforeItFreesASectorOfALiveFile) {
+  const Bytes data(300, 'g');
+  ASSERT_EQ(PutFileIntoImage(s, "game.bin", false, &data), PutResult::Stored);
+  s.Disk.ComputedAllocMap = s.Disk.AllocMap;
+  const Bytes before = s.Disk.AllocMap;
+  const int lsn = static_cast<int>(DragonChainExtents(s.DirEntries[0].Chain).at(0).FirstLsn);
+  FatEditor e(s, nullptr);
+  QTextCursor c(e.text()->document()->findBlockByNumber(2));
+  c.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, lsn);
+  e.text()->setTextCursor(c);
+  QTest::keyClick(e.text(), Qt::Key_1);
+  prompter.expectYesNoDefaultNo("GAME.BIN", false);
+  click(e, "cmdOK");
+  EXPECT_EQ(e.result(), QDialog::Rejected);  // not closed: back to the editor
+  EXPECT_EQ(s.Disk.AllocMap, before);
+  EXPECT_EQ(e.text()->document()->findBlockByNumber(2).text().at(lsn), QChar('1'));
+  prompter.expectYesNoDefaultNo("GAME.BIN", true);
+  click(e, "cmdOK");
+  EXPECT_EQ(e.result(), QDialog::Accepted);
+  EXPECT_NE(s.Disk.AllocMap, before);
+  EXPECT_TRUE(prompter.done());
 }
 
 TEST_F(FatEditorTest, CopyThenOkAndCancel) {

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <set>
@@ -136,6 +137,22 @@ TEST_F(HeaderDialogsTest, Os9BoxesFollowEachOtherAndOkUnchangedKeepsTheSector) {
   EXPECT_EQ(Box(d, "Text(0)")->text(), "16,777,215");
   Control<QPushButton>(d, "Cancelar")->click();
   EXPECT_EQ(session.Disk.DiskData, before);
+}
+
+// On a volume whose name is blank, as imgtool creates it, the name box is
+// empty and a name typed into it is written from the field's first byte.
+TEST_F(HeaderDialogsTest, Os9NameTypedIntoABlankNameBoxIsWrittenAsTyped) {
+  Bytes image = Os9Image();
+  image.replace(os9::kDdNam, 32, Hex({0x80}) + Bytes(31, '\0'));
+  OpenImage(session, image);
+  Os9IdDialog d(session, NumberMarks{',', '.'});
+  QLineEdit* name = Box(d, "Text(14)");
+  EXPECT_TRUE(name->text().isEmpty());
+  name->end(false);
+  QTest::keyClicks(name, "TESTVOL");
+  Control<QPushButton>(d, "Aceptar")->click();
+  EXPECT_EQ(d.result(), QDialog::Accepted);
+  EXPECT_EQ(session.Disk.DiskData.substr(os9::kDdNam, 8), Hex({'T', 'E', 'S', 'T', 'V', 'O', 0xCC, 0}));
 }
 
 // Every text the dialogs show, but those that are names or numbers in

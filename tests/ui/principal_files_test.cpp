@@ -3,6 +3,8 @@
 // and new, opened and saved-as images coming up in the grid.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -94,6 +96,33 @@ TEST_F(PrincipalFilesTest, SaveAfterAPutWritesTheImageAndItReopensWithTheFile) {
   ASSERT_TRUE(again.pcBrowser()->selectFile("GAME.DSK"));
   EXPECT_TRUE(Shows(again, "NEW"));
   EXPECT_TRUE(Shows(again, "HELLO"));
+}
+
+// Another program put a file into the image after it was opened: the Save
+// button and File > Save ask before writing over it, and No keeps both its
+// file and the unsaved changes.
+TEST_F(PrincipalFilesTest, SaveAsksBeforeWritingOverWhatAnotherProgramWrote) {
+  WriteAll(files / "GAME.DSK", SampleImage());
+  auto w = started();
+  openAndPut(*w, files / "GAME.DSK");
+  DecbImageBuilder theirs;
+  theirs.addFile({"HELLO", "BAS", Bytes(300, 'x'), 0, false, {}});
+  theirs.addFile({"IMGTOOL", "BIN", Bytes(10, 'i'), 2, false, {}});
+  WriteAll(files / "GAME.DSK", theirs.image());
+  fs::last_write_time(files / "GAME.DSK",
+                      fs::last_write_time(files / "GAME.DSK") + std::chrono::seconds(5));
+
+  prompter.expectYesNoDefaultNo("Another program has changed the file", false);
+  Button(*w, "SaveBtn")->click();
+  EXPECT_EQ(ReadAll(files / "GAME.DSK"), theirs.image());
+  EXPECT_TRUE(IsDirty(w->session()));
+  EXPECT_TRUE(Button(*w, "UndoBtn")->isEnabled());
+
+  prompter.expectYesNoDefaultNo("Another program has changed the file", true);
+  w->FilesMenu_Click(5);  // File > Save
+  EXPECT_FALSE(IsDirty(w->session()));
+  EXPECT_EQ(ReadAll(files / "GAME.DSK"), w->session().Disk.DiskData);
+  EXPECT_TRUE(prompter.done());
 }
 
 // On OS-9 a delete changes only the records; the save writes them into the

@@ -95,6 +95,58 @@ TEST_F(BitmapEditor, TypingCopyAndApply) {
   EXPECT_EQ(map[359], '\x77');
 }
 
+// The files OK would free sectors under: live files using a sector that
+// was used when the editor opened and is now typed free. Deleted records,
+// sectors already free before and sectors no live file uses concern no one.
+TEST_F(BitmapEditor, NamesTheLiveFilesWhoseSectorsOkWouldFree) {
+  const auto record = [&](int i, const char* name, int lsn, int count, std::uint8_t flags = 0) {
+    DirEntry& e = s.DirEntries[static_cast<std::size_t>(i)];
+    e = DirEntry{};
+    e.FullName = name;
+    e.Flags = flags;
+    e.Chain = Bytes{static_cast<char>(lsn >> 8), static_cast<char>(lsn & 0xFF),
+                    static_cast<char>(count)};
+  };
+  record(0, "GAME.BIN", 100, 3);
+  record(1, "OLD.BIN", 200, 1, kDeletedFlag);
+  record(2, "DATA.DAT", 300, 1);
+  s.Disk.EntryCount = 3;
+  s.Disk.AllocMap[500 / 8] = '\x10';  // sector 500 free already
+  struct Case {
+    std::vector<int> Typed;  // columns typed "1"
+    std::vector<std::string> Files;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{}, {}},
+           {{102}, {"GAME.BIN"}},
+           {{300, 101, 100}, {"GAME.BIN", "DATA.DAT"}},
+           {{200, 400, 500}, {}},
+       }) {
+    BitmapEditorModel m(s);
+    for (int column : c.Typed) ASSERT_TRUE(m.type(column, '1'));
+    EXPECT_EQ(m.liveFilesFreed(s), c.Files) << c.Typed.size();
+  }
+  // A sector of a live file that the bitmap already said was free, left
+  // as it is, is no new loss.
+  s.Disk.AllocMap[100 / 8] = '\x10';
+  EXPECT_TRUE(BitmapEditorModel(s).liveFilesFreed(s).empty());
+  BitmapEditorModel typedBack(s);
+  typedBack.type(102, '1');
+  typedBack.type(102, '0');
+  EXPECT_TRUE(typedBack.liveFilesFreed(s).empty());
+
+  for (const char* language : {"English", "Spanish"}) {
+    s.Language.Section = language;
+    const std::string q = FreesLiveSectorsQuestion({"GAME.BIN", "DATA.DAT"}, s.Language);
+    EXPECT_NE(q.find("GAME.BIN"), std::string::npos) << q;
+    EXPECT_NE(q.find("DATA.DAT"), std::string::npos) << q;
+    EXPECT_NE(q.find(std::string(language) == "English" ? "Mark them free anyway?"
+                                                        : "Marcarlos como libres"),
+              std::string::npos)
+        << q;
+  }
+}
+
 TEST_F(BitmapEditor, EmptyUnlessDragonWithMatchingMaps) {
   s.Disk.FileSystemType = kOs9;
   EXPECT_TRUE(BitmapEditorModel(s).empty());

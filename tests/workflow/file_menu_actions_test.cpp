@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -49,7 +50,7 @@ void Open(Session& s, const fs::path& p) {
   Bytes b = ReadAll(p);
   s.Disk.PcFolder = p.parent_path().string();
   const std::size_t length = b.size();
-  OpenImage(s, std::move(b), ImageSource{p, 0, length, false});
+  OpenImage(s, std::move(b), ImageSource{p, 0, length, false, {}});
 }
 
 // A DECB disk holding one file, HELLO.BIN.
@@ -299,7 +300,7 @@ TEST(FileMenuSave, ThroughALinkTheLinkedFileGetsTheImage) {
       if (how == How::HardDiskPart) prompter.expectOk("not a whole number of 256-byte sectors");
       Open(s, dir / "disk.dsk");
       if (how == How::HardDiskPart) {
-        s.Source = ImageSource{dir / "disk.dsk", offset, original.size(), true};
+        s.Source = ImageSource{dir / "disk.dsk", offset, original.size(), true, {}};
         s.Disk.DiskData = original;
         s.Disk.DiskData.keepAsSaved();
         AnalyseImage(s);
@@ -381,7 +382,7 @@ TEST(FileMenuSave, HardDiskDriveIsWrittenBackInPlace) {
   const Bytes part = DecbWithOneFile();
   s.Disk.DiskData = part;
   s.Disk.DiskData.keepAsSaved(Bytes(drive, 'b'));
-  s.Source = ImageSource{dir / "hard.vhd", drive, drive, true};
+  s.Source = ImageSource{dir / "hard.vhd", drive, drive, true, {}};
   AnalyseImage(s);
   ASSERT_TRUE(SaveImage(s, {}));
 
@@ -391,12 +392,36 @@ TEST(FileMenuSave, HardDiskDriveIsWrittenBackInPlace) {
   EXPECT_EQ(s.Disk.DiskData.saved(), part);
 }
 
+// A drive of a hard-disk file written back in place is a save of that file:
+// when another program changed the file since, it asks first.
+TEST(FileMenuSave, HardDiskDriveAsksBeforeWritingOverAnotherProgramsChanges) {
+  TempDir dir;
+  const std::size_t drive = 161280;
+  const fs::path path = dir / "hard.vhd";
+  WriteAll(path, Bytes(drive, 'a') + Bytes(drive, 'b'));
+  ScriptedPrompter prompter;
+  Session s(prompter);
+  s.Disk.DiskData = DecbWithOneFile();
+  s.Disk.DiskData.keepAsSaved(Bytes(drive, 'b'));
+  s.Source = ImageSource{path, drive, drive, true, FileStampAt(path)};
+  AnalyseImage(s);
+  const Bytes theirs = Bytes(drive, 'A') + Bytes(drive, 'b');  // drive 0 written elsewhere
+  WriteAll(path, theirs);
+  fs::last_write_time(path, fs::last_write_time(path) + std::chrono::seconds(5));
+  prompter.expectYesNoDefaultNo("Another program has changed the file", false);
+  EXPECT_FALSE(SaveImage(s, {}));
+  EXPECT_EQ(ReadAll(path), theirs);
+  prompter.expectYesNoDefaultNo("Another program has changed the file", true);
+  ASSERT_TRUE(SaveImage(s, {}));
+  EXPECT_EQ(ReadAll(path), Bytes(drive, 'A') + DecbWithOneFile());
+}
+
 // A session holding an image converted from a DMK file.
 void OpenAsDmk(Session& s, const fs::path& p) {
   WriteAll(p, "the DMK file");
   s.Disk.DiskData = DecbWithOneFile();
   s.Disk.DiskData.keepAsSaved("the DMK file");
-  s.Source = ImageSource{p, 0, 12, false};
+  s.Source = ImageSource{p, 0, 12, false, {}};
   AnalyseImage(s);
   s.Disk.ImageHeader = Bytes(16, '\0');
   s.Container = ImageContainer::Dmk;
@@ -580,7 +605,7 @@ TEST(FileMenuSaveAs, OntoItsOwnHardDiskFileWritesOnlyItsPart) {
   Session s(prompter);
   s.Disk.DiskData = DecbWithOneFile();
   s.Disk.DiskData.keepAsSaved(Bytes(drive, 'b'));
-  s.Source = ImageSource{dir / "hard.vhd", drive, drive, true};
+  s.Source = ImageSource{dir / "hard.vhd", drive, drive, true, {}};
   AnalyseImage(s);
   FakeFileDialogs dialogs;
   dialogs.expectSave(dir / "hard.vhd");

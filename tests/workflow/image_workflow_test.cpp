@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+
 #include "support/decb_builder.h"
 #include "support/dmk_builder.h"
 #include "support/scripted_prompter.h"
@@ -147,6 +150,92 @@ TEST(ImageSaving, GivingUpOnAFailedWriteAsksNothing) {
   EXPECT_FALSE(saved.Refused);
   EXPECT_FALSE(saved.Error.empty());
   EXPECT_EQ(s.Source.Path, dir / "disk.dsk");
+}
+
+// Another program wrote the file after it was opened (imgtool putting a file
+// into it, say): a save over it asks first, and No writes nothing. Whatever
+// shows the change counts: the size, the modification time, or the file
+// itself (replaced by another of the same size and time).
+TEST(ImageSaving, ASaveAsksBeforeWritingOverWhatAnotherProgramWrote) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* What;
+    const char* Language;
+    void (*Change)(const fs::path&);
+    const char* Asked;
+  };
+  static const auto kLater = [](const fs::path& p) {
+    fs::last_write_time(p, fs::last_write_time(p) + std::chrono::seconds(5));
+  };
+  for (const Case& c : std::vector<Case>{
+           {"written in place, same size", "English",
+            [](const fs::path& p) {
+              Bytes b = ReadAll(p);
+              b[200] = 'O';
+              WriteAll(p, b);  // not atomic: the same file
+              kLater(p);
+            },
+            "Another program has changed the file"},
+           {"grown", "Spanish", [](const fs::path& p) { WriteAll(p, ReadAll(p) + "more"); },
+            "Otro programa ha modificado el archivo"},
+           {"replaced by another file of the same size and time", "English",
+            [](const fs::path& p) {
+              const auto when = fs::last_write_time(p);
+              Bytes b = ReadAll(p);
+              b[200] = 'O';
+              WriteAll(p.string() + ".new", b);
+              fs::last_write_time(p.string() + ".new", when);
+              fs::rename(p.string() + ".new", p);
+            },
+            "Save anyway?"},
+       }) {
+    SCOPED_TRACE(c.What);
+    TempDir dir;
+    const fs::path path = dir / "disk.vdk";
+    WriteAll(path, DecbWithOneFile());
+    ScriptedPrompter prompter;
+    Session s(prompter);
+    s.Language.Section = c.Language;
+    ASSERT_TRUE(OpenImageFile(s, path));
+    s.Disk.DiskData.edit()[100] = 'x';
+    c.Change(path);
+    const Bytes theirs = ReadAll(path);
+
+    prompter.expectYesNoDefaultNo(c.Asked, false);
+    const SaveOutcome kept = SaveImageTo(s, path, {});
+    EXPECT_FALSE(kept);
+    EXPECT_TRUE(kept.Refused);
+    prompter.expectYesNoDefaultNo(c.Asked, false);
+    EXPECT_FALSE(SaveImage(s, {}));
+    EXPECT_EQ(ReadAll(path), theirs);
+    EXPECT_TRUE(IsDirty(s));
+
+    prompter.expectYesNoDefaultNo(c.Asked, true);
+    ASSERT_TRUE(SaveImage(s, {}));
+    EXPECT_EQ(ReadAll(path), s.Disk.DiskData);
+    // The file as saved is what the next save compares with.
+    s.Disk.DiskData.edit()[101] = 'y';
+    ASSERT_TRUE(SaveImage(s, {}));
+    EXPECT_TRUE(prompter.done());
+  }
+}
+
+// Unchanged since the last save, or saved as another file: nothing is asked.
+TEST(ImageSaving, AnUnchangedFileOrAnotherFileIsWrittenWithoutAQuestion) {
+  TempDir dir;
+  WriteAll(dir / "disk.dsk", DecbWithOneFile());
+  ScriptedPrompter prompter;
+  Session s(prompter);
+  ASSERT_TRUE(OpenImageFile(s, dir / "disk.dsk"));
+  s.Disk.DiskData.edit()[100] = 'x';
+  ASSERT_TRUE(SaveImage(s, {}));
+  s.Disk.DiskData.edit()[100] = 'z';
+  ASSERT_TRUE(SaveImageTo(s, dir / "disk.dsk", {}));
+  WriteAll(dir / "disk.dsk", "another program's");
+  s.Disk.DiskData.edit()[100] = 'w';
+  ASSERT_TRUE(SaveImageTo(s, dir / "copy.dsk", {}));
+  EXPECT_EQ(ReadAll(dir / "disk.dsk"), "another program's");
+  EXPECT_EQ(ReadAll(dir / "copy.dsk"), s.Disk.DiskData);
 }
 
 }  // namespace

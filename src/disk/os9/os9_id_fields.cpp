@@ -73,7 +73,33 @@ void SetNumber(IdSector& id, int field, std::int64_t v) {
   }
 }
 
+// A name field that holds no character: nothing but NUL bytes up to the
+// byte with bit 7 set that ends it (a lone 0x80, as a blank volume holds
+// it), or nothing but NUL bytes at all.
+bool BlankName(std::string_view field) {
+  for (char c : field) {
+    const auto b = static_cast<unsigned char>(c);
+    if ((b & 0x7F) != 0) return false;
+    if (b & 0x80) return true;
+  }
+  return true;
+}
+
+Bytes WithoutNuls(std::string_view text) {
+  Bytes out(text);
+  out.erase(std::remove(out.begin(), out.end(), '\0'), out.end());
+  return out;
+}
+
 }  // namespace
+
+std::string VolumeNameText(std::string_view field) {
+  return BlankName(field) ? std::string() : WithoutNuls(OS9NameOfField(field));
+}
+
+Bytes VolumeNameField(std::string_view text) {
+  return OS9NameField(WithoutNuls(text), kDdNamBytes);
+}
 
 std::string AttributeLetters(int attributes) {
   std::string letters;
@@ -105,7 +131,7 @@ IdFieldTexts IdFieldTextsOf(std::string_view image, const NumberMarks& marks) {
   // Bytes that hold no date show an empty box; left alone, they are kept.
   DateTime date = 0;
   t[kDatField] = OS9DateDecode(id.date(), date);
-  t[kNamField] = OS9NameOfField(id.name());
+  t[kNamField] = VolumeNameText(id.name());
   return t;
 }
 
@@ -204,7 +230,7 @@ bool StoreIdFields(Session& s, const IdFieldTexts& shown, const IdFieldTexts& ed
       id.setDate(epoch ? Bytes("\x46\x01\x01\x00\x00", 5)
                        : OS9DateEncode(*date, static_cast<int>(kDdDatBytes)));
     } else if (field == kNamField) {
-      id.setName(OS9NameField(edited[i], kDdNamBytes));
+      id.setName(VolumeNameField(edited[i]));
     }
   }
   // Only the fields' bytes go back, and never beyond the image's end.

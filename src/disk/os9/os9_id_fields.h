@@ -63,6 +63,14 @@ inline constexpr std::string_view kAttributeLetters = "rweRWESD";
 inline constexpr int kAttributeBits = 8;
 inline constexpr int kFormatBits = 3;
 
+// The volume name box. A NUL is padding, never a character of the name: the
+// box shows the name without any, and a blank name (a lone 0x80 as blank
+// volumes hold it, or nothing but NULs) as an empty box; what is typed is
+// written from the field's first byte, with bit 7 on its last character and
+// NUL bytes after it.
+std::string VolumeNameText(std::string_view field);
+Bytes VolumeNameField(std::string_view text);
+
 // The letters of the bits set in an attribute byte: 131 gives "rwD".
 std::string AttributeLetters(int attributes);
 

@@ -26,6 +26,10 @@ bool CliPrompter::yesNo(std::string_view text, std::string_view title, PromptIco
   Print("yes/no", text);
   return FirstChoicePrompter::yesNo(text, title, icon);
 }
+bool CliPrompter::yesNoDefaultNo(std::string_view text, std::string_view title, PromptIcon icon) {
+  Print("yes/no", text);
+  return FirstChoicePrompter::yesNoDefaultNo(text, title, icon);
+}
 Answer CliPrompter::yesNoCancel(std::string_view text, std::string_view title, PromptIcon icon) {
   Print("yes/no/cancel", text);
   return FirstChoicePrompter::yesNoCancel(text, title, icon);

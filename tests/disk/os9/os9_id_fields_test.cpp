@@ -162,6 +162,32 @@ TEST_F(Os9IdFieldsTest, NameAndDateAreWrittenInTheirMediaForms) {
   EXPECT_EQ(lsn0().substr(kDdDat, 5), Bytes(5, '\0'));
 }
 
+// A blank volume name (a lone 0x80, as imgtool creates it, or nothing but
+// NULs) shows as an empty box, and a name typed into it is written from the
+// field's first byte: no NUL before it.
+TEST_F(Os9IdFieldsTest, AVolumeNameIsWrittenFromTheFieldsFirstByte) {
+  const Bytes testvol = Hex({'T', 'E', 'S', 'T', 'V', 'O', 0xCC}) + Bytes(25, '\0');
+  struct Case {
+    const char* What;
+    Bytes Field;
+    std::string Shown;
+    std::string Typed;  // the box's text at OK
+  };
+  for (const Case& c : std::vector<Case>{
+           {"as imgtool names none", Hex({0x80}) + Bytes(31, '\0'), "", "TESTVOL"},
+           {"nothing but NULs", Bytes(32, '\0'), "", "TESTVOL"},
+           {"a NUL left in the box", Hex({0x80}) + Bytes(31, '\0'), "", std::string(1, '\0') + "TESTVOL"},
+           {"a name", Hex({'O', 'L', 0xC4}) + Bytes(29, '\0'), "OLD", "TESTVOL"},
+       }) {
+    SCOPED_TRACE(c.What);
+    openVolume([&](Bytes& image) { image.replace(kDdNam, 32, c.Field); });
+    EXPECT_EQ(shown[kNamField], c.Shown);
+    ASSERT_TRUE(ok({{kNamField, c.Typed}}));
+    EXPECT_EQ(lsn0().substr(kDdNam, 32), testvol);
+    EXPECT_EQ(IdFieldTextsOf(session.Disk.DiskData, kComma)[kNamField], "TESTVOL");
+  }
+}
+
 TEST_F(Os9IdFieldsTest, ADateBoxThatHoldsNoDateIsRefusedAndNothingIsWritten) {
   openVolume();
   const Bytes before = lsn0();

@@ -304,6 +304,48 @@ TEST(PutDecb, ReplaceThatDoesNotFitChangesNothing) {
   EXPECT_EQ(FreeGranules(s), 0);
 }
 
+// A store in place of a record keeps what the record says of the file: its
+// name byte for byte (a put by that name would make "M L" "M-L"), its type,
+// its ASCII flag (BASIC excepted: tokenised or text as the bytes say) and
+// the DragonDOS protection.
+TEST(PutIntoRecord, KeepsTheRecordsNameTypeFormatAndAttributes) {
+  ScriptedPrompter p;
+  Session s(p);
+  OpenBlankDecb(s);
+  const Bytes first = Noise(3000), other = Noise(10, 2), text = "10 PRINT\r";
+  ASSERT_EQ(PutFileIntoImage(s, "x.dat", false, &first), PutResult::Stored);
+  ASSERT_EQ(PutFileIntoImage(s, "y.bin", false, &other), PutResult::Stored);
+  DirEntry& e = s.DirEntries[0];
+  e.Name = "M L     ";
+  e.FullName = "M L.DAT";
+  e.FileType = 3;
+  e.Format = 'B';
+  ASSERT_EQ(PutFileIntoRecord(s, 0, text), PutResult::Stored);
+  EXPECT_EQ(s.CurrentEntryIndex, 0);
+  EXPECT_EQ(s.Disk.EntryCount, 2);
+  EXPECT_EQ(s.DirEntries[0].Data, text);
+  EXPECT_EQ(DecbEntry(s, 0).substr(0, 13), Bytes("M L     DAT\x03\x00", 13));
+  EXPECT_EQ(FreeGranules(s), 66);
+  s.DirEntries[0].FileType = 0;  // BASIC saved as text
+  ASSERT_EQ(PutFileIntoRecord(s, 0, text), PutResult::Stored);
+  EXPECT_EQ(DecbEntry(s, 0).substr(11, 2), Bytes("\x00\xFF", 2));
+
+  OpenBlankDragon(s);
+  ASSERT_EQ(PutFileIntoImage(s, "p.bin", false, &first), PutResult::Stored);
+  s.DirEntries[0].Name = std::string("M L\0\0\0\0\0", 8);
+  s.DirEntries[0].Flags |= dragondos::kFlagProtected;
+  ASSERT_EQ(PutFileIntoRecord(s, 0, other), PutResult::Stored);
+  EXPECT_EQ(DragonEntry(s, 0).substr(0, 12), Bytes("\x02M L\0\0\0\0\0BIN", 12));
+  EXPECT_EQ(DragonEntry(s, 0, true), DragonEntry(s, 0));
+
+  // A deleted record takes nothing, and says so.
+  ASSERT_TRUE(DeleteEntry(s, 0));
+  const Bytes before = s.Disk.DiskData;
+  p.expectOk("already deleted");
+  EXPECT_EQ(PutFileIntoRecord(s, 0, other), PutResult::Refused);
+  EXPECT_TRUE(s.Disk.DiskData == before);
+}
+
 TEST(DeleteDecb, FreesGranulesAndMarksTheEntry) {
   ScriptedPrompter p;
   Session s(p);
