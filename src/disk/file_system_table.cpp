@@ -399,7 +399,10 @@ const FileSystemOps kTable[] = {
         .RecordExtents = Os9RecordExtents,
         .AllocationMap = Os9AllocationMap,
         .MapFreeSectors = Os9FreeSectors,
-        .UsedBytes = AllocUnitBytes,
+        // What the file takes from the volume: its descriptor and the
+        // sectors its segments list, as the allocation map counts them.
+        .UsedBytes =
+            [](const DirEntry& e) { return ExtentSectors(Os9RecordExtents(e)) * kSector; },
         .AllocationText = Os9AllocationText,
         .AttributeText = Os9AttributeText,
         .HasDirectories = true,
