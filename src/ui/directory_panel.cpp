@@ -453,7 +453,7 @@ void DirectoryPanel::fill() {
   GridContents contents = BuildGridContents(session_, options);
   // A DECB directory holds the sorted order itself; other images keep
   // theirs, and only the rows follow the keys.
-  if (SortActive(sortKeys_) && session_.Disk.FileSystemType != kDecb) {
+  if (SortActive(sortKeys_) && !SortWritesImage(session_)) {
     const std::vector<int> order = SortedRecordOrder(contents.Rows, sortKeys_);
     std::vector<GridRow> sortedRows;
     sortedRows.reserve(contents.Rows.size());

@@ -114,6 +114,28 @@ TEST_F(GridSortWindowTest, ThreeClicksOnADecbHeader) {
   EXPECT_FALSE(IsDirty(w->session()));
 }
 
+// A DECB image that refuses changes (here one that ends inside a sector)
+// keeps its directory as it is: the rows are sorted in the view, as on the
+// other file systems.
+TEST_F(GridSortWindowTest, ADecbImageThatRefusesChangesSortsItsRowsOnly) {
+  DecbImageBuilder b;
+  b.addFile({"HELLO", "BAS", Bytes(300, 'x'), 0, false, {}});
+  b.addFile({"GAME", "BIN", Bytes(5000, 'y'), 2, false, {}});
+  prompter.expectOk("ends 100 bytes into a sector");
+  auto w = openedFile("PART.DSK", b.image() + Bytes(100, '\0'));
+  EXPECT_TRUE(prompter.done());
+  ASSERT_FALSE(w->session().WriteRefusal.empty());
+  const Bytes before = w->session().Disk.DiskData;
+  ClickHeader(*w, 1);
+  EXPECT_EQ(Column(*w, 1), (std::vector<QString>{"GAME", "HELLO"}));
+  ClickHeader(*w, 1);
+  EXPECT_EQ(Column(*w, 1), (std::vector<QString>{"HELLO", "GAME"}));
+  ClickHeader(*w, 7);
+  EXPECT_EQ(Column(*w, 7), (std::vector<QString>{"300", "5,000"}));
+  EXPECT_TRUE(w->session().Disk.DiskData == before);
+  EXPECT_FALSE(IsDirty(w->session()));
+}
+
 TEST_F(GridSortWindowTest, ASortedColumnStoresItsWidthWithoutTheSortMark) {
   auto w = openedDecb();
   DirGrid* g = w->directory()->grid();
