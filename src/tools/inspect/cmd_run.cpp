@@ -94,13 +94,20 @@ int EditedRecord(const Session& s, const std::string& fullName) {
   return first;
 }
 
-// Runs the edits in turn as the grid's editors run them one after another;
-// the first refusal stops the rest.
+// Runs the edits in turn as the grid's editors run them one after another.
+// A step is refused whole: every value is checked before the first edit, so
+// that a refusal changes nothing.
 StepResult EditSteps(RunState& run, const std::string& fullName,
                      const std::vector<std::pair<EditField, std::string>>& edits) {
   const int index = EditedRecord(run.S, fullName);
   run.S.CurrentEntryIndex = index;
   if (index < 0) return {false, "notFound"};
+  for (const auto& [field, text] : edits) {
+    const std::string refusal = EditValueRefusal(run.S, index, field, Utf8ToCp1252(text));
+    if (refusal.empty()) continue;
+    ShowWriterMessage(run.S, refusal);
+    return {false, "refused"};
+  }
   bool changed = false;
   for (const auto& [field, text] : edits) {
     const EditOutcome o = EditEntry(run.S, index, field, Utf8ToCp1252(text));
