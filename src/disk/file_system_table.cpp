@@ -200,6 +200,15 @@ Extents Os9RecordExtents(const DirEntry& e) {
   return out;
 }
 
+// The first segment's first sector; a file without segments has only its
+// descriptor.
+std::optional<std::int64_t> Os9FirstDataSector(const DirEntry& e) {
+  const Extents segments = Os9ChainExtents(e.Chain);
+  if (!segments.empty()) return segments.front().FirstLsn;
+  if (!e.Descriptor.empty()) return e.Start;
+  return std::nullopt;
+}
+
 // Each segment as "LSN(count)", the first as "LSN(1+count)".
 std::string Os9AllocationText(const DirEntry& e) {
   std::string out;
@@ -397,6 +406,7 @@ const FileSystemOps kTable[] = {
         // Counted by size, as the reader counts them.
         .CountedSectors = [](const DirEntry& e) { return WholeSectors(e.Size); },
         .RecordExtents = Os9RecordExtents,
+        .FirstDataSector = Os9FirstDataSector,
         .AllocationMap = Os9AllocationMap,
         .MapFreeSectors = Os9FreeSectors,
         // What the file takes from the volume: its descriptor and the
@@ -461,6 +471,21 @@ Extents RecordExtents(const Session& s, int index) {
     return {};
   Extents extents = fs.RecordExtents(s.DirEntries[static_cast<std::size_t>(index)]);
   return fs.PlaceInImage ? fs.PlaceInImage(s, std::move(extents)) : extents;
+}
+
+std::optional<std::int64_t> FirstShownSector(const Session& s, int index) {
+  const FileSystemOps& fs = FileSystemOf(s);
+  if (fs.FirstDataSector && index >= 0 && index < s.Disk.EntryCount && index < kMaxDirEntries) {
+    const std::optional<std::int64_t> lsn =
+        fs.FirstDataSector(s.DirEntries[static_cast<std::size_t>(index)]);
+    if (!lsn || !fs.PlaceInImage) return lsn;
+    const Extents placed = fs.PlaceInImage(s, {{*lsn, 1}});
+    if (placed.empty()) return std::nullopt;
+    return placed.front().FirstLsn;
+  }
+  const Extents where = RecordExtents(s, index);
+  if (where.empty()) return std::nullopt;
+  return where.front().FirstLsn;
 }
 
 }  // namespace brindle

@@ -15,6 +15,7 @@
 #include "disk/writers/blank_images.h"
 #include "platform/dir_grid.h"
 #include "support/decb_builder.h"
+#include "support/os9_builder.h"
 #include "disk/file_system_table.h"
 #include "ui/preview_panel.h"
 #include "ui/principal_fixture.h"
@@ -277,6 +278,27 @@ TEST_F(GridSortWindowTest, SelectingARowShowsItsFirstSectorAndCharacterSet) {
   ASSERT_FALSE(where.empty());
   EXPECT_EQ(box("Track"), QString::number(where.front().FirstLsn / 18));
   EXPECT_EQ(box("Sector"), QString::number(where.front().FirstLsn % 18 + 1));
+}
+
+// On an OS-9 volume the sector view shows where a file's data begins (its
+// descriptor comes before it on the map); a file without data shows its
+// descriptor.
+TEST_F(GridSortWindowTest, SelectingAnOs9FileShowsTheFirstSectorOfItsData) {
+  test::Os9ImageBuilder b(630);
+  const int one = b.addFile(test::Os9ImageBuilder::kRoot, "ONE", Bytes(600, 'o'), 2);
+  const int empty = b.addFile(test::Os9ImageBuilder::kRoot, "EMPTY", Bytes());
+  auto w = openedFile("VOL.OS9", b.build());
+  ASSERT_EQ(w->session().Disk.FileSystemType, kOs9);
+  auto box = [&](const char* name) { return w->findChild<QLineEdit*>(name)->text().toInt(); };
+  for (const auto& [name, lsn] : {std::pair<QString, std::uint32_t>{"ONE", b.firstDataLsn(one)},
+                                  {"EMPTY", b.descriptorLsn(empty)}}) {
+    SCOPED_TRACE(name.toStdString());
+    ASSERT_NE(lsn, 0u);
+    w->directory()->grid()->setCurrentRow(RowShowing(*w, name));
+    EXPECT_EQ(box("Track"), static_cast<int>(lsn / 18));
+    EXPECT_EQ(box("Sector"), static_cast<int>(lsn % 18 + 1));
+  }
+  EXPECT_NE(b.firstDataLsn(one), b.descriptorLsn(one));
 }
 
 }  // namespace
