@@ -337,8 +337,10 @@ class DirGridDelegate : public QStyledItemDelegate {
     }
     if (event->type() == QEvent::FocusOut) {
       // Leaving the editor keeps an accepted value; a refused one is dropped
-      // rather than trapping the focus.
-      if (editor->isAncestorOf(QApplication::focusWidget())) return false;
+      // rather than trapping the focus. The message box of a refusal being
+      // committed takes the focus for a moment: the editor stays open under
+      // it, and has the focus back once the box is closed.
+      if (editor->isAncestorOf(QApplication::focusWidget()) || grid_->committing_) return false;
       finish(editor, grid_->tryCommit(editor));
       return false;
     }
@@ -748,7 +750,9 @@ bool DirGrid::tryCommit(QWidget* editor) {
   if (editRow_ == 0 || !validRow(editRow_) || !validColumn(editColumn_)) return true;
   QString value = EditorText(editor);
   bool cancel = false;
+  committing_ = true;
   emit commitEdit(editRow_, editColumn_, value, cancel);
+  committing_ = false;
   if (cancel) return false;
   if (validRow(editRow_)) model_->setCellValue(editRow_ - 1, editColumn_ - 1, value);
   return true;

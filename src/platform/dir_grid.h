@@ -248,6 +248,7 @@ class DirGrid : public QTableView {
   // pointer must not change the selection the drag will carry; a release
   // without a drag then selects that row alone, as a click does.
   bool pressOnSelection_ = false;
+  bool committing_ = false;  // the commit handler is running (and may show a refusal)
   bool dragged_ = false;
   EditorFactory editorFactory_;
   int quiet_ = 0;  // > 0 while code changes columns: no user-gesture signals

@@ -340,15 +340,7 @@ void DirectoryPanel::connectEditing() {
               cancel = true;
               return;
             }
-            // The editor losing the focus to a refusal's message box ends
-            // the edit with nothing changed.
-            if (committing_) {
-              cancel = true;
-              return;
-            }
-            committing_ = true;
             const EditOutcome o = EditEntry(session_, record, *field, FromQString(value));
-            committing_ = false;
             if (o.Result == EditResult::Refused) {
               cancel = true;
               return;

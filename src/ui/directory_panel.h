@@ -130,7 +130,6 @@ class DirectoryPanel : public QWidget {
   QPoint pressAt_;
   int widenedColumn_ = 0;  // the T or F column widened while it is edited
   int widenedBy_ = 0;
-  bool committing_ = false;  // a commit is showing its refusal
   PopupChooser choosePopup_;
   SortKeys sortKeys_;  // kept across fills until the third click or another image
 

@@ -9,6 +9,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QTimer>
 #include <QTest>
 
 #include "platform/dir_grid.h"
@@ -91,6 +93,61 @@ TEST_F(GridEditTest, EmptyTextKeepsTheEditorOpenAndWritesNothing) {
   EXPECT_TRUE(prompter.done());
 }
 
+// The refusal's message box takes the focus from the editor while it is
+// shown; the editor stays open under it and has the focus back afterwards,
+// so that the user can type a name.
+TEST_F(GridEditTest, AnEmptyNameKeepsTheEditorOpenBehindItsMessageBox) {
+  // Shows a real message box, closed once it has the focus, then gives the
+  // window back its activation (as the desktop does) and answers as
+  // scripted.
+  struct BoxPrompter : test::ScriptedPrompter {
+    QWidget* Owner = nullptr;
+    void ok(std::string_view text, std::string_view title, PromptIcon icon) override {
+      QMessageBox box(QMessageBox::Warning, "Brindlemark", QString::fromLatin1(text.data(),
+                                                                            static_cast<int>(text.size())));
+      QTimer::singleShot(0, &box, [&box] {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+        box.accept();
+      });
+      box.exec();
+      Owner->activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(Owner));
+      ScriptedPrompter::ok(text, title, icon);
+    }
+  } boxes;
+  DecbImageBuilder b;
+  b.addFile({"HELLO", "BAS", Bytes(300, 'x'), 0, false, {}});
+  WriteAll(files / "GAME.DSK", b.image());
+  PrincipalExternals externals;
+  externals.Launcher = &launcher;
+  externals.Dialogs = &dialogs;
+  Principal w(boxes, externals);
+  boxes.Owner = &w;
+  ASSERT_TRUE(w.start());
+  ASSERT_TRUE(w.pcBrowser()->showFolder(folder()));
+  ASSERT_TRUE(w.pcBrowser()->selectFile("GAME.DSK"));
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  DirGrid* g = w.directory()->grid();
+  const Bytes before = w.session().Disk.DiskData;
+  ASSERT_TRUE(g->beginEdit(1, 1));
+  QWidget* editor = QApplication::focusWidget();
+  ASSERT_TRUE(qobject_cast<QLineEdit*>(editor));
+  static_cast<QLineEdit*>(editor)->clear();
+  boxes.expectOk("Please enter some text");
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_TRUE(boxes.done());
+  EXPECT_TRUE(g->editing());
+  EXPECT_EQ(QApplication::focusWidget(), editor);
+  EXPECT_TRUE(w.session().Disk.DiskData == before);
+  QTest::keyClicks(editor, "ab");
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_FALSE(g->editing());
+  EXPECT_EQ(Entry(w, 0).substr(0, 11), "AB      BAS");
+}
+
 // A name the disk cannot take (another file's, or one beginning with byte
 // 0xFF, which would end the DECB directory) is refused with why, nothing is
 // written, and leaving the editor gives the cell its old name back.
@@ -116,7 +173,7 @@ TEST_F(GridEditTest, ARefusedNameShowsWhyAndTheCellKeepsItsOldName) {
     g->endEdit();
     EXPECT_TRUE(w->session().Disk.DiskData == before);
     EXPECT_EQ(w->session().DirEntries[1].FullName, "GAME.BAS");
-    g->cancelEdit();  // as the message box taking the focus ends the edit
+    g->cancelEdit();  // Esc in the editor
     EXPECT_EQ(g->cellText(2, 1).trimmed(), "GAME");
     EXPECT_TRUE(prompter.done());
   }
