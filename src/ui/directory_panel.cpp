@@ -118,7 +118,7 @@ QStringList Choices(const std::string& entry) {
 
 // The popup of a T or F cell: one checked item at a time, shown at the
 // pointer.
-std::optional<int> PopupMenuChoice(const QStringList& items, int checked) {
+std::optional<int> PopupMenuChoice(const QStringList& items, int checked, bool enabled) {
   QMenu menu;
   auto* group = new QActionGroup(&menu);
   group->setExclusive(true);
@@ -126,6 +126,7 @@ std::optional<int> PopupMenuChoice(const QStringList& items, int checked) {
     QAction* a = menu.addAction(items[i]);
     a->setCheckable(true);
     a->setChecked(i == checked);
+    a->setEnabled(enabled);
     a->setData(i);
     group->addAction(a);
   }
@@ -366,7 +367,8 @@ void DirectoryPanel::chooseFromPopup(int row, int column) {
   const std::optional<EditField> field = EditFieldOf(column);
   if (!field || (*field != EditField::Type && *field != EditField::Format)) return;
   const int record = static_cast<int>(grid_->rowData(row));
-  if (!EditRefusal(session_, record, *field).empty()) return;
+  // A row that cannot be edited shows its value with every item disabled.
+  const bool enabled = EditRefusal(session_, record, *field).empty();
   const QStringList items = *field == EditField::Type
                                 ? QStringList{"0=Basic", "1=Basic", "2=Binario", "3=Data"}
                                 : QStringList{"B=Binario", "A=AscII"};
@@ -374,10 +376,10 @@ void DirectoryPanel::chooseFromPopup(int row, int column) {
   int checked = -1;
   for (int i = 0; i < items.size(); ++i)
     if (!value.isEmpty() && items[i].startsWith(value)) checked = i;
-  const std::optional<int> chosen =
-      choosePopup_ ? choosePopup_(items, checked) : PopupMenuChoice(items, checked);
+  const std::optional<int> chosen = choosePopup_ ? choosePopup_(items, checked, enabled)
+                                                 : PopupMenuChoice(items, checked, enabled);
   // Dismissing the popup changes nothing.
-  if (!chosen || *chosen < 0 || *chosen >= items.size()) return;
+  if (!enabled || !chosen || *chosen < 0 || *chosen >= items.size()) return;
   const EditOutcome o =
       EditEntry(session_, record, *field, FromQString(items[*chosen].left(1)));
   if (o.Result != EditResult::Changed) return;

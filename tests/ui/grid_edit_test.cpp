@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -244,9 +245,11 @@ TEST_F(GridEditTest, ClickOnTypeOrFormatChoosesFromAPopup) {
   auto w = opened();
   DirGrid* g = w->directory()->grid();
   std::vector<std::pair<QStringList, int>> shown;
+  std::vector<bool> enabled;
   std::optional<int> answer;
-  w->directory()->setPopupChooser([&](const QStringList& items, int checked) {
+  w->directory()->setPopupChooser([&](const QStringList& items, int checked, bool on) {
     shown.push_back({items, checked});
+    enabled.push_back(on);
     return answer;
   });
   auto at = [g](int row, int column) {
@@ -274,11 +277,26 @@ TEST_F(GridEditTest, ClickOnTypeOrFormatChoosesFromAPopup) {
   EXPECT_EQ(shown.back().second, 0) << "HELLO.BAS is binary";
   EXPECT_EQ(static_cast<unsigned char>(Entry(*w, 0)[12]), 0xFF);
 
+  EXPECT_EQ(enabled, std::vector<bool>(enabled.size(), true));
+
   const std::size_t popups = shown.size();
   QTest::mousePress(g->viewport(), Qt::LeftButton, Qt::NoModifier, at(1, 3));
   QTest::mouseRelease(g->viewport(), Qt::LeftButton, Qt::NoModifier, at(2, 3));
   QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, at(2, 1));
   EXPECT_EQ(shown.size(), popups);
+
+  // The deleted row's popups open with their items disabled; nothing is
+  // chosen there.
+  w->findChild<QCheckBox*>("VerBorrados")->click();
+  ASSERT_TRUE(g->rowVisible(3));
+  const Bytes shownDeleted = w->session().Disk.DiskData;
+  answer = 0;
+  for (int column : {3, 4}) {
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, at(3, column));
+    ASSERT_EQ(shown.size(), popups + (column == 3 ? 1u : 2u)) << column;
+    EXPECT_FALSE(enabled.back()) << column;
+  }
+  EXPECT_TRUE(w->session().Disk.DiskData == shownDeleted);
 }
 
 // The line of the settings file that sets key.
