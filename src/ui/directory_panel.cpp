@@ -24,6 +24,7 @@
 #include "core/message_ids.h"
 #include "core/session.h"
 #include "core/text.h"
+#include "core/ui_text.h"
 #include "disk/edit_entry.h"
 #include "disk/file_system_table.h"
 #include "platform/dir_grid.h"
@@ -369,9 +370,13 @@ void DirectoryPanel::chooseFromPopup(int row, int column) {
   const int record = static_cast<int>(grid_->rowData(row));
   // A row that cannot be edited shows its value with every item disabled.
   const bool enabled = EditRefusal(session_, record, *field).empty();
-  const QStringList items = *field == EditField::Type
-                                ? QStringList{"0=Basic", "1=Basic", "2=Binario", "3=Data"}
-                                : QStringList{"B=Binario", "A=AscII"};
+  // Only the first character of an item counts; the rest names it in the
+  // language chosen.
+  const LanguageState& l = session_.Language;
+  const QStringList items =
+      *field == EditField::Type
+          ? QStringList{"0=Basic", "1=Basic", ToQString(Tr(l, "2=Binary", "2=Binario")), "3=Data"}
+          : QStringList{ToQString(Tr(l, "B=Binary", "B=Binario")), "A=AscII"};
   const QString value = ToQString(EditText(session_, record, *field));
   int checked = -1;
   for (int i = 0; i < items.size(); ++i)

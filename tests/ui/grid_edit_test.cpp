@@ -299,6 +299,37 @@ TEST_F(GridEditTest, ClickOnTypeOrFormatChoosesFromAPopup) {
   EXPECT_TRUE(w->session().Disk.DiskData == shownDeleted);
 }
 
+// The popups name their items in the language chosen; only the first
+// character of an item counts.
+TEST_F(GridEditTest, TheTypeAndFormatPopupsFollowTheLanguage) {
+  auto w = opened();
+  DirGrid* g = w->directory()->grid();
+  std::vector<QStringList> shown;
+  w->directory()->setPopupChooser([&](const QStringList& items, int, bool) {
+    shown.push_back(items);
+    return std::nullopt;
+  });
+  auto click = [g](int row, int column) {
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      g->visualRect(g->model()->index(row - 1, column - 1)).center());
+  };
+  struct Case {
+    int Language;  // entry of the language menu
+    QStringList Types, Formats;
+  };
+  for (const Case& c :
+       {Case{1, {"0=Basic", "1=Basic", "2=Binario", "3=Data"}, {"B=Binario", "A=AscII"}},
+        Case{0, {"0=Basic", "1=Basic", "2=Binary", "3=Data"}, {"B=Binary", "A=AscII"}}}) {
+    w->LanguageMenu_Click(c.Language);
+    shown.clear();
+    click(1, 3);
+    click(1, 4);
+    ASSERT_EQ(shown.size(), 2u) << c.Language;
+    EXPECT_EQ(shown[0], c.Types);
+    EXPECT_EQ(shown[1], c.Formats);
+  }
+}
+
 // The line of the settings file that sets key.
 std::string IniLine(const std::filesystem::path& ini, const std::string& key) {
   const Bytes text = test::ReadAll(ini);
