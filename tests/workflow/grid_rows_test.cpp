@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "disk/analysis.h"
+#include "disk/put_file.h"
+#include "disk/writers/blank_images.h"
 #include "support/decb_builder.h"
 #include "support/scripted_prompter.h"
+#include "workflow/image_workflow.h"
 
 namespace brindle {
 namespace {
@@ -198,6 +201,25 @@ TEST_F(GridRowsTest, Os9RowsCountTheDescriptorAndTheSegments) {
     EXPECT_EQ(Cell(g.Rows[i], 8).Number, cases[i].Used);
     EXPECT_EQ(Cell(g.Rows[i], 9).Number, cases[i].Difference);
     EXPECT_NEAR(Cell(g.Rows[i], 10).Real, cases[i].Efficiency, 1e-9);
+  }
+}
+
+// A file just put shows its name as it shows once the image is read again:
+// DragonDOS pads names with NUL bytes, which a reading shows as spaces.
+TEST_F(GridRowsTest, APutFileShowsItsNameAsAReadingOfTheImageDoes) {
+  for (void (*open)(Session&, int) : {&test::OpenBlankDecb, &test::OpenBlankDragon}) {
+    Session fresh(prompter);
+    open(fresh, 40);
+    const Bytes data(300, 'r');
+    ASSERT_EQ(PutFileIntoImage(fresh, "README.TX", false, &data), PutResult::Stored);
+    const GridRow put = RecordRow(fresh, 0, options);
+    EXPECT_EQ(Cell(put, 1).Text, "README  ");
+    EXPECT_EQ(Cell(put, 2).Text, "TX ");
+    ASSERT_TRUE(CommitBeforeSaving(fresh).Written);
+    AnalyseImage(fresh);
+    const GridRow read = RecordRow(fresh, 0, options);
+    EXPECT_EQ(Cell(put, 1).Text, Cell(read, 1).Text);
+    EXPECT_EQ(Cell(put, 2).Text, Cell(read, 2).Text);
   }
 }
 
