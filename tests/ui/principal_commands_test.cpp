@@ -8,7 +8,10 @@
 #include <QTest>
 
 #include "core/text.h"
+#include "disk/file_system_table.h"
 #include "platform/dir_grid.h"
+#include "ui/disk_map_panel.h"
+#include "view/disk_map.h"
 #include "ui/principal_fixture.h"
 #include "workflow/image_workflow.h"
 
@@ -150,6 +153,37 @@ TEST_F(PrincipalCommandsTest, ACancelEndsARunOverThreeDroppedFiles) {
 
   w->ListDirec_DragDrop("Dir1");  // from anywhere else: nothing
   EXPECT_EQ(RowOf(*w, "C"), 0);
+}
+
+// A file dropped into the grid shows on the map at once: its sectors are a
+// file's, no longer free; a deleted file's are free again.
+TEST_F(PrincipalCommandsTest, TheMapShowsAFileDroppedIntoTheGridAndOneDeleted) {
+  WriteAll(files / "DISK.DSK", ImageWith({{"OLD", "TXT", Bytes(10, 'o'), 3, true, {}}}));
+  WriteAll(files / "NEW.TXT", Bytes(700, 'n'));
+  auto w = started();
+  ASSERT_TRUE(w->pcBrowser()->selectFile("DISK.DSK"));
+  // The colour of the map's cell of a sector (18 sectors a track).
+  auto cell = [&w](std::int64_t lsn) {
+    const std::int64_t track = lsn / 18, sector = lsn % 18 + 1;
+    return w->diskMap()->canvas().pixel(static_cast<int>((track % 10) * 19 + sector),
+                                        static_cast<int>((track / 10) * 12 + 6));
+  };
+  ASSERT_TRUE(w->pcBrowser()->selectFile("NEW.TXT"));
+  w->ListDirec_DragDrop("File1");
+  EXPECT_TRUE(prompter.done());
+  const int record = static_cast<int>(w->directory()->grid()->rowData(RowOf(*w, "NEW")));
+  const Extents where = RecordExtents(w->session(), record);
+  ASSERT_FALSE(where.empty());
+  // Its second sector: the first may carry the sector view's mark.
+  const std::int64_t second = where.front().FirstLsn + 1;
+  const Rgb used = cell(second);
+  EXPECT_TRUE(used == kMapFile || used == kMapSelectedFile);
+
+  w->directory()->grid()->setCurrentRow(RowOf(*w, "NEW"));
+  prompter.expectOkCancel("NEW.TXT", true);
+  QTest::keyClick(w->directory()->grid(), Qt::Key_Delete);
+  EXPECT_TRUE(prompter.done());
+  EXPECT_EQ(cell(second), kMapFree);
 }
 
 TEST_F(PrincipalCommandsTest, ABasicConversionInTheImageKeepsTheConvertedFile) {
