@@ -11,6 +11,7 @@
 #include "disk/geometry.h"
 #include "disk/delete_entry.h"
 #include "disk/dragondos/dragon_allocator.h"
+#include "disk/dragondos/dragondos_bitmap_check.h"
 #include "disk/dragondos/dragondos_layout.h"
 #include "disk/os9/os9_names.h"
 #include "disk/os9/os9_tree.h"
@@ -375,6 +376,7 @@ const FileSystemOps kTable[] = {
         .Put = &kDragonPut,
         .RecordExtents = DragonRecordExtents,
         .AllocationMap = DragonAllocationMap,
+        .CheckAllocation = dragondos::CheckBitmapAgainstRecords,
         .UsedBytes = [](const DirEntry& e) { return WholeSectors(e.Size) * kSector; },
         .AllocationText = DragonAllocationText,
         .AttributeText = DragonAttributeText,

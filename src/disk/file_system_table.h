@@ -91,6 +91,10 @@ struct FileSystemOps {
   std::optional<std::int64_t> (*FirstDataSector)(const DirEntry&) = nullptr;
   // The allocation bitmap as read, with its bit order and meaning.
   std::optional<AllocationBitmap> (*AllocationMap)(const Session&) = nullptr;
+  // Notes where the allocation table as it now is differs from what the
+  // live records use, as the reading notes it. Absent: the reading's notes
+  // stand until the image is read again.
+  void (*CheckAllocation)(const Session&, ReadReport&) = nullptr;
   // The free sectors the allocation map gives, where the free space is
   // taken from it (see FreeSectors). Absent: from the records' counts.
   std::int64_t (*MapFreeSectors)(const Session&) = nullptr;

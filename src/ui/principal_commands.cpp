@@ -8,6 +8,7 @@
 #include "commands/command_table.h"
 #include "commands/menu_captions.h"
 #include "core/text.h"
+#include "disk/damage_places.h"
 #include "platform/dir_grid.h"
 #include "ui/directory_panel.h"
 #include "ui/disk_map_panel.h"
@@ -108,6 +109,7 @@ void Principal::refillGrid() {
   FillDirectoryGrid();
   session_.CurrentEntryIndex = current;
   const DirEntry* e = session_.entry(current);
+  RefreshAllocationDamage(session_);
   diskMap_->drawMap(e && !e->deleted() ? current : -1);
   sectorView_->showSector(true);
 }
