@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QHeaderView>
@@ -826,9 +827,40 @@ void DirGrid::sortRows() {
   --quiet_;
 }
 
+bool IsMenuKeyPress(const QKeyEvent& e) {
+  return e.key() == Qt::Key_F10 && (e.modifiers() & Qt::ShiftModifier);
+}
+
 void DirGrid::keyPressEvent(QKeyEvent* e) {
+  if (!editing() && IsMenuKeyPress(*e)) {
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(), QPoint(), e->modifiers());
+    QCoreApplication::sendEvent(this, &menu);
+    return;
+  }
   if (!editing()) emit keyPress(e->key());
   QTableView::keyPressEvent(e);
+}
+
+void DirGrid::chooseForMenu(const QModelIndex& at) {
+  if (!at.isValid()) return;
+  const bool selected = selectionModel()->isRowSelected(at.row(), QModelIndex());
+  selectionModel()->setCurrentIndex(
+      at, selected ? QItemSelectionModel::NoUpdate
+                   : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+// The right button is handled as it is pressed (mouseDown); the keyboard's
+// context menu is the current row's.
+void DirGrid::contextMenuEvent(QContextMenuEvent* e) {
+  if (e->reason() == QContextMenuEvent::Mouse || editing()) {
+    e->ignore();
+    return;
+  }
+  const QModelIndex at = currentIndex();
+  if (!at.isValid()) return;
+  chooseForMenu(at);
+  const QRect rect = visualRect(at);
+  emit contextMenuKey(rect.left(), rect.center().y());
 }
 
 void DirGrid::keyReleaseEvent(QKeyEvent* e) {
@@ -842,7 +874,11 @@ void DirGrid::mousePressEvent(QMouseEvent* e) {
   pressOnSelection_ = e->button() == Qt::LeftButton && e->modifiers() == Qt::NoModifier &&
                       at.isValid() && selectionModel()->isRowSelected(at.row(), QModelIndex());
   dragged_ = false;
-  if (!pressOnSelection_) QTableView::mousePressEvent(e);
+  // The right button's menu acts on the row under the pointer.
+  if (e->button() == Qt::RightButton)
+    chooseForMenu(at);
+  else if (!pressOnSelection_)
+    QTableView::mousePressEvent(e);
   emit mouseDown(static_cast<int>(e->button()), QtShift(e->modifiers()), p.x(), p.y());
 }
 

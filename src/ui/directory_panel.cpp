@@ -272,6 +272,8 @@ void DirectoryPanel::connectGrid() {
     pressAt_ = QPoint(-10000, -10000);  // one drag per press
     grid_->startRowDrag();
   });
+  connect(grid_, &DirGrid::contextMenuKey, this,
+          [this](int x, int y) { emit contextMenuAsked(QPoint(x, y)); });
   connect(grid_, &DirGrid::keyUp, this, [this](int key, int) { emit keyReleased(key); });
   connect(grid_, &DirGrid::keyPress, this, [this](int key) { emit keyPressed(key); });
   connect(grid_, &DirGrid::dragDropGrid, this,
