@@ -75,16 +75,25 @@ TEST_F(SectorMapTest, OpeningDrawsTheMapAndTheBoxesChooseTheSector) {
   EXPECT_EQ(box(*w, "Granulo")->text(), "");
 }
 
-// Yes to the DragonDOS bitmap report's "EDIT?" opens the bitmap editor
-// once the image is shown; what it stores counts as a change. No opens
-// nothing.
-TEST_F(SectorMapTest, YesToTheBitmapReportOpensTheBitmapEditor) {
+// Sector 360's bit in the bitmap on track 20.
+constexpr std::size_t kBit = 360 * 256 + 45;
+
+// A blank 40-track DragonDOS disk whose bitmaps (both copies) call sector
+// 360, a directory sector, free.
+Bytes DragonDiskWithSector360Free() {
   NewDiskChoices c;
   c.FileSystem = kDragonDos;
   c.Tracks = 40;
   Bytes image = BuildBlankImage(c).Image;
-  constexpr std::size_t kBit = 360 * 256 + 45;  // sector 360's bit, track 20 copy
   for (std::size_t at : {kBit, kBit - (360 - 288) * 256}) image[at] |= 0x01;  // "free"
+  return image;
+}
+
+// Yes to the DragonDOS bitmap report's "EDIT?" opens the bitmap editor
+// once the image is shown; what it stores counts as a change. No opens
+// nothing.
+TEST_F(SectorMapTest, YesToTheBitmapReportOpensTheBitmapEditor) {
+  const Bytes image = DragonDiskWithSector360Free();
   WriteAll(files / "A.DSK", image);
   WriteAll(files / "B.DSK", image);
   editBitmap = [](Session& s, QWidget*) {
@@ -110,12 +119,7 @@ TEST_F(SectorMapTest, YesToTheBitmapReportOpensTheBitmapEditor) {
 // Once the bitmap editor has stored a mended bitmap, the map no longer
 // marks the sectors whose bits were wrong.
 TEST_F(SectorMapTest, TheMapDropsTheDamageMarksTheBitmapEditorMended) {
-  NewDiskChoices c;
-  c.FileSystem = kDragonDos;
-  c.Tracks = 40;
-  Bytes image = BuildBlankImage(c).Image;
-  constexpr std::size_t kBit = 360 * 256 + 45;  // sector 360's bit, track 20 copy
-  for (std::size_t at : {kBit, kBit - (360 - 288) * 256}) image[at] |= 0x01;  // "free"
+  const Bytes image = DragonDiskWithSector360Free();
   WriteAll(files / "A.DSK", image);
   // As the editor stores "Correct" copied over "Original".
   editBitmap = [](Session& s, QWidget*) {

@@ -24,8 +24,10 @@
 //                          replacing the file): "converted" when the image
 //                          changed, "unchanged" (not ok) when it did not
 //   save                   File > Save, into NEWIMAGE: commits, then writes
-// IMAGE itself is never written. Questions are answered with their first
-// choice (or with --answers in turn). Prints one JSON line per step:
+// A rename or type step is checked whole before it edits: a refused one
+// changes nothing. IMAGE itself is never written. Questions are answered
+// with their first choice (or with --answers in turn). Prints one JSON
+// line per step:
 // {"step", "ok", "result", "messages"}, messages being the texts the step
 // showed. Exit code 0 when every step went well, 1 when one did not (the
 // later steps still run), 2 for a malformed command line.
