@@ -600,7 +600,8 @@ void CommandRunner::deleteImageFiles() {
   if (records.empty() || !imageAcceptsChanges()) return;
   const std::size_t n = records.size();
   if (n > 1 &&
-      !s_.prompter().okCancel(CommandMessage(s_, kMsgDeleteFiles) + std::to_string(n) + " archivos",
+      !s_.prompter().okCancel(CommandMessage(s_, kMsgDeleteFiles) + std::to_string(n) +
+                                  std::string(Tr(s_.Language, " files", " archivos")),
                               s_.AppTitle, PromptIcon::Question))
     return;
   bool deleted = false;

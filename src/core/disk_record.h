@@ -36,8 +36,12 @@ struct DiskInfo {
   Bytes DmkBaseline;
   Bytes AllocMap;           // allocation table as read from the image
   Bytes ComputedAllocMap;   // DragonDOS bitmap rebuilt from the directory
-  // The sectors the last reading of the image found damage in, ascending.
+  // The sectors the last reading of the image found damage in, ascending,
+  // as the allocation table now compares with the records (see
+  // RefreshAllocationDamage); and among them those of the reading's other
+  // findings, which no edit of the table mends.
   std::vector<std::int64_t> DamagedSectors;
+  std::vector<std::int64_t> LastingDamagedSectors;
   int FileSystemType = 0;   // kDecb .. kFlex; -1 only while detecting
   std::string PcFolder;     // PC folder of the open image file (as the system names it)
   int Tracks = 0;

@@ -250,6 +250,8 @@ ReadReport AnalyseImage(Session& s) {
   s.CurrentEntryIndex = fs.ReaderEndsOnLastRecord ? count - 1 : count;
   if (jvcHeader) ApplyJvcGeometry(s, jvc);
   s.Disk.DamagedSectors = DamagedSectors(read.Report, s.Disk.FileSystemType, s.Disk.SectorsPerTrack);
+  s.Disk.LastingDamagedSectors =
+      DamagedSectors(read.Report, s.Disk.FileSystemType, s.Disk.SectorsPerTrack, false);
   return std::move(read.Report);
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/disk_record.h"
 #include "disk/decb/decb_layout.h"
+#include "disk/file_system_table.h"
 
 namespace brindle {
 
@@ -31,10 +32,13 @@ void AddGranule(std::vector<std::int64_t>& out, std::int64_t g, int spt) {
 }  // namespace
 
 std::vector<std::int64_t> DamagedSectors(const ReadReport& report, int fileSystem,
-                                         int sectorsPerTrack) {
+                                         int sectorsPerTrack, bool allocationDifferences) {
   std::vector<std::int64_t> out;
   const int spt = sectorsPerTrack;
   for (const ReadFinding& f : report.findings()) {
+    if (!allocationDifferences && (f.Kind == ReadDamage::kDecbFatDifference ||
+                                   f.Kind == ReadDamage::kDragonBitmapDifference))
+      continue;
     switch (f.Kind) {
       case ReadDamage::kDecbStartInUse:
       case ReadDamage::kDecbChainLoop:
@@ -61,6 +65,19 @@ std::vector<std::int64_t> DamagedSectors(const ReadReport& report, int fileSyste
   std::sort(out.begin(), out.end());
   out.erase(std::unique(out.begin(), out.end()), out.end());
   return out;
+}
+
+void RefreshAllocationDamage(Session& s) {
+  const FileSystemOps& fs = FileSystemOf(s);
+  if (!fs.CheckAllocation) return;
+  ReadReport now;
+  fs.CheckAllocation(s, now);
+  std::vector<std::int64_t> marks = s.Disk.LastingDamagedSectors;
+  for (std::int64_t lsn : DamagedSectors(now, s.Disk.FileSystemType, s.Disk.SectorsPerTrack))
+    marks.push_back(lsn);
+  std::sort(marks.begin(), marks.end());
+  marks.erase(std::unique(marks.begin(), marks.end()), marks.end());
+  s.Disk.DamagedSectors = std::move(marks);
 }
 
 }  // namespace brindle

@@ -14,7 +14,16 @@ namespace brindle {
 // The sectors of the report's findings for an image of `fileSystem` (kDecb
 // ..) with `sectorsPerTrack`, ascending and each once. Sectors past the
 // image may be among them; whoever draws them keeps to the image.
+// Without allocationDifferences, the places where the allocation table
+// differs from the directory are left out.
 std::vector<std::int64_t> DamagedSectors(const ReadReport& report, int fileSystem,
-                                         int sectorsPerTrack);
+                                         int sectorsPerTrack, bool allocationDifferences = true);
+
+// After the allocation table was edited (or files were put or deleted): the
+// damage marks of the open image become the reading's other findings and
+// the places where the table as it now is differs from what the live
+// records use. Where the file system cannot compare them again, the marks
+// stay as read.
+void RefreshAllocationDamage(Session& s);
 
 }  // namespace brindle

@@ -103,12 +103,43 @@ std::string EditText(const Session& s, int index, EditField field) {
   return {};
 }
 
-EditOutcome EditEntry(Session& s, int index, EditField field, std::string_view text, bool report) {
-  const std::string refusal = EditRefusal(s, index, field);
-  if (!refusal.empty()) return Refuse(s, refusal, report);
+std::string EditValueRefusal(const Session& s, int index, EditField field, std::string_view text) {
+  std::string refusal = EditRefusal(s, index, field);
+  if (!refusal.empty()) return refusal;
   const LanguageState& l = s.Language;
   const std::string value = UpperAscii(Trimmed(text));
-  if (value.empty()) return Refuse(s, WriterMessage(s, kMsgEnterText), report);
+  if (value.empty()) return WriterMessage(s, kMsgEnterText);
+  const FileSystemOps& fs = FileSystemOf(s);
+  switch (field) {
+    case EditField::Name:
+    case EditField::Ext: {
+      const bool name = field == EditField::Name;
+      const int width = name ? fs.NameWidth : fs.ExtWidth;
+      if (value.size() > static_cast<std::size_t>(width))
+        return std::string(name ? Tr(l, "A name holds at most ", "Un nombre tiene como m\xE1ximo ")
+                                : Tr(l, "An extension holds at most ",
+                                     "Una extensi\xF3n tiene como m\xE1ximo ")) +
+               std::to_string(width) + std::string(Tr(l, " characters.", " caracteres."));
+      break;
+    }
+    case EditField::Type:
+      if (value[0] < '0' || value[0] > '3')
+        return std::string(Tr(l, "The type is a digit from 0 to 3.",
+                              "El tipo es un d\xEDgito del 0 al 3."));
+      break;
+    case EditField::Format:
+      if (value[0] != 'A' && value[0] != 'B')
+        return std::string(Tr(l, "The format is B (binary) or A (ASCII).",
+                              "El formato es B (binario) o A (ASCII)."));
+      break;
+  }
+  return {};
+}
+
+EditOutcome EditEntry(Session& s, int index, EditField field, std::string_view text, bool report) {
+  const std::string refusal = EditValueRefusal(s, index, field, text);
+  if (!refusal.empty()) return Refuse(s, refusal, report);
+  const std::string value = UpperAscii(Trimmed(text));
 
   const FileSystemOps& fs = FileSystemOf(s);
   DirEntry& e = s.DirEntries[static_cast<std::size_t>(index)];
@@ -116,15 +147,6 @@ EditOutcome EditEntry(Session& s, int index, EditField field, std::string_view t
     case EditField::Name:
     case EditField::Ext: {
       const bool name = field == EditField::Name;
-      const int width = name ? fs.NameWidth : fs.ExtWidth;
-      if (value.size() > static_cast<std::size_t>(width))
-        return Refuse(s,
-                      std::string(name ? Tr(l, "A name holds at most ", "Un nombre tiene como m\xE1ximo ")
-                                       : Tr(l, "An extension holds at most ",
-                                            "Una extensi\xF3n tiene como m\xE1ximo ")) +
-                          std::to_string(width) +
-                          std::string(Tr(l, " characters.", " caracteres.")),
-                      report);
       std::string& stored = name ? e.Name : e.Ext;
       if (Trimmed(stored) == value) return {EditResult::Unchanged, {}};
       const std::string refused = name ? NameRefusal(s, index, value, Trimmed(e.Ext))
@@ -133,26 +155,14 @@ EditOutcome EditEntry(Session& s, int index, EditField field, std::string_view t
       stored = value;
       break;
     }
-    case EditField::Type: {
-      const char c = value[0];
-      if (c < '0' || c > '3')
-        return Refuse(s, std::string(Tr(l, "The type is a digit from 0 to 3.",
-                                        "El tipo es un d\xEDgito del 0 al 3.")),
-                      report);
-      if (e.FileType == c - '0') return {EditResult::Unchanged, {}};
-      e.FileType = static_cast<std::uint8_t>(c - '0');
+    case EditField::Type:
+      if (e.FileType == value[0] - '0') return {EditResult::Unchanged, {}};
+      e.FileType = static_cast<std::uint8_t>(value[0] - '0');
       break;
-    }
-    case EditField::Format: {
-      const char c = value[0];
-      if (c != 'A' && c != 'B')
-        return Refuse(s, std::string(Tr(l, "The format is B (binary) or A (ASCII).",
-                                        "El formato es B (binario) o A (ASCII).")),
-                      report);
-      if (e.Format == c) return {EditResult::Unchanged, {}};
-      e.Format = c;
+    case EditField::Format:
+      if (e.Format == value[0]) return {EditResult::Unchanged, {}};
+      e.Format = value[0];
       break;
-    }
   }
   fs.Edited(s, index);
   return {EditResult::Changed, {}};

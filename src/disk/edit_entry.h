@@ -44,6 +44,13 @@ std::string EditText(const Session& s, int index, EditField field);
 // with rules of its own for names (OS-9) gives its own reason instead.
 std::string NameRefusal(const Session& s, int index, std::string_view name, std::string_view ext);
 
+// Why text cannot be stored in the field of record index, or "" when it
+// can as far as the field itself goes: EditRefusal, an empty text, a name or
+// extension longer than the file system allows, a type other than a digit
+// 0-3, a format other than "A" or "B". The new name's clash with another
+// file's (NameRefusal) is not looked at here. Nothing is shown.
+std::string EditValueRefusal(const Session& s, int index, EditField field, std::string_view text);
+
 // Sets the field of record index from text (Windows-1252, upper-cased a-z
 // only): NAME and EXT as typed, T from its first character (a digit 0-3),
 // F from its first character ("A" or "B"). Empty text, a name longer than

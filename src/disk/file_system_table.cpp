@@ -11,6 +11,7 @@
 #include "disk/geometry.h"
 #include "disk/delete_entry.h"
 #include "disk/dragondos/dragon_allocator.h"
+#include "disk/dragondos/dragondos_bitmap_check.h"
 #include "disk/dragondos/dragondos_layout.h"
 #include "disk/os9/os9_names.h"
 #include "disk/os9/os9_tree.h"
@@ -201,6 +202,15 @@ Extents Os9RecordExtents(const DirEntry& e) {
   return out;
 }
 
+// The first segment's first sector; a file without segments has only its
+// descriptor.
+std::optional<std::int64_t> Os9FirstDataSector(const DirEntry& e) {
+  const Extents segments = Os9ChainExtents(e.Chain);
+  if (!segments.empty()) return segments.front().FirstLsn;
+  if (!e.Descriptor.empty()) return e.Start;
+  return std::nullopt;
+}
+
 // Each segment as "LSN(count)", the first as "LSN(1+count)".
 std::string Os9AllocationText(const DirEntry& e) {
   std::string out;
@@ -367,6 +377,7 @@ const FileSystemOps kTable[] = {
         .Put = &kDragonPut,
         .RecordExtents = DragonRecordExtents,
         .AllocationMap = DragonAllocationMap,
+        .CheckAllocation = dragondos::CheckBitmapAgainstRecords,
         .UsedBytes = [](const DirEntry& e) { return WholeSectors(e.Size) * kSector; },
         .AllocationText = DragonAllocationText,
         .AttributeText = DragonAttributeText,
@@ -398,9 +409,13 @@ const FileSystemOps kTable[] = {
         // Counted by size, as the reader counts them.
         .CountedSectors = [](const DirEntry& e) { return WholeSectors(e.Size); },
         .RecordExtents = Os9RecordExtents,
+        .FirstDataSector = Os9FirstDataSector,
         .AllocationMap = Os9AllocationMap,
         .MapFreeSectors = Os9FreeSectors,
-        .UsedBytes = AllocUnitBytes,
+        // What the file takes from the volume: its descriptor and the
+        // sectors its segments list, as the allocation map counts them.
+        .UsedBytes =
+            [](const DirEntry& e) { return ExtentSectors(Os9RecordExtents(e)) * kSector; },
         .AllocationText = Os9AllocationText,
         .AttributeText = Os9AttributeText,
         .HasDirectories = true,
@@ -459,6 +474,21 @@ Extents RecordExtents(const Session& s, int index) {
     return {};
   Extents extents = fs.RecordExtents(s.DirEntries[static_cast<std::size_t>(index)]);
   return fs.PlaceInImage ? fs.PlaceInImage(s, std::move(extents)) : extents;
+}
+
+std::optional<std::int64_t> FirstShownSector(const Session& s, int index) {
+  const FileSystemOps& fs = FileSystemOf(s);
+  if (fs.FirstDataSector && index >= 0 && index < s.Disk.EntryCount && index < kMaxDirEntries) {
+    const std::optional<std::int64_t> lsn =
+        fs.FirstDataSector(s.DirEntries[static_cast<std::size_t>(index)]);
+    if (!lsn || !fs.PlaceInImage) return lsn;
+    const Extents placed = fs.PlaceInImage(s, {{*lsn, 1}});
+    if (placed.empty()) return std::nullopt;
+    return placed.front().FirstLsn;
+  }
+  const Extents where = RecordExtents(s, index);
+  if (where.empty()) return std::nullopt;
+  return where.front().FirstLsn;
 }
 
 }  // namespace brindle

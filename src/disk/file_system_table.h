@@ -87,8 +87,16 @@ struct FileSystemOps {
   // system numbers them otherwise (a two-sided DECB image, whose file
   // system lives on side 0). Absent: where they are numbered.
   Extents (*PlaceInImage)(const Session&, Extents) = nullptr;
+  // The first sector of a record's data, where RecordExtents lists
+  // something before it (an OS-9 descriptor). Absent: the first sector of
+  // RecordExtents.
+  std::optional<std::int64_t> (*FirstDataSector)(const DirEntry&) = nullptr;
   // The allocation bitmap as read, with its bit order and meaning.
   std::optional<AllocationBitmap> (*AllocationMap)(const Session&) = nullptr;
+  // Notes where the allocation table as it now is differs from what the
+  // live records use, as the reading notes it. Absent: the reading's notes
+  // stand until the image is read again.
+  void (*CheckAllocation)(const Session&, ReadReport&) = nullptr;
   // The free sectors the allocation map gives, where the free space is
   // taken from it (see FreeSectors). Absent: from the records' counts.
   std::int64_t (*MapFreeSectors)(const Session&) = nullptr;
@@ -133,5 +141,10 @@ std::int64_t FreeSectors(const Session& s);
 // Where record index of the open image lies in the image; empty for a
 // record outside the table or a file system that keeps no allocation list.
 Extents RecordExtents(const Session& s, int index);
+
+// The sector the sector view shows when record index is chosen, where it
+// lies in the image: the first sector of the file's data (an OS-9 file
+// without segments: its descriptor); nothing for a record that has none.
+std::optional<std::int64_t> FirstShownSector(const Session& s, int index);
 
 }  // namespace brindle

@@ -77,13 +77,23 @@ std::uint8_t TypeOfExtension(std::string_view ext) {
   return 2;
 }
 
+std::string PaddedWithSpaces(std::string field, char pad) {
+  const std::size_t kept = TrimPadding(field).size();
+  for (std::size_t i = kept; i < field.size(); ++i)
+    if (field[i] == pad) field[i] = ' ';
+  return field;
+}
+
 void FillRecord(Session& s, const PutOperations& put, const PutPlan& plan) {
   DirEntry& e = s.DirEntries[static_cast<std::size_t>(plan.Index)];
   const auto length = static_cast<std::int64_t>(plan.Data.size());
   const std::int64_t sectors = (length + 255) / 256;
   e = DirEntry{};
-  e.Name = plan.Name.Name;
-  e.Ext = plan.Name.Ext;
+  // The record holds the name as a reading of the entry gives it, its
+  // padding read as spaces, so that it shows and compares as a file read
+  // from the disk does.
+  e.Name = PaddedWithSpaces(plan.Name.Name, put.NamePad);
+  e.Ext = PaddedWithSpaces(plan.Name.Ext, put.NamePad);
   e.FullName = plan.Name.FullName;
   e.FileType = plan.Name.FileType;
   e.Format = (e.FileType == 2 || (e.FileType == 0 && ByteAt(plan.Data, 0) == 0xFF && length > 0))

@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QHeaderView>
@@ -337,8 +338,10 @@ class DirGridDelegate : public QStyledItemDelegate {
     }
     if (event->type() == QEvent::FocusOut) {
       // Leaving the editor keeps an accepted value; a refused one is dropped
-      // rather than trapping the focus.
-      if (editor->isAncestorOf(QApplication::focusWidget())) return false;
+      // rather than trapping the focus. The message box of a refusal being
+      // committed takes the focus for a moment: the editor stays open under
+      // it, and has the focus back once the box is closed.
+      if (editor->isAncestorOf(QApplication::focusWidget()) || grid_->committing_) return false;
       finish(editor, grid_->tryCommit(editor));
       return false;
     }
@@ -748,7 +751,9 @@ bool DirGrid::tryCommit(QWidget* editor) {
   if (editRow_ == 0 || !validRow(editRow_) || !validColumn(editColumn_)) return true;
   QString value = EditorText(editor);
   bool cancel = false;
+  committing_ = true;
   emit commitEdit(editRow_, editColumn_, value, cancel);
+  committing_ = false;
   if (cancel) return false;
   if (validRow(editRow_)) model_->setCellValue(editRow_ - 1, editColumn_ - 1, value);
   return true;
@@ -822,9 +827,40 @@ void DirGrid::sortRows() {
   --quiet_;
 }
 
+bool IsMenuKeyPress(const QKeyEvent& e) {
+  return e.key() == Qt::Key_F10 && (e.modifiers() & Qt::ShiftModifier);
+}
+
 void DirGrid::keyPressEvent(QKeyEvent* e) {
+  if (!editing() && IsMenuKeyPress(*e)) {
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(), QPoint(), e->modifiers());
+    QCoreApplication::sendEvent(this, &menu);
+    return;
+  }
   if (!editing()) emit keyPress(e->key());
   QTableView::keyPressEvent(e);
+}
+
+void DirGrid::chooseForMenu(const QModelIndex& at) {
+  if (!at.isValid()) return;
+  const bool selected = selectionModel()->isRowSelected(at.row(), QModelIndex());
+  selectionModel()->setCurrentIndex(
+      at, selected ? QItemSelectionModel::NoUpdate
+                   : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+// The right button is handled as it is pressed (mouseDown); the keyboard's
+// context menu is the current row's.
+void DirGrid::contextMenuEvent(QContextMenuEvent* e) {
+  if (e->reason() == QContextMenuEvent::Mouse || editing()) {
+    e->ignore();
+    return;
+  }
+  const QModelIndex at = currentIndex();
+  if (!at.isValid()) return;
+  chooseForMenu(at);
+  const QRect rect = visualRect(at);
+  emit contextMenuKey(rect.left(), rect.center().y());
 }
 
 void DirGrid::keyReleaseEvent(QKeyEvent* e) {
@@ -838,7 +874,11 @@ void DirGrid::mousePressEvent(QMouseEvent* e) {
   pressOnSelection_ = e->button() == Qt::LeftButton && e->modifiers() == Qt::NoModifier &&
                       at.isValid() && selectionModel()->isRowSelected(at.row(), QModelIndex());
   dragged_ = false;
-  if (!pressOnSelection_) QTableView::mousePressEvent(e);
+  // The right button's menu acts on the row under the pointer.
+  if (e->button() == Qt::RightButton)
+    chooseForMenu(at);
+  else if (!pressOnSelection_)
+    QTableView::mousePressEvent(e);
   emit mouseDown(static_cast<int>(e->button()), QtShift(e->modifiers()), p.x(), p.y());
 }
 

@@ -23,6 +23,7 @@
 #include "core/number_format.h"
 
 class QDrag;
+class QKeyEvent;
 
 namespace brindle {
 
@@ -76,6 +77,11 @@ struct GridSortKey {
   int Order = 0;   // 0 none, 1 ascending, 2 descending
   GridSortMode Mode = GridSortMode::TextNoCase;
 };
+
+// Shift+F10, the keyboard's other way to ask for a context menu. The
+// toolkit turns the Menu key into a context-menu event itself, but not
+// Shift+F10 on every platform, so the lists turn it into one.
+bool IsMenuKeyPress(const QKeyEvent& e);
 
 // Drag-and-drop MIME type naming the control a drag started from.
 inline constexpr const char* kDragSourceMime = "application/x-brindlemark-drag-source";
@@ -205,6 +211,10 @@ class DirGrid : public QTableView {
   void mouseDown(int button, int shift, int x, int y);
   void mouseMove(int button, int shift, int x, int y);
   void mouseUp(int button, int shift, int x, int y);
+  // The context menu was asked for from the keyboard (the Menu key,
+  // Shift+F10) for the current row, which lies around (x, y) of the
+  // viewport; a row outside the selection has been selected first.
+  void contextMenuKey(int x, int y);
   void dragOverGrid(const QString& source, int x, int y, int state);
   void dragDropGrid(const QString& source, int x, int y);
   void scrollChange();
@@ -216,6 +226,7 @@ class DirGrid : public QTableView {
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
+  void contextMenuEvent(QContextMenuEvent* e) override;
   void dragEnterEvent(QDragEnterEvent* e) override;
   void dragMoveEvent(QDragMoveEvent* e) override;
   void dragLeaveEvent(QDragLeaveEvent* e) override;
@@ -227,6 +238,9 @@ class DirGrid : public QTableView {
   friend class DirGridDelegate;
   bool validColumn(int column) const;
   bool validRow(int row) const;
+  // A row outside the selection becomes the selection; within it, the
+  // selection stays. Either way it becomes the current row.
+  void chooseForMenu(const QModelIndex& at);
   void applyHeaderPicture(int column);
   // Called by the delegate when the user ends an edit with Enter or Tab;
   // false keeps the editor open.
@@ -248,6 +262,7 @@ class DirGrid : public QTableView {
   // pointer must not change the selection the drag will carry; a release
   // without a drag then selects that row alone, as a click does.
   bool pressOnSelection_ = false;
+  bool committing_ = false;  // the commit handler is running (and may show a refusal)
   bool dragged_ = false;
   EditorFactory editorFactory_;
   int quiet_ = 0;  // > 0 while code changes columns: no user-gesture signals

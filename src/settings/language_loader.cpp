@@ -187,6 +187,8 @@ class Loader {
       if (!growMenu(menu, j)) return;
       window_.setMenuEntry(menu, j, items[j], items[j]);
     }
+    if (window_.menuEntryCount(menu) >= 0)
+      window_.endMenuEntries(menu, static_cast<int>(items.size()));
   }
 
   // One entry per language name; a caption missing from the value shows the

@@ -98,6 +98,10 @@ class LanguageSink {
   virtual void setMenuEntry(std::string_view menu, int index, std::string_view caption,
                             std::string_view baseText) = 0;
   virtual void setMenuEntryChecked(std::string_view menu, int index, bool checked) = 0;
+  // The language's list for the menu ended after `count` entries: entries
+  // past them that an earlier language's longer list added go away. The
+  // menu's own designed entries stay, with the texts they last had.
+  virtual void endMenuEntries(std::string_view /*menu*/, int /*count*/) {}
 
   // The number of entries of the list with this name (-1 when there is none)
   // and the text of its edit field.

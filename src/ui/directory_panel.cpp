@@ -24,6 +24,7 @@
 #include "core/message_ids.h"
 #include "core/session.h"
 #include "core/text.h"
+#include "core/ui_text.h"
 #include "disk/edit_entry.h"
 #include "disk/file_system_table.h"
 #include "platform/dir_grid.h"
@@ -118,7 +119,7 @@ QStringList Choices(const std::string& entry) {
 
 // The popup of a T or F cell: one checked item at a time, shown at the
 // pointer.
-std::optional<int> PopupMenuChoice(const QStringList& items, int checked) {
+std::optional<int> PopupMenuChoice(const QStringList& items, int checked, bool enabled) {
   QMenu menu;
   auto* group = new QActionGroup(&menu);
   group->setExclusive(true);
@@ -126,6 +127,7 @@ std::optional<int> PopupMenuChoice(const QStringList& items, int checked) {
     QAction* a = menu.addAction(items[i]);
     a->setCheckable(true);
     a->setChecked(i == checked);
+    a->setEnabled(enabled);
     a->setData(i);
     group->addAction(a);
   }
@@ -270,6 +272,8 @@ void DirectoryPanel::connectGrid() {
     pressAt_ = QPoint(-10000, -10000);  // one drag per press
     grid_->startRowDrag();
   });
+  connect(grid_, &DirGrid::contextMenuKey, this,
+          [this](int x, int y) { emit contextMenuAsked(QPoint(x, y)); });
   connect(grid_, &DirGrid::keyUp, this, [this](int key, int) { emit keyReleased(key); });
   connect(grid_, &DirGrid::keyPress, this, [this](int key) { emit keyPressed(key); });
   connect(grid_, &DirGrid::dragDropGrid, this,
@@ -340,15 +344,7 @@ void DirectoryPanel::connectEditing() {
               cancel = true;
               return;
             }
-            // The editor losing the focus to a refusal's message box ends
-            // the edit with nothing changed.
-            if (committing_) {
-              cancel = true;
-              return;
-            }
-            committing_ = true;
             const EditOutcome o = EditEntry(session_, record, *field, FromQString(value));
-            committing_ = false;
             if (o.Result == EditResult::Refused) {
               cancel = true;
               return;
@@ -374,18 +370,23 @@ void DirectoryPanel::chooseFromPopup(int row, int column) {
   const std::optional<EditField> field = EditFieldOf(column);
   if (!field || (*field != EditField::Type && *field != EditField::Format)) return;
   const int record = static_cast<int>(grid_->rowData(row));
-  if (!EditRefusal(session_, record, *field).empty()) return;
-  const QStringList items = *field == EditField::Type
-                                ? QStringList{"0=Basic", "1=Basic", "2=Binario", "3=Data"}
-                                : QStringList{"B=Binario", "A=AscII"};
+  // A row that cannot be edited shows its value with every item disabled.
+  const bool enabled = EditRefusal(session_, record, *field).empty();
+  // Only the first character of an item counts; the rest names it in the
+  // language chosen.
+  const LanguageState& l = session_.Language;
+  const QStringList items =
+      *field == EditField::Type
+          ? QStringList{"0=Basic", "1=Basic", ToQString(Tr(l, "2=Binary", "2=Binario")), "3=Data"}
+          : QStringList{ToQString(Tr(l, "B=Binary", "B=Binario")), "A=AscII"};
   const QString value = ToQString(EditText(session_, record, *field));
   int checked = -1;
   for (int i = 0; i < items.size(); ++i)
     if (!value.isEmpty() && items[i].startsWith(value)) checked = i;
-  const std::optional<int> chosen =
-      choosePopup_ ? choosePopup_(items, checked) : PopupMenuChoice(items, checked);
+  const std::optional<int> chosen = choosePopup_ ? choosePopup_(items, checked, enabled)
+                                                 : PopupMenuChoice(items, checked, enabled);
   // Dismissing the popup changes nothing.
-  if (!chosen || *chosen < 0 || *chosen >= items.size()) return;
+  if (!enabled || !chosen || *chosen < 0 || *chosen >= items.size()) return;
   const EditOutcome o =
       EditEntry(session_, record, *field, FromQString(items[*chosen].left(1)));
   if (o.Result != EditResult::Changed) return;
@@ -453,7 +454,7 @@ void DirectoryPanel::fill() {
   GridContents contents = BuildGridContents(session_, options);
   // A DECB directory holds the sorted order itself; other images keep
   // theirs, and only the rows follow the keys.
-  if (SortActive(sortKeys_) && session_.Disk.FileSystemType != kDecb) {
+  if (SortActive(sortKeys_) && !SortWritesImage(session_)) {
     const std::vector<int> order = SortedRecordOrder(contents.Rows, sortKeys_);
     std::vector<GridRow> sortedRows;
     sortedRows.reserve(contents.Rows.size());

@@ -78,10 +78,12 @@ class DirectoryPanel : public QWidget {
 
   DirGrid* grid() const { return grid_; }
 
-  // Shows the popup of a T or F cell: its items, the one checked (-1 none);
-  // returns the item chosen, nothing when the popup was dismissed. Tests
-  // replace the menu.
-  using PopupChooser = std::function<std::optional<int>(const QStringList& items, int checked)>;
+  // Shows the popup of a T or F cell: its items, the one checked (-1 none),
+  // whether they can be chosen (not on a row that cannot be edited, a
+  // deleted one among them); returns the item chosen, nothing when the popup
+  // was dismissed. Tests replace the menu.
+  using PopupChooser =
+      std::function<std::optional<int>(const QStringList& items, int checked, bool enabled)>;
   void setPopupChooser(PopupChooser chooser) { choosePopup_ = std::move(chooser); }
   const std::array<std::string, 3>& totalsLines() const { return totalsLines_; }
 
@@ -130,7 +132,6 @@ class DirectoryPanel : public QWidget {
   QPoint pressAt_;
   int widenedColumn_ = 0;  // the T or F column widened while it is edited
   int widenedBy_ = 0;
-  bool committing_ = false;  // a commit is showing its refusal
   PopupChooser choosePopup_;
   SortKeys sortKeys_;  // kept across fills until the third click or another image
 

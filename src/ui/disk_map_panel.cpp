@@ -125,14 +125,19 @@ void DiskMapPanel::drawMap(int selected) {
   const auto table = DrawDiskMap(map_->canvas, session_, selected);
   if (!table) return;
   mark_.forget();
-  const int tracks = session_.Disk.Tracks;
-  ruler_->setText(QString::fromLatin1(MapRuler(tracks, session_.Language).c_str()));
+  rulerTracks_ = session_.Disk.Tracks;
+  followLanguage();
   ruler_->setFixedHeight(map_->canvas.height());
   map_->fit();
   map_->parentWidget()->adjustSize();
   map_->update();
   ruler_->update();
   emit allocationText(QString::fromLatin1(table->c_str()));
+}
+
+void DiskMapPanel::followLanguage() {
+  if (rulerTracks_ < 0) return;
+  ruler_->setText(QString::fromLatin1(MapRuler(rulerTracks_, session_.Language).c_str()));
 }
 
 void DiskMapPanel::markSector(int track, int sector, bool reset) {

@@ -31,6 +31,9 @@ class DiskMapPanel : public QWidget {
   // file (-1: none). An image without data leaves the map as it was.
   void drawMap(int selected);
 
+  // Names the tracks of the map last drawn in the session's language.
+  void followLanguage();
+
   // Marks the sector that the sector view shows; reset forgets the previous
   // mark instead of restoring its column.
   void markSector(int track, int sector, bool reset);
@@ -54,6 +57,7 @@ class DiskMapPanel : public QWidget {
   MapArea* map_ = nullptr;         // TrackBlock
   MapMark mark_;
   int markedTrack_ = 0, markedSector_ = 1;
+  int rulerTracks_ = -1;  // the tracks the ruler names; -1 before the first map
 };
 
 }  // namespace brindle

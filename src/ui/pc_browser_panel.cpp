@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -264,6 +265,23 @@ bool PcBrowserPanel::eventFilter(QObject* watched, QEvent* event) {
     }
   } else if (watched == files_->viewport()) {
     if (fileListViewportEvent(event)) return true;
+  } else if (watched == files_ && event->type() == QEvent::ContextMenu) {
+    // The menu asked for from the keyboard (the Menu key, Shift+F10) is the
+    // current file's; the right button is handled as it is pressed.
+    auto* c = static_cast<QContextMenuEvent*>(event);
+    if (c->reason() == QContextMenuEvent::Mouse) return true;
+    QListWidgetItem* item = files_->currentItem();
+    if (item) {
+      chooseForMenu(item);
+      emit contextMenuAsked(files_->visualItemRect(item).center());
+    }
+    return true;
+  } else if (watched == files_ && event->type() == QEvent::KeyPress &&
+             IsMenuKeyPress(*static_cast<QKeyEvent*>(event))) {
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(), QPoint(),
+                           static_cast<QKeyEvent*>(event)->modifiers());
+    QCoreApplication::sendEvent(files_, &menu);
+    return true;
   } else if (watched == files_ && event->type() == QEvent::KeyRelease) {
     int key = static_cast<QKeyEvent*>(event)->key();
     emit keyReleased(key);
@@ -284,6 +302,15 @@ bool PcBrowserPanel::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
+// A file outside the selection becomes the selection, as a right click
+// chooses it in any desktop file list; within the selection, the selection
+// stays. Either way it becomes the list's current file. Nothing is opened.
+void PcBrowserPanel::chooseForMenu(QListWidgetItem* item) {
+  if (!item) return;
+  files_->setCurrentItem(item, item->isSelected() ? QItemSelectionModel::NoUpdate
+                                                  : QItemSelectionModel::ClearAndSelect);
+}
+
 void PcBrowserPanel::startFileDrag() {
   auto* drag = new QDrag(files_);
   auto* mime = new QMimeData;
@@ -301,7 +328,10 @@ bool PcBrowserPanel::fileListViewportEvent(QEvent* event) {
       auto* m = static_cast<QMouseEvent*>(event);
       pressAt_ = m->position().toPoint();
       if (m->button() == Qt::RightButton) {
-        if (files_->count() != 0) emit contextMenuAsked(pressAt_);
+        if (files_->count() != 0) {
+          chooseForMenu(files_->itemAt(pressAt_));
+          emit contextMenuAsked(pressAt_);
+        }
         return true;
       }
       return false;

@@ -27,6 +27,7 @@
 class QComboBox;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 
 namespace brindle {
 
@@ -90,6 +91,7 @@ class PcBrowserPanel : public QWidget {
   void fillFileList();
   void refreshDrives();
   void startFileDrag();
+  void chooseForMenu(QListWidgetItem* item);
   bool fileListViewportEvent(QEvent* event);
   void storeSetting(const std::string& key, const std::string& value);
 

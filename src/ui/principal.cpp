@@ -260,6 +260,10 @@ void Principal::setMenuEntryChecked(std::string_view menu, int index, bool check
   menus_->setEntryChecked(menu, index, checked);
 }
 
+void Principal::endMenuEntries(std::string_view menu, int count) {
+  menus_->dropEntriesFrom(menu, count);
+}
+
 int Principal::listCount(std::string_view list) { return controls_.listCount(list); }
 
 std::string Principal::listText(std::string_view list) { return controls_.listText(list); }
@@ -295,6 +299,7 @@ void Principal::endLoad() {
   // Qt's own buttons and dialogs speak the chosen language too.
   FollowLanguageInQtTexts(UiLanguageOf(session_.Language));
   sectorView_->followLanguage();
+  diskMap_->followLanguage();
   // The Options entries the language text does not caption: each keeps its
   // base text whatever its caption.
   static constexpr struct {

@@ -148,6 +148,7 @@ class Principal : public QMainWindow, public LanguageSink, private CommandHost {
   void setMenuEntry(std::string_view menu, int index, std::string_view caption,
                     std::string_view baseText) override;
   void setMenuEntryChecked(std::string_view menu, int index, bool checked) override;
+  void endMenuEntries(std::string_view menu, int count) override;
   int listCount(std::string_view list) override;
   std::string listText(std::string_view list) override;
   std::string listEntryText(std::string_view list, int index) override;

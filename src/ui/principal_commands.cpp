@@ -8,13 +8,16 @@
 #include "commands/command_table.h"
 #include "commands/menu_captions.h"
 #include "core/text.h"
+#include "disk/damage_places.h"
 #include "platform/dir_grid.h"
 #include "ui/directory_panel.h"
+#include "ui/disk_map_panel.h"
 #include "ui/file_viewer.h"
 #include "ui/pc_browser.h"
 #include "ui/pc_browser_panel.h"
 #include "ui/preview_panel.h"
 #include "ui/principal.h"
+#include "ui/sector_panel.h"
 #include "workflow/file_menu_actions.h"
 
 namespace brindle {
@@ -98,12 +101,17 @@ void Principal::refreshPcList() { pcBrowser_->refreshFiles(); }
 // of these change only the records until the commit before saving (a delete
 // on OS-9), so the change is noted on the records as well as in the bytes.
 // The grid's filling steps the current record past the table; the record
-// the command left current stays current.
+// the command left current stays current. The map and the sector view show
+// the image as it now is.
 void Principal::refillGrid() {
   session_.Disk.RecordsChanged = true;
   const int current = session_.CurrentEntryIndex;
   FillDirectoryGrid();
   session_.CurrentEntryIndex = current;
+  const DirEntry* e = session_.entry(current);
+  RefreshAllocationDamage(session_);
+  diskMap_->drawMap(e && !e->deleted() ? current : -1);
+  sectorView_->showSector(true);
 }
 
 // The file goes to the viewer window, loaded afresh with the preview's

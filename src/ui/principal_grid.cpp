@@ -2,6 +2,7 @@
 // whether the image has unsaved changes.
 #include <utility>
 
+#include "disk/damage_places.h"
 #include "ui/directory_panel.h"
 #include "ui/disk_map_panel.h"
 #include "ui/principal.h"
@@ -22,6 +23,8 @@ void Principal::showImage() {
 
 void Principal::openBitmapEditor() {
   if (!editBitmap_(session_, this)) return;
+  // The map's damage marks follow the bitmap as edited.
+  RefreshAllocationDamage(session_);
   const int current = session_.CurrentEntryIndex;
   diskMap_->drawMap(session_.entry(current) ? current : -1);
   RefreshDirtyState();

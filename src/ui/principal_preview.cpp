@@ -30,10 +30,10 @@ void Principal::ListDirec_SelectionChange(int record) {
   // The map shows the record as the current file, the sector view its
   // first sector.
   diskMap_->drawMap(record);
-  const Extents where = RecordExtents(session_, record);
+  const std::optional<std::int64_t> lsn = FirstShownSector(session_, record);
   const int spt = session_.Disk.SectorsPerTrack;
-  if (!where.empty() && spt > 0) {
-    const TrackSector first = LsnToTrackSector(where.front().FirstLsn, spt);
+  if (lsn && spt > 0) {
+    const TrackSector first = LsnToTrackSector(*lsn, spt);
     sectorView_->goTo(first.Track, first.Sector);
   }
 }

@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <algorithm>
 #include <utility>
 
 #include "core/text.h"
@@ -36,7 +37,10 @@ WindowMenus::WindowMenus(QMainWindow& window, const LanguageState& language)
   conversionMenu_ = new QMenu(&window);
   addMenu("ConvMenu", conversionMenu_);
 
-  // Design entries; the language section replaces their captions.
+  // Design entries; the language section replaces their captions. The
+  // conversion submenu is designed with seven entries; the four more of the
+  // English list stand in until a language names the entries, and go with
+  // a language whose list is shorter.
   const std::vector<std::pair<std::string, std::vector<const char*>>> design = {
       {"filesmenu", {"New", "-", "Open", "ReOpen (Undo)", "-", "Save", "Save As...", "-", "Exit"}},
       {"optionsmenu", {"Language", "Colours"}},
@@ -55,6 +59,8 @@ WindowMenus::WindowMenus(QMainWindow& window, const LanguageState& language)
     std::string text = ColumnHeaderOf(language, n + 1);
     setEntry("columnsmenu", n, text, text);
   }
+  for (auto& [name, m] : menus_) m.Designed = m.Entries.size();
+  menus_["convmenu"].Designed = 7;
   // Options entries 0 and 1 come from the language; the others keep fixed
   // captions.
   Menu& opts = menus_["optionsmenu"];
@@ -65,6 +71,7 @@ WindowMenus::WindowMenus(QMainWindow& window, const LanguageState& language)
     opts.Entries.push_back({a, fixed});
     connect(a, &QAction::triggered, this, [this, index] { emit triggered("OptionsMenu", index); });
   }
+  opts.Designed = opts.Entries.size();
   // Entry 5 of the context menu opens the conversion submenu.
   menus_["popmenu"].Entries[5].Action->setMenu(conversionMenu_);
 
@@ -141,6 +148,16 @@ void WindowMenus::setEntry(std::string_view menu, int index, std::string_view ca
     if (text != "-") e.Action->setText(PlainAmpersands(text));
   }
   e.Base = ToQString(base);
+}
+
+void WindowMenus::dropEntriesFrom(std::string_view menu, int count) {
+  Menu* m = findMenu(menu);
+  if (!m || LowerAscii(menu) == "mainmenu") return;
+  const std::size_t keep = std::max(m->Designed, static_cast<std::size_t>(std::max(count, 0)));
+  while (m->Entries.size() > keep) {
+    delete m->Entries.back().Action;
+    m->Entries.pop_back();
+  }
 }
 
 void WindowMenus::setEntryChecked(std::string_view menu, int index, bool checked) {

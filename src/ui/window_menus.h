@@ -37,6 +37,9 @@ class WindowMenus : public QObject {
   // entries up to it.
   void setEntry(std::string_view menu, int index, std::string_view caption,
                 std::string_view base);
+  // Removes the entries from position `count` on, as far as they are not
+  // the menu's designed entries (the menu bar keeps its menus).
+  void dropEntriesFrom(std::string_view menu, int count);
   void setEntryChecked(std::string_view menu, int index, bool checked);
   void setEntryEnabled(std::string_view menu, int index, bool enabled);
   std::string entryCaption(std::string_view menu, int index) const;
@@ -61,6 +64,7 @@ class WindowMenus : public QObject {
   struct Menu {
     QMenu* Widget = nullptr;  // the menu the entries live in
     std::vector<MenuEntry> Entries;
+    std::size_t Designed = 0;  // entries the window itself gives the menu
   };
   void addMenu(const QString& name, QMenu* menu);
   Menu* findMenu(std::string_view name);

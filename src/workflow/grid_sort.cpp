@@ -105,11 +105,15 @@ std::vector<int> SortedRecordOrder(const std::vector<GridRow>& rows, const SortK
   return records;
 }
 
-void WriteDirectoryFromGrid(Session& s, const std::vector<int>& order) {
+bool SortWritesImage(const Session& s) {
   // An image that refuses changes (a damaged directory; a two-sided image,
   // whose directory is not where the one-sided layout puts it) is sorted in
   // the view only.
-  if (s.Disk.FileSystemType != kDecb || !WriteRefusalReason(s).empty()) return;
+  return s.Disk.FileSystemType == kDecb && WriteRefusalReason(s).empty();
+}
+
+void WriteDirectoryFromGrid(Session& s, const std::vector<int>& order) {
+  if (!SortWritesImage(s)) return;
   const int n = std::min(s.Disk.EntryCount, static_cast<int>(decb::kMaxEntries));
   if (!IsPermutation(order, n)) return;
   Bytes& data = s.Disk.DiskData.edit();

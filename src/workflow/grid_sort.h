@@ -40,11 +40,16 @@ std::vector<int> SortedRecordOrder(const Session& s, const SortKeys& keys,
 // The same for rows already built (one per record, in record order).
 std::vector<int> SortedRecordOrder(const std::vector<GridRow>& rows, const SortKeys& keys);
 
+// Whether a sort is written into the image: a DECB directory that accepts
+// changes takes the sorted order; every other image (a DECB image that
+// refuses changes among them) keeps its order, and only the view is sorted.
+bool SortWritesImage(const Session& s);
+
 // Moves DECB directory entries so that entry i holds what entry order[i]
 // held (all 32 bytes, so a name keeps every byte), and the records with
 // them. The allocation table and the files' bytes are not touched. Does
-// nothing on other file systems, or when order is not a permutation of the
-// records.
+// nothing where the sort is not written into the image (SortWritesImage),
+// or when order is not a permutation of the records.
 void WriteDirectoryFromGrid(Session& s, const std::vector<int>& order);
 
 enum class SortClickResult {

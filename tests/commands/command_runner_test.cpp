@@ -536,10 +536,17 @@ TEST_F(CommandTest, DeletingImageFilesSkipsDeletedRowsAndAsksOnce) {
   openImage({{"A.BIN", "1"}, {"?B.BIN", "2"}, {"C.BIN", "3"}, {"D.BIN", "4"}});
   session.DirEntries[1].Flags = kDeletedFlag;
   host.SelectedRecords = {3, 1, 0};
-  prompter.expectOkCancel("delete this files: 2 archivos", true);
+  prompter.expectOkCancel("delete this files: 2 files", true);
   runner().deleteKey(kGridOrigin);
   EXPECT_EQ(fakeWriters.Deletes, (std::vector<int>{3, 0}));
   EXPECT_EQ(host.GridRefills, 1);
+  // The count's word follows the language chosen.
+  openImage({{"A.BIN", "1"}, {"C.BIN", "3"}});
+  host.SelectedRecords = {0, 1};
+  session.Language.Section = "Spanish";
+  prompter.expectOkCancel("2 archivos", false);
+  runner().deleteKey(kGridOrigin);
+  EXPECT_TRUE(prompter.done());
 }
 
 TEST_F(CommandTest, DeletingOneImageFileAsksAndCancelKeepsIt) {

@@ -126,7 +126,7 @@ TEST_P(DiskRoundTrip, PcFilesGoInAndComeBackOutByteForByteAndDeleteCleanly) {
 
   host.SelectedRecords = {recordOf("ONE.BIN"), recordOf("TWO.DAT"), recordOf("THREE.BIN"),
                           recordOf("FOUR.TXT")};
-  prompter.expectOkCancel("3 archivos", true);
+  prompter.expectOkCancel("3 files", true);
   runner.deleteKey(kGridOrigin);
   EXPECT_TRUE(reread().empty());
   EXPECT_EQ(session.Disk.DiskData.substr(disk.TableOffset, disk.TableLength),

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QTimer>
 #include <QTest>
 
 #include "platform/dir_grid.h"
@@ -91,6 +94,61 @@ TEST_F(GridEditTest, EmptyTextKeepsTheEditorOpenAndWritesNothing) {
   EXPECT_TRUE(prompter.done());
 }
 
+// The refusal's message box takes the focus from the editor while it is
+// shown; the editor stays open under it and has the focus back afterwards,
+// so that the user can type a name.
+TEST_F(GridEditTest, AnEmptyNameKeepsTheEditorOpenBehindItsMessageBox) {
+  // Shows a real message box, closed once it has the focus, then gives the
+  // window back its activation (as the desktop does) and answers as
+  // scripted.
+  struct BoxPrompter : test::ScriptedPrompter {
+    QWidget* Owner = nullptr;
+    void ok(std::string_view text, std::string_view title, PromptIcon icon) override {
+      QMessageBox box(QMessageBox::Warning, "Brindlemark", QString::fromLatin1(text.data(),
+                                                                            static_cast<int>(text.size())));
+      QTimer::singleShot(0, &box, [&box] {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+        box.accept();
+      });
+      box.exec();
+      Owner->activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(Owner));
+      ScriptedPrompter::ok(text, title, icon);
+    }
+  } boxes;
+  DecbImageBuilder b;
+  b.addFile({"HELLO", "BAS", Bytes(300, 'x'), 0, false, {}});
+  WriteAll(files / "GAME.DSK", b.image());
+  PrincipalExternals externals;
+  externals.Launcher = &launcher;
+  externals.Dialogs = &dialogs;
+  Principal w(boxes, externals);
+  boxes.Owner = &w;
+  ASSERT_TRUE(w.start());
+  ASSERT_TRUE(w.pcBrowser()->showFolder(folder()));
+  ASSERT_TRUE(w.pcBrowser()->selectFile("GAME.DSK"));
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  DirGrid* g = w.directory()->grid();
+  const Bytes before = w.session().Disk.DiskData;
+  ASSERT_TRUE(g->beginEdit(1, 1));
+  QWidget* editor = QApplication::focusWidget();
+  ASSERT_TRUE(qobject_cast<QLineEdit*>(editor));
+  static_cast<QLineEdit*>(editor)->clear();
+  boxes.expectOk("Please enter some text");
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_TRUE(boxes.done());
+  EXPECT_TRUE(g->editing());
+  EXPECT_EQ(QApplication::focusWidget(), editor);
+  EXPECT_TRUE(w.session().Disk.DiskData == before);
+  QTest::keyClicks(editor, "ab");
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_FALSE(g->editing());
+  EXPECT_EQ(Entry(w, 0).substr(0, 11), "AB      BAS");
+}
+
 // A name the disk cannot take (another file's, or one beginning with byte
 // 0xFF, which would end the DECB directory) is refused with why, nothing is
 // written, and leaving the editor gives the cell its old name back.
@@ -116,7 +174,7 @@ TEST_F(GridEditTest, ARefusedNameShowsWhyAndTheCellKeepsItsOldName) {
     g->endEdit();
     EXPECT_TRUE(w->session().Disk.DiskData == before);
     EXPECT_EQ(w->session().DirEntries[1].FullName, "GAME.BAS");
-    g->cancelEdit();  // as the message box taking the focus ends the edit
+    g->cancelEdit();  // Esc in the editor
     EXPECT_EQ(g->cellText(2, 1).trimmed(), "GAME");
     EXPECT_TRUE(prompter.done());
   }
@@ -187,9 +245,11 @@ TEST_F(GridEditTest, ClickOnTypeOrFormatChoosesFromAPopup) {
   auto w = opened();
   DirGrid* g = w->directory()->grid();
   std::vector<std::pair<QStringList, int>> shown;
+  std::vector<bool> enabled;
   std::optional<int> answer;
-  w->directory()->setPopupChooser([&](const QStringList& items, int checked) {
+  w->directory()->setPopupChooser([&](const QStringList& items, int checked, bool on) {
     shown.push_back({items, checked});
+    enabled.push_back(on);
     return answer;
   });
   auto at = [g](int row, int column) {
@@ -217,11 +277,57 @@ TEST_F(GridEditTest, ClickOnTypeOrFormatChoosesFromAPopup) {
   EXPECT_EQ(shown.back().second, 0) << "HELLO.BAS is binary";
   EXPECT_EQ(static_cast<unsigned char>(Entry(*w, 0)[12]), 0xFF);
 
+  EXPECT_EQ(enabled, std::vector<bool>(enabled.size(), true));
+
   const std::size_t popups = shown.size();
   QTest::mousePress(g->viewport(), Qt::LeftButton, Qt::NoModifier, at(1, 3));
   QTest::mouseRelease(g->viewport(), Qt::LeftButton, Qt::NoModifier, at(2, 3));
   QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, at(2, 1));
   EXPECT_EQ(shown.size(), popups);
+
+  // The deleted row's popups open with their items disabled; nothing is
+  // chosen there.
+  w->findChild<QCheckBox*>("VerBorrados")->click();
+  ASSERT_TRUE(g->rowVisible(3));
+  const Bytes shownDeleted = w->session().Disk.DiskData;
+  answer = 0;
+  for (int column : {3, 4}) {
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, at(3, column));
+    ASSERT_EQ(shown.size(), popups + (column == 3 ? 1u : 2u)) << column;
+    EXPECT_FALSE(enabled.back()) << column;
+  }
+  EXPECT_TRUE(w->session().Disk.DiskData == shownDeleted);
+}
+
+// The popups name their items in the language chosen; only the first
+// character of an item counts.
+TEST_F(GridEditTest, TheTypeAndFormatPopupsFollowTheLanguage) {
+  auto w = opened();
+  DirGrid* g = w->directory()->grid();
+  std::vector<QStringList> shown;
+  w->directory()->setPopupChooser([&](const QStringList& items, int, bool) {
+    shown.push_back(items);
+    return std::nullopt;
+  });
+  auto click = [g](int row, int column) {
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      g->visualRect(g->model()->index(row - 1, column - 1)).center());
+  };
+  struct Case {
+    int Language;  // entry of the language menu
+    QStringList Types, Formats;
+  };
+  for (const Case& c :
+       {Case{1, {"0=Basic", "1=Basic", "2=Binario", "3=Data"}, {"B=Binario", "A=AscII"}},
+        Case{0, {"0=Basic", "1=Basic", "2=Binary", "3=Data"}, {"B=Binary", "A=AscII"}}}) {
+    w->LanguageMenu_Click(c.Language);
+    shown.clear();
+    click(1, 3);
+    click(1, 4);
+    ASSERT_EQ(shown.size(), 2u) << c.Language;
+    EXPECT_EQ(shown[0], c.Types);
+    EXPECT_EQ(shown[1], c.Formats);
+  }
 }
 
 // The line of the settings file that sets key.

@@ -15,6 +15,7 @@
 #include "disk/writers/blank_images.h"
 #include "platform/dir_grid.h"
 #include "support/decb_builder.h"
+#include "support/os9_builder.h"
 #include "disk/file_system_table.h"
 #include "ui/preview_panel.h"
 #include "ui/principal_fixture.h"
@@ -111,6 +112,28 @@ TEST_F(GridSortWindowTest, ThreeClicksOnADecbHeader) {
   EXPECT_EQ(Column(*w, 1), (std::vector<QString>{"GAME", "HELLO"}));
   EXPECT_EQ(g->headerPicture(1), -1);
   EXPECT_EQ(g->columnWidthPx(1), width);
+  EXPECT_FALSE(IsDirty(w->session()));
+}
+
+// A DECB image that refuses changes (here one that ends inside a sector)
+// keeps its directory as it is: the rows are sorted in the view, as on the
+// other file systems.
+TEST_F(GridSortWindowTest, ADecbImageThatRefusesChangesSortsItsRowsOnly) {
+  DecbImageBuilder b;
+  b.addFile({"HELLO", "BAS", Bytes(300, 'x'), 0, false, {}});
+  b.addFile({"GAME", "BIN", Bytes(5000, 'y'), 2, false, {}});
+  prompter.expectOk("ends 100 bytes into a sector");
+  auto w = openedFile("PART.DSK", b.image() + Bytes(100, '\0'));
+  EXPECT_TRUE(prompter.done());
+  ASSERT_FALSE(w->session().WriteRefusal.empty());
+  const Bytes before = w->session().Disk.DiskData;
+  ClickHeader(*w, 1);
+  EXPECT_EQ(Column(*w, 1), (std::vector<QString>{"GAME", "HELLO"}));
+  ClickHeader(*w, 1);
+  EXPECT_EQ(Column(*w, 1), (std::vector<QString>{"HELLO", "GAME"}));
+  ClickHeader(*w, 7);
+  EXPECT_EQ(Column(*w, 7), (std::vector<QString>{"300", "5,000"}));
+  EXPECT_TRUE(w->session().Disk.DiskData == before);
   EXPECT_FALSE(IsDirty(w->session()));
 }
 
@@ -255,6 +278,27 @@ TEST_F(GridSortWindowTest, SelectingARowShowsItsFirstSectorAndCharacterSet) {
   ASSERT_FALSE(where.empty());
   EXPECT_EQ(box("Track"), QString::number(where.front().FirstLsn / 18));
   EXPECT_EQ(box("Sector"), QString::number(where.front().FirstLsn % 18 + 1));
+}
+
+// On an OS-9 volume the sector view shows where a file's data begins (its
+// descriptor comes before it on the map); a file without data shows its
+// descriptor.
+TEST_F(GridSortWindowTest, SelectingAnOs9FileShowsTheFirstSectorOfItsData) {
+  test::Os9ImageBuilder b(630);
+  const int one = b.addFile(test::Os9ImageBuilder::kRoot, "ONE", Bytes(600, 'o'), 2);
+  const int empty = b.addFile(test::Os9ImageBuilder::kRoot, "EMPTY", Bytes());
+  auto w = openedFile("VOL.OS9", b.build());
+  ASSERT_EQ(w->session().Disk.FileSystemType, kOs9);
+  auto box = [&](const char* name) { return w->findChild<QLineEdit*>(name)->text().toInt(); };
+  for (const auto& [name, lsn] : {std::pair<QString, std::uint32_t>{"ONE", b.firstDataLsn(one)},
+                                  {"EMPTY", b.descriptorLsn(empty)}}) {
+    SCOPED_TRACE(name.toStdString());
+    ASSERT_NE(lsn, 0u);
+    w->directory()->grid()->setCurrentRow(RowShowing(*w, name));
+    EXPECT_EQ(box("Track"), static_cast<int>(lsn / 18));
+    EXPECT_EQ(box("Sector"), static_cast<int>(lsn % 18 + 1));
+  }
+  EXPECT_NE(b.firstDataLsn(one), b.descriptorLsn(one));
 }
 
 }  // namespace

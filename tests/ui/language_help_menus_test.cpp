@@ -200,6 +200,11 @@ TEST_F(LanguageHelpMenusTest, SwitchingLanguageChangesEveryTextAndKeepsTheChoice
               std::vector<std::string>{});
     // Texts of the window that the settings file does not hold.
     EXPECT_EQ(w->findChild<QLineEdit*>("Track")->toolTip(), spanish ? "Pista" : "Track");
+    // The conversion submenu has the entries of the language's list, the
+    // English one an entry longer than the Spanish one.
+    EXPECT_EQ(w->menuEntryCount("ConvMenu"), spanish ? 10 : 11);
+    EXPECT_EQ(w->findChild<QMenu*>("ConvMenu")->actions().size(), spanish ? 10 : 11);
+    EXPECT_EQ(w->menuEntryCaption("ConvMenu", 9), spanish ? "DSK <-> VDK" : "-");
     EXPECT_EQ(w->findChild<QLineEdit*>("Granulo")->toolTip(), spanish ? "Granulo" : "Granule");
     EXPECT_EQ(FromQString(w->findChild<QMenu*>("OptionsMenu")->actions().at(5)->text()),
               spanish ? "Opciones" : "Options");
@@ -222,6 +227,21 @@ TEST_F(LanguageHelpMenusTest, SwitchingLanguageChangesEveryTextAndKeepsTheChoice
   EXPECT_EQ(patterns->currentText().toStdString(),
             "Discos CoCo y Dragon: *.DSK;*.VDK;*.OS9;*.VHD;*.CAS;*.WAV");
   EXPECT_EQ(FromQString(widths->currentText()), "lineas (13)");
+}
+
+// The map's ruler names the tracks in the language chosen, with or without
+// a row chosen in the grid.
+TEST_F(LanguageHelpMenusTest, TheMapsRulerFollowsTheLanguage) {
+  writeImage();
+  auto w = started();
+  ASSERT_TRUE(w->pcBrowser()->selectFile("GAME.DSK"));
+  ASSERT_TRUE(w->directory()->selectedRecords().empty());
+  auto* ruler = w->findChild<QLabel*>("Label11");
+  EXPECT_EQ(ruler->text(), "Track 0-9\n10-19\n20-29\n30-34\n");
+  w->LanguageMenu_Click(languageEntry(*w, "Spanish"));
+  EXPECT_EQ(ruler->text(), "Pista 0-9\n10-19\n20-29\n30-34\n");
+  w->LanguageMenu_Click(languageEntry(*w, "English"));
+  EXPECT_EQ(ruler->text().left(6), "Track ");
 }
 
 TEST_F(LanguageHelpMenusTest, AWidthChosenInOneLanguageIsFoundAfterTheNextStartInTheOther) {

@@ -3,12 +3,21 @@
 // and grid afterwards.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QListWidget>
+#include <QMenu>
+#include <QTimer>
+#include <functional>
 #include <QPushButton>
 #include <QTest>
 
 #include "core/text.h"
+#include "disk/file_system_table.h"
 #include "platform/dir_grid.h"
+#include "platform/qt_prompter.h"
+#include "ui/disk_map_panel.h"
+#include "view/disk_map.h"
 #include "ui/principal_fixture.h"
 #include "workflow/image_workflow.h"
 
@@ -150,6 +159,146 @@ TEST_F(PrincipalCommandsTest, ACancelEndsARunOverThreeDroppedFiles) {
 
   w->ListDirec_DragDrop("Dir1");  // from anywhere else: nothing
   EXPECT_EQ(RowOf(*w, "C"), 0);
+}
+
+// A file dropped into the grid shows on the map at once: its sectors are a
+// file's, no longer free; a deleted file's are free again.
+TEST_F(PrincipalCommandsTest, TheMapShowsAFileDroppedIntoTheGridAndOneDeleted) {
+  WriteAll(files / "DISK.DSK", ImageWith({{"OLD", "TXT", Bytes(10, 'o'), 3, true, {}}}));
+  WriteAll(files / "NEW.TXT", Bytes(700, 'n'));
+  auto w = started();
+  ASSERT_TRUE(w->pcBrowser()->selectFile("DISK.DSK"));
+  // The colour of the map's cell of a sector (18 sectors a track).
+  auto cell = [&w](std::int64_t lsn) {
+    const std::int64_t track = lsn / 18, sector = lsn % 18 + 1;
+    return w->diskMap()->canvas().pixel(static_cast<int>((track % 10) * 19 + sector),
+                                        static_cast<int>((track / 10) * 12 + 6));
+  };
+  ASSERT_TRUE(w->pcBrowser()->selectFile("NEW.TXT"));
+  w->ListDirec_DragDrop("File1");
+  EXPECT_TRUE(prompter.done());
+  const int record = static_cast<int>(w->directory()->grid()->rowData(RowOf(*w, "NEW")));
+  const Extents where = RecordExtents(w->session(), record);
+  ASSERT_FALSE(where.empty());
+  // Its second sector: the first may carry the sector view's mark.
+  const std::int64_t second = where.front().FirstLsn + 1;
+  const Rgb used = cell(second);
+  EXPECT_TRUE(used == kMapFile || used == kMapSelectedFile);
+
+  w->directory()->grid()->setCurrentRow(RowOf(*w, "NEW"));
+  prompter.expectOkCancel("NEW.TXT", true);
+  QTest::keyClick(w->directory()->grid(), Qt::Key_Delete);
+  EXPECT_TRUE(prompter.done());
+  EXPECT_EQ(cell(second), kMapFree);
+}
+
+// Opens a list's context menu by doing `ask` and answers it: the entry
+// whose caption begins with `choose` is chosen, or none when it is empty.
+// Returns the first caption the menu showed ("" when no menu opened).
+std::string AnswerMenu(const std::function<void()>& ask, const std::string& choose) {
+  std::vector<std::string> shown;
+  QObject answering;  // no answer is left behind for a menu that never opened
+  QTimer::singleShot(0, &answering, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    QAction* chosen = nullptr;
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator()) continue;
+      shown.push_back(FromQString(a->text()));
+      if (!choose.empty() && !chosen && shown.back().rfind(choose, 0) == 0) chosen = a;
+    }
+    menu->close();
+    if (chosen) chosen->trigger();
+  });
+  ask();
+  QApplication::processEvents();
+  return shown.empty() ? std::string() : shown.front();
+}
+
+std::vector<std::string> SelectedNames(Principal& w) { return w.pcBrowser()->selectedNames(); }
+
+// A right click on a file outside the selection chooses that file first,
+// so that the menu and its commands act on it; on a selected file the
+// selection stays. The Menu key (the toolkit's context-menu event) and
+// Shift+F10 open the menu of the current file.
+TEST_F(PrincipalCommandsTest, ThePcListsMenuActsOnTheFileUnderThePointer) {
+  for (const char* name : {"A.TXT", "B.TXT", "C.TXT", "D.TXT"}) WriteAll(files / name, name);
+  auto w = started();
+  QListWidget* list = FileList(*w);
+  auto at = [list](const char* name) {
+    return list->visualItemRect(list->findItems(name, Qt::MatchExactly).front()).center();
+  };
+  auto rightClick = [&](const char* name) {
+    return [list, p = at(name)] {
+      QTest::mousePress(list->viewport(), Qt::RightButton, Qt::NoModifier, p);
+    };
+  };
+  ASSERT_TRUE(w->pcBrowser()->selectFile("A.TXT"));
+
+  // C is pointed at: Delete deletes C, not A.
+  prompter.expectOkCancel("C.TXT", true);
+  EXPECT_EQ(AnswerMenu(rightClick("C.TXT"), "Delete"), "View  C.TXT");
+  EXPECT_TRUE(prompter.done());
+  ASSERT_TRUE(std::filesystem::exists(files / "A.TXT"));
+  EXPECT_FALSE(std::filesystem::exists(files / "C.TXT"));
+
+  // Two selected files: a right click on one of them keeps both.
+  list->clearSelection();
+  for (const char* name : {"A.TXT", "B.TXT"})
+    list->findItems(name, Qt::MatchExactly).front()->setSelected(true);
+  EXPECT_EQ(AnswerMenu(rightClick("B.TXT"), ""), "View  2 Files");
+  EXPECT_EQ(SelectedNames(*w), (std::vector<std::string>{"A.TXT", "B.TXT"}));
+
+  // The keyboard: the current file, chosen when it is outside the selection.
+  list->setCurrentItem(list->findItems("D.TXT", Qt::MatchExactly).front(),
+                       QItemSelectionModel::NoUpdate);
+  QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+  EXPECT_EQ(AnswerMenu([&] { QApplication::sendEvent(list, &menuKey); }, ""),
+            "View  D.TXT");
+  EXPECT_EQ(SelectedNames(*w), std::vector<std::string>{"D.TXT"});
+  EXPECT_EQ(AnswerMenu([&] { QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier); }, ""),
+            "View  D.TXT");
+  EXPECT_EQ(w->popupOrigin(), 0);
+}
+
+// The same in the grid: the row under the pointer, or the current row from
+// the keyboard.
+TEST_F(PrincipalCommandsTest, TheGridsMenuActsOnTheRowUnderThePointer) {
+  WriteAll(files / "GAME.DSK", ImageWith({{"ONE", "BIN", Bytes(300, '1'), 2, false, {}},
+                                          {"TWO", "BIN", Bytes(300, '2'), 2, false, {}},
+                                          {"THREE", "BIN", Bytes(300, '3'), 2, false, {}}}));
+  auto w = started();
+  ASSERT_TRUE(w->pcBrowser()->selectFile("GAME.DSK"));
+  DirGrid* g = w->directory()->grid();
+  auto rightClick = [g](int row) {
+    return [g, p = g->visualRect(g->model()->index(row - 1, 0)).center()] {
+      QTest::mousePress(g->viewport(), Qt::RightButton, Qt::NoModifier, p);
+    };
+  };
+  const int one = RowOf(*w, "ONE"), two = RowOf(*w, "TWO"), three = RowOf(*w, "THREE");
+  g->setCurrentRow(one);
+
+  prompter.expectOkCancel("TWO.BIN", true);
+  EXPECT_EQ(AnswerMenu(rightClick(two), "Delete"), "View TWO.BIN");
+  EXPECT_TRUE(prompter.done());
+  EXPECT_EQ(RowOf(*w, "TWO"), 0);
+  EXPECT_GT(RowOf(*w, "ONE"), 0);
+
+  g->selectAll();
+  EXPECT_EQ(AnswerMenu(rightClick(three), ""), "View  2 Files");
+  EXPECT_EQ(w->directory()->selectedRecords().size(), 2u);
+
+  g->selectionModel()->setCurrentIndex(g->model()->index(one - 1, 0),
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  g->selectionModel()->setCurrentIndex(g->model()->index(three - 1, 0), QItemSelectionModel::NoUpdate);
+  QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+  EXPECT_EQ(AnswerMenu([&] { QApplication::sendEvent(g, &menuKey); }, ""),
+            "View THREE.BIN");
+  EXPECT_EQ(w->directory()->selectedRecords(),
+            std::vector<int>{static_cast<int>(g->rowData(three))});
+  EXPECT_EQ(AnswerMenu([&] { QTest::keyClick(g, Qt::Key_F10, Qt::ShiftModifier); }, ""),
+            "View THREE.BIN");
+  EXPECT_EQ(w->popupOrigin(), 100);
 }
 
 TEST_F(PrincipalCommandsTest, ABasicConversionInTheImageKeepsTheConvertedFile) {

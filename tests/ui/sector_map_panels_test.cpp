@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "disk/blank_image.h"
+#include "disk/dragondos/dragon_allocator.h"
 #include "ui/disk_map_panel.h"
 #include "workflow/image_workflow.h"
 #include "ui/principal_fixture.h"
@@ -74,16 +75,25 @@ TEST_F(SectorMapTest, OpeningDrawsTheMapAndTheBoxesChooseTheSector) {
   EXPECT_EQ(box(*w, "Granulo")->text(), "");
 }
 
-// Yes to the DragonDOS bitmap report's "EDIT?" opens the bitmap editor
-// once the image is shown; what it stores counts as a change. No opens
-// nothing.
-TEST_F(SectorMapTest, YesToTheBitmapReportOpensTheBitmapEditor) {
+// Sector 360's bit in the bitmap on track 20.
+constexpr std::size_t kBit = 360 * 256 + 45;
+
+// A blank 40-track DragonDOS disk whose bitmaps (both copies) call sector
+// 360, a directory sector, free.
+Bytes DragonDiskWithSector360Free() {
   NewDiskChoices c;
   c.FileSystem = kDragonDos;
   c.Tracks = 40;
   Bytes image = BuildBlankImage(c).Image;
-  constexpr std::size_t kBit = 360 * 256 + 45;  // sector 360's bit, track 20 copy
   for (std::size_t at : {kBit, kBit - (360 - 288) * 256}) image[at] |= 0x01;  // "free"
+  return image;
+}
+
+// Yes to the DragonDOS bitmap report's "EDIT?" opens the bitmap editor
+// once the image is shown; what it stores counts as a change. No opens
+// nothing.
+TEST_F(SectorMapTest, YesToTheBitmapReportOpensTheBitmapEditor) {
+  const Bytes image = DragonDiskWithSector360Free();
   WriteAll(files / "A.DSK", image);
   WriteAll(files / "B.DSK", image);
   editBitmap = [](Session& s, QWidget*) {
@@ -103,6 +113,30 @@ TEST_F(SectorMapTest, YesToTheBitmapReportOpensTheBitmapEditor) {
   ASSERT_TRUE(w->pcBrowser()->selectFile("B.DSK"));
   EXPECT_EQ(bitmapEditorOpened, 1);
   EXPECT_FALSE(IsDirty(w->session()));
+  EXPECT_TRUE(prompter.done());
+}
+
+// Once the bitmap editor has stored a mended bitmap, the map no longer
+// marks the sectors whose bits were wrong.
+TEST_F(SectorMapTest, TheMapDropsTheDamageMarksTheBitmapEditorMended) {
+  const Bytes image = DragonDiskWithSector360Free();
+  WriteAll(files / "A.DSK", image);
+  // As the editor stores "Correct" copied over "Original".
+  editBitmap = [](Session& s, QWidget*) {
+    s.Disk.AllocMap = s.Disk.ComputedAllocMap;
+    LoadOrSaveDragonBitmap(s, true);
+    return true;
+  };
+  // The cell of sector 360 (track 20, sector 1).
+  auto cell = [](Principal& w) { return w.diskMap()->canvas().pixel(1, 2 * 12 + 6); };
+  auto w = started();
+  prompter.expectYesNo("EDIT?", false);
+  ASSERT_TRUE(w->pcBrowser()->selectFile("A.DSK"));
+  EXPECT_EQ(cell(*w), kMapDamage);
+  emit w->sectorView()->bitmapEditorAsked();
+  EXPECT_EQ(bitmapEditorOpened, 1);
+  EXPECT_NE(cell(*w), kMapDamage);
+  EXPECT_TRUE(w->session().Disk.DamagedSectors.empty());
   EXPECT_TRUE(prompter.done());
 }
 

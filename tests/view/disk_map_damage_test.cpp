@@ -2,6 +2,7 @@
 // over whatever else holds the sector, and nowhere else.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -84,6 +85,45 @@ TEST(DiskMapDamage, DragonBitmapByteMarksItsEightSectors) {
   EXPECT_EQ(damaged.count(95), 0u);
   EXPECT_EQ(damaged.count(104), 0u);
   for (std::int64_t lsn = 96; lsn < 104; ++lsn) EXPECT_EQ(damaged.count(lsn), 1u) << lsn;
+}
+
+// The marks of the bitmap's differences from the directory follow the
+// bitmap as it is edited (and the files as they are put and deleted); the
+// reading's other findings stay marked.
+TEST(DiskMapDamage, BitmapMarksFollowTheBitmapAsItIsEdited) {
+  test::DragonImage img;
+  img.mainEntry(0, "FILE    BIN", {{100, 2}, {500, 1}}, 0);
+  img.mainEntry(1, "FAR     BIN", {{2000, 1}}, 0);  // past the disk: a lasting finding
+  img.setFree(500, true);                            // used by FILE, yet free
+  img.setFree(400, false);                           // used by none
+  img.syncBackup();
+  test::RecordingPrompter prompter;
+  Session s(prompter);
+  s.Disk.DiskData = img.bytes();
+  AnalyseImage(s);
+  const std::vector<std::int64_t> read = s.Disk.DamagedSectors;
+  auto has = [&s](std::int64_t lsn) {
+    return std::count(s.Disk.DamagedSectors.begin(), s.Disk.DamagedSectors.end(), lsn) == 1;
+  };
+  const std::int64_t farEntry = 20 * 18 + 2;  // the directory sector of FAR's entry
+  for (std::int64_t lsn : {std::int64_t{400}, std::int64_t{500}, farEntry})
+    EXPECT_TRUE(has(lsn)) << lsn;
+
+  // Compared again without a change: the same marks.
+  RefreshAllocationDamage(s);
+  EXPECT_EQ(s.Disk.DamagedSectors, read);
+
+  // The bitmap mended ("Correct" copied over it): only the lasting mark.
+  s.Disk.AllocMap = s.Disk.ComputedAllocMap;
+  RefreshAllocationDamage(s);
+  EXPECT_EQ(s.Disk.DamagedSectors, std::vector<std::int64_t>{farEntry});
+
+  // Sector 600 marked used by hand: its byte's sectors are marked.
+  s.Disk.AllocMap[600 / 8] = static_cast<char>(s.Disk.AllocMap[600 / 8] & ~(1 << (600 % 8)));
+  RefreshAllocationDamage(s);
+  EXPECT_TRUE(has(600));
+  EXPECT_TRUE(has(farEntry));
+  EXPECT_FALSE(has(400));
 }
 
 TEST(DiskMapDamage, Os9SegmentsOverlappingOrOutsideMarkTheDescriptorAndTheSegment) {

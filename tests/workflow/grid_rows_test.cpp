@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "disk/analysis.h"
+#include "disk/put_file.h"
+#include "disk/writers/blank_images.h"
 #include "support/decb_builder.h"
 #include "support/scripted_prompter.h"
+#include "workflow/image_workflow.h"
 
 namespace brindle {
 namespace {
@@ -143,6 +146,7 @@ TEST_F(GridRowsTest, Os9AttributesSegmentsDotEntriesAndDirectories) {
   DirEntry& file = add("startup");
   file.AllocUnits = 2;
   file.Size = 300;
+  file.Chain = std::string("\x00\x01\x2C\x00\x02", 5);
 
   GridContents g = BuildGridContents(s, options);
   EXPECT_FALSE(g.Rows[0].Visible);
@@ -157,6 +161,66 @@ TEST_F(GridRowsTest, Os9AttributesSegmentsDotEntriesAndDirectories) {
   EXPECT_EQ(g.AllocUnitTotal, 7);  // but counted in the units
   options.ShowContinues = true;
   EXPECT_TRUE(BuildGridContents(s, options).Rows[0].Visible);
+}
+
+// An OS-9 row counts what the file takes from the volume: its descriptor
+// (when it has one) and the sectors its segments list, so that DIFER and
+// EFFIC% compare the size with them as on the other file systems.
+TEST_F(GridRowsTest, Os9RowsCountTheDescriptorAndTheSegments) {
+  s.Disk.FileSystemType = kOs9;
+  struct Case {
+    const char* Name;
+    std::int64_t Size;
+    bool Descriptor;
+    std::string Chain;
+    std::int64_t Used, Difference;
+    double Efficiency;
+  };
+  const Case cases[] = {
+      // 3,167 bytes in 13 sectors and a descriptor: imgtool's free space
+      // drops by 3,584 bytes for it.
+      {"F3167", 3167, true, std::string("\x00\x00\x20\x00\x0D", 5), 3584, 417, 3167.0 / 35.84},
+      // Two segments.
+      {"BIG", 90000, true, std::string("\x00\x00\x30\x01\x00\x00\x01\x40\x00\x60", 10),
+       90368, 368, 90000.0 / 903.68},
+      // An empty file still has its descriptor.
+      {"EMPTY", 0, true, "", 256, 256, 0.0},
+      // The identification record has no descriptor: LSN 0 and the map.
+      {"Ident", 335, false, std::string("\x00\x00\x00\x00\x02", 5), 512, 177, 335.0 / 5.12},
+  };
+  for (const Case& c : cases) {
+    DirEntry& e = add(c.Name);
+    e.Size = c.Size;
+    e.Chain = c.Chain;
+    e.Start = 700;
+    if (c.Descriptor) e.Descriptor = Bytes(256, '\0');
+  }
+  const GridContents g = BuildGridContents(s, options);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].Name);
+    EXPECT_EQ(Cell(g.Rows[i], 8).Number, cases[i].Used);
+    EXPECT_EQ(Cell(g.Rows[i], 9).Number, cases[i].Difference);
+    EXPECT_NEAR(Cell(g.Rows[i], 10).Real, cases[i].Efficiency, 1e-9);
+  }
+}
+
+// A file just put shows its name as it shows once the image is read again:
+// DragonDOS pads names with NUL bytes, which a reading shows as spaces.
+TEST_F(GridRowsTest, APutFileShowsItsNameAsAReadingOfTheImageDoes) {
+  for (void (*open)(Session&, int) : {&test::OpenBlankDecb, &test::OpenBlankDragon}) {
+    Session fresh(prompter);
+    open(fresh, 40);
+    const Bytes data(300, 'r');
+    ASSERT_EQ(PutFileIntoImage(fresh, "README.TX", false, &data), PutResult::Stored);
+    const GridRow put = RecordRow(fresh, 0, options);
+    EXPECT_EQ(Cell(put, 1).Text, "README  ");
+    EXPECT_EQ(Cell(put, 2).Text, "TX ");
+    ASSERT_TRUE(CommitBeforeSaving(fresh).Written);
+    AnalyseImage(fresh);
+    const GridRow read = RecordRow(fresh, 0, options);
+    EXPECT_EQ(Cell(put, 1).Text, Cell(read, 1).Text);
+    EXPECT_EQ(Cell(put, 2).Text, Cell(read, 2).Text);
+  }
 }
 
 TEST_F(GridRowsTest, FlexAttributesAndWriteProtectIsNotADirectory) {

@@ -25,4 +25,9 @@ Bytes FreshBitmapWithSystemTracks(int spt);
 // differing byte.
 void CheckBitmap(Session& s, ReadReport& report);
 
+// The same comparison for the disk's bitmap as it now is against the
+// sectors the live records now use (after the bitmap was edited, or files
+// were put or deleted).
+void CheckBitmapAgainstRecords(const Session& s, ReadReport& report);
+
 }  // namespace brindle::dragondos

@@ -24,8 +24,10 @@
 //                          replacing the file): "converted" when the image
 //                          changed, "unchanged" (not ok) when it did not
 //   save                   File > Save, into NEWIMAGE: commits, then writes
-// IMAGE itself is never written. Questions are answered with their first
-// choice (or with --answers in turn). Prints one JSON line per step:
+// A rename or type step is checked whole before it edits: a refused one
+// changes nothing. IMAGE itself is never written. Questions are answered
+// with their first choice (or with --answers in turn). Prints one JSON
+// line per step:
 // {"step", "ok", "result", "messages"}, messages being the texts the step
 // showed. Exit code 0 when every step went well, 1 when one did not (the
 // later steps still run), 2 for a malformed command line.
@@ -94,13 +96,20 @@ int EditedRecord(const Session& s, const std::string& fullName) {
   return first;
 }
 
-// Runs the edits in turn as the grid's editors run them one after another;
-// the first refusal stops the rest.
+// Runs the edits in turn as the grid's editors run them one after another.
+// A step is refused whole: every value is checked before the first edit, so
+// that a refusal changes nothing.
 StepResult EditSteps(RunState& run, const std::string& fullName,
                      const std::vector<std::pair<EditField, std::string>>& edits) {
   const int index = EditedRecord(run.S, fullName);
   run.S.CurrentEntryIndex = index;
   if (index < 0) return {false, "notFound"};
+  for (const auto& [field, text] : edits) {
+    const std::string refusal = EditValueRefusal(run.S, index, field, Utf8ToCp1252(text));
+    if (refusal.empty()) continue;
+    ShowWriterMessage(run.S, refusal);
+    return {false, "refused"};
+  }
   bool changed = false;
   for (const auto& [field, text] : edits) {
     const EditOutcome o = EditEntry(run.S, index, field, Utf8ToCp1252(text));

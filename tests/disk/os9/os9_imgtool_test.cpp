@@ -21,6 +21,7 @@
 #include "os9_test_support.h"
 #include "support/shell.h"
 #include "support/temp_dir.h"
+#include "workflow/grid_rows.h"
 
 namespace brindle::test {
 namespace {
@@ -68,6 +69,16 @@ class Imgtool {
       listing[name] = size;
     }
     return listing;
+  }
+  // The free bytes imgtool's dir gives on its last line ("... N bytes free").
+  std::int64_t freeBytes() {
+    std::string text;
+    const std::string cmd = "imgtool dir " + format_ + " '" + image_ + "' 2>>imgtool.log";
+    EXPECT_TRUE(RunShell(dir_.path(), cmd, &text, Stderr::Keep)) << cmd;
+    const std::size_t end = text.rfind(" bytes free");
+    const std::size_t start = text.find_last_of(' ', end - 1);
+    if (end == std::string::npos || start == std::string::npos) return -1;
+    return std::stoll(text.substr(start + 1, end - start - 1));
   }
   Bytes bytes() { return ReadAll(image_); }
 
@@ -168,6 +179,29 @@ TEST_P(Os9Imgtool, ReadsWhatImgtoolWrote) {
   // ROOT, "..", ".", CMDS (+ "..", ".", rnd.bin), DEFS (+ 3), A, BIG, C, ZERO, E.
   EXPECT_EQ(r.s.Disk.EntryCount, 1 + 1 + 2 + 4 + 4 + 5);
   EXPECT_EQ(r.s.Disk.ContinuationCount, 6);
+}
+
+// What a row shows as used is what putting the file took from imgtool's
+// free space: the data sectors and the descriptor.
+TEST(Os9ImgtoolUse, ARowsUsedBytesAreWhatThePutTookFromTheFreeSpace) {
+  if (!HaveImgtool()) GTEST_SKIP() << "imgtool (Debian mame-tools) is not installed";
+  TempDir dir;
+  Imgtool t(dir, "coco_os9_os9", "x.os9");
+  t.create();
+  for (const auto& [name, size] : {std::pair<const char*, std::size_t>{"F3167", 3167},
+                                   {"BIG", 90000}, {"ZERO", 0}}) {
+    SCOPED_TRACE(name);
+    const std::int64_t before = t.freeBytes();
+    t.put(name, Pattern(size, 5));
+    const std::int64_t taken = before - t.freeBytes();
+    Os9Run r;
+    r.analyse(t.bytes());
+    const int index = r.indexOf(name);
+    ASSERT_GE(index, 0);
+    const GridRow row = RecordRow(r.s, index, GridOptions{});
+    EXPECT_EQ(row.cell(GridColumn::UsedBytes).Number, taken);
+    EXPECT_EQ(row.cell(GridColumn::Difference).Number, taken - static_cast<std::int64_t>(size));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Containers, Os9Imgtool,

@@ -333,16 +333,23 @@ TEST_F(InspectRunDecb, TypeStepWritesTheEntryAndRefusesWhereNotStored) {
 
   ProgramRun run = test::RunImageInspect("run " + Q(decb) + " --out " + Q(dir_ / "out.dsk") +
                                          " type:FILE.BIN:1:A type:FILE.BIN:1:A type:NOPE.BIN:0:B"
-                                         " type:FILE.BIN:9:A save");
+                                         " type:FILE.BIN:9:A type:FILE.BIN:3:Q"
+                                         " rename:FILE.BIN:LONGNAME.LONGEXT save");
   EXPECT_EQ(run.Exit, 1) << run.Out;
   const auto lines = Lines(run.Out);
-  ASSERT_EQ(lines.size(), 5u) << run.Out;
+  ASSERT_EQ(lines.size(), 7u) << run.Out;
   EXPECT_TRUE(Has(lines[0], "\"ok\":true,\"result\":\"changed\"")) << lines[0];
   EXPECT_TRUE(Has(lines[1], "\"ok\":true,\"result\":\"unchanged\"")) << lines[1];
   EXPECT_TRUE(Has(lines[2], "\"ok\":false,\"result\":\"notFound\"")) << lines[2];
-  EXPECT_TRUE(Has(lines[3], "\"ok\":false,\"result\":\"refused\"")) << lines[3];
+  // A refused step changes nothing, not even the fields before the refused
+  // one: the type 3 and the name LONGNAME are not stored.
+  for (std::size_t i : {3u, 4u, 5u})
+    EXPECT_TRUE(Has(lines[i], "\"ok\":false,\"result\":\"refused\"")) << lines[i];
+  EXPECT_TRUE(Has(lines[4], "The format is B (binary) or A (ASCII).")) << lines[4];
+  EXPECT_TRUE(Has(lines[5], "An extension holds at most 3 characters.")) << lines[5];
   const Bytes saved = test::ReadAll(dir_ / "out.dsk");
   const std::size_t header = saved.size() - 35 * 18 * 256;
+  EXPECT_EQ(saved.substr(header + test::kDecbDir, 11), "FILE    BIN");
   EXPECT_EQ(saved[header + test::kDecbDir + 11], 1);
   EXPECT_EQ(static_cast<unsigned char>(saved[header + test::kDecbDir + 12]), 0xFF);
 
