@@ -7,7 +7,8 @@ namespace brindle {
 ReadLimit InputLimit(ConvertInput input) {
   switch (input) {
     case ConvertInput::TokenisedProgram:
-      return {kLargestTokenisedProgram, "a tokenised BASIC program", "un programa BASIC tokenizado"};
+      return {kLargestTokenisedProgram, "a tokenised BASIC program",
+              "un programa BASIC tokenizado"};
     case ConvertInput::ProgramText:
       return {kLargestProgramText, "the text of a BASIC program", "el texto de un programa BASIC"};
     case ConvertInput::RomImage:

@@ -26,8 +26,8 @@ inline constexpr std::uint64_t kLargestTokenisedProgram = kDragonHeaderSize + kL
 // Program text to be tokenised into at most kLongestProgram bytes. Listed,
 // each byte of a program stands for at most one keyword of
 // kLongestKeyword characters (a line's number, blank and line end take
-// fewer than the five bytes the line costs), so no listing is longer than
-// kLongestListing. Sixteen times that leaves room for any indentation,
+// fewer for each of the five bytes the line costs), so no listing is longer
+// than kLongestListing. Sixteen times that leaves room for any indentation,
 // blank lines and notes an editor may add.
 inline constexpr std::uint64_t kLongestKeyword = 7;  // RESTORE, STRING$
 inline constexpr std::uint64_t kLongestListing = kLongestProgram * kLongestKeyword;
@@ -36,11 +36,13 @@ inline constexpr std::uint64_t kLargestProgramText = 16 * kLongestListing;  // 7
 // ROM packs -----------------------------------------------------------------
 
 // The cartridge port shows 16 KB of a pack's ROM at a time; a
-// bank-switched pack pages the rest through that window, one bank for each
-// value of the byte that selects it. A PAK image adds its frame.
+// bank-switched pack pages the rest through that window, a bank for each
+// value of the byte that selects it (256 at most). A PAK image adds its
+// frame.
 inline constexpr std::uint64_t kCartridgeWindow = 16 * 1024;
 inline constexpr std::uint64_t kCartridgeBanks = 256;
-inline constexpr std::uint64_t kLargestRomImage = kCartridgeWindow * kCartridgeBanks + kPakFrameSize;
+inline constexpr std::uint64_t kLargestRomImage =
+    kCartridgeWindow * kCartridgeBanks + kPakFrameSize;
 
 // Pictures ------------------------------------------------------------------
 
@@ -50,14 +52,14 @@ inline constexpr std::uint64_t kLargestCocoMaxFile = kPictureFileSize;
 // most 384 KiB even at 64 bits a pixel; the rest leaves room for the colour
 // profiles, notes and thumbnails paint programs keep beside them.
 inline constexpr std::uint64_t kLargestPaintedPicture = 64 * 1024 * 1024;
-static_assert(kLargestPaintedPicture > 64 * std::uint64_t{kPictureWidth} * kPictureHeight);
+static_assert(kLargestPaintedPicture > 8 * std::uint64_t{kPictureWidth} * kPictureHeight);
 
 // Cassettes -----------------------------------------------------------------
 
-// The longest cassettes made (C180) play three hours a side; a machine
-// writes at most 600 bytes a second (every bit a one, 2,400 a second,
-// doubled by the speed-up poke). No tape, and so no CAS image of one, holds
-// more than kLargestCasImage bytes.
+// The longest cassettes made (C180) play three hours over both sides; a
+// machine writes at most 600 bytes a second (every bit a one, 2,400 a
+// second, doubled by the speed-up poke). No tape, and so no CAS image of
+// one, holds more than kLargestCasImage bytes.
 inline constexpr std::uint64_t kLongestCassetteSeconds = 3 * 60 * 60;
 inline constexpr std::uint64_t kFastestTapeBytesPerSecond = 600;
 inline constexpr std::uint64_t kLargestCasImage =

@@ -40,7 +40,8 @@ TEST_F(CommandTest, EachCommandRefusesAPcFileAboveItsBoundBeforeReadingIt) {
     std::string ReadAs;
   };
   const Case cases[] = {
-      {"BASIC, tokenised", conv(0), kLargestTokenisedProgram + 1, "\xFF", "a tokenised BASIC program"},
+      {"BASIC, tokenised", conv(0), kLargestTokenisedProgram + 1, "\xFF",
+       "a tokenised BASIC program"},
       {"BASIC, text", conv(0), kLargestProgramText + 1, "10 PRINT", "the text of a BASIC program"},
       {"BASIC in place", pop(26), kLargestProgramText + 1, "", "the text of a BASIC program"},
       {"-> .BAS, a tape", conv(3), kLargestCasImage + 1, cas, "a CAS cassette image"},
@@ -70,7 +71,8 @@ TEST_F(CommandTest, EachCommandRefusesAPcFileAboveItsBoundBeforeReadingIt) {
     EXPECT_EQ(host.PcListRefreshes, 0);
     fs::remove(dir / "big.in");
     int written = 0;
-    for (const auto& e : fs::recursive_directory_iterator(dir.path())) written += e.is_regular_file();
+    for (const auto& e : fs::recursive_directory_iterator(dir.path()))
+      written += e.is_regular_file();
     EXPECT_EQ(written, 0);
   }
 }
@@ -86,7 +88,8 @@ TEST_F(CommandTest, ALargePcFileIsReadWholeWithoutTheDriveQuestion) {
   const std::uint64_t size = kHardDiskThreshold + 1'000'000;
   // The tape comes after a long silence, which only a whole read reaches.
   const std::uint64_t soundAt = size - sound.size();
-  MakeSparseFile(dir / "long.wav", soundAt, WavHeader(settings, static_cast<std::uint32_t>(size - 44)));
+  MakeSparseFile(dir / "long.wav", soundAt,
+                 WavHeader(settings, static_cast<std::uint32_t>(size - 44)));
   std::ofstream(dir / "long.wav", std::ios::binary | std::ios::app) << sound;
   host.SelectedFiles = {"long.wav"};
   runner().PopupOrigin = kPcListOrigin;

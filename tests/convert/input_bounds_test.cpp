@@ -31,10 +31,10 @@ void MakeSparseFile(const fs::path& p, std::uint64_t size, std::string_view head
 std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
 
 // image-inspect with a cap on single allocations where the build checks
-// memory: a read that the bound did not stop fails fast instead of taking
+// memory: a read that the bound did not stop ends at once instead of taking
 // gigabytes.
 test::ProgramRun InspectWithCappedMemory(const std::string& args, int capMb) {
-  return test::RunProgram("ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1:max_allocation_size_mb=" +
+  return test::RunProgram("ASAN_OPTIONS=detect_leaks=0:max_allocation_size_mb=" +
                               std::to_string(capMb) + " " + BRINDLE_IMAGE_INSPECT + " " + args,
                           test::Stderr::Merge);
 }
@@ -67,7 +67,8 @@ TEST(InputBounds, TheLongestListingFitsItsBound) {
 // command unwraps: a tape is never too large to read back.
 TEST(InputBounds, TheTapeOfTheLargestFileIsReadBack) {
   const Bytes file(kLargestTapeFile, 'A');
-  const CasEncoding enc = EncodeCas(file, "BIG", kCasTypeData, kCasAscii);  // a leader before every block
+  // ASCII: a leader before every block.
+  const CasEncoding enc = EncodeCas(file, "BIG", kCasTypeData, kCasAscii);
   ASSERT_EQ(enc.Header.GapFlag, kCasGapped);
   EXPECT_LE(enc.Cas.size(), kLargestCasImage);
   EXPECT_LE(enc.Cas.size(), LongestCasOfFile(file.size()));
@@ -92,11 +93,13 @@ TEST(InspectInputBounds, EachConversionRefusesAFileAboveItsBound) {
   };
   const Case cases[] = {
       {"basic IN", "prog.txt", kLargestProgramText + 1, "10 PRINT", "the text of a BASIC program"},
-      {"basic IN", "prog.bas", kLargestTokenisedProgram + 1, "\xFF\xFF\xFF", "a tokenised BASIC program"},
+      {"basic IN", "prog.bas", kLargestTokenisedProgram + 1, "\xFF\xFF\xFF",
+       "a tokenised BASIC program"},
       {"rom IN --out OUT", "game.ccc", kLargestRomImage + 1, "", "a ROM pack image"},
       {"rom IN --out OUT", "game.pak", kLargestRomImage + 1, "", "a ROM pack image"},
       {"picture IN --out OUT.png", "pic.max", kLargestCocoMaxFile + 1, "", "a CoCo MAX picture"},
-      {"picture IN --out OUT.max", "pic.bmp", kLargestPaintedPicture + 1, "BM", "a 128 x 384 picture"},
+      {"picture IN --out OUT.max", "pic.bmp", kLargestPaintedPicture + 1, "BM",
+       "a 128 x 384 picture"},
       {"cas IN --out OUT", "big.bin", kLargestTapeFile + 1, decbHead, "a file for a cassette"},
       {"cas IN --out OUT", "huge.dsk", std::uint64_t{4} << 30, decbHead, "a file for a cassette"},
       {"cas IN --out OUT", "long.wav", kLargestWavFile + 1, wavHead, "a WAV recording"},
@@ -111,7 +114,8 @@ TEST(InspectInputBounds, EachConversionRefusesAFileAboveItsBound) {
     std::string args = c.Command;
     args.replace(args.find("IN"), 2, Quote(dir / c.In));
     if (const std::size_t out = args.find("OUT"); out != std::string::npos)
-      args.replace(out, 3, c.Command.rfind("uncas", 0) == 0 ? Quote(dir / "out") : Quote(dir / "out" / "result"));
+      args.replace(out, 3,
+                   Quote(c.Command.rfind("uncas", 0) == 0 ? dir / "out" : dir / "out" / "result"));
     const test::ProgramRun run = InspectWithCappedMemory(args, 128);
     EXPECT_EQ(run.Exit, 1);
     EXPECT_NE(run.Out.find("Too large to be read as " + c.ReadAs + ": " + std::to_string(c.Size) +

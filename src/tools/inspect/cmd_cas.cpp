@@ -82,8 +82,8 @@ int RunCas(const std::vector<std::string>& args) {
   }
   Bytes data;
   // A recording is decoded; any other file, a tape included, goes on tape.
-  const ReadLimitOf limit = CassetteInputLimit(ConvertInput::WavRecording, ConvertInput::FileForTape,
-                                               ConvertInput::FileForTape);
+  const ReadLimitOf limit = CassetteInputLimit(
+      ConvertInput::WavRecording, ConvertInput::FileForTape, ConvertInput::FileForTape);
   if (!ReadConversionInput(path, data, limit)) return 1;
   if (IsWavFile(data)) {
     std::string name = path;

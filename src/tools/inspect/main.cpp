@@ -1,7 +1,9 @@
 // image-inspect: runs the program's own engine on files from the command line
 // and prints what it finds, so that images and conversions can be checked
 // without the window and compared with other tools. Questions are answered
-// with their first choice (or with --answers); messages go to stderr.
+// with their first choice (or with --answers); messages go to stderr. With
+// nobody to answer, a denied access ends a command at once, and running out
+// of memory ends it with a message.
 #include <cstdio>
 #include <new>
 #include <string>
