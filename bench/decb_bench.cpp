@@ -59,7 +59,7 @@ void BM_ReadHardDiskDrive(benchmark::State& state) {
     Session s(prompter);
     std::string p = path.string();
     Bytes data;
-    LoadOrSaveFile(s, "A", p, data);
+    OpenImageSource(s, p, data);
     benchmark::DoNotOptimize(data.size());
   }
   std::filesystem::remove(path);

@@ -9,6 +9,7 @@
 #include "convert/basic/convert_basic.h"
 #include "convert/cas/cas_container.h"
 #include "convert/cas/wav_audio.h"
+#include "convert/input_bounds.h"
 #include "convert/rom/rom_image.h"
 #include "disk/file_system_table.h"
 #include "core/text.h"
@@ -70,6 +71,32 @@ bool ReadsPcFile(CommandAction action) {
       return true;
     default:
       return false;
+  }
+}
+
+// The most of a PC file a command can make sense of (none for the viewer
+// and the line ends, which take any file): a larger one is refused before
+// it is read.
+ReadLimitOf PcFileLimit(CommandAction action) {
+  using In = ConvertInput;
+  switch (action) {
+    case CommandAction::CopyIntoImage:
+      return PutFileLimit();
+    case CommandAction::ConvertBasic:
+    case CommandAction::ConvertBasicCurrentPcFile:
+      return BasicInputLimit();
+    case CommandAction::ConvertCas:  // a tape is unwrapped, any other file put on one
+      return CassetteInputLimit(In::FileForTape, In::CasImage, In::FileForTape);
+    case CommandAction::ConvertCasWav:  // a recording is decoded, a tape played
+      return CassetteInputLimit(In::WavRecording, In::CasImage, In::CasImage);
+    case CommandAction::ConvertToCas:
+      return CassetteInputLimit(In::WavRecording, In::CasImage, In::FileForTape);
+    case CommandAction::ConvertToWav:
+      return CassetteInputLimit(In::FileForTape, In::CasImage, In::FileForTape);
+    case CommandAction::ConvertCccPak:
+      return LimitAs(In::RomImage);
+    default:
+      return {};
   }
 }
 
@@ -135,6 +162,7 @@ class NotingPrompter : public Prompter {
     asked_ = true;
     return inner_.inputText(prompt, title, defaultAnswer);
   }
+  bool attended() const override { return inner_.attended(); }
 
  private:
   Prompter& inner_;
@@ -206,7 +234,7 @@ void CommandRunner::runOverPcFiles(CommandAction action) {
     Item item{JoinPath(folder, name), Utf8ToCp1252(name), {}};
     if (ReadsPcFile(action)) {
       std::string path = item.Path;
-      LoadSaveResult read = LoadOrSaveFile(s_, "A", path, s_.CurrentFileData);
+      LoadSaveResult read = ReadPcFile(s_, path, s_.CurrentFileData, PcFileLimit(action));
       if (read.Cancelled) break;
       if (!read) continue;  // reported by the reader
     }
@@ -551,7 +579,7 @@ PutOutcome CommandRunner::putIntoImage(std::string_view name, bool overwrite, co
 
 CommandRunner::Flow CommandRunner::writePcFile(const std::string& path, Bytes data) {
   std::string target = path;
-  LoadSaveResult written = LoadOrSaveFile(s_, "G", target, data, kNoCreateQuestion);
+  LoadSaveResult written = WritePcFile(s_, target, data, kNoCreateQuestion);
   if (written.Cancelled) return Flow::End;
   if (written) pcFilesChanged_ = true;
   return Flow::Next;
@@ -626,7 +654,9 @@ void CommandRunner::convertCurrentPcFile() {
   const std::string name = host_.currentPcFile();
   if (name.empty()) return;
   std::string path = JoinPath(host_.pcFolder(), name);
-  if (!LoadOrSaveFile(s_, "A", path, s_.CurrentFileData)) return;
+  if (!ReadPcFile(s_, path, s_.CurrentFileData,
+                  PcFileLimit(CommandAction::ConvertBasicCurrentPcFile)))
+    return;
   pcFilesChanged_ = false;
   Bytes result = convertBasic(s_.CurrentFileData);
   if (!result.empty()) writePcFile(path, result);

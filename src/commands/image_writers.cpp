@@ -16,8 +16,8 @@ PutOutcome OutcomeOf(const Session& s, PutResult result) {
     case PutResult::Cancelled:
       return PutOutcome::Cancelled;
     case PutResult::Refused:
-      // An image that takes no files refuses every later file as well; a PC
-      // file that could not be read only skips itself.
+      // An image that takes no files refuses every later file as well; an
+      // entry that may not be replaced only skips its own file.
       return !WriteRefusalReason(s).empty() || !FileSystemOf(s).Put ? PutOutcome::ImageLocked
                                                                     : PutOutcome::NotStored;
     case PutResult::DirectoryFull:

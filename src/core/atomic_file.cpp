@@ -2,10 +2,12 @@
 
 #include "core/file_handle.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -190,28 +192,45 @@ FileResult PatchFileAtomically(const std::filesystem::path& path, std::uint64_t 
   });
 }
 
-FileResult ReadWholeFile(const std::filesystem::path& path, std::string& out) {
+FileResult ReadWholeFile(const std::filesystem::path& path, std::string& out,
+                         const ReadBound& bound) {
   out.clear();
-  // Checked before opening, and the open does not wait: a FIFO or a device
-  // is never read as a file.
+  Fd fd(-1);
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return ErrnoFailure("Cannot open", path);
-  if (!S_ISREG(st.st_mode)) return NotARegularFile("Cannot read", path, st.st_mode);
-  Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (fd.get() < 0) return ErrnoFailure("Cannot open", path);
-  if (::fstat(fd.get(), &st) != 0) return ErrnoFailure("Cannot read", path);
-  if (!S_ISREG(st.st_mode)) return NotARegularFile("Cannot read", path, st.st_mode);
-  if (st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
-  char buffer[1 << 16];
+  if (FileResult opened = OpenForReading(path, fd, st); !opened) return opened;
+  const auto size = static_cast<std::uint64_t>(st.st_size);
+  std::uint64_t largest = std::numeric_limits<std::uint64_t>::max();
+  if (bound) {
+    std::string head;
+    if (FileResult read = AppendFromFile(fd.get(), path, 0, kReadHeadBytes, head); !read)
+      return read;
+    largest = bound(head);
+  }
+  auto tooLarge = [&](std::uint64_t length) {
+    out.clear();
+    out.shrink_to_fit();
+    return FileResult{false,
+                      "Too large: " + path.string() + " holds " + std::to_string(length) +
+                          " bytes, more than the " + std::to_string(largest) + " that can be read",
+                      EFBIG};
+  };
+  if (size > largest) return tooLarge(size);
+  if (FileResult read = AppendFromFile(fd.get(), path, 0, size, out); !read) {
+    out.clear();
+    return read;
+  }
+  // A file that grew since it was looked at is read to its new end, within
+  // the bound.
   for (;;) {
-    ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
+    const std::uint64_t room = largest - std::min<std::uint64_t>(largest, out.size());
+    const std::size_t before = out.size();
+    const std::uint64_t want = std::min<std::uint64_t>(room, 1 << 16) + 1;
+    if (FileResult read = AppendFromFile(fd.get(), path, before, want, out); !read) {
       out.clear();
-      return ErrnoFailure("Cannot read", path);
+      return read;
     }
-    if (n == 0) break;
-    out.append(buffer, static_cast<std::size_t>(n));
+    if (out.size() == before) break;
+    if (out.size() > largest) return tooLarge(out.size());
   }
   return {true, {}};
 }

@@ -35,10 +35,18 @@ FileResult WriteFileAtomically(const std::filesystem::path& path, std::string_vi
 FileResult PatchFileAtomically(const std::filesystem::path& path, std::uint64_t offset,
                                std::string_view bytes);
 
+// The most bytes a read of a whole file may take, decided from the file's
+// first bytes (kReadHeadBytes of them, fewer in a shorter file): what a file
+// starts with can say what it is, and so how long it can be.
+inline constexpr std::size_t kReadHeadBytes = 16;
+using ReadBound = std::function<std::uint64_t(std::string_view head)>;
+
 // Reads a whole file; Ok is false (and out empty) when it cannot be read.
 // Only regular files are read: a FIFO or a device is refused without waiting
-// on it.
-FileResult ReadWholeFile(const std::filesystem::path& path, std::string& out);
+// on it. A file longer than bound(head) is refused with EFBIG before any of
+// it is held, and so is one that grows past the bound while it is read.
+FileResult ReadWholeFile(const std::filesystem::path& path, std::string& out,
+                         const ReadBound& bound = {});
 
 // The file a write of path changes: path itself, or the file its chain of
 // symbolic links ends at (which need not exist yet).
@@ -51,5 +59,13 @@ std::filesystem::path WriteTargetOf(const std::filesystem::path& path);
 // previous one.
 using WriteAccessCheck = std::function<int(const std::filesystem::path&)>;
 WriteAccessCheck SetWriteAccessCheck(WriteAccessCheck check);
+
+// Whether the user may read the file at path: 0, or the error number that
+// says why not. Reads take the system's answer when they open the file; a
+// test may put its own answer in place (an empty function restores the
+// system's), since a user who may read anything is never denied otherwise.
+// Returns the previous one.
+using ReadAccessCheck = std::function<int(const std::filesystem::path&)>;
+ReadAccessCheck SetReadAccessCheck(ReadAccessCheck check);
 
 }  // namespace brindle

@@ -45,11 +45,17 @@ class Prompter {
   virtual std::optional<std::string> inputText(std::string_view prompt,
                                                std::string_view title = {},
                                                std::string_view defaultAnswer = {}) = 0;
+
+  // Whether someone answers the questions. A prompter that answers by
+  // itself is never asked what its answer could only bring back (try a
+  // denied access again, a drive number that names no drive): the engine
+  // gives up at once instead, with one message.
+  virtual bool attended() const { return true; }
 };
 
 // Answers every question with its first choice (OK, Yes, the default text),
-// or with the answers given in order; collects the texts it was shown. Used by
-// the command-line tool, where nobody is there to answer.
+// or with the answers given in order; collects the first kKeptTexts texts it
+// was shown. Used by the command-line tool, where nobody is there to answer.
 class FirstChoicePrompter : public Prompter {
  public:
   FirstChoicePrompter() = default;
@@ -66,14 +72,21 @@ class FirstChoicePrompter : public Prompter {
   std::optional<std::string> inputText(std::string_view prompt, std::string_view title,
                                        std::string_view defaultAnswer) override;
 
-  // Every text shown, in order.
+  bool attended() const override { return false; }
+
+  // The texts shown, in order: the first kKeptTexts of them; omitted()
+  // counts the others.
+  static constexpr std::size_t kKeptTexts = 1000;
   const std::vector<std::string>& shown() const { return shown_; }
+  std::size_t omitted() const { return omitted_; }
 
  private:
   std::optional<std::string> next();
+  void keep(std::string_view text);
   std::vector<std::string> answers_;
   std::size_t used_ = 0;
   std::vector<std::string> shown_;
+  std::size_t omitted_ = 0;
 };
 
 }  // namespace brindle

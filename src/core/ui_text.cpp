@@ -11,4 +11,9 @@ UiLanguage UiLanguageOf(const LanguageState& language) {
   return UiLanguage::English;
 }
 
+std::string OutOfMemoryText(const LanguageState& language) {
+  return std::string(Tr(language, "There was not enough memory to finish: the command was stopped.",
+                        "No hubo memoria suficiente para terminar: se detuvo la orden."));
+}
+
 }  // namespace brindle

@@ -23,4 +23,7 @@ inline std::string_view Tr(const LanguageState& language, std::string_view engli
   return UiLanguageOf(language) == UiLanguage::Spanish ? spanish : english;
 }
 
+// Said when a command ran out of memory and was stopped where it stood.
+std::string OutOfMemoryText(const LanguageState& language);
+
 }  // namespace brindle

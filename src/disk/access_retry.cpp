@@ -32,6 +32,11 @@ FileResult RunWithAccessRetry(Session& s, const std::function<FileResult()>& op)
       s.prompter().ok(FileErrorText(r), s.AppTitle, PromptIcon::Critical);
       return r;
     }
+    // Nobody there would answer the same way for ever: give up at once.
+    if (!s.prompter().attended()) {
+      s.prompter().ok(FileErrorText(r), s.AppTitle, PromptIcon::Critical);
+      return r;
+    }
     if (!s.prompter().okCancel(FileErrorText(r), s.AppTitle, PromptIcon::Exclamation)) return r;
   }
 }

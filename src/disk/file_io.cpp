@@ -1,9 +1,6 @@
 #include "disk/file_io.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <algorithm>
@@ -46,78 +43,13 @@ std::string MessageOr(const Session& s, int index, const char* fallback) {
 // for ever, or that is no file at all.
 bool IsSpecialFile(mode_t mode) { return !S_ISREG(mode) && !S_ISDIR(mode); }
 
-
-// The size of a regular file that can be opened for reading. The open does
-// not wait, should the file have become a FIFO since it was looked at.
+// The size of a regular file that can be opened for reading.
 FileResult SizeOfReadableFile(const fs::path& p, std::uint64_t& size) {
-  Fd fd(::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (fd.get() < 0) return ErrnoFailure("Cannot open", p);
+  Fd fd(-1);
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) return ErrnoFailure("Cannot read", p);
-  if (!S_ISREG(st.st_mode)) return NotARegularFile("Cannot read", p, st.st_mode);
+  if (FileResult opened = OpenForReading(p, fd, st); !opened) return opened;
   size = static_cast<std::uint64_t>(st.st_size);
   return {true, {}};
-}
-
-// A large buffer about to be filled is better served by large pages where
-// the system offers them on request: far fewer faults as it fills.
-void AskForLargePages(char* start, std::size_t length) {
-#ifdef MADV_HUGEPAGE
-  constexpr std::uintptr_t kLargePage = 2 * 1024 * 1024;
-  if (length < 2 * kLargePage) return;
-  const auto from = (reinterpret_cast<std::uintptr_t>(start) + kLargePage - 1) & ~(kLargePage - 1);
-  const auto to = (reinterpret_cast<std::uintptr_t>(start) + length) & ~(kLargePage - 1);
-  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-#else
-  (void)start;
-  (void)length;
-#endif
-}
-
-// Reads up to length bytes of the open file from offset on into the end of
-// out, straight from the file: nothing is written into the buffer before the
-// read fills it. Stops early at the end of the file.
-FileResult AppendFromFile(int fd, const fs::path& p, std::uint64_t offset, std::uint64_t length,
-                          Bytes& out) {
-  std::uint64_t done = 0;
-#if defined(__cpp_lib_string_resize_and_overwrite)
-  FileResult result{true, {}};
-  const std::size_t start = out.size();
-  out.resize_and_overwrite(start + static_cast<std::size_t>(length), [&](char* b, std::size_t) {
-    while (done < length) {
-      ssize_t n = ::pread(fd, b + start + done, static_cast<std::size_t>(length - done),
-                          static_cast<off_t>(offset + done));
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        result = ErrnoFailure("Cannot read", p);
-        break;
-      }
-      if (n == 0) break;
-      done += static_cast<std::uint64_t>(n);
-    }
-    return start + static_cast<std::size_t>(done);
-  });
-  return result;
-#else
-  // Through a buffer small enough to stay in the processor's cache: the copy
-  // out of it costs less than clearing the whole string first.
-  constexpr std::size_t kChunk = 128 * 1024;
-  static thread_local char chunk[kChunk];
-  out.reserve(out.size() + static_cast<std::size_t>(length));
-  AskForLargePages(out.data() + out.size(), static_cast<std::size_t>(length));
-  while (done < length) {
-    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, length - done));
-    ssize_t n = ::pread(fd, chunk, want, static_cast<off_t>(offset + done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return ErrnoFailure("Cannot read", p);
-    }
-    if (n == 0) break;
-    out.append(chunk, static_cast<std::size_t>(n));
-    done += static_cast<std::uint64_t>(n);
-  }
-  return {true, {}};
-#endif
 }
 
 // out = length bytes of the file from offset on; where the file ends first
@@ -125,11 +57,9 @@ FileResult AppendFromFile(int fd, const fs::path& p, std::uint64_t offset, std::
 FileResult ReadRange(const fs::path& p, std::uint64_t offset, std::uint64_t length, Bytes& out,
                      std::optional<FileStamp>& stamp) {
   out.clear();
-  Fd fd(::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (fd.get() < 0) return ErrnoFailure("Cannot open", p);
+  Fd fd(-1);
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) return ErrnoFailure("Cannot read", p);
-  if (IsSpecialFile(st.st_mode)) return NotARegularFile("Cannot read", p, st.st_mode);
+  if (FileResult opened = OpenForReading(p, fd, st); !opened) return opened;
   stamp = StampOf(st);
   const FileResult read = AppendFromFile(fd.get(), p, offset, length, out);
   if (!read) return read;
@@ -185,42 +115,101 @@ LoadSaveResult CancelledBy(std::string& path) {
 }
 
 // Asks which part of a hard-disk file to read until the answer names one.
-// Returns -1 for the OS-9 part, else the DECB drive.
-int AskHardDiskDrive(Session& s) {
+// Returns -1 for the OS-9 part, else the DECB drive; nullopt when nobody is
+// there to give another answer (the answer that names no part is the one
+// offered, and would come back for ever).
+std::optional<int> AskHardDiskDrive(Session& s) {
   for (;;) {
+    const std::string offered = s.DriveAnswer;
     std::optional<std::string> answer =
-        s.prompter().inputText(DriveQuestion(s), s.AppTitle, s.DriveAnswer);
+        s.prompter().inputText(DriveQuestion(s), s.AppTitle, offered);
     s.DriveAnswer = answer.value_or("");
     if (std::optional<int> drive = ParseDriveAnswer(answer)) return *drive;
+    if (!s.prompter().attended() && s.DriveAnswer == offered) {
+      s.prompter().ok(std::string(Tr(s.Language, "No such drive: ", "No existe la unidad: ")) +
+                          s.DriveAnswer,
+                      s.AppTitle, PromptIcon::Exclamation);
+      return std::nullopt;
+    }
   }
 }
 
-LoadSaveResult Load(Session& s, std::string& path, Bytes& data) {
-  data.clear();
-  // Looked at before it is opened: opening a FIFO waits for a writer, and a
-  // device is no file to read whole.
+// A FIFO or a device, looked at before it is opened (opening a FIFO waits
+// for a writer, and a device is no file to read whole): said, and true.
+bool RefusedAsNoFile(Session& s, const std::string& path, LoadSaveResult& refused) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && IsSpecialFile(st.st_mode)) {
-    const std::string shown = Utf8ToCp1252(path);
-    s.prompter().ok(std::string(Tr(s.Language, "This is not a file and cannot be read:",
-                                   "Esto no es un archivo y no se puede leer:")) +
-                        "\r\n" + shown,
-                    s.AppTitle, PromptIcon::Exclamation);
-    return Failed(NotARegularFile("Cannot read", path, st.st_mode).Error);
+  if (::stat(path.c_str(), &st) != 0 || !IsSpecialFile(st.st_mode)) return false;
+  s.prompter().ok(std::string(Tr(s.Language, "This is not a file and cannot be read:",
+                                 "Esto no es un archivo y no se puede leer:")) +
+                      "\r\n" + Utf8ToCp1252(path),
+                  s.AppTitle, PromptIcon::Exclamation);
+  refused = Failed(NotARegularFile("Cannot read", path, st.st_mode).Error);
+  return true;
+}
+
+// The refusal of a file of `size` bytes, too large for what it is read as.
+std::string TooLargeText(const Session& s, std::uint64_t size, const ReadLimit& limit) {
+  return std::string(
+             Tr(s.Language, "Too large to be read as ", "Demasiado grande para leerse como ")) +
+         std::string(Tr(s.Language, limit.English, limit.Spanish)) + ": " + std::to_string(size) +
+         std::string(Tr(s.Language, " bytes, and no more than ",
+                        " bytes, y no pueden tener sentido m\xE1s de ")) +
+         std::to_string(limit.Largest) + std::string(Tr(s.Language, " can make sense.", "."));
+}
+
+LoadSaveResult Read(Session& s, std::string& path, Bytes& data, const ReadLimitOf& limitOf) {
+  data.clear();
+  if (LoadSaveResult refused; RefusedAsNoFile(s, path, refused)) return refused;
+  std::optional<ReadLimit> limit;
+  ReadBound bound;
+  if (limitOf)
+    bound = [&](std::string_view head) {
+      limit = limitOf(head);
+      return limit->Largest;
+    };
+  bool tooLarge = false;
+  FileResult read = RunWithAccessRetry(s, [&] {
+    FileResult r = ReadWholeFile(path, data, bound);
+    // Refused by the limit: said below, as nothing to be tried again.
+    tooLarge = !r && r.ErrorNumber == EFBIG && limit;
+    return tooLarge ? FileResult{true, {}} : r;
+  });
+  if (tooLarge) {
+    data.clear();
+    std::error_code ec;
+    const std::uint64_t size =
+        std::max<std::uint64_t>(fs::file_size(path, ec), limit->Largest + 1);
+    s.prompter().ok(TooLargeText(s, size, *limit) + "\r\n" + Utf8ToCp1252(path), s.AppTitle,
+                    PromptIcon::Exclamation);
+    return Failed("Too large: " + path);
   }
+  if (!read) {
+    data.clear();
+    return Failed(read.Error);
+  }
+  LoadSaveResult r;
+  r.Ok = true;
+  r.Source = {fs::path(path), 0, data.size(), false};
+  return r;
+}
+
+LoadSaveResult OpenSource(Session& s, std::string& path, Bytes& data) {
+  data.clear();
+  if (LoadSaveResult refused; RefusedAsNoFile(s, path, refused)) return refused;
   std::uint64_t size = 0;
   FileResult sized = RunWithAccessRetry(s, [&] { return SizeOfReadableFile(path, size); });
   if (!sized) return Failed(sized.Error);
 
   ImageSource source{fs::path(path), 0, size, false, {}};
   if (size > kHardDiskThreshold) {
-    int drive = AskHardDiskDrive(s);
+    const std::optional<int> drive = AskHardDiskDrive(s);
+    if (!drive) return Failed("No such drive: " + s.DriveAnswer);
     source.IsPartOfHardDisk = true;
-    if (drive < 0) {
+    if (*drive < 0) {
       source.Offset = 0;
       source.Length = kHardDiskOs9PartBytes;
     } else {
-      source.Offset = kHardDiskThreshold + static_cast<std::uint64_t>(drive) * kHardDiskDriveBytes;
+      source.Offset = kHardDiskThreshold + static_cast<std::uint64_t>(*drive) * kHardDiskDriveBytes;
       source.Length = kHardDiskDriveBytes;
     }
   }
@@ -286,15 +275,25 @@ std::optional<int> ParseDriveAnswer(const std::optional<std::string>& answer) {
   return static_cast<int>(value);
 }
 
-LoadSaveResult LoadOrSaveFile(Session& s, std::string_view mode, std::string& path, Bytes& data,
-                              int flags) {
-  if (mode != "A" && mode != "G") return Failed("Unknown file mode");
+LoadSaveResult ReadPcFile(Session& s, std::string& path, Bytes& data, const ReadLimitOf& limit) {
   if (!MakePathNameSafe(path)) {
-    if (mode == "A") data.clear();
+    data.clear();
     return NotAFileName(s, path);
   }
-  if (mode == "A") return Load(s, path, data);
+  return Read(s, path, data, limit);
+}
+
+LoadSaveResult WritePcFile(Session& s, std::string& path, const Bytes& data, int flags) {
+  if (!MakePathNameSafe(path)) return NotAFileName(s, path);
   return Save(s, path, data, flags);
+}
+
+LoadSaveResult OpenImageSource(Session& s, std::string& path, Bytes& data) {
+  if (!MakePathNameSafe(path)) {
+    data.clear();
+    return NotAFileName(s, path);
+  }
+  return OpenSource(s, path, data);
 }
 
 FileResult SaveImageToSource(Session& s, std::string_view bytes) {

@@ -1,18 +1,25 @@
 // Whole-file reading and writing: the one way the program reads a PC file
-// into a byte string or writes a byte string out as a whole PC file.
+// into a byte string (ReadPcFile), writes a byte string out as a whole PC
+// file (WritePcFile), and reads the file of an image to open
+// (OpenImageSource).
 //
-// Reading also covers hard-disk image files: a file larger than 94,371,840
-// bytes holds an OS-9 part and 256 DECB drives, and only the part the user
-// picks is read (and later written back in place by SaveImageToSource).
-// Writing asks before it replaces an existing file and before it creates a
-// new one, unless the caller turns the questions off, and always replaces
-// the file atomically: a failed write leaves the old file as it was.
+// Only an image's file may be a hard-disk image: a file larger than
+// 94,371,840 bytes opened as an image holds an OS-9 part and 256 DECB
+// drives, and only the part the user picks is read (and later written back
+// in place by SaveImageToSource). Copies and conversions read their files
+// whole, and refuse, before reading it, a file larger than anything they can
+// make sense of. Writing asks before it replaces an existing file and before
+// it creates a new one, unless the caller turns the questions off, and
+// always replaces the file atomically: a failed write leaves the old file as
+// it was.
 //
 // Paths are in the platform's encoding (UTF-8 bytes); the questions show them
 // converted to the prompter's Windows-1252.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,7 +36,7 @@ inline constexpr std::uint64_t kHardDiskDriveBytes = 161'280;    // one DECB dri
 inline constexpr std::uint64_t kHardDiskOs9PartBytes = 44'533'120;
 inline constexpr int kHardDiskDrives = 256;
 
-// Flags of LoadOrSaveFile mode "G" (ignored when reading).
+// Flags of WritePcFile.
 inline constexpr int kNoCreateQuestion = 1;   // create a missing file without asking
 inline constexpr int kNoReplaceQuestion = 2;  // replace an existing file without asking
 
@@ -37,21 +44,48 @@ struct LoadSaveResult {
   bool Ok = false;         // the file was read (Data holds it) or written
   bool Cancelled = false;  // the user cancelled a question; Path is empty
   std::string Error;       // what failed (already shown to the user)
-  // Mode "A": where Data came from. The caller that makes Data the working
-  // image copies this into Session::Source, so that a save of a hard-disk
-  // drive or of the OS-9 part goes back to its own place.
+  // OpenImageSource: where Data came from. The caller that makes Data the
+  // working image copies this into Session::Source, so that a save of a
+  // hard-disk drive or of the OS-9 part goes back to its own place.
   ImageSource Source;
   explicit operator bool() const { return Ok; }
 };
 
-// Mode "A" reads the file Path into Data; mode "G" writes Data as the whole
-// content of the file Path. Path returns the path actually used (its name
-// made safe, or the new name typed at the replace question), or empty when
-// a question was cancelled. A read that fails or is cancelled leaves Data
-// empty; a missing file is never created by reading it. Errors are reported
-// through the session's prompter; a denied access offers to try again.
-LoadSaveResult LoadOrSaveFile(Session& s, std::string_view mode, std::string& path, Bytes& data,
-                              int flags = 0);
+// What a file is read as, and the most bytes such a file can hold: a longer
+// one is refused before it is read, its refusal naming what it was to be
+// read as ("a BASIC program", "un programa BASIC").
+struct ReadLimit {
+  std::uint64_t Largest = std::numeric_limits<std::uint64_t>::max();
+  std::string_view English;
+  std::string_view Spanish;
+};
+// The limit for a file, from its first bytes (up to kReadHeadBytes): what a
+// file starts with can say what a conversion will take it for.
+using ReadLimitOf = std::function<ReadLimit(std::string_view head)>;
+
+// Reads the whole file at path into data. A file larger than its limit
+// (when one is given) is refused, in the session's language, before any of
+// it is read. Path returns the path used (its name made safe). A read that
+// fails leaves data empty; a missing file is never created by reading it.
+// Failures are reported through the session's prompter: a denied access
+// offers to try again when someone is there to answer, and otherwise gives
+// up at once.
+LoadSaveResult ReadPcFile(Session& s, std::string& path, Bytes& data,
+                          const ReadLimitOf& limit = {});
+
+// Writes data as the whole content of the file at path. Path returns the
+// path actually used (its name made safe, or the new name typed at the
+// replace question), or empty when a question was cancelled. Failures are
+// reported as ReadPcFile reports them.
+LoadSaveResult WritePcFile(Session& s, std::string& path, const Bytes& data, int flags = 0);
+
+// Reads the file at path to be opened as an image: whole, or, for a file
+// larger than kHardDiskThreshold, the part of the hard-disk image that the
+// user picks (the drive question). The result's Source says where data came
+// from. Failures are reported as ReadPcFile reports them. When nobody is
+// there to answer, a drive answer that names no part ends the read instead
+// of bringing the question back.
+LoadSaveResult OpenImageSource(Session& s, std::string& path, Bytes& data);
 
 // Writes the working image (header followed by data) back where it was read
 // from (Session::Source): a whole file is replaced atomically; a DECB drive

@@ -203,13 +203,7 @@ PutResult PutFileIntoImage(Session& s, std::string_view pathOrName, bool overwri
   const PutOperations& put = *fs.Put;
 
   PutPlan plan;
-  if (data) {
-    plan.Data = *data;
-  } else {
-    // The reader reports its own failures.
-    std::string path(pathOrName);
-    if (!LoadOrSaveFile(s, "A", path, plan.Data)) return PutResult::Refused;
-  }
+  plan.Data = *data;
 
   // Naming and the name clash.
   std::string filePart(FilePart(pathOrName));
@@ -317,5 +311,11 @@ PutResult StorePlanned(Session& s, const PutOperations& put, PutPlan& plan) {
 }
 
 }  // namespace
+
+ReadLimitOf PutFileLimit() {
+  return [](std::string_view) {
+    return ReadLimit{kLargestPutFile, "a file for a disk", "un archivo para un disco"};
+  };
+}
 
 }  // namespace brindle

@@ -10,6 +10,7 @@
 
 #include "core/bytes.h"
 #include "core/session.h"
+#include "disk/file_io.h"
 
 namespace brindle {
 
@@ -44,12 +45,12 @@ int FindClash(const Session& s, const PutName& n, int except = -1);
 enum class PutResult {
   Stored,
   Cancelled,      // the name-clash or the no-name question was answered with nothing
-  Refused,        // the image may not be changed, or the PC file is unreadable
+  Refused,        // the image, or the entry the file would replace, may not be changed
   DirectoryFull,  // no free directory record (also for continuation entries)
   NoSpace,        // the file does not fit in the free space
 };
 
-// Stores data (or, when data is null, the PC file at pathOrName) in the open
+// Stores data (never null: the caller reads a PC file first) in the open
 // DECB or DragonDOS image under the file part of pathOrName. A live entry of
 // the same stored name is replaced when overwrite is set (its space freed, its
 // record reused); otherwise the user is asked for another name. A name
@@ -58,7 +59,15 @@ enum class PutResult {
 // new record is current and CurrentFileType holds its type; the caller
 // refreshes the grid.
 PutResult PutFileIntoImage(Session& s, std::string_view pathOrName, bool overwrite,
-                           const Bytes* data = nullptr);
+                           const Bytes* data);
+
+// The largest PC file a put can take: no image is opened whole above
+// kHardDiskThreshold bytes (a larger file is a hard disk, whose parts are
+// smaller still), so no disk holds a larger file. A larger one is refused
+// before it is read; a smaller one that does not fit the open disk is the
+// put's to refuse.
+inline constexpr std::uint64_t kLargestPutFile = kHardDiskThreshold;
+ReadLimitOf PutFileLimit();
 
 // Stores data in place of the live record index, as the edit and paint
 // cycles replace the file they were run on: the record is reused and keeps

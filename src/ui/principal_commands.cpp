@@ -4,10 +4,13 @@
 // of the window.
 #include <QMenu>
 
+#include <new>
+
 #include "commands/command_runner.h"
 #include "commands/command_table.h"
 #include "commands/menu_captions.h"
 #include "core/text.h"
+#include "core/ui_text.h"
 #include "disk/damage_places.h"
 #include "platform/dir_grid.h"
 #include "ui/directory_panel.h"
@@ -22,14 +25,29 @@
 
 namespace brindle {
 
+namespace {
+
+// Runs a command; one that runs out of memory stops where it stands and
+// says so, and the window goes on.
+template <typename Command>
+void RunCommand(Session& s, Command command) {
+  try {
+    command();
+  } catch (const std::bad_alloc&) {
+    s.prompter().ok(OutOfMemoryText(s.Language), s.AppTitle, PromptIcon::Critical);
+  }
+}
+
+}  // namespace
+
 void Principal::PopMenu_Click(int index) {
   runner_->PopupOrigin = popupOrigin_;
-  runner_->popMenuClick(index);
+  RunCommand(session_, [&] { runner_->popMenuClick(index); });
 }
 
 void Principal::ConvMenu_Click(int index) {
   runner_->PopupOrigin = popupOrigin_;
-  runner_->convMenuClick(index);
+  RunCommand(session_, [&] { runner_->convMenuClick(index); });
 }
 
 bool Principal::preparePopMenu(int origin) {

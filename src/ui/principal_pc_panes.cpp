@@ -4,6 +4,8 @@
 #include <QListWidget>
 #include <QMenu>
 
+#include <new>
+
 #include "core/ui_text.h"
 #include "disk/file_io.h"
 #include "platform/qt_prompter.h"
@@ -19,7 +21,16 @@ void Principal::openPcFile(const QString& path, const QString& name) {
   // The path as the system names it (UTF-8), never a Windows-1252 text.
   std::string usedPath = path.toStdString();
   Bytes read;
-  const LoadSaveResult loaded = LoadOrSaveFile(session_, "A", usedPath, read);
+  // Only an image's file may be a hard disk, whose drive is asked for; any
+  // other file is read whole.
+  LoadSaveResult loaded;
+  try {
+    loaded = IsImageName(name) ? OpenImageSource(session_, usedPath, read)
+                               : ReadPcFile(session_, usedPath, read);
+  } catch (const std::bad_alloc&) {
+    prompter().ok(OutOfMemoryText(session_.Language), session_.AppTitle, PromptIcon::Critical);
+    return;
+  }
   if (loaded.Cancelled) return;
   // A file that could not be read (a FIFO, a device, a denied access: each
   // reported) is neither previewed nor opened.

@@ -8,7 +8,9 @@
 
 #include <cerrno>
 
+#include "core/atomic_file.h"
 #include "disk/access_retry.h"
+#include "support/denied_read.h"
 #include "support/fifo_guard.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
@@ -17,6 +19,7 @@ namespace brindle {
 namespace {
 
 namespace fs = std::filesystem;
+using test::DeniedRead;
 using test::ReadAll;
 using test::ScriptedPrompter;
 using test::TempDir;
@@ -45,6 +48,14 @@ void SetEnglishMessages(Session& s) {
   s.Messages[2] = "File: ";
   s.Messages[3] = " not exist, create?";
 }
+
+// The two ways a file is read: whole, and as an image's file.
+LoadSaveResult ReadWhole(Session& s, std::string& path, Bytes& data) {
+  return ReadPcFile(s, path, data);
+}
+using Reader = LoadSaveResult (*)(Session&, std::string&, Bytes&);
+const std::pair<const char*, Reader> kReaders[] = {{"ReadPcFile", ReadWhole},
+                                                   {"OpenImageSource", OpenImageSource}};
 
 std::uint64_t DriveOffset(int n) {
   return kHardDiskThreshold + static_cast<std::uint64_t>(n) * kHardDiskDriveBytes;
@@ -85,7 +96,7 @@ TEST(HardDisk, DriveQuestionIsAskedUntilTheAnswerNamesAPart) {
     s.DriveAnswer = "9";
     std::string path = hd.string();
     Bytes data = "stale";
-    LoadSaveResult r = LoadOrSaveFile(s, "A", path, data);
+    LoadSaveResult r = OpenImageSource(s, path, data);
     SCOPED_TRACE(c.marker + " after " + std::to_string(c.answers.size()) + " answer(s)");
     ASSERT_TRUE(r.Ok);
     EXPECT_EQ(path, hd.string());
@@ -113,7 +124,7 @@ TEST(HardDisk, OnlyFilesLargerThanTheThresholdAreHardDisks) {
     Session s(p);
     std::string path = exact.string();
     Bytes data;
-    LoadSaveResult r = LoadOrSaveFile(s, "A", path, data);
+    LoadSaveResult r = OpenImageSource(s, path, data);
     ASSERT_TRUE(r.Ok);
     EXPECT_EQ(data.size(), kHardDiskThreshold);
     EXPECT_EQ(data.substr(data.size() - 3), "END");
@@ -129,7 +140,7 @@ TEST(HardDisk, OnlyFilesLargerThanTheThresholdAreHardDisks) {
     s.Language.Section = section;
     std::string path = larger.string();
     Bytes data;
-    ASSERT_TRUE(LoadOrSaveFile(s, "A", path, data).Ok);
+    ASSERT_TRUE(OpenImageSource(s, path, data).Ok);
     EXPECT_EQ(data, Bytes(kHardDiskDriveBytes, '\0'));  // one byte of the drive, the rest zeros
     EXPECT_TRUE(p.done());
   }
@@ -150,12 +161,14 @@ TEST(ReadFile, BytesArriveWholeAndInOrder) {
     SCOPED_TRACE(size);
     const Bytes written = noise(size);
     WriteAll(dir / "file.bin", written);
-    ScriptedPrompter p;
-    Session s(p);
-    std::string path = (dir / "file.bin").string();
-    Bytes data = "stale";
-    ASSERT_TRUE(LoadOrSaveFile(s, "A", path, data).Ok);
-    EXPECT_TRUE(data == written);
+    for (const auto& [name, read] : kReaders) {
+      ScriptedPrompter p;
+      Session s(p);
+      std::string path = (dir / "file.bin").string();
+      Bytes data = "stale";
+      ASSERT_TRUE(read(s, path, data).Ok) << name;
+      EXPECT_TRUE(data == written) << name;
+    }
   }
   const Bytes drive = noise(100'000);  // the file ends inside drive 1
   auto hd = dir / "hd.img";
@@ -165,7 +178,7 @@ TEST(ReadFile, BytesArriveWholeAndInOrder) {
   Session s(p);
   std::string path = hd.string();
   Bytes data;
-  ASSERT_TRUE(LoadOrSaveFile(s, "A", path, data).Ok);
+  ASSERT_TRUE(OpenImageSource(s, path, data).Ok);
   ASSERT_EQ(data.size(), kHardDiskDriveBytes);
   EXPECT_TRUE(data.substr(0, drive.size()) == drive);
   EXPECT_EQ(data.find_first_not_of('\0', drive.size()), std::string::npos);
@@ -173,50 +186,57 @@ TEST(ReadFile, BytesArriveWholeAndInOrder) {
 
 TEST(ReadFile, FailedReadReportsAndLeavesNoStaleBytes) {
   TempDir dir;
-  for (const fs::path& missing : {dir / "gone.dsk", dir / "no" / "such" / "folder.dsk"}) {
+  for (const auto& [name, read] : kReaders) {
+    SCOPED_TRACE(name);
+    for (const fs::path& missing : {dir / "gone.dsk", dir / "no" / "such" / "folder.dsk"}) {
+      ScriptedPrompter p;
+      p.expectOk("Error!!!");
+      Session s(p);
+      std::string path = missing.string();
+      Bytes data = "bytes of the previous file";
+      LoadSaveResult r = read(s, path, data);
+      EXPECT_FALSE(r.Ok);
+      EXPECT_TRUE(data.empty());
+      EXPECT_FALSE(fs::exists(missing)) << "reading must not create the file";
+    }
     ScriptedPrompter p;
     p.expectOk("Error!!!");
     Session s(p);
-    std::string path = missing.string();
-    Bytes data = "bytes of the previous file";
-    LoadSaveResult r = LoadOrSaveFile(s, "A", path, data);
-    EXPECT_FALSE(r.Ok);
+    std::string path = dir.path().string();  // a folder
+    Bytes data = "stale";
+    EXPECT_FALSE(read(s, path, data).Ok);
     EXPECT_TRUE(data.empty());
-    EXPECT_FALSE(fs::exists(missing)) << "reading must not create the file";
   }
-  ScriptedPrompter p;
-  p.expectOk("Error!!!");
-  Session s(p);
-  std::string path = dir.path().string();  // a folder
-  Bytes data = "stale";
-  EXPECT_FALSE(LoadOrSaveFile(s, "A", path, data).Ok);
-  EXPECT_TRUE(data.empty());
 }
 
 TEST(ReadFile, NameRulesApplyToTheFileNameOnly) {
   TempDir dir;
   fs::create_directory(dir / "x<y>*");
   WriteAll(dir / "x<y>*" / "AAB-1-.TXT", "contents");
-  ScriptedPrompter p;
-  Session s(p);
-  std::string path = (dir / "x<y>*" / "A*B<1>.TXT").string();
-  Bytes data;
-  ASSERT_TRUE(LoadOrSaveFile(s, "A", path, data).Ok);
-  EXPECT_EQ(path, (dir / "x<y>*" / "AAB-1-.TXT").string());
-  EXPECT_EQ(data, "contents");
-  EXPECT_EQ(LoadOrSaveFile(s, "A", path, data).Source.Length, 8u);
+  for (const auto& [name, read] : kReaders) {
+    ScriptedPrompter p;
+    Session s(p);
+    std::string path = (dir / "x<y>*" / "A*B<1>.TXT").string();
+    Bytes data;
+    ASSERT_TRUE(read(s, path, data).Ok) << name;
+    EXPECT_EQ(path, (dir / "x<y>*" / "AAB-1-.TXT").string()) << name;
+    EXPECT_EQ(data, "contents") << name;
+    EXPECT_EQ(read(s, path, data).Source.Length, 8u) << name;
+  }
 }
 
 TEST(ReadFile, PathWithoutAFileNameIsRefused) {
   TempDir dir;
-  for (std::string name : {"..", ".", ""}) {
-    ScriptedPrompter p;
-    p.expectOk("Not a file name");
-    Session s(p);
-    std::string path = dir.path().string() + "/" + name;
-    Bytes data = "stale";
-    EXPECT_FALSE(LoadOrSaveFile(s, "A", path, data).Ok) << name;
-    EXPECT_TRUE(data.empty());
+  for (const auto& [reader, read] : kReaders) {
+    for (std::string name : {"..", ".", ""}) {
+      ScriptedPrompter p;
+      p.expectOk("Not a file name");
+      Session s(p);
+      std::string path = dir.path().string() + "/" + name;
+      Bytes data = "stale";
+      EXPECT_FALSE(read(s, path, data).Ok) << reader << " " << name;
+      EXPECT_TRUE(data.empty());
+    }
   }
 }
 
@@ -287,7 +307,7 @@ TEST(WriteFile, QuestionsFollowTheFlags) {
     SetEnglishMessages(s);
     std::string path = target;
     Bytes data = "new";
-    LoadSaveResult r = LoadOrSaveFile(s, "G", path, data, c.flags);
+    LoadSaveResult r = WritePcFile(s, path, data, c.flags);
 
     std::string written = c.written;
     EXPECT_EQ(r.Ok, !written.empty());
@@ -321,7 +341,7 @@ TEST(WriteFile, NewNameTypedAtTheReplaceQuestionIsMadeSafe) {
   Session s(p);
   std::string path = (dir / "a.txt").string();
   Bytes data = "new";
-  ASSERT_TRUE(LoadOrSaveFile(s, "G", path, data, kNoCreateQuestion).Ok);
+  ASSERT_TRUE(WritePcFile(s, path, data, kNoCreateQuestion).Ok);
   EXPECT_EQ(path, (dir / "b-1-.txt").string());
   EXPECT_EQ(ReadAll(dir / "b-1-.txt"), "new");
   EXPECT_EQ(ReadAll(dir / "a.txt"), "old");
@@ -340,7 +360,7 @@ TEST(WriteFile, FailedWriteIsReportedAndKeepsTheOldFile) {
     Session s(p);
     std::string path = target.string();
     Bytes data = "new";
-    LoadSaveResult r = LoadOrSaveFile(s, "G", path, data, kNoCreateQuestion | kNoReplaceQuestion);
+    LoadSaveResult r = WritePcFile(s, path, data, kNoCreateQuestion | kNoReplaceQuestion);
     EXPECT_FALSE(r.Ok) << target;
     EXPECT_FALSE(r.Error.empty());
   }
@@ -361,7 +381,7 @@ TEST(WriteFile, ReadOnlyFolderKeepsTheOldFile) {
   Session s(p);
   std::string path = (dir / "a.dsk").string();
   Bytes data = "new";
-  EXPECT_FALSE(LoadOrSaveFile(s, "G", path, data, kNoReplaceQuestion).Ok);
+  EXPECT_FALSE(WritePcFile(s, path, data, kNoReplaceQuestion).Ok);
   fs::permissions(dir.path(), fs::perms::owner_all);
   EXPECT_EQ(ReadAll(dir / "a.dsk"), "old");
 }
@@ -390,6 +410,130 @@ TEST(AccessRetry, DeniedAccessIsRetriedUntilItWorksOrTheUserCancels) {
     p.expectOk("Error!!! 2 ");  // not an access error: reported once, no retry
     Session s(p);
     EXPECT_FALSE(RunWithAccessRetry(s, failing(5, ENOENT)).Ok);
+  }
+}
+
+// Where nobody answers (the command-line tool), the retry question would be
+// answered the same way for ever: the first denial ends the operation, said
+// once.
+TEST(AccessRetry, NobodyThereGivesUpAtTheFirstDenial) {
+  int calls = 0;
+  auto deniedTwice = [&calls] {
+    return ++calls <= 2 ? FileResult{false, "Cannot open x: Permission denied", EACCES}
+                        : FileResult{true, {}, 0};
+  };
+  FirstChoicePrompter p({"ok", "ok", "ok"});
+  Session s(p);
+  EXPECT_FALSE(RunWithAccessRetry(s, deniedTwice).Ok);
+  EXPECT_EQ(calls, 1);
+  ASSERT_EQ(p.shown().size(), 1u);
+  EXPECT_EQ(p.shown()[0], "Error!!! 13 Cannot open x: Permission denied");
+}
+
+// A file that may not be read: where nobody answers, one message and no
+// retry, for every way a file is read or written; the window still offers
+// to try again.
+TEST(ReadFile, ADeniedFileIsSaidOnceWhereNobodyAnswers) {
+  TempDir dir;
+  WriteAll(dir / "x.dsk", Bytes(200, 'x'));
+  DeniedRead denied(dir / "x.dsk");
+  for (const auto& [name, read] : kReaders) {
+    SCOPED_TRACE(name);
+    // Answers OK twice, then Cancel: a retry loop ends, and shows its count.
+    FirstChoicePrompter unattended({"ok", "ok", "cancel"});
+    Session s(unattended);
+    std::string path = (dir / "x.dsk").string();
+    Bytes data = "stale";
+    EXPECT_FALSE(read(s, path, data).Ok);
+    EXPECT_TRUE(data.empty());
+    ASSERT_EQ(unattended.shown().size(), 1u);
+    EXPECT_NE(unattended.shown()[0].find("Error!!! 13 Cannot open"), std::string::npos);
+    EXPECT_NE(unattended.shown()[0].find("Permission denied"), std::string::npos);
+
+    ScriptedPrompter window;
+    window.expectOkCancel("Error!!! 13", true).expectOkCancel("Error!!! 13", false);
+    Session ws(window);
+    EXPECT_FALSE(read(ws, path, data).Ok);
+  }
+  // A write the system refuses, likewise.
+  const WriteAccessCheck previous = SetWriteAccessCheck([](const fs::path&) { return EACCES; });
+  WriteAll(dir / "y.dsk", "old");
+  FirstChoicePrompter unattended({"ok", "ok", "cancel"});
+  Session s(unattended);
+  std::string path = (dir / "y.dsk").string();
+  EXPECT_FALSE(WritePcFile(s, path, "new", kNoReplaceQuestion).Ok);
+  SetWriteAccessCheck(previous);
+  EXPECT_EQ(unattended.shown().size(), 1u);
+  EXPECT_EQ(ReadAll(dir / "y.dsk"), "old");
+}
+
+// Where nobody answers, a drive answer that names no drive would come back
+// for ever: the read ends with one message. Answers given in turn still
+// take the question to a drive.
+TEST(HardDisk, NobodyThereEndsADriveQuestionThatNamesNoDrive) {
+  TempDir dir;
+  auto hd = dir / "hd.vhd";
+  MakeSparseFile(hd, DriveOffset(8), {{DriveOffset(7), "DRIVE7"}});
+  {
+    FirstChoicePrompter unattended({"300", "300", "300", "7"});
+    Session s(unattended);
+    std::string path = hd.string();
+    Bytes data;
+    EXPECT_FALSE(OpenImageSource(s, path, data).Ok);
+    ASSERT_EQ(unattended.shown().size(), 3u);  // the question twice, then why it ended
+    EXPECT_EQ(unattended.shown()[2], "No such drive: 300");
+  }
+  FirstChoicePrompter unattended({"300", "7"});
+  Session s(unattended);
+  std::string path = hd.string();
+  Bytes data;
+  ASSERT_TRUE(OpenImageSource(s, path, data).Ok);
+  EXPECT_EQ(data.substr(0, 6), "DRIVE7");
+}
+
+// A file larger than what it is read as is refused before any of it is
+// read, in the chosen language; the limit is chosen from the file's first
+// bytes. An image's file is read whatever its size.
+TEST(ReadFile, AFileAboveItsLimitIsRefusedBeforeItIsRead) {
+  TempDir dir;
+  MakeSparseFile(dir / "four.gib", std::uint64_t{4} << 30, {{0, "HEAD"}});
+  WriteAll(dir / "limit", Bytes("HEAD") + Bytes(996, 'x'));
+  WriteAll(dir / "over", Bytes("HEAD") + Bytes(997, 'x'));
+  std::string headSeen;
+  auto limit = [&headSeen](std::string_view head) {
+    headSeen = head;
+    return ReadLimit{1000, "a test file", "un archivo de prueba"};
+  };
+  struct Case {
+    const char* File;
+    const char* Language;
+    const char* Refusal;  // "" when read
+  };
+  const Case cases[] = {
+      {"limit", "English", ""},
+      {"over", "English",
+       "Too large to be read as a test file: 1001 bytes, and no more than 1000 can make sense."},
+      {"four.gib", "English",
+       "Too large to be read as a test file: 4294967296 bytes, and no more than 1000 can make "
+       "sense."},
+      {"four.gib", "Spanish",
+       "Demasiado grande para leerse como un archivo de prueba: 4294967296 bytes, y no pueden "
+       "tener sentido m\xE1s de 1000."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.File) + " " + c.Language);
+    ScriptedPrompter p;
+    const std::string refusal = c.Refusal;
+    if (!refusal.empty()) p.expectOk(refusal + "\r\n" + (dir / c.File).string());
+    Session s(p);
+    s.Language.Section = c.Language;
+    std::string path = (dir / c.File).string();
+    Bytes data = "stale";
+    headSeen.clear();
+    EXPECT_EQ(ReadPcFile(s, path, data, limit).Ok, refusal.empty());
+    EXPECT_EQ(headSeen.substr(0, 4), "HEAD");
+    EXPECT_EQ(data.size(), refusal.empty() ? 1000u : 0u);
+    EXPECT_TRUE(p.done());
   }
 }
 
@@ -460,22 +604,26 @@ TEST(ReadFile, AFifoOrADeviceIsRefusedAtOnceAsNoFile) {
     TempDir dir;
     test::FifoGuard fifo(dir / "pipe.dsk");
     ASSERT_TRUE(fifo.made());
-    ScriptedPrompter p;
-    p.expectOk(c.Message);
-    Session s(p);
-    s.Language.Section = c.Language;
+    for (const auto& [name, read] : kReaders) {
+      ScriptedPrompter p;
+      p.expectOk(c.Message);
+      Session s(p);
+      s.Language.Section = c.Language;
+      std::string path = fifo.path().string();
+      Bytes data = "stale";
+      EXPECT_FALSE(read(s, path, data).Ok) << c.Language << " " << name;
+      EXPECT_FALSE(fifo.blocked()) << "the read waited on the FIFO";
+      EXPECT_TRUE(p.done()) << c.Language << " " << name;
+      EXPECT_TRUE(data.empty());
+    }
     std::string path = fifo.path().string();
-    Bytes data = "stale";
-    EXPECT_FALSE(LoadOrSaveFile(s, "A", path, data).Ok) << c.Language;
-    EXPECT_FALSE(fifo.blocked()) << "the read waited on the FIFO";
-    EXPECT_TRUE(p.done()) << c.Language;
-    EXPECT_TRUE(data.empty());
+    Bytes data;
 
     // Written over, it is refused and stays a FIFO.
     ScriptedPrompter w;
     w.expectOk("not a regular file");
     Session ws(w);
-    EXPECT_FALSE(LoadOrSaveFile(ws, "G", path, data, kNoReplaceQuestion).Ok);
+    EXPECT_FALSE(WritePcFile(ws, path, data, kNoReplaceQuestion).Ok);
     EXPECT_TRUE(fs::is_fifo(fifo.path()));
     EXPECT_FALSE(fifo.blocked());
   }
@@ -483,14 +631,16 @@ TEST(ReadFile, AFifoOrADeviceIsRefusedAtOnceAsNoFile) {
   TempDir dir;
   const fs::path device = dir / "null.dsk";
   if (::mknod(device.c_str(), S_IFCHR | 0600, ::makedev(1, 3)) != 0) return;
-  ScriptedPrompter p;
-  p.expectOk("This is not a file");
-  Session s(p);
-  std::string path = device.string();
-  Bytes data = "stale";
-  EXPECT_FALSE(LoadOrSaveFile(s, "A", path, data).Ok);
-  EXPECT_TRUE(p.done());
-  EXPECT_TRUE(data.empty());
+  for (const auto& [name, read] : kReaders) {
+    ScriptedPrompter p;
+    p.expectOk("This is not a file");
+    Session s(p);
+    std::string path = device.string();
+    Bytes data = "stale";
+    EXPECT_FALSE(read(s, path, data).Ok) << name;
+    EXPECT_TRUE(p.done());
+    EXPECT_TRUE(data.empty());
+  }
 }
 
 TEST(WriteFile, PathsBeyondWindows1252KeepTheirFolderAtTheReplaceQuestion) {
@@ -507,12 +657,12 @@ TEST(WriteFile, PathsBeyondWindows1252KeepTheirFolderAtTheReplaceQuestion) {
   SetEnglishMessages(s);
   std::string path = (folder / "d\xC3\xB3s.dsk").string();
   Bytes data = "new";
-  ASSERT_TRUE(LoadOrSaveFile(s, "G", path, data, kNoCreateQuestion).Ok);
+  ASSERT_TRUE(WritePcFile(s, path, data, kNoCreateQuestion).Ok);
   EXPECT_EQ(path, (folder / "n\xC3\xBA.dsk").string());  // nú.dsk
   EXPECT_EQ(ReadAll(folder / "n\xC3\xBA.dsk"), "new");
   EXPECT_EQ(ReadAll(folder / "d\xC3\xB3s.dsk"), "old");
   Bytes back;
-  ASSERT_TRUE(LoadOrSaveFile(s, "A", path, back).Ok);
+  ASSERT_TRUE(ReadPcFile(s, path, back).Ok);
   EXPECT_EQ(back, "new");
 }
 

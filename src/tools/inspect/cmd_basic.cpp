@@ -10,11 +10,12 @@
 #include <string>
 
 #include "convert/basic/convert_basic.h"
-#include "core/atomic_file.h"
+#include "convert/input_bounds.h"
 #include "core/prompter.h"
 #include "core/session.h"
 #include "core/text.h"
 #include "tools/inspect/command.h"
+#include "tools/inspect/conversion_input.h"
 #include "tools/inspect/program_language.h"
 
 namespace brindle::inspect {
@@ -46,10 +47,7 @@ int RunBasic(const std::vector<std::string>& args) {
     return 2;
   }
   Bytes data;
-  if (FileResult read = ReadWholeFile(path, data); !read) {
-    std::fprintf(stderr, "image-inspect basic: %s\n", read.Error.c_str());
-    return 1;
-  }
+  if (!ReadConversionInput(path, data, BasicInputLimit())) return 1;
 
   FirstChoicePrompter prompter;
   Session session(prompter);

@@ -25,6 +25,7 @@
 
 #include "convert/cas/cas_container.h"
 #include "convert/cas/wav_audio.h"
+#include "convert/input_bounds.h"
 #include "core/atomic_file.h"
 #include "core/session.h"
 #include "core/text.h"
@@ -32,6 +33,7 @@
 #include "disk/file_io.h"
 #include "settings/ini_store.h"
 #include "tools/inspect/command.h"
+#include "tools/inspect/conversion_input.h"
 #include "tools/inspect/program_language.h"
 
 namespace brindle::inspect {
@@ -76,13 +78,6 @@ bool WriteOutput(const char* command, const std::string& out, std::string_view b
   return true;
 }
 
-bool ReadInput(const char* command, const std::string& path, Bytes& data) {
-  if (FileResult read = ReadWholeFile(path, data); !read) {
-    std::fprintf(stderr, "image-inspect %s: %s\n", command, read.Error.c_str());
-    return false;
-  }
-  return true;
-}
 
 int RunCas(const std::vector<std::string>& args) {
   std::string path, out;
@@ -114,7 +109,10 @@ int RunCas(const std::vector<std::string>& args) {
     return 2;
   }
   Bytes data;
-  if (!ReadInput("cas", path, data)) return 1;
+  // A recording is decoded; any other file, a tape included, goes on tape.
+  const ReadLimitOf limit = CassetteInputLimit(
+      ConvertInput::WavRecording, ConvertInput::FileForTape, ConvertInput::FileForTape);
+  if (!ReadConversionInput(path, data, limit)) return 1;
   if (IsWavFile(data)) {
     std::string name = path;
     std::vector<WavProblem> problems;
@@ -170,7 +168,7 @@ int RunUncas(const std::vector<std::string>& args) {
     return 2;
   }
   Bytes data;
-  if (!ReadInput("uncas", path, data)) return 1;
+  if (!ReadConversionInput(path, data, LimitAs(ConvertInput::CasImage))) return 1;
   std::error_code ec;
   std::filesystem::create_directories(out, ec);
   if (ec) {
@@ -220,8 +218,8 @@ int RunWav(const std::vector<std::string>& args) {
     return 2;
   }
   Bytes data, settingsText;
-  if (!ReadInput("wav", path, data)) return 1;
-  if (!settingsPath.empty() && !ReadInput("wav", settingsPath, settingsText)) return 1;
+  if (!ReadConversionInput(path, data, LimitAs(ConvertInput::CasImage))) return 1;
+  if (!settingsPath.empty() && !ReadConversionInput(settingsPath, settingsText, {})) return 1;
   const AudioSettings settings = AudioSettingsFromLines(SplitSettingsLines(settingsText));
   std::string name = path;
   std::vector<WavProblem> problems;

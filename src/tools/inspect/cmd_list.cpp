@@ -100,7 +100,7 @@ void WriteEntry(JsonWriter& j, const Session& s, int index, bool withData) {
 void WriteImage(JsonWriter& j, const Session& s, const std::string& path, bool withData) {
   const DiskInfo& d = s.Disk;
   j.beginObject();
-  j.key("file").value(path);
+  j.key("file").utf8(path);
   j.key("source").beginObject();
   j.key("offset").value(static_cast<std::int64_t>(s.Source.Offset));
   j.key("length").value(static_cast<std::int64_t>(s.Source.Length));

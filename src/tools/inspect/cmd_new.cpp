@@ -32,8 +32,9 @@ const std::map<std::string, std::pair<bool NewDiskChoices::*, bool>> kSwitches =
     {"--format", {&NewDiskChoices::Formatted, true}},
     {"--no-format", {&NewDiskChoices::Formatted, false}}};
 
+// message is in the system's encoding, as the arguments and paths it names.
 int Fail(const std::string& message) {
-  std::fprintf(stderr, "image-inspect new: %s\n", Cp1252ToUtf8(message).c_str());
+  std::fprintf(stderr, "image-inspect new: %s\n", message.c_str());
   return 1;
 }
 
@@ -103,13 +104,13 @@ int Run(const std::vector<std::string>& args) {
   if (out.empty()) return Fail("--out PATH is required");
 
   const BlankImage blank = BuildBlankImage(c);
-  if (!blank) return Fail(blank.Refusal);
+  if (!blank) return Fail(Cp1252ToUtf8(blank.Refusal));
   if (FileResult r = WriteFileAtomically(out, blank.Image); !r) return Fail(r.Error);
 
   JsonWriter json;
   json.beginObject()
       .key("path")
-      .value(out)
+      .utf8(out)
       .key("size")
       .value(static_cast<std::int64_t>(blank.Image.size()))
       .key("format")

@@ -12,12 +12,14 @@
 #include <optional>
 #include <string>
 
+#include "convert/input_bounds.h"
 #include "convert/picture/bmp_file.h"
 #include "convert/picture/coco_max_picture.h"
 #include "core/atomic_file.h"
 #include "core/session.h"
 #include "core/text.h"
 #include "tools/inspect/command.h"
+#include "tools/inspect/conversion_input.h"
 #include "tools/inspect/png_file.h"
 #include "view/canvas_file.h"
 #include "tools/inspect/program_language.h"
@@ -41,13 +43,6 @@ void Refuse(PictureProblem problem) {
   std::fprintf(stderr, "%s\n", Cp1252ToUtf8(PictureProblemText(problem, s.Language)).c_str());
 }
 
-bool Read(const std::string& path, Bytes& data) {
-  if (FileResult read = ReadWholeFile(path, data); !read) {
-    std::fprintf(stderr, "image-inspect picture: %s\n", read.Error.c_str());
-    return false;
-  }
-  return true;
-}
 
 int RunPicture(const std::vector<std::string>& args) {
   std::string path, out, frame;
@@ -73,7 +68,9 @@ int RunPicture(const std::vector<std::string>& args) {
     return 2;
   }
   Bytes data;
-  if (!Read(path, data)) return 1;
+  const ConvertInput kind =
+      in == PictureFormat::None ? ConvertInput::CocoMaxPicture : ConvertInput::PaintedPicture;
+  if (!ReadConversionInput(path, data, LimitAs(kind))) return 1;
   Bytes result;
   if (in != PictureFormat::None) {
     if (const std::optional<BmpSize> size = in == PictureFormat::Bmp ? ReadBmpSize(data) : std::nullopt;
@@ -94,7 +91,7 @@ int RunPicture(const std::vector<std::string>& args) {
     Bytes framing = Bytes("\x00\x30\x00\x0E\x00", 5) + Bytes(kPictureByteCount, '\0') +
                     Bytes("\xFF\x00\x00\x0E\x00", 5);
     if (!frame.empty()) {
-      if (!Read(frame, framing)) return 1;
+      if (!ReadConversionInput(frame, framing, LimitAs(ConvertInput::CocoMaxPicture))) return 1;
       if (!IsPictureFile(framing)) {
         Refuse(PictureProblem::NotAPictureFile);
         return 1;

@@ -9,11 +9,13 @@
 #include <filesystem>
 #include <string>
 
+#include "convert/input_bounds.h"
 #include "convert/rom/rom_image.h"
 #include "core/atomic_file.h"
 #include "core/session.h"
 #include "core/text.h"
 #include "tools/inspect/command.h"
+#include "tools/inspect/conversion_input.h"
 #include "tools/inspect/program_language.h"
 
 namespace brindle::inspect {
@@ -36,10 +38,7 @@ int RunRom(const std::vector<std::string>& args) {
     return 2;
   }
   Bytes data;
-  if (FileResult read = ReadWholeFile(path, data); !read) {
-    std::fprintf(stderr, "image-inspect rom: %s\n", read.Error.c_str());
-    return 1;
-  }
+  if (!ReadConversionInput(path, data, LimitAs(ConvertInput::RomImage))) return 1;
   std::string name = path;
   std::vector<RomProblem> problems;
   const Bytes result = ConvertCccPak(data, name, problems);

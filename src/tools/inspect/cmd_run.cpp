@@ -299,7 +299,7 @@ void PrintStep(const Step& step, const StepResult& r, const std::vector<std::str
                std::size_t firstShown) {
   JsonWriter j;
   j.beginObject();
-  j.key("step").value(Utf8ToCp1252(step.Text));
+  j.key("step").utf8(step.Text);
   j.key("ok").value(r.Ok);
   j.key("result").value(r.Result);
   j.key("messages").beginArray();

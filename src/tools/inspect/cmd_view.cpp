@@ -130,7 +130,7 @@ int RunView(const std::vector<std::string>& args) {
   j.key("basic").value(static_cast<int>(c.Basic));
   j.key("zoom").value(static_cast<std::int64_t>(RoundHalfEven(layout.Plan.Zoom)));
   j.key("picture").value(layout.Plan.Picture);
-  j.key("separator").value(Cp1252ToUtf8(layout.Plan.Cutting.Separator));
+  j.key("separator").value(layout.Plan.Cutting.Separator);
   j.key("rowWidth").value(static_cast<std::int64_t>(layout.Plan.Cutting.Width));
   j.key("textLength").value(static_cast<std::int64_t>(view.text().size()));
   j.key("visibleRows").value(layout.Geometry.VisibleRows);

@@ -60,7 +60,7 @@ PutResult PutPcFile(Session& s, const std::string& pcPath,
                     const std::optional<std::string>& storedName, bool overwrite) {
   std::string path = pcPath;
   Bytes data;
-  if (!LoadOrSaveFile(s, "A", path, data)) {
+  if (!ReadPcFile(s, path, data, PutFileLimit())) {
     std::fprintf(stderr, "image-inspect: cannot read %s\n", pcPath.c_str());
     return PutResult::Refused;
   }
@@ -134,7 +134,7 @@ void PrintOutcome(const Session& s, const std::string& command, const std::strin
     j.key("commitReason").value(saved->Commit.Reason);
     j.key("commitRefused").value(saved->Commit.Refused);
     j.key("saved").value(saved->Written);
-    j.key("out").value(out);
+    j.key("out").utf8(out);
   } else {
     j.key("saved").value(false);
   }

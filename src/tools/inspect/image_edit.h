@@ -37,7 +37,7 @@ bool OpenImageInProgramLanguage(Session& s, const std::string& path);
 // does: under the file part of storedName when given, else of pcPath (both
 // UTF-8, converted as the window converts the names of PC files); an entry of
 // the same name is replaced when overwrite is set. A PC file that cannot be
-// read gives Refused (reported).
+// read, or is larger than any disk holds, gives Refused (reported).
 PutResult PutPcFile(Session& s, const std::string& pcPath,
                     const std::optional<std::string>& storedName, bool overwrite);
 // "stored", "cancelled", "refused", "directoryFull" or "noSpace".

@@ -41,8 +41,19 @@ JsonWriter& JsonWriter::key(std::string_view k) {
 }
 JsonWriter& JsonWriter::value(std::string_view s) {
   separate();
+  quoted(Cp1252ToUtf8(s));
+  return *this;
+}
+
+JsonWriter& JsonWriter::utf8(std::string_view s) {
+  separate();
+  quoted(s);
+  return *this;
+}
+
+void JsonWriter::quoted(std::string_view utf8Text) {
   out_ += '"';
-  for (char c : Cp1252ToUtf8(s)) {
+  for (char c : utf8Text) {
     auto u = static_cast<unsigned char>(c);
     if (c == '"' || c == '\\') {
       out_ += '\\';
@@ -56,8 +67,8 @@ JsonWriter& JsonWriter::value(std::string_view s) {
     }
   }
   out_ += '"';
-  return *this;
 }
+
 JsonWriter& JsonWriter::value(std::int64_t n) {
   separate();
   out_ += std::to_string(n);

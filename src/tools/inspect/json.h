@@ -1,5 +1,6 @@
 // A small JSON writer for image-inspect's output. Strings are Windows-1252
-// bytes and are written as UTF-8 with escapes.
+// bytes (texts of the program and of images) and are written as UTF-8 with
+// escapes; paths are written as the system gives them (utf8).
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,9 @@ class JsonWriter {
   JsonWriter& endArray();
   JsonWriter& key(std::string_view k);
   JsonWriter& value(std::string_view s);
+  // A text already in the system's encoding (a path, an argument): written
+  // as it stands, with escapes.
+  JsonWriter& utf8(std::string_view s);
   JsonWriter& value(const char* s) { return value(std::string_view(s)); }
   JsonWriter& value(std::int64_t n);
   JsonWriter& value(int n) { return value(static_cast<std::int64_t>(n)); }
@@ -27,6 +31,7 @@ class JsonWriter {
 
  private:
   void separate();
+  void quoted(std::string_view utf8Text);
   std::string out_;
   bool needComma_ = false;
 };

@@ -434,11 +434,6 @@ TEST(Writers, RefuseImagesThatMayNotChange) {
   s.Disk.SectorsPerTrack = 20;
   p.expectOk("18 or 36 sectors per track");
   EXPECT_EQ(PutFileIntoImage(s, "a.bin", false, &data), PutResult::Refused);
-
-  OpenBlankDecb(s);
-  p.expectOk("Cannot open");
-  EXPECT_EQ(PutFileIntoImage(s, "/nonexistent/dir/file.bin", false, nullptr), PutResult::Refused);
-  EXPECT_EQ(s.Disk.EntryCount, 0);
 }
 
 TEST(PutDragon, WritesSectorsBitmapAndBothDirectoryCopiesAtOnce) {
