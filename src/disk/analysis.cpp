@@ -8,11 +8,11 @@
 #include "disk/decb/decb_layout.h"
 #include "disk/decb/granule_allocator.h"
 #include "disk/detect.h"
-#include "disk/dmk_container.h"
+#include "disk/containers/dmk_container.h"
 #include "disk/file_system_table.h"
 #include "disk/geometry.h"
-#include "disk/jvc_container.h"
-#include "disk/vdk_container.h"
+#include "disk/containers/jvc_container.h"
+#include "disk/containers/vdk_container.h"
 
 namespace brindle {
 

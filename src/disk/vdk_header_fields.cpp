@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "core/ui_text.h"
-#include "disk/vdk_container.h"
+#include "disk/containers/vdk_container.h"
 #include "disk/writer_messages.h"
 
 namespace brindle {

@@ -9,7 +9,7 @@
 #include "disk/analysis.h"
 #include "core/ui_text.h"
 #include "disk/file_io.h"
-#include "disk/jvc_container.h"
+#include "disk/containers/jvc_container.h"
 
 namespace brindle {
 namespace {

@@ -1,4 +1,4 @@
-#include "disk/jvc_container.h"
+#include "disk/containers/jvc_container.h"
 
 #include "core/ui_text.h"
 #include "disk/geometry.h"
