@@ -23,6 +23,8 @@ enum class ContainerProblem {
   DmkSectorsMissing,    // Number: the sectors not found (read as zeros); Track, Side and
                         // Sector: the first of them
   NotSavedOverItsFile,  // a save over the file the image was converted from (DMK)
+  DmkKeepsNoVdkHeader,  // a VDK header given to an image saved as plain sectors
+  JvcHeaderStays,       // a VDK header in place of the JVC header that gives the geometry
 };
 
 struct ContainerFinding {

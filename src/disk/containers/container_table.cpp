@@ -97,11 +97,13 @@ SavedContainer KeepHeader(const Bytes& header, int) {
 }
 
 const ContainerOps kRows[] = {
-    {ImageContainer::Vdk, "VDK", IsVdk, TakeVdkApart, KeepHeader<ImageContainer::Vdk>, true},
-    {ImageContainer::Dmk, "DMK", IsDmk, TakeDmkApart, PutDmkBack, false},
-    {ImageContainer::Jvc, "JVC", IsJvc, TakeJvcApart, KeepHeader<ImageContainer::Jvc>, true},
+    {ImageContainer::Vdk, "VDK", IsVdk, TakeVdkApart, KeepHeader<ImageContainer::Vdk>, true, {}},
+    {ImageContainer::Dmk, "DMK", IsDmk, TakeDmkApart, PutDmkBack, false,
+     ContainerProblem::DmkKeepsNoVdkHeader},
+    {ImageContainer::Jvc, "JVC", IsJvc, TakeJvcApart, KeepHeader<ImageContainer::Jvc>, true,
+     ContainerProblem::JvcHeaderStays},
     {ImageContainer::Plain, "plain", AnyFile, TakePlainApart, KeepHeader<ImageContainer::Plain>,
-     true},
+     true, {}},
 };
 
 }  // namespace

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,6 +73,9 @@ struct ContainerOps {
   // PutBack's file elsewhere, and the image's changes are counted against its
   // sectors as converted, since the file never equals them.
   bool SavedOverItsFile = true;
+  // Why the image may not be given a VDK header in place of its own; nothing
+  // when it may (plain, VDK).
+  std::optional<ContainerProblem> NoVdkHeader;
 };
 
 const ContainerOps& ContainerOpsFor(ImageContainer container);
