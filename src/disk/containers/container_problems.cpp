@@ -80,20 +80,24 @@ std::string ContainerProblemText(const ContainerFinding& f, UiLanguage language)
     }
     case ContainerProblem::NotSavedOverItsFile:
       // Only a DMK file is converted when it is read.
-      return t("A DMK image cannot be saved over its file; use Save As to write its sectors to a "
-               "new file.",
-               "Una imagen DMK no se puede guardar sobre su archivo; use Guardar como para "
-               "escribir sus sectores en un archivo nuevo.");
+      return t(
+          "A DMK image cannot be saved over its file; use Save As to write its sectors to a "
+          "new file.",
+          "Una imagen DMK no se puede guardar sobre su archivo; use Guardar como para "
+          "escribir sus sectores en un archivo nuevo.");
     case ContainerProblem::DmkKeepsNoVdkHeader:
-      return t("A DMK image is saved as plain sectors and keeps no VDK header; "
-               "save it as a plain image first and give that one a header.",
-               "Una imagen DMK se guarda como sectores sin cabecera VDK; "
-               "gu\xE1rdela primero como imagen simple y d\xE9le a esa una cabecera.");
+      return t(
+          "A DMK image is saved as plain sectors and keeps no VDK header; "
+          "save it as a plain image first and give that one a header.",
+          "Una imagen DMK se guarda como sectores sin cabecera VDK; "
+          "gu\xE1rdela primero como imagen simple y d\xE9le a esa una cabecera.");
     case ContainerProblem::JvcHeaderStays:
-      return t("This image has a JVC header, which tells its geometry; it cannot be "
-               "replaced by a VDK header.",
-               "Esta imagen tiene una cabecera JVC, que indica su geometr\xED" "a; no se "
-               "puede sustituir por una cabecera VDK.");
+      return t(
+          "This image has a JVC header, which tells its geometry; it cannot be "
+          "replaced by a VDK header.",
+          "Esta imagen tiene una cabecera JVC, que indica su geometr\xED"
+          "a; no se "
+          "puede sustituir por una cabecera VDK.");
   }
   return {};
 }

@@ -97,13 +97,37 @@ SavedContainer KeepHeader(const Bytes& header, int) {
 }
 
 const ContainerOps kRows[] = {
-    {ImageContainer::Vdk, "VDK", IsVdk, TakeVdkApart, KeepHeader<ImageContainer::Vdk>, true, {}},
-    {ImageContainer::Dmk, "DMK", IsDmk, TakeDmkApart, PutDmkBack, false,
-     ContainerProblem::DmkKeepsNoVdkHeader},
-    {ImageContainer::Jvc, "JVC", IsJvc, TakeJvcApart, KeepHeader<ImageContainer::Jvc>, true,
-     ContainerProblem::JvcHeaderStays},
-    {ImageContainer::Plain, "plain", AnyFile, TakePlainApart, KeepHeader<ImageContainer::Plain>,
-     true, {}},
+    {
+        .Container = ImageContainer::Vdk,
+        .Name = "VDK",
+        .Detect = IsVdk,
+        .TakeApart = TakeVdkApart,
+        .PutBack = KeepHeader<ImageContainer::Vdk>,
+    },
+    {
+        .Container = ImageContainer::Dmk,
+        .Name = "DMK",
+        .Detect = IsDmk,
+        .TakeApart = TakeDmkApart,
+        .PutBack = PutDmkBack,
+        .SavedOverItsFile = false,
+        .NoVdkHeader = ContainerProblem::DmkKeepsNoVdkHeader,
+    },
+    {
+        .Container = ImageContainer::Jvc,
+        .Name = "JVC",
+        .Detect = IsJvc,
+        .TakeApart = TakeJvcApart,
+        .PutBack = KeepHeader<ImageContainer::Jvc>,
+        .NoVdkHeader = ContainerProblem::JvcHeaderStays,
+    },
+    {
+        .Container = ImageContainer::Plain,
+        .Name = "plain",
+        .Detect = AnyFile,
+        .TakeApart = TakePlainApart,
+        .PutBack = KeepHeader<ImageContainer::Plain>,
+    },
 };
 
 }  // namespace

@@ -201,7 +201,8 @@ std::vector<ContainerFinding> DmkFindings(const DmkConversion& c) {
   if (!c.HeaderUsable) found.push_back({ContainerProblem::DmkHeaderUnusable});
   if (c.TracksRead < c.DeclaredTracks)
     found.push_back({ContainerProblem::DmkFileCut, c.TracksRead, c.DeclaredTracks});
-  if (c.SlotLayoutTracks > 0) found.push_back({ContainerProblem::DmkSlotLayout, c.SlotLayoutTracks});
+  if (c.SlotLayoutTracks > 0)
+    found.push_back({ContainerProblem::DmkSlotLayout, c.SlotLayoutTracks});
   if (c.MissingSectors > 0) {
     ContainerFinding missing{ContainerProblem::DmkSectorsMissing, c.MissingSectors};
     missing.Track = c.FirstMissingTrack / c.Sides;

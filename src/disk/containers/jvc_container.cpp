@@ -45,8 +45,10 @@ JvcSplit SplitJvc(std::string_view file) {
 }
 
 std::optional<ContainerFinding> JvcProblem(const JvcHeader& jvc) {
-  if (jvc.SectorSizeCode != 1) return ContainerFinding{ContainerProblem::JvcSectorSize, jvc.SectorSizeCode};
-  if (jvc.FirstSector != 1) return ContainerFinding{ContainerProblem::JvcFirstSector, jvc.FirstSector};
+  if (jvc.SectorSizeCode != 1)
+    return ContainerFinding{ContainerProblem::JvcSectorSize, jvc.SectorSizeCode};
+  if (jvc.FirstSector != 1)
+    return ContainerFinding{ContainerProblem::JvcFirstSector, jvc.FirstSector};
   return std::nullopt;
 }
 

@@ -111,9 +111,8 @@ ReadReport DecbReadingDoubts(const Session& s, const ReadReport& reading) {
   const bool soundDecb = reading.findings().empty() && HasLiveRecord(s);
   if (!soundDecb) {
     const Bytes outsideFiles = WithoutDecbFiles(s);
-    const ForeignDiskSign foreign =
-        SignOfDamagedDisk(s.Container == ImageContainer::Jvc ? s.Disk.ImageHeader + outsideFiles
-                                                             : outsideFiles);
+    const ForeignDiskSign foreign = SignOfDamagedDisk(
+        s.Container == ImageContainer::Jvc ? s.Disk.ImageHeader + outsideFiles : outsideFiles);
     if (foreign != ForeignDiskSign::kNone) {
       RefuseForeignDisk(s, foreign, doubts);
       return doubts;
