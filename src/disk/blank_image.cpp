@@ -5,8 +5,8 @@
 
 #include "disk/dragondos/dragondos_layout.h"
 #include "disk/geometry.h"
-#include "disk/jvc_container.h"
-#include "disk/vdk_container.h"
+#include "disk/containers/jvc_container.h"
+#include "disk/containers/vdk_container.h"
 
 namespace brindle {
 namespace {

@@ -303,4 +303,9 @@ int FileSystemCheckingOut(std::string_view file) {
   return -1;
 }
 
+bool DiskWithStrayBytes(std::string_view file) {
+  const std::string_view behindHeader = file.substr(file.size() % kSectorSize);
+  return DetectFileSystem(behindHeader) == kDecb && FileSystemCheckingOut(file) >= 0;
+}
+
 }  // namespace brindle

@@ -62,4 +62,11 @@ ForeignDiskSign SignOfDamagedDisk(std::string_view file);
 // for a DragonDOS geometry record with both complements right; -1 otherwise.
 int FileSystemCheckingOut(std::string_view file);
 
+// A file whose length leaves a JVC header's remainder, yet whose sectors
+// behind that header hold no file system other than the DECB default, while
+// the file read from its first byte holds an OS-9 or DragonDOS disk that
+// checks out: a disk with stray bytes after it, not a JVC image. Splitting it
+// would shift every sector and let a DECB write overwrite its files.
+bool DiskWithStrayBytes(std::string_view file);
+
 }  // namespace brindle

@@ -13,6 +13,7 @@
 #include "core/file_handle.h"
 #include "core/ui_text.h"
 #include "disk/access_retry.h"
+#include "disk/containers/container_table.h"
 #include "core/codecs.h"
 
 namespace brindle {
@@ -303,10 +304,8 @@ FileResult SaveImageToSource(Session& s, std::string_view bytes) {
     return FileResult{false, why, 0};
   };
   if (source.Path.empty()) return refuse("The image has no file to be saved to.");
-  if (s.Container == ImageContainer::Dmk && !source.IsPartOfHardDisk)
-    return refuse(
-        "A DMK image cannot be saved over its file; use Save As to write its sectors to a new "
-        "file.");
+  if (!ContainerOf(s).SavedOverItsFile && !source.IsPartOfHardDisk)
+    return refuse(ContainerProblemText({ContainerProblem::NotSavedOverItsFile}, s.Language));
   if (source.IsPartOfHardDisk) {
     if (bytes.size() > source.Length)
       return refuse("The image is larger than its part of the hard-disk file and was not saved.");

@@ -6,6 +6,7 @@
 #include "core/bytes.h"
 #include "core/text.h"
 #include "core/ui_text.h"
+#include "disk/decb/decb_doubts.h"
 #include "disk/decb/decb_layout.h"
 #include "disk/decb/decb_sides.h"
 #include "disk/geometry.h"
@@ -345,6 +346,7 @@ const FileSystemOps kTable[] = {
         .CocoBasic = true,
         .Read = ReadDecb,
         .GeometryFromContainer = true,
+        .ReadingDoubts = DecbReadingDoubts,
         .ImageRefusal = DecbImageRefusal,
         .PutRefusal = WriteRefusalReason,
         .Commit = CommitDecb,

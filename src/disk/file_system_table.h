@@ -58,6 +58,12 @@ struct FileSystemOps {
   ReadResult (*Read)(Session&) = nullptr;
   bool ReaderEndsOnLastRecord = false;  // else it leaves its index one past the last record
   bool GeometryFromContainer = false;   // no geometry on the disk: a JVC header gives it
+  // What speaks against the reading once it is over (reading is what the
+  // reader reported): findings that refuse writes, put before the reader's
+  // own. DECB, which has no signature and reads whatever no other file
+  // system claims, looks for signs that the image is something else.
+  // Absent: nothing does.
+  ReadReport (*ReadingDoubts)(const Session&, const ReadReport& reading) = nullptr;
 
   // Why the image's own bytes keep it from being changed, or "".
   std::string (*ImageRefusal)(const Session&) = nullptr;

@@ -514,12 +514,24 @@ std::pair<std::string, std::string> DoubtfulHeaderTexts(const ReadFinding& f) {
               soloVer};
 }
 
+void ReadReport::append(const ReadReport& later) {
+  for (const ContainerFinding& f : later.containerFindings_) note(f);
+  for (const ReadFinding& f : later.findings_) note(f);
+  if (readOnlyReason_.empty()) {
+    readOnlyReason_ = later.readOnlyReason_;
+    reasons_ = later.reasons_;
+  }
+}
+
 int ReadReport::count(ReadDamage kind) const {
   return static_cast<int>(std::count_if(findings_.begin(), findings_.end(),
                                         [kind](const ReadFinding& f) { return f.Kind == kind; }));
 }
 
 void ShowReadReport(Session& s, const ReadReport& report) {
+  // The container's problems explain what follows: they come first.
+  const std::string container = ContainerMessage(report.containerFindings(), s.Language);
+  if (!container.empty()) s.prompter().ok(container, s.AppTitle, PromptIcon::Exclamation);
   for (const BoxRule& rule : kBoxRules) {
     Findings found;
     for (const ReadFinding& f : report.findings())

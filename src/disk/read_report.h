@@ -1,8 +1,8 @@
-// What a file-system reader found wrong while reading an image, and why the
-// image may not be changed. Readers only record; ShowReadReport, called once
-// the reading is over, turns the report into the message boxes the user
-// sees, in a fixed order, and sets the session's write refusal. The grid and
-// the disk map can ask the same report where the damage lies.
+// What was found wrong while reading an image (the container's problems, then
+// the file-system reader's damage), and why the image may not be changed.
+// Readers only record; ShowReadReport turns the report into the message boxes
+// the user sees, in a fixed order, and sets the session's write refusal. The
+// grid and the disk map can ask the same report where the damage lies.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,7 @@
 
 #include "core/session.h"
 #include "core/ui_text.h"
+#include "disk/containers/container_problems.h"
 #include "disk/detect.h"
 
 namespace brindle {
@@ -96,6 +97,11 @@ class ReadReport {
   void note(ReadDamage kind, std::string where = {}, std::int64_t number = 0) {
     note(ReadFinding{kind, std::move(where), number, {}, 0, 0, -1, -1, 0});
   }
+  // A problem of the file's container.
+  void note(const ContainerFinding& finding) { containerFindings_.push_back(finding); }
+  // What a later step of the reading found, after what this report holds;
+  // its refusal counts when this report gives none.
+  void append(const ReadReport& later);
   // Makes the image read-only; the first reason given is the one kept.
   void refuseWrites(std::string_view why) {
     if (readOnlyReason_.empty()) readOnlyReason_ = why;
@@ -109,14 +115,18 @@ class ReadReport {
   }
 
   const std::vector<ReadFinding>& findings() const { return findings_; }
+  const std::vector<ContainerFinding>& containerFindings() const { return containerFindings_; }
   int count(ReadDamage kind) const;
-  bool empty() const { return findings_.empty() && readOnlyReason_.empty(); }
+  bool empty() const {
+    return findings_.empty() && containerFindings_.empty() && readOnlyReason_.empty();
+  }
   const std::string& readOnlyReason() const { return readOnlyReason_; }
   // The reason in English and in Spanish; empty when it was given in one.
   const std::pair<std::string, std::string>& readOnlyReasons() const { return reasons_; }
 
  private:
   std::vector<ReadFinding> findings_;
+  std::vector<ContainerFinding> containerFindings_;
   std::string readOnlyReason_;
   std::pair<std::string, std::string> reasons_;
 };
@@ -138,9 +148,9 @@ std::pair<std::string, std::string> ForeignDiskTexts(ForeignDiskSign sign);
 std::pair<std::string, std::string> DoubtfulHeaderTexts(const ReadFinding& finding);
 
 // Shows every finding of the report in its message box, in the order the
-// reading meets them, and makes the image read-only when the report says so
-// (a refusal the session already holds, such as a compressed container's,
-// is kept).
+// reading meets them (the container's message first), and makes the image
+// read-only when the report says so (a refusal the session already holds,
+// such as a compressed container's, is kept).
 void ShowReadReport(Session& s, const ReadReport& report);
 
 // After a switch of language: a refusal known in both languages is worded

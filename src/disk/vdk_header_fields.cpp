@@ -5,7 +5,8 @@
 #include <cstdint>
 
 #include "core/ui_text.h"
-#include "disk/vdk_container.h"
+#include "disk/containers/container_table.h"
+#include "disk/containers/vdk_container.h"
 #include "disk/writer_messages.h"
 
 namespace brindle {
@@ -165,18 +166,8 @@ std::string VdkHeaderRefusal(const Session& s) {
   if (s.Source.IsPartOfHardDisk)
     return std::string(Tr(l, "A drive inside a hard-disk file has no header of its own.",
                           "Una unidad dentro de un archivo de disco duro no tiene cabecera propia."));
-  if (s.Container == ImageContainer::Dmk)
-    return std::string(Tr(l,
-                          "A DMK image is saved as plain sectors and keeps no VDK header; "
-                          "save it as a plain image first and give that one a header.",
-                          "Una imagen DMK se guarda como sectores sin cabecera VDK; "
-                          "gu\xE1rdela primero como imagen simple y d\xE9le a esa una cabecera."));
-  if (s.Container == ImageContainer::Jvc)
-    return std::string(Tr(l,
-                          "This image has a JVC header, which tells its geometry; it cannot be "
-                          "replaced by a VDK header.",
-                          "Esta imagen tiene una cabecera JVC, que indica su geometr\xED" "a; no se "
-                          "puede sustituir por una cabecera VDK."));
+  if (const std::optional<ContainerProblem> why = ContainerOf(s).NoVdkHeader)
+    return ContainerProblemText({*why}, l);
   return WriteRefusalReason(s);
 }
 

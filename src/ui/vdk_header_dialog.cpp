@@ -12,7 +12,7 @@
 
 #include "core/ui_text.h"
 #include "disk/os9/os9_id_fields.h"
-#include "disk/vdk_container.h"
+#include "disk/containers/vdk_container.h"
 #include "platform/qt_prompter.h"
 #include "ui/window_menus.h"
 

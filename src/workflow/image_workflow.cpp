@@ -8,18 +8,15 @@
 #include "disk/access_retry.h"
 #include "disk/analysis.h"
 #include "core/ui_text.h"
+#include "disk/containers/container_table.h"
 #include "disk/file_io.h"
-#include "disk/jvc_container.h"
 
 namespace brindle {
 namespace {
 
-std::string DmkRefusal(const Session& s) {
-  return std::string(Tr(s.Language,
-                        "A DMK image cannot be saved over its file; use Save As to write its "
-                        "sectors to a new file.",
-                        "Una imagen DMK no se puede guardar sobre su archivo; use Guardar como "
-                        "para escribir sus sectores en un archivo nuevo."));
+// Why an image converted from its file when read is not saved over it.
+std::string NotSavedOverItsFile(const Session& s) {
+  return ContainerProblemText({ContainerProblem::NotSavedOverItsFile}, s.Language);
 }
 
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
@@ -28,18 +25,19 @@ bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
 }
 
 // The bytes of the file an image is written to: the data alone (without a
-// header, or as plain sectors), or the header and data put together in
-// withHeader.
-std::string_view FileImage(const Session& s, bool plainSectors, Bytes& withHeader) {
-  if (plainSectors || s.Disk.ImageHeader.empty()) return s.Disk.DiskData;
-  withHeader = s.Disk.ImageHeader + s.Disk.DiskData;
+// header), or the header and data put together in withHeader.
+std::string_view FileImage(const Session& s, const Bytes& header, Bytes& withHeader) {
+  if (header.empty()) return s.Disk.DiskData;
+  withHeader = header + s.Disk.DiskData;
   return withHeader;
 }
 
-// After an analysis or a save: what IsDirty compares a DMK image with.
+// After an analysis or a save: what IsDirty compares an image converted from
+// its file (DMK) with.
 void KeepDmkBaseline(Session& s) {
   s.Disk.DmkBaseline.clear();
-  if (IsDmkImage(s)) s.Disk.DmkBaseline = s.Disk.ImageHeader + s.Disk.DiskData;
+  if (!ContainerOf(s).SavedOverItsFile)
+    s.Disk.DmkBaseline = s.Disk.ImageHeader + s.Disk.DiskData;
   s.Disk.DiskData.forgetComparison();
 }
 
@@ -113,11 +111,12 @@ SaveOutcome SaveToSource(Session& s, const CommitStep& commit) {
   SaveOutcome o;
   if (s.Source.Path.empty()) return o;
   // Refused before the commit, so that a refused save changes nothing.
-  if (IsDmkImage(s) && !s.Source.IsPartOfHardDisk) return Refuse(s, DmkRefusal(s));
+  if (!ContainerOf(s).SavedOverItsFile && !s.Source.IsPartOfHardDisk)
+    return Refuse(s, NotSavedOverItsFile(s));
   if (!MayWriteOverSource(s)) return KeptOthersChanges();
   if (!Commit(s, commit, o)) return o;
   Bytes withHeader;
-  const FileResult w = SaveImageToSource(s, FileImage(s, false, withHeader));
+  const FileResult w = SaveImageToSource(s, FileImage(s, s.Disk.ImageHeader, withHeader));
   o.Written = w.Ok;
   o.Error = w.Error;
   if (w.Ok) {
@@ -156,7 +155,8 @@ bool IsDirty(const Session& s) {
   if (s.Disk.RecordsChanged) return true;
   // Compared byte by byte only when the bytes changed since the last time.
   return !s.Disk.DiskData.withHeaderEquals(
-      s.Disk.ImageHeader, IsDmkImage(s) ? s.Disk.DmkBaseline : s.Disk.DiskData.saved());
+      s.Disk.ImageHeader,
+      ContainerOf(s).SavedOverItsFile ? s.Disk.DiskData.saved() : s.Disk.DmkBaseline);
 }
 
 bool IsDmkImage(const Session& s) { return s.Container == ImageContainer::Dmk; }
@@ -169,31 +169,24 @@ bool SaveImage(Session& s, const CommitStep& commit) {
 
 SaveOutcome SaveImageTo(Session& s, const std::filesystem::path& target, const CommitStep& commit,
                         DeniedAccess deniedAccess) {
-  const bool dmk = IsDmkImage(s);
+  const ContainerOps& container = ContainerOf(s);
   if (SameFile(target, s.Source.Path)) {
-    // Saving as the file the image came from: a DMK file is never written
-    // over, a hard-disk file only gets its own part back in place, and
-    // another program's changes are not written over unasked.
-    if (dmk) return Refuse(s, DmkRefusal(s));
+    // Saving as the file the image came from: a file converted when read
+    // (DMK) is never written over, a hard-disk file only gets its own part
+    // back in place, and another program's changes are not written over
+    // unasked.
+    if (!container.SavedOverItsFile) return Refuse(s, NotSavedOverItsFile(s));
     if (s.Source.IsPartOfHardDisk) return SaveToSource(s, commit);
     if (!MayWriteOverSource(s)) return KeptOthersChanges();
   }
 
   SaveOutcome o;
   if (!Commit(s, commit, o)) return o;
-  // A DMK image is written as the plain sectors it was read into, behind a
-  // JVC header when it has two sides: plain sectors alone would read as one
-  // side of twice the tracks.
+  // The file as the container puts it back together (a DMK image as plain
+  // sectors).
+  SavedContainer saved = container.PutBack(s.Disk.ImageHeader, s.Disk.Sides);
   Bytes withHeader;
-  Bytes dmkHeader;
-  if (dmk) {
-    JvcHeader geometry;
-    geometry.Sides = s.Disk.Sides == 2 ? 2 : 1;
-    dmkHeader = geometry.Build();
-  }
-  if (!dmkHeader.empty()) withHeader = dmkHeader + s.Disk.DiskData;
-  const std::string_view image =
-      dmkHeader.empty() ? FileImage(s, dmk, withHeader) : std::string_view(withHeader);
+  const std::string_view image = FileImage(s, saved.Header, withHeader);
   const FileResult w =
       deniedAccess == DeniedAccess::AskToRetry
           ? RunWithAccessRetry(s, [&] { return WriteFileAtomically(target, image); })
@@ -201,10 +194,8 @@ SaveOutcome SaveImageTo(Session& s, const std::filesystem::path& target, const C
   o.Written = w.Ok;
   o.Error = w.Error;
   if (!w.Ok) return o;
-  if (dmk) {
-    s.Disk.ImageHeader = dmkHeader;
-    s.Container = dmkHeader.empty() ? ImageContainer::Plain : ImageContainer::Jvc;
-  }
+  s.Disk.ImageHeader = std::move(saved.Header);
+  s.Container = saved.Container;
   s.Source = ImageSource{target, 0, image.size(), false, {}};
   s.Disk.PcFolder = target.parent_path().string();
   MarkSaved(s, std::move(withHeader));

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "disk/detect.h"
-#include "disk/vdk_container.h"
+#include "disk/containers/vdk_container.h"
 #include "recording_prompter.h"
 #include "support/shell.h"
 #include "support/temp_dir.h"

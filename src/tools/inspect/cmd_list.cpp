@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/session.h"
+#include "disk/containers/container_table.h"
 #include "disk/file_system_table.h"
 #include "tools/inspect/cli_prompter.h"
 #include "tools/inspect/command.h"
@@ -40,19 +41,6 @@ std::string Hex32(std::uint32_t v) {
   char buf[9];
   std::snprintf(buf, sizeof buf, "%08x", v);
   return buf;
-}
-
-const char* ContainerName(ImageContainer c) {
-  switch (c) {
-    case ImageContainer::Vdk:
-      return "VDK";
-    case ImageContainer::Dmk:
-      return "DMK";
-    case ImageContainer::Jvc:
-      return "JVC";
-    default:
-      return "plain";
-  }
 }
 
 }  // namespace
@@ -106,7 +94,7 @@ void WriteImage(JsonWriter& j, const Session& s, const std::string& path, bool w
   j.key("length").value(static_cast<std::int64_t>(s.Source.Length));
   j.key("partOfHardDisk").value(s.Source.IsPartOfHardDisk);
   j.endObject();
-  j.key("container").value(ContainerName(s.Container));
+  j.key("container").value(ContainerOf(s).Name);
   j.key("headerLength").value(static_cast<std::int64_t>(d.ImageHeader.size()));
   j.key("dataLength").value(static_cast<std::int64_t>(d.DiskData.size()));
   j.key("fileSystem").value(d.FileSystemType);

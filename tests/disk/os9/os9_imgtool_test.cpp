@@ -16,7 +16,7 @@
 #include <sstream>
 #include <string>
 
-#include "disk/dmk_container.h"
+#include "disk/containers/dmk_container.h"
 #include "disk/os9/os9_names.h"
 #include "os9_test_support.h"
 #include "support/shell.h"

@@ -1,9 +1,8 @@
-#include "disk/dmk_container.h"
+#include "disk/containers/dmk_container.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "core/ui_text.h"
 #include "disk/geometry.h"
 
 namespace brindle {
@@ -197,44 +196,25 @@ DmkConversion ConvertDmk(std::string_view file) {
   return c;
 }
 
-std::string DmkReport(const DmkConversion& c, const LanguageState& language) {
-  auto t = [&language](std::string_view english, std::string_view spanish) {
-    return std::string(Tr(language, english, spanish));
-  };
-  std::string lines;
-  auto add = [&](const std::string& line) {
-    if (!lines.empty()) lines += "\r\n";
-    lines += line;
-  };
-  auto trackName = [&](int record) {
-    std::string name = t("track ", "track ") + std::to_string(record / c.Sides);
-    if (c.Sides == 2) name += t(", side ", ", cara ") + std::to_string(record % c.Sides);
-    return name;
-  };
-  if (!c.HeaderUsable)
-    add(
-        t("Its header does not describe a usable track layout; it was read as 35 tracks of 6,400 "
-          "bytes.",
-          "Su encabezado no describe una disposici\xF3n de tracks utilizable; se ley\xF3 como 35 "
-          "tracks de 6.400 bytes."));
+std::vector<ContainerFinding> DmkFindings(const DmkConversion& c) {
+  std::vector<ContainerFinding> found;
+  if (!c.HeaderUsable) found.push_back({ContainerProblem::DmkHeaderUnusable});
   if (c.TracksRead < c.DeclaredTracks)
-    add(t("The file ends after ", "El archivo termina despu\xE9s de ") +
-        std::to_string(c.TracksRead) + t(" of its ", " de sus ") +
-        std::to_string(c.DeclaredTracks) + t(" track records.", " registros de track."));
+    found.push_back({ContainerProblem::DmkFileCut, c.TracksRead, c.DeclaredTracks});
   if (c.SlotLayoutTracks > 0)
-    add(std::to_string(c.SlotLayoutTracks) +
-        t(" track(s) had no readable sector IDs and were read by the standard sector positions.",
-          " track(s) sin identificadores de sector legibles se leyeron por las posiciones "
-          "normales de los sectores."));
-  if (c.MissingSectors > 0)
-    add(std::to_string(c.MissingSectors) +
-        t(" sector(s) could not be found (the first: ",
-          " sector(es) no se encontraron (el primero: ") +
-        trackName(c.FirstMissingTrack) + t(", sector ", ", sector ") +
-        std::to_string(c.FirstMissingSector) +
-        t("); they read as zeros.", "); se leen como ceros."));
-  if (lines.empty()) return {};
-  return t("DMK image:\r\n", "Imagen DMK:\r\n") + lines;
+    found.push_back({ContainerProblem::DmkSlotLayout, c.SlotLayoutTracks});
+  if (c.MissingSectors > 0) {
+    ContainerFinding missing{ContainerProblem::DmkSectorsMissing, c.MissingSectors};
+    missing.Track = c.FirstMissingTrack / c.Sides;
+    if (c.Sides == 2) missing.Side = c.FirstMissingTrack % c.Sides;
+    missing.Sector = c.FirstMissingSector;
+    found.push_back(missing);
+  }
+  return found;
+}
+
+std::string DmkReport(const DmkConversion& c, const LanguageState& language) {
+  return ContainerMessage(DmkFindings(c), language);
 }
 
 }  // namespace brindle

@@ -26,9 +26,11 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/bytes.h"
 #include "core/language_state.h"
+#include "disk/containers/container_problems.h"
 
 namespace brindle {
 
@@ -59,8 +61,11 @@ bool IsDmk(std::string_view file);
 
 DmkConversion ConvertDmk(std::string_view file);
 
-// What the conversion had to work around, for one message to the user;
-// empty when the file read cleanly.
+// What the conversion had to work around, as findings in the order the
+// message gives them; none when the file read cleanly.
+std::vector<ContainerFinding> DmkFindings(const DmkConversion& c);
+
+// The same as one message to the user; empty when the file read cleanly.
 std::string DmkReport(const DmkConversion& c, const LanguageState& language = {});
 
 }  // namespace brindle

@@ -2,7 +2,7 @@
 // per track, sides, sector size code, first sector, attribute) come off like
 // a VDK header, are kept for the save, and give the geometry; sectors that
 // are not 256 bytes long or not numbered from 1 are refused.
-#include "disk/jvc_container.h"
+#include "disk/containers/jvc_container.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "disk/dmk_container.h"
+#include "disk/containers/dmk_container.h"
 
 #include <gtest/gtest.h>
 

@@ -13,11 +13,11 @@
 // sectors per track x sides sectors.
 #pragma once
 
-#include <string>
+#include <optional>
 #include <string_view>
 
 #include "core/bytes.h"
-#include "core/language_state.h"
+#include "disk/containers/container_problems.h"
 
 namespace brindle {
 
@@ -60,8 +60,7 @@ bool HasJvcHeader(std::string_view file);
 JvcSplit SplitJvc(std::string_view file);
 
 // Why the sectors after this header cannot be read (they are not 256 bytes
-// long, or are not numbered from 1), in the chosen language; empty when they
-// can.
-std::string JvcRefusal(const JvcSplit& jvc, const LanguageState& language);
+// long, or are not numbered from 1); nothing when they can.
+std::optional<ContainerFinding> JvcProblem(const JvcHeader& jvc);
 
 }  // namespace brindle

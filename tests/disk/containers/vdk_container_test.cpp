@@ -1,4 +1,4 @@
-#include "disk/vdk_container.h"
+#include "disk/containers/vdk_container.h"
 
 #include <gtest/gtest.h>
 
