@@ -64,7 +64,7 @@ PutResult PutPcFile(Session& s, const std::string& pcPath,
     std::fprintf(stderr, "image-inspect: cannot read %s\n", pcPath.c_str());
     return PutResult::Refused;
   }
-  return PutFileIntoImage(s, Utf8ToCp1252(storedName ? *storedName : pcPath), overwrite, &data);
+  return PutFileIntoImage(s, Utf8ToCp1252(storedName ? *storedName : pcPath), overwrite, data);
 }
 
 const char* PutResultName(PutResult r) {
