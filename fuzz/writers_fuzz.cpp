@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Bytes payload((size % 97) * 211, '\x5A');
   for (bool overwrite : {false, true}) {
     const Bytes before = s.Disk.DiskData;
-    const PutResult r = PutFileIntoImage(s, "FUZZ.BIN", overwrite, &payload);
+    const PutResult r = PutFileIntoImage(s, "FUZZ.BIN", overwrite, payload);
     if (r != PutResult::Stored) Require(s.Disk.DiskData == before);
     Require(s.Disk.EntryCount >= 0 && s.Disk.EntryCount <= kMaxDirEntries);
   }

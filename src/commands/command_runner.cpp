@@ -234,7 +234,7 @@ void CommandRunner::runOverPcFiles(CommandAction action) {
     Item item{JoinPath(folder, name), Utf8ToCp1252(name), {}};
     if (ReadsPcFile(action)) {
       std::string path = item.Path;
-      LoadSaveResult read = ReadPcFile(s_, path, s_.CurrentFileData, PcFileLimit(action));
+      PcFileResult read = ReadPcFile(s_, path, s_.CurrentFileData, PcFileLimit(action));
       if (read.Cancelled) break;
       if (!read) continue;  // reported by the reader
     }
@@ -579,7 +579,7 @@ PutOutcome CommandRunner::putIntoImage(std::string_view name, bool overwrite, co
 
 CommandRunner::Flow CommandRunner::writePcFile(const std::string& path, Bytes data) {
   std::string target = path;
-  LoadSaveResult written = WritePcFile(s_, target, data, kNoCreateQuestion);
+  PcFileResult written = WritePcFile(s_, target, data, kNoCreateQuestion);
   if (written.Cancelled) return Flow::End;
   if (written) pcFilesChanged_ = true;
   return Flow::Next;

@@ -31,7 +31,7 @@ PutOutcome OutcomeOf(const Session& s, PutResult result) {
 
 ImageWriters DiskImageWriters() {
   return {[](Session& s, std::string_view name, bool overwrite, const Bytes& data) {
-            return OutcomeOf(s, PutFileIntoImage(s, name, overwrite, &data));
+            return OutcomeOf(s, PutFileIntoImage(s, name, overwrite, data));
           },
           [](Session& s, int index) { return DeleteEntry(s, index); },
           [](Session& s, int index, const Bytes& data) {

@@ -102,15 +102,15 @@ std::string PathFromAnswer(const std::string& answer, const std::string& path,
   return Cp1252ToUtf8(answer);
 }
 
-LoadSaveResult Failed(std::string error) {
-  LoadSaveResult r;
+PcFileResult Failed(std::string error) {
+  PcFileResult r;
   r.Error = std::move(error);
   return r;
 }
 
-LoadSaveResult CancelledBy(std::string& path) {
+PcFileResult CancelledBy(std::string& path) {
   path.clear();
-  LoadSaveResult r;
+  PcFileResult r;
   r.Cancelled = true;
   return r;
 }
@@ -137,7 +137,7 @@ std::optional<int> AskHardDiskDrive(Session& s) {
 
 // A FIFO or a device, looked at before it is opened (opening a FIFO waits
 // for a writer, and a device is no file to read whole): said, and true.
-bool RefusedAsNoFile(Session& s, const std::string& path, LoadSaveResult& refused) {
+bool RefusedAsNoFile(Session& s, const std::string& path, PcFileResult& refused) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0 || !IsSpecialFile(st.st_mode)) return false;
   s.prompter().ok(std::string(Tr(s.Language, "This is not a file and cannot be read:",
@@ -158,9 +158,9 @@ std::string TooLargeText(const Session& s, std::uint64_t size, const ReadLimit& 
          std::to_string(limit.Largest) + std::string(Tr(s.Language, " can make sense.", "."));
 }
 
-LoadSaveResult Read(Session& s, std::string& path, Bytes& data, const ReadLimitOf& limitOf) {
+PcFileResult Read(Session& s, std::string& path, Bytes& data, const ReadLimitOf& limitOf) {
   data.clear();
-  if (LoadSaveResult refused; RefusedAsNoFile(s, path, refused)) return refused;
+  if (PcFileResult refused; RefusedAsNoFile(s, path, refused)) return refused;
   std::optional<ReadLimit> limit;
   ReadBound bound;
   if (limitOf)
@@ -188,15 +188,15 @@ LoadSaveResult Read(Session& s, std::string& path, Bytes& data, const ReadLimitO
     data.clear();
     return Failed(read.Error);
   }
-  LoadSaveResult r;
+  PcFileResult r;
   r.Ok = true;
   r.Source = {fs::path(path), 0, data.size(), false};
   return r;
 }
 
-LoadSaveResult OpenSource(Session& s, std::string& path, Bytes& data) {
+PcFileResult OpenSource(Session& s, std::string& path, Bytes& data) {
   data.clear();
-  if (LoadSaveResult refused; RefusedAsNoFile(s, path, refused)) return refused;
+  if (PcFileResult refused; RefusedAsNoFile(s, path, refused)) return refused;
   std::uint64_t size = 0;
   FileResult sized = RunWithAccessRetry(s, [&] { return SizeOfReadableFile(path, size); });
   if (!sized) return Failed(sized.Error);
@@ -221,7 +221,7 @@ LoadSaveResult OpenSource(Session& s, std::string& path, Bytes& data) {
     data.clear();
     return Failed(read.Error);
   }
-  LoadSaveResult r;
+  PcFileResult r;
   r.Ok = true;
   r.Source = std::move(source);
   return r;
@@ -229,14 +229,14 @@ LoadSaveResult OpenSource(Session& s, std::string& path, Bytes& data) {
 
 // A path whose file part cannot be a file name ("", ".", ".."): said, and
 // nothing is read or written.
-LoadSaveResult NotAFileName(Session& s, const std::string& path) {
+PcFileResult NotAFileName(Session& s, const std::string& path) {
   s.prompter().ok(std::string(Tr(s.Language, "Not a file name: ", "No es un nombre de archivo: ")) +
                       Utf8ToCp1252(path),
                   s.AppTitle, PromptIcon::Critical);
   return Failed("Not a file name: " + path);
 }
 
-LoadSaveResult Save(Session& s, std::string& path, const Bytes& data, int flags) {
+PcFileResult Save(Session& s, std::string& path, const Bytes& data, int flags) {
   if ((flags & kNoReplaceQuestion) == 0 && PathExists(path)) {
     std::string shownPath = Utf8ToCp1252(path);
     std::string question =
@@ -259,7 +259,7 @@ LoadSaveResult Save(Session& s, std::string& path, const Bytes& data, int flags)
   }
   FileResult written = RunWithAccessRetry(s, [&] { return WriteFileAtomically(path, data); });
   if (!written) return Failed(written.Error);
-  LoadSaveResult r;
+  PcFileResult r;
   r.Ok = true;
   r.Source = {fs::path(path), 0, data.size(), false, {}};
   return r;
@@ -276,7 +276,7 @@ std::optional<int> ParseDriveAnswer(const std::optional<std::string>& answer) {
   return static_cast<int>(value);
 }
 
-LoadSaveResult ReadPcFile(Session& s, std::string& path, Bytes& data, const ReadLimitOf& limit) {
+PcFileResult ReadPcFile(Session& s, std::string& path, Bytes& data, const ReadLimitOf& limit) {
   if (!MakePathNameSafe(path)) {
     data.clear();
     return NotAFileName(s, path);
@@ -284,12 +284,12 @@ LoadSaveResult ReadPcFile(Session& s, std::string& path, Bytes& data, const Read
   return Read(s, path, data, limit);
 }
 
-LoadSaveResult WritePcFile(Session& s, std::string& path, const Bytes& data, int flags) {
+PcFileResult WritePcFile(Session& s, std::string& path, const Bytes& data, int flags) {
   if (!MakePathNameSafe(path)) return NotAFileName(s, path);
   return Save(s, path, data, flags);
 }
 
-LoadSaveResult OpenImageSource(Session& s, std::string& path, Bytes& data) {
+PcFileResult OpenImageSource(Session& s, std::string& path, Bytes& data) {
   if (!MakePathNameSafe(path)) {
     data.clear();
     return NotAFileName(s, path);

@@ -40,7 +40,7 @@ inline constexpr int kHardDiskDrives = 256;
 inline constexpr int kNoCreateQuestion = 1;   // create a missing file without asking
 inline constexpr int kNoReplaceQuestion = 2;  // replace an existing file without asking
 
-struct LoadSaveResult {
+struct PcFileResult {
   bool Ok = false;         // the file was read (Data holds it) or written
   bool Cancelled = false;  // the user cancelled a question; Path is empty
   std::string Error;       // what failed (already shown to the user)
@@ -70,14 +70,13 @@ using ReadLimitOf = std::function<ReadLimit(std::string_view head)>;
 // Failures are reported through the session's prompter: a denied access
 // offers to try again when someone is there to answer, and otherwise gives
 // up at once.
-LoadSaveResult ReadPcFile(Session& s, std::string& path, Bytes& data,
-                          const ReadLimitOf& limit = {});
+PcFileResult ReadPcFile(Session& s, std::string& path, Bytes& data, const ReadLimitOf& limit = {});
 
 // Writes data as the whole content of the file at path. Path returns the
 // path actually used (its name made safe, or the new name typed at the
 // replace question), or empty when a question was cancelled. Failures are
 // reported as ReadPcFile reports them.
-LoadSaveResult WritePcFile(Session& s, std::string& path, const Bytes& data, int flags = 0);
+PcFileResult WritePcFile(Session& s, std::string& path, const Bytes& data, int flags = 0);
 
 // Reads the file at path to be opened as an image: whole, or, for a file
 // larger than kHardDiskThreshold, the part of the hard-disk image that the
@@ -85,7 +84,7 @@ LoadSaveResult WritePcFile(Session& s, std::string& path, const Bytes& data, int
 // from. Failures are reported as ReadPcFile reports them. When nobody is
 // there to answer, a drive answer that names no part ends the read instead
 // of bringing the question back.
-LoadSaveResult OpenImageSource(Session& s, std::string& path, Bytes& data);
+PcFileResult OpenImageSource(Session& s, std::string& path, Bytes& data);
 
 // Writes the working image (header followed by data) back where it was read
 // from (Session::Source): a whole file is replaced atomically; a DECB drive

@@ -194,7 +194,7 @@ PutName MakePutName(std::string_view pathOrName, int fileSystem) {
 }
 
 PutResult PutFileIntoImage(Session& s, std::string_view pathOrName, bool overwrite,
-                           const Bytes* data) {
+                           const Bytes& data) {
   const FileSystemOps& fs = FileSystemOf(s);
   if (std::string refusal = fs.PutRefusal(s); !refusal.empty() || !fs.Put) {
     ShowWriterMessage(s, refusal.empty() ? WriteRefusalReason(s) : refusal);
@@ -203,7 +203,7 @@ PutResult PutFileIntoImage(Session& s, std::string_view pathOrName, bool overwri
   const PutOperations& put = *fs.Put;
 
   PutPlan plan;
-  plan.Data = *data;
+  plan.Data = data;
 
   // Naming and the name clash.
   std::string filePart(FilePart(pathOrName));

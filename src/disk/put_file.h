@@ -50,8 +50,8 @@ enum class PutResult {
   NoSpace,        // the file does not fit in the free space
 };
 
-// Stores data (never null: the caller reads a PC file first) in the open
-// DECB or DragonDOS image under the file part of pathOrName. A live entry of
+// Stores data (a PC file the caller has read) in the open DECB or DragonDOS
+// image under the file part of pathOrName. A live entry of
 // the same stored name is replaced when overwrite is set (its space freed, its
 // record reused); otherwise the user is asked for another name. A name
 // without a name part (".profile", "..") is never stored: the user is asked
@@ -59,7 +59,7 @@ enum class PutResult {
 // new record is current and CurrentFileType holds its type; the caller
 // refreshes the grid.
 PutResult PutFileIntoImage(Session& s, std::string_view pathOrName, bool overwrite,
-                           const Bytes* data);
+                           const Bytes& data);
 
 // The largest PC file a put can take: no image is opened whole above
 // kHardDiskThreshold bytes (a larger file is a hard disk, whose parts are

@@ -2,8 +2,6 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -16,9 +14,10 @@
 #include "disk/file_system_table.h"
 #include "platform/drawing_area.h"
 #include "platform/qt_prompter.h"
-#include "ui/panel_parts.h"
 #include "settings/language_loader.h"
+#include "ui/panel_parts.h"
 #include "ui/preview_panel.h"
+#include "ui/view_strip.h"
 
 namespace brindle {
 
@@ -26,28 +25,12 @@ namespace {
 
 constexpr const char* kObjectName = "Archivos";
 
-bool SameName(std::string_view a, std::string_view b) { return UpperAscii(a) == UpperAscii(b); }
-
 // A PC path is UTF-8; a name from an image that made no PC name is
 // Windows-1252.
 QString TitleText(const std::string& title) {
   QStringDecoder utf8(QStringDecoder::Utf8);
   QString s = utf8(QByteArrayView(title.data(), static_cast<qsizetype>(title.size())));
   return utf8.hasError() ? ToQString(title) : s;
-}
-
-QComboBox* AddList(QHBoxLayout* strip, QLabel* caption, const char* name, const QStringList& items,
-                   bool editable, QWidget* parent) {
-  QComboBox* list = ChoiceList(ToQString(name), items, editable, parent);
-  strip->addWidget(caption);
-  strip->addWidget(list, 1);
-  return list;
-}
-
-QLabel* Label(const char* name, const char* text, QWidget* parent) {
-  auto* label = new QLabel(ToQString(text), parent);
-  label->setObjectName(name);
-  return label;
 }
 
 // A list as its user sees it: a text typed into an editable list selects no
@@ -84,42 +67,27 @@ FileViewer::FileViewer(Session& session, const PreviewPanel& main, Bytes file,
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
 
-  auto* frame = new QGroupBox(this);
-  frame->setObjectName("Caracteres");
-  auto* strip = new QHBoxLayout(frame);
-  QStringList rowModes;
-  for (std::string_view m : kRowModeNames) rowModes << ToQString(m);
-  opcionChar_ = AddList(strip, Label("Label8", "Characters:", frame), "Opci\xF3nChar", rowModes,
-                        false, frame);
-  anchos_ = AddList(strip, Label("Label10", "Width:", frame), "Anchos",
-                    {"Auto", "Lineas (13)", "Lineas (13+10)", "Lineas (0)", "Todo", "32", "256"},
-                    true, frame);
-  QStringList zooms;
-  for (std::string_view z : kFileViewZoomItems) zooms << ToQString(z);
-  zoom_ = AddList(strip, Label("Label9", "Zoom:", frame), "Zoom", zooms, true, frame);
-  zoom_->setCurrentIndex(zoom_->findText(ToQString(kFileViewInitialZoom)));
-  verAsc_ = AddList(strip, Label("Label7", "Basic:", frame), "VerAsc",
-                    {"Auto", "Comprimido", "ASC CoCo"}, false, frame);
-  outer->addWidget(frame);
+  strip_ =
+      new ViewStrip(ViewStrip::Arrangement::Row, kFileViewZoomItems, kFileViewInitialZoom, this);
+  outer->addWidget(strip_);
 
-  const ScrolledDrawing view = MakeScrolledDrawing(this);
-  archivo_ = view.Area;
-  vScrollA_ = view.Vertical;
-  hScrollA_ = view.Horizontal;
+  drawing_ = MakeScrolledDrawing(this);
   // However small the window is made, the area keeps a few pixels.
-  archivo_->setMinimumSize(2, 3);
-  outer->addLayout(view.Layout, 1);
+  drawing_.Area->setMinimumSize(2, 3);
+  outer->addLayout(drawing_.Layout, 1);
   resize(585, 344);
 
   Form_Load(main);
 
-  connect(archivo_, &DrawingArea::resized, this, [this] { RedrawFileView(false); });
-  connect(vScrollA_, &QScrollBar::valueChanged, this, [this] { RedrawFileView(false); });
-  connect(hScrollA_, &QScrollBar::valueChanged, this, [this] { RedrawFileView(false); });
-  connect(verAsc_, &QComboBox::activated, this, [this] { RedrawFileView(true); });
-  connect(opcionChar_, &QComboBox::activated, this, [this] { RedrawFileView(false); });
-  connect(zoom_, &QComboBox::currentTextChanged, this, [this] { RedrawFileView(false); });
-  connect(anchos_, &QComboBox::currentTextChanged, this, [this] { RedrawFileView(true); });
+  connect(drawing_.Area, &DrawingArea::resized, this, [this] { RedrawFileView(false); });
+  connect(drawing_.Vertical, &QScrollBar::valueChanged, this, [this] { RedrawFileView(false); });
+  connect(drawing_.Horizontal, &QScrollBar::valueChanged, this, [this] { RedrawFileView(false); });
+  connect(strip_->basicViewList(), &QComboBox::activated, this, [this] { RedrawFileView(true); });
+  connect(strip_->charSetList(), &QComboBox::activated, this, [this] { RedrawFileView(false); });
+  connect(strip_->zoomList(), &QComboBox::currentTextChanged, this,
+          [this] { RedrawFileView(false); });
+  connect(strip_->widthList(), &QComboBox::currentTextChanged, this,
+          [this] { RedrawFileView(true); });
 }
 
 FileViewer* FileViewer::Find(QWidget* owner) {
@@ -138,7 +106,7 @@ FileViewer* FileViewer::Open(Session& session, const PreviewPanel& main, const B
   }
   auto* viewer = new FileViewer(session, main, file, title, owner);
   viewer->show();
-  viewer->vScrollA_->setValue(0);
+  viewer->drawing_.Vertical->setValue(0);
   return viewer;
 }
 
@@ -147,9 +115,9 @@ void FileViewer::Form_Load(const PreviewPanel& main) {
   takeFromMain(main, false);
   // Every file counts as BASIC: the display follows the file unless it is
   // on "Auto".
-  if (std::optional<BasicView> v = FileViewBasicViewAtLoad(basicView(), view_.file())) {
-    const QSignalBlocker quiet(verAsc_);
-    verAsc_->setCurrentIndex(static_cast<int>(*v));
+  if (std::optional<BasicView> v = FileViewBasicViewAtLoad(strip_->basicView(), view_.file())) {
+    const QSignalBlocker quiet(strip_->basicViewList());
+    strip_->basicViewList()->setCurrentIndex(static_cast<int>(*v));
   }
   viewBusy_ = false;
   RedrawFileView(true);
@@ -182,19 +150,13 @@ void FileViewer::takeFromMain(const PreviewPanel& main, bool keepOwnChoices) {
   }
 }
 
-BasicView FileViewer::basicView() const {
-  const int i = verAsc_->currentIndex();
-  return i >= 0 && i <= 2 ? static_cast<BasicView>(i) : BasicView::Auto;
-}
-
 FileViewChoices FileViewer::choices() const {
   FileViewChoices c;
-  c.Basic = basicView();
-  c.WidthIndex = anchos_->findText(anchos_->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
-  c.WidthText = FromQString(anchos_->currentText());
-  const int mode = opcionChar_->currentIndex();
-  c.Mode = mode >= 0 && mode <= 3 ? static_cast<RowMode>(mode) : RowMode::Windows;
-  c.ZoomText = FromQString(zoom_->currentText());
+  c.Basic = strip_->basicView();
+  c.WidthIndex = strip_->widthIndex();
+  c.WidthText = strip_->widthText();
+  c.Mode = strip_->rowMode();
+  c.ZoomText = strip_->zoomText();
   return c;
 }
 
@@ -209,35 +171,27 @@ void FileViewer::RedrawFileView(bool reload) {
       return ConvertBasicAuto(copy, dialect, session_.prompter(), BasicMessagesOf(session_));
     });
   }
-  PixelCanvas& canvas = archivo_->canvas();
+  PixelCanvas& canvas = drawing_.Area->canvas();
   const int textLineHeight =
       c.Mode == RowMode::Windows
-          ? archivo_->textPainter().lineHeight(PreviewFontSize(ParseZoom(c.ZoomText)))
+          ? drawing_.Area->textPainter().lineHeight(PreviewFontSize(ParseZoom(c.ZoomText)))
           : 0;
   const FileViewLayout layout = view_.layout(c, canvas.width(), canvas.height(), textLineHeight);
   {
     // New ranges may move a position; the rows below are drawn from the
     // moved positions, so the moves need no redraw of their own.
-    const QSignalBlocker quietV(vScrollA_), quietH(hScrollA_);
-    vScrollA_->setRange(0, layout.Geometry.VerticalMax);
-    vScrollA_->setPageStep(layout.Geometry.VisibleRows);
-    hScrollA_->setRange(0, layout.Geometry.HorizontalMax);
-    hScrollA_->setPageStep(layout.Geometry.VisibleColumns);
+    const QSignalBlocker quietV(drawing_.Vertical), quietH(drawing_.Horizontal);
+    drawing_.Vertical->setRange(0, layout.Geometry.VerticalMax);
+    drawing_.Vertical->setPageStep(layout.Geometry.VisibleRows);
+    drawing_.Horizontal->setRange(0, layout.Geometry.HorizontalMax);
+    drawing_.Horizontal->setPageStep(layout.Geometry.VisibleColumns);
   }
-  view_.draw(canvas, c, layout, vScrollA_->value(), hScrollA_->value());
-  archivo_->present();
+  view_.draw(canvas, c, layout, drawing_.Vertical->value(), drawing_.Horizontal->value());
+  drawing_.Area->present();
 }
 
-QComboBox* FileViewer::list(std::string_view name) const {
-  for (QComboBox* c : {verAsc_, opcionChar_, zoom_, anchos_})
-    if (c && SameName(FromQString(c->objectName()), name)) return c;
-  return nullptr;
-}
+QComboBox* FileViewer::list(std::string_view name) const { return strip_->list(name); }
 
-QLabel* FileViewer::label(std::string_view name) const {
-  for (QLabel* l : findChildren<QLabel*>())
-    if (SameName(FromQString(l->objectName()), name)) return l;
-  return nullptr;
-}
+QLabel* FileViewer::label(std::string_view name) const { return strip_->label(name); }
 
 }  // namespace brindle

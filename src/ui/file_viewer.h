@@ -5,9 +5,9 @@
 // bars and shows what the model draws.
 //
 // Controls, by object name: the drawing area Archivo with VScrollA down its
-// right side and HScrollA along its lower side; across the top, Label8 and
-// "Opci\xF3nChar" (OpciónChar), Label10 and Anchos, Label9 and Zoom, Label7
-// and VerAsc, in the frame Caracteres.
+// right side and HScrollA along its lower side; across the top, the lists'
+// strip Caracteres (ViewStrip) as a row: Label8 and "Opci\xF3nChar"
+// (OpciónChar), Label10 and Anchos, Label9 and Zoom, Label7 and VerAsc.
 //
 // It opens with the main preview's captions and its choices of character
 // set, width and BASIC display (not its zoom, nor a typed width). The View
@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "core/bytes.h"
+#include "ui/panel_parts.h"
 #include "view/file_view_model.h"
 
 class QComboBox;
@@ -31,6 +32,7 @@ namespace brindle {
 class DrawingArea;
 class PreviewPanel;
 class Session;
+class ViewStrip;
 
 class FileViewer : public QWidget {
   Q_OBJECT
@@ -57,9 +59,9 @@ class FileViewer : public QWidget {
 
   QComboBox* list(std::string_view name) const;
   QLabel* label(std::string_view name) const;
-  DrawingArea* area() const { return archivo_; }
-  QScrollBar* verticalScroll() const { return vScrollA_; }
-  QScrollBar* horizontalScroll() const { return hScrollA_; }
+  DrawingArea* area() const { return drawing_.Area; }
+  QScrollBar* verticalScroll() const { return drawing_.Vertical; }
+  QScrollBar* horizontalScroll() const { return drawing_.Horizontal; }
   // What the rows are cut from (FileViewText).
   const Bytes& viewText() const { return view_.text(); }
   const Bytes& file() const { return view_.file(); }
@@ -70,19 +72,13 @@ class FileViewer : public QWidget {
   // viewer keeps its own.
   void takeFromMain(const PreviewPanel& main, bool keepOwnChoices);
   FileViewChoices choices() const;
-  BasicView basicView() const;
 
   Session& session_;
   FileView view_;
   bool viewBusy_ = false;
 
-  DrawingArea* archivo_ = nullptr;
-  QScrollBar* vScrollA_ = nullptr;
-  QScrollBar* hScrollA_ = nullptr;
-  QComboBox* verAsc_ = nullptr;
-  QComboBox* opcionChar_ = nullptr;
-  QComboBox* zoom_ = nullptr;
-  QComboBox* anchos_ = nullptr;
+  ViewStrip* strip_ = nullptr;
+  ScrolledDrawing drawing_;  // Archivo, VScrollA, HScrollA
 };
 
 }  // namespace brindle

@@ -3,10 +3,12 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QScrollBar>
 
 #include "platform/drawing_area.h"
+#include "platform/qt_prompter.h"
 
 namespace brindle {
 
@@ -39,6 +41,12 @@ ScrolledDrawing MakeScrolledDrawing(QWidget* owner) {
   d.Layout->addWidget(d.Vertical, 0, 1);
   d.Layout->addWidget(d.Horizontal, 1, 0);
   return d;
+}
+
+QLabel* NamedLabel(std::string_view name, std::string_view text, QWidget* parent) {
+  auto* label = new QLabel(ToQString(text), parent);
+  label->setObjectName(ToQString(name));
+  return label;
 }
 
 QPixmap DragPicture(bool canDrop) {

@@ -4,10 +4,12 @@
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
+#include <string_view>
 
 class QComboBox;
 class QFrame;
 class QGridLayout;
+class QLabel;
 class QScrollBar;
 class QWidget;
 
@@ -31,6 +33,10 @@ ScrolledDrawing MakeScrolledDrawing(QWidget* owner);
 // no entry completes the text while it is typed ("2" is not "256").
 QComboBox* ChoiceList(const QString& name, const QStringList& items, bool editable,
                       QWidget* parent);
+
+// A caption named `name` (a Windows-1252 control name) showing `text`
+// (Windows-1252) until the language's caption replaces it.
+QLabel* NamedLabel(std::string_view name, std::string_view text, QWidget* parent);
 
 // The pictures a drag between the PC file list and the grid carries. They
 // only have to be told apart: a green page for "a drop is possible here", a

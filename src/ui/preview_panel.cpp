@@ -1,90 +1,51 @@
 #include "ui/preview_panel.h"
 
 #include <QComboBox>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollBar>
 #include <QSignalBlocker>
 
 #include "convert/basic/convert_basic.h"
-#include "disk/file_system_table.h"
 #include "convert/high_bit_text.h"
 #include "core/session.h"
 #include "core/text.h"
+#include "disk/file_system_table.h"
 #include "platform/drawing_area.h"
 #include "platform/qt_prompter.h"
-#include "ui/panel_parts.h"
 #include "settings/default_settings.h"
 #include "settings/ini_store.h"
 #include "settings/language_loader.h"
 #include "ui/control_registry.h"
+#include "ui/panel_parts.h"
+#include "ui/view_strip.h"
 
 namespace brindle {
-
-namespace {
-
-bool SameName(std::string_view a, std::string_view b) { return UpperAscii(a) == UpperAscii(b); }
-
-QComboBox* AddList(QGridLayout* grid, int row, QLabel* caption, const char* name,
-                   const QStringList& items, bool editable, QWidget* parent) {
-  QComboBox* list = ChoiceList(ToQString(name), items, editable, parent);
-  grid->addWidget(caption, row, 0);
-  grid->addWidget(list, row, 1);
-  return list;
-}
-
-QLabel* Label(const char* name, const char* text, QWidget* parent) {
-  auto* label = new QLabel(ToQString(text), parent);
-  label->setObjectName(name);
-  return label;
-}
-
-}  // namespace
 
 PreviewPanel::PreviewPanel(Session& session, QWidget* parent) : QWidget(parent), session_(session) {
   auto* outer = new QHBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
 
-  const ScrolledDrawing view = MakeScrolledDrawing(this);
-  archivo_ = view.Area;
-  vScrollA_ = view.Vertical;
-  hScrollA_ = view.Horizontal;
-  archivo_->setMinimumSize(64, 48);
-  outer->addLayout(view.Layout, 1);
+  drawing_ = MakeScrolledDrawing(this);
+  drawing_.Area->setMinimumSize(64, 48);
+  outer->addLayout(drawing_.Layout, 1);
 
-  auto* frame = new QGroupBox(this);
-  frame->setObjectName("Caracteres");
-  auto* grid = new QGridLayout(frame);
-  verAsc_ = AddList(grid, 0, Label("Label7", "Basic:", frame), "VerAsc",
-                    {"Auto", "Comprimido", "ASC CoCo"}, false, frame);
-  QStringList rowModes;
-  for (std::string_view m : kRowModeNames) rowModes << ToQString(m);
-  opcionChar_ = AddList(grid, 1, Label("Label8", "Characters:", frame), "Opci\xF3nChar", rowModes,
-                        false, frame);
-  zoom_ = AddList(grid, 2, Label("Label9", "Zoom:", frame), "Zoom",
-                  {" 10%", "  50%", "  75%", "100%", "150%", "200%", "500%", "1000%", "2600%"},
-                  true, frame);
-  zoom_->setCurrentIndex(3);  // "100%"
-  anchos_ = AddList(grid, 3, Label("Label10", "Width:", frame), "Anchos",
-                    {"Auto", "Lineas (13)", "Lineas (13+10)", "Lineas (0)", "Todo", "32", "256"},
-                    true, frame);
+  strip_ =
+      new ViewStrip(ViewStrip::Arrangement::Column, kPreviewZoomItems, kPreviewInitialZoom, this);
   // The type caption is long ("DRAGON BAS (Compress-Tokenized)"): it takes
   // a line of its own under its label.
-  grid->addWidget(Label("Label5", "Type:", frame), 4, 0, 1, 2);
-  propiedades_ = Label("Propiedades", "", frame);
-  grid->addWidget(propiedades_, 5, 0, 1, 2);
-  grid->setRowStretch(6, 1);
-  outer->addWidget(frame);
+  strip_->addBelow(NamedLabel("Label5", "Type:", strip_));
+  typeCaption_ = NamedLabel("Propiedades", "", strip_);
+  strip_->addBelow(typeCaption_);
+  outer->addWidget(strip_);
 
-  connect(archivo_, &DrawingArea::resized, this, [this] { redraw(); });
-  connect(vScrollA_, &QScrollBar::valueChanged, this, [this] { redraw(); });
-  connect(hScrollA_, &QScrollBar::valueChanged, this, [this] { redraw(); });
-  connect(verAsc_, &QComboBox::activated, this, [this] { VerAsc_Click(); });
-  connect(opcionChar_, &QComboBox::activated, this, [this] { OpcionChar_Click(); });
-  connect(zoom_, &QComboBox::currentTextChanged, this, [this] { Zoom_Change(); });
-  connect(anchos_, &QComboBox::currentTextChanged, this, [this] { Anchos_Change(); });
+  connect(drawing_.Area, &DrawingArea::resized, this, [this] { redraw(); });
+  connect(drawing_.Vertical, &QScrollBar::valueChanged, this, [this] { redraw(); });
+  connect(drawing_.Horizontal, &QScrollBar::valueChanged, this, [this] { redraw(); });
+  connect(strip_->basicViewList(), &QComboBox::activated, this, [this] { VerAsc_Click(); });
+  connect(strip_->charSetList(), &QComboBox::activated, this, [this] { OpcionChar_Click(); });
+  connect(strip_->zoomList(), &QComboBox::currentTextChanged, this, [this] { Zoom_Change(); });
+  connect(strip_->widthList(), &QComboBox::currentTextChanged, this, [this] { Anchos_Change(); });
 }
 
 void PreviewPanel::showPreview(int fileType) { ShowPreview(true, fileType); }
@@ -97,21 +58,6 @@ void PreviewPanel::showEntry(std::string_view extension, int fileType) {
   ShowPreview(true, fileType);
 }
 
-BasicView PreviewPanel::basicView() const {
-  const int i = verAsc_->currentIndex();
-  return i >= 0 && i <= 2 ? static_cast<BasicView>(i) : BasicView::Auto;
-}
-
-RowMode PreviewPanel::rowMode() const {
-  const int i = opcionChar_->currentIndex();
-  return i >= 0 && i <= 3 ? static_cast<RowMode>(i) : RowMode::Windows;
-}
-
-// An edited text selects no entry unless it is one of the entries' texts.
-int PreviewPanel::widthIndex() const {
-  return anchos_->findText(anchos_->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
-}
-
 void PreviewPanel::takeFreshCopy(int fileType) {
   // The current file's own bytes unless the preview turns them into text:
   // a conversion works on a copy, never on the file.
@@ -121,7 +67,7 @@ void PreviewPanel::takeFreshCopy(int fileType) {
     HighBitTextToCr(plain);
     text = std::make_shared<const Bytes>(std::move(plain));
   }
-  if (ShowsConvertedBasic(fileType, basicView(), *text)) {
+  if (ShowsConvertedBasic(fileType, strip_->basicView(), *text)) {
     Bytes listing = *text;
     text = std::make_shared<const Bytes>(ConvertBasicAuto(listing, (FileSystemOf(session_).CocoBasic ? BasicDialect::Coco : BasicDialect::Dragon),
                             session_.prompter(), BasicMessagesOf(session_)));
@@ -131,32 +77,32 @@ void PreviewPanel::takeFreshCopy(int fileType) {
 }
 
 void PreviewPanel::ShowPreview(bool reset, std::optional<int> fileType) {
-  PixelCanvas& canvas = archivo_->canvas();
+  PixelCanvas& canvas = drawing_.Area->canvas();
   canvas.clear();
-  archivo_->present();
+  drawing_.Area->present();
   const Bytes& data = session_.CurrentFileData.bytes();
   if (data.empty()) return;  // the caption keeps its text
-  propiedades_->setText(ToQString(PreviewCaption(data)));
+  typeCaption_->setText(ToQString(PreviewCaption(data)));
   if (busy_) return;
 
   if (fileType) {
     previewMode_ = PreviewFileType(*fileType);
-    if (auto view = BasicViewForNewFile(basicView(), previewMode_, data)) {
-      const QSignalBlocker quiet(verAsc_);
-      verAsc_->setCurrentIndex(static_cast<int>(*view));
+    if (auto view = BasicViewForNewFile(strip_->basicView(), previewMode_, data)) {
+      const QSignalBlocker quiet(strip_->basicViewList());
+      strip_->basicViewList()->setCurrentIndex(static_cast<int>(*view));
     }
   }
-  verAsc_->setEnabled(previewMode_ == kBasicFile);
+  strip_->basicViewList()->setEnabled(previewMode_ == kBasicFile);
   if (reset) takeFreshCopy(previewMode_);
 
-  const RowMode mode = rowMode();
-  const std::string zoomText = FromQString(zoom_->currentText());
+  const RowMode mode = strip_->rowMode();
+  const std::string zoomText = strip_->zoomText();
   const int textLineHeight =
       mode == RowMode::Windows
-          ? archivo_->textPainter().lineHeight(PreviewFontSize(ParseZoom(zoomText)))
+          ? drawing_.Area->textPainter().lineHeight(PreviewFontSize(ParseZoom(zoomText)))
           : 0;
   const PreviewPlan plan =
-      PlanPreview(previewMode_, basicView(), widthIndex(), FromQString(anchos_->currentText()),
+      PlanPreview(previewMode_, strip_->basicView(), strip_->widthIndex(), strip_->widthText(),
                   mode, zoomText, data.size(), textLineHeight);
   canvas.setFontSize(PreviewFontSize(plan.Zoom));
 
@@ -177,15 +123,15 @@ void PreviewPanel::ShowPreview(bool reset, std::optional<int> fileType) {
   {
     // New ranges may move a position; the rows below are drawn from the
     // moved positions, so the moves need no redraw of their own.
-    const QSignalBlocker quietV(vScrollA_), quietH(hScrollA_);
-    vScrollA_->setRange(0, g.VerticalMax);
-    vScrollA_->setPageStep(g.VisibleRows);
-    hScrollA_->setRange(0, g.HorizontalMax);
-    hScrollA_->setPageStep(g.VisibleColumns);
+    const QSignalBlocker quietV(drawing_.Vertical), quietH(drawing_.Horizontal);
+    drawing_.Vertical->setRange(0, g.VerticalMax);
+    drawing_.Vertical->setPageStep(g.VisibleRows);
+    drawing_.Horizontal->setRange(0, g.HorizontalMax);
+    drawing_.Horizontal->setPageStep(g.VisibleColumns);
   }
-  const RowView view{mode, plan.Zoom, hScrollA_->value()};
-  DrawPreviewRows(canvas, *rows, vScrollA_->value(), g.VisibleRows, view);
-  archivo_->present();
+  const RowView view{mode, plan.Zoom, drawing_.Horizontal->value()};
+  DrawPreviewRows(canvas, *rows, drawing_.Vertical->value(), g.VisibleRows, view);
+  drawing_.Area->present();
 }
 
 void PreviewPanel::storeSetting(std::string_view key, const std::string& value) {
@@ -195,27 +141,27 @@ void PreviewPanel::storeSetting(std::string_view key, const std::string& value) 
 
 void PreviewPanel::Anchos_Change() {
   if (busy_) return;
-  storeSetting(kAnchoActualKey, FromQString(anchos_->currentText()));
+  storeSetting(kAnchoActualKey, strip_->widthText());
   ShowPreview(true, std::nullopt);
 }
 
 void PreviewPanel::VerAsc_Click() {
   if (busy_) return;
-  storeSetting(kVerAscActualKey, std::to_string(verAsc_->currentIndex()));
+  storeSetting(kVerAscActualKey, std::to_string(strip_->basicViewList()->currentIndex()));
   ShowPreview(true, std::nullopt);
 }
 
 void PreviewPanel::OpcionChar_Click() {
   if (busy_) return;
-  storeSetting(kOpcionCharActualKey, std::to_string(opcionChar_->currentIndex()));
+  storeSetting(kOpcionCharActualKey, std::to_string(strip_->charSetList()->currentIndex()));
   ShowPreview(false, std::nullopt);
 }
 
 void PreviewPanel::Zoom_Change() {
   if (busy_) return;
-  if (auto capped = CappedZoomText(FromQString(zoom_->currentText()))) {
+  if (auto capped = CappedZoomText(strip_->zoomText())) {
     // Setting the text runs this handler again, which redraws.
-    zoom_->setEditText(ToQString(*capped));
+    strip_->zoomList()->setEditText(ToQString(*capped));
     return;
   }
   ShowPreview(false, std::nullopt);
@@ -241,17 +187,9 @@ void PreviewPanel::registerControls(ControlRegistry& registry) {
   }
 }
 
-QComboBox* PreviewPanel::list(std::string_view name) const {
-  for (QComboBox* c : {verAsc_, opcionChar_, zoom_, anchos_})
-    if (SameName(FromQString(c->objectName()), name)) return c;
-  return nullptr;
-}
+QComboBox* PreviewPanel::list(std::string_view name) const { return strip_->list(name); }
 
-QLabel* PreviewPanel::label(std::string_view name) const {
-  for (QLabel* l : findChildren<QLabel*>())
-    if (SameName(FromQString(l->objectName()), name)) return l;
-  return nullptr;
-}
+QLabel* PreviewPanel::label(std::string_view name) const { return strip_->label(name); }
 
 void PreviewPanel::selectListEntry(std::string_view name, int position) {
   QComboBox* c = list(name);
@@ -268,8 +206,8 @@ void PreviewPanel::selectListEntry(std::string_view name, int position) {
     const QSignalBlocker quiet(c);
     c->setCurrentIndex(position);
   }
-  if (c == verAsc_) VerAsc_Click();
-  if (c == opcionChar_) OpcionChar_Click();
+  if (c == strip_->basicViewList()) VerAsc_Click();
+  if (c == strip_->charSetList()) OpcionChar_Click();
 }
 
 void PreviewPanel::setListText(std::string_view name, std::string_view text) {

@@ -6,13 +6,12 @@
 //   Archivo       the drawing area
 //   VScrollA      the first row shown
 //   HScrollA      the first column shown
-//   VerAsc        BASIC display (accepts input only for a BASIC file)
-//   "Opci\xF3nChar" (OpciónChar)  character set
-//   Zoom          zoom percentage, editable
-//   Anchos        row width, editable
-//   Propiedades   the caption naming the file's type
-//   Label5, Label7 .. Label10   captions of the caption and the lists
-//   Caracteres    the frame around the lists
+//   Caracteres    the lists' strip (ViewStrip) as a column: VerAsc (BASIC
+//                 display, accepts input only for a BASIC file),
+//                 "Opci\xF3nChar" (character set), Zoom and Anchos (row
+//                 width), after their captions Label7 .. Label10
+//   Label5        "Type:", under the lists
+//   Propiedades   the caption naming the file's type, under Label5
 //
 // A new file is shown with a fresh copy of its bytes, converted once (BASIC
 // listing or tokens, bit-7 text as plain lines); scrolling, zooming, a change
@@ -35,6 +34,7 @@
 
 #include "core/bytes.h"
 #include "core/image_bytes.h"
+#include "ui/panel_parts.h"
 #include "view/preview_model.h"
 
 class QComboBox;
@@ -46,6 +46,7 @@ namespace brindle {
 class ControlRegistry;
 class DrawingArea;
 class Session;
+class ViewStrip;
 
 class PreviewPanel : public QWidget {
   Q_OBJECT
@@ -97,18 +98,15 @@ class PreviewPanel : public QWidget {
   void OpcionChar_Click();
   void Zoom_Change();
 
-  DrawingArea* area() const { return archivo_; }
-  QScrollBar* verticalScroll() const { return vScrollA_; }
-  QScrollBar* horizontalScroll() const { return hScrollA_; }
+  DrawingArea* area() const { return drawing_.Area; }
+  QScrollBar* verticalScroll() const { return drawing_.Vertical; }
+  QScrollBar* horizontalScroll() const { return drawing_.Horizontal; }
   // What the rows are cut from (the converted copy of the current file).
   const Bytes& previewText() const { return *previewText_; }
 
  private:
   void ShowPreview(bool reset, std::optional<int> fileType);
   void takeFreshCopy(int fileType);
-  BasicView basicView() const;
-  RowMode rowMode() const;
-  int widthIndex() const;
   void storeSetting(std::string_view key, const std::string& value);
 
   Session& session_;
@@ -118,14 +116,9 @@ class PreviewPanel : public QWidget {
   SharedBytesPtr previewText_ = std::make_shared<const Bytes>();
   std::optional<PreviewRows> rows_;  // previewText_ cut, while its cutting holds
 
-  DrawingArea* archivo_ = nullptr;
-  QScrollBar* vScrollA_ = nullptr;
-  QScrollBar* hScrollA_ = nullptr;
-  QComboBox* verAsc_ = nullptr;
-  QComboBox* opcionChar_ = nullptr;
-  QComboBox* zoom_ = nullptr;
-  QComboBox* anchos_ = nullptr;
-  QLabel* propiedades_ = nullptr;
+  ScrolledDrawing drawing_;  // Archivo, VScrollA, HScrollA
+  ViewStrip* strip_ = nullptr;
+  QLabel* typeCaption_ = nullptr;  // Propiedades
 };
 
 }  // namespace brindle

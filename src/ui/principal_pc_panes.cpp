@@ -23,7 +23,7 @@ void Principal::openPcFile(const QString& path, const QString& name) {
   Bytes read;
   // Only an image's file may be a hard disk, whose drive is asked for; any
   // other file is read whole.
-  LoadSaveResult loaded;
+  PcFileResult loaded;
   try {
     loaded = IsImageName(name) ? OpenImageSource(session_, usedPath, read)
                                : ReadPcFile(session_, usedPath, read);

@@ -15,6 +15,7 @@
 // width the number the text starts with.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -44,8 +45,10 @@ std::string PreviewCaption(std::string_view data);
 // True for a tokenised CoCo (0xFF) or Dragon (0x55) BASIC program.
 bool IsTokenisedBasic(std::string_view data);
 
-// The BASIC display list.
+// The BASIC display list, and its items as the window starts with them.
 enum class BasicView : int { Auto = 0, Tokens = 1, Listing = 2 };
+inline constexpr std::array<std::string_view, 3> kBasicViewItems = {"Auto", "Comprimido",
+                                                                    "ASC CoCo"};
 
 // When a new BASIC file is shown and the list is not on "Auto", it follows
 // the file: "Compressed" for a tokenised program, "ASC CoCo" for a listing.
@@ -72,6 +75,9 @@ inline constexpr int kWidthLinesCr = 1;
 inline constexpr int kWidthLinesCrLf = 2;
 inline constexpr int kWidthLinesNul = 3;
 inline constexpr int kWidthAll = 4;
+// The width list's items as the window starts with them.
+inline constexpr std::array<std::string_view, 7> kWidthItems = {
+    "Auto", "Lineas (13)", "Lineas (13+10)", "Lineas (0)", "Todo", "32", "256"};
 
 // The largest row count and row width the scroll bars range over: longer
 // files can be scrolled through their first kMaxPreviewRows rows, wider rows
@@ -100,6 +106,11 @@ std::optional<long long> TypedRowWidth(std::string_view text);
 // width cuts rows of 32.
 RowCutting ChooseRowCutting(int widthIndex, std::string_view widthText, int fileType,
                             BasicView view);
+
+// The preview's zoom list and the text it starts with.
+inline constexpr std::array<std::string_view, 9> kPreviewZoomItems = {
+    " 10%", "  50%", "  75%", "100%", "150%", "200%", "500%", "1000%", "2600%"};
+inline constexpr std::string_view kPreviewInitialZoom = "100%";
 
 // The highest zoom a typed text may ask for; a zoom text above it becomes
 // kZoomCapText.

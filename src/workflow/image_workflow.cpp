@@ -145,7 +145,7 @@ void OpenImage(Session& s, SharedBytesPtr file, ImageSource source) {
 bool OpenImageFile(Session& s, const std::filesystem::path& path) {
   std::string used = path.string();
   Bytes data;
-  LoadSaveResult read = OpenImageSource(s, used, data);
+  PcFileResult read = OpenImageSource(s, used, data);
   if (!read) return false;
   OpenImage(s, std::move(data), read.Source);
   return true;

@@ -38,13 +38,13 @@ void Analyse(Opened& o, const Bytes& file, const char* section = "English") {
 void ExpectPutRefused(Session& s) {
   const Bytes before = s.Disk.ImageHeader + s.Disk.DiskData;
   const Bytes data = test::Noise(20000, 3);
-  EXPECT_EQ(PutFileIntoImage(s, "NEW.BIN", false, &data), PutResult::Refused);
+  EXPECT_EQ(PutFileIntoImage(s, "NEW.BIN", false, data), PutResult::Refused);
   EXPECT_TRUE(s.Disk.ImageHeader + s.Disk.DiskData == before);
 }
 
 void ExpectPutStored(Session& s) {
   const Bytes data = test::Noise(2000, 4);
-  EXPECT_EQ(PutFileIntoImage(s, "NEW.BIN", false, &data), PutResult::Stored);
+  EXPECT_EQ(PutFileIntoImage(s, "NEW.BIN", false, data), PutResult::Stored);
 }
 
 // An image that only the DECB default reads, refused for a finding of the
@@ -334,7 +334,7 @@ TEST_F(ImgtoolDisks, JvcImagesStillSplitAndStayWritable) {
     EXPECT_EQ(o.S.Disk.FileSystemType, c.fileSystem);
     EXPECT_TRUE(o.S.WriteRefusal.empty()) << o.S.WriteRefusal;
     const Bytes data = test::Noise(3000, 9);
-    EXPECT_EQ(PutFileIntoImage(o.S, "NEW.BIN", false, &data), PutResult::Stored);
+    EXPECT_EQ(PutFileIntoImage(o.S, "NEW.BIN", false, data), PutResult::Stored);
   }
 }
 

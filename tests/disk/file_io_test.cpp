@@ -50,10 +50,10 @@ void SetEnglishMessages(Session& s) {
 }
 
 // The two ways a file is read: whole, and as an image's file.
-LoadSaveResult ReadWhole(Session& s, std::string& path, Bytes& data) {
+PcFileResult ReadWhole(Session& s, std::string& path, Bytes& data) {
   return ReadPcFile(s, path, data);
 }
-using Reader = LoadSaveResult (*)(Session&, std::string&, Bytes&);
+using Reader = PcFileResult (*)(Session&, std::string&, Bytes&);
 const std::pair<const char*, Reader> kReaders[] = {{"ReadPcFile", ReadWhole},
                                                    {"OpenImageSource", OpenImageSource}};
 
@@ -96,7 +96,7 @@ TEST(HardDisk, DriveQuestionIsAskedUntilTheAnswerNamesAPart) {
     s.DriveAnswer = "9";
     std::string path = hd.string();
     Bytes data = "stale";
-    LoadSaveResult r = OpenImageSource(s, path, data);
+    PcFileResult r = OpenImageSource(s, path, data);
     SCOPED_TRACE(c.marker + " after " + std::to_string(c.answers.size()) + " answer(s)");
     ASSERT_TRUE(r.Ok);
     EXPECT_EQ(path, hd.string());
@@ -124,7 +124,7 @@ TEST(HardDisk, OnlyFilesLargerThanTheThresholdAreHardDisks) {
     Session s(p);
     std::string path = exact.string();
     Bytes data;
-    LoadSaveResult r = OpenImageSource(s, path, data);
+    PcFileResult r = OpenImageSource(s, path, data);
     ASSERT_TRUE(r.Ok);
     EXPECT_EQ(data.size(), kHardDiskThreshold);
     EXPECT_EQ(data.substr(data.size() - 3), "END");
@@ -194,7 +194,7 @@ TEST(ReadFile, FailedReadReportsAndLeavesNoStaleBytes) {
       Session s(p);
       std::string path = missing.string();
       Bytes data = "bytes of the previous file";
-      LoadSaveResult r = read(s, path, data);
+      PcFileResult r = read(s, path, data);
       EXPECT_FALSE(r.Ok);
       EXPECT_TRUE(data.empty());
       EXPECT_FALSE(fs::exists(missing)) << "reading must not create the file";
@@ -307,7 +307,7 @@ TEST(WriteFile, QuestionsFollowTheFlags) {
     SetEnglishMessages(s);
     std::string path = target;
     Bytes data = "new";
-    LoadSaveResult r = WritePcFile(s, path, data, c.flags);
+    PcFileResult r = WritePcFile(s, path, data, c.flags);
 
     std::string written = c.written;
     EXPECT_EQ(r.Ok, !written.empty());
@@ -360,7 +360,7 @@ TEST(WriteFile, FailedWriteIsReportedAndKeepsTheOldFile) {
     Session s(p);
     std::string path = target.string();
     Bytes data = "new";
-    LoadSaveResult r = WritePcFile(s, path, data, kNoCreateQuestion | kNoReplaceQuestion);
+    PcFileResult r = WritePcFile(s, path, data, kNoCreateQuestion | kNoReplaceQuestion);
     EXPECT_FALSE(r.Ok) << target;
     EXPECT_FALSE(r.Error.empty());
   }

@@ -78,7 +78,7 @@ TEST_F(FatEditorTest, TypingThenOkStoresTheBitAndTheSaveWritesIt) {
 // goes back to the editor with nothing stored, Yes stores the bitmap.
 TEST_F(FatEditorTest, OkAsksBeforeItFreesASectorOfALiveFile) {
   const Bytes data(300, 'g');
-  ASSERT_EQ(PutFileIntoImage(s, "game.bin", false, &data), PutResult::Stored);
+  ASSERT_EQ(PutFileIntoImage(s, "game.bin", false, data), PutResult::Stored);
   s.Disk.ComputedAllocMap = s.Disk.AllocMap;
   const Bytes before = s.Disk.AllocMap;
   const int lsn = static_cast<int>(DragonChainExtents(s.DirEntries[0].Chain).at(0).FirstLsn);

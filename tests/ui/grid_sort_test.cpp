@@ -198,8 +198,8 @@ TEST_F(GridSortWindowTest, DragonDosSortChangesNoByteAndKeepsAPendingRename) {
     Session s{p};
     test::OpenBlankDragon(s);
     const Bytes big(900, 'b'), small(100, 's');
-    ASSERT_EQ(PutFileIntoImage(s, "ZED.BIN", false, &big), PutResult::Stored);
-    ASSERT_EQ(PutFileIntoImage(s, "MID.BIN", false, &small), PutResult::Stored);
+    ASSERT_EQ(PutFileIntoImage(s, "ZED.BIN", false, big), PutResult::Stored);
+    ASSERT_EQ(PutFileIntoImage(s, "MID.BIN", false, small), PutResult::Stored);
     ASSERT_TRUE(CommitBeforeSaving(s).Written);
     image = s.Disk.DiskData;
   }
@@ -248,7 +248,7 @@ TEST_F(GridSortWindowTest, SelectingARowShowsItsFirstSectorAndCharacterSet) {
     Session s{p};
     test::OpenBlankDragon(s);
     const Bytes data(900, 'd');
-    ASSERT_EQ(PutFileIntoImage(s, "ONE.BIN", false, &data), PutResult::Stored);
+    ASSERT_EQ(PutFileIntoImage(s, "ONE.BIN", false, data), PutResult::Stored);
     ASSERT_TRUE(CommitBeforeSaving(s).Written);
     image = s.Disk.DiskData;
   }

@@ -63,7 +63,7 @@ const Change kChanges[] = {
     {"put a file", "decb.dsk",
      [](Session& s) {
        const Bytes data(5000, 'x');
-       ASSERT_EQ(PutFileIntoImage(s, "NEW.BIN", false, &data), PutResult::Stored);
+       ASSERT_EQ(PutFileIntoImage(s, "NEW.BIN", false, data), PutResult::Stored);
      }},
     {"delete a file", "decb.dsk", [](Session& s) { ASSERT_TRUE(DeleteEntry(s, IndexOf(s, "HELLO"))); }},
     {"rename a record", "decb.dsk",
@@ -82,7 +82,7 @@ const Change kChanges[] = {
     {"put a file on DragonDOS", "dragon.vdk",
      [](Session& s) {
        const Bytes data(1000, 'd');
-       ASSERT_EQ(PutFileIntoImage(s, "NEW.BIN", false, &data), PutResult::Stored);
+       ASSERT_EQ(PutFileIntoImage(s, "NEW.BIN", false, data), PutResult::Stored);
      }},
     {"edit the DragonDOS bitmap", "dragon.vdk",
      [](Session& s) {

@@ -465,7 +465,7 @@ TEST(FileMenuSave, ChangesToANewDiskSurviveSaveAndReopen) {
     Open(s, *made);
 
     const Bytes data(5000, 'd');
-    ASSERT_EQ(PutFileIntoImage(s, "DATA.BIN", false, &data), PutResult::Stored);
+    ASSERT_EQ(PutFileIntoImage(s, "DATA.BIN", false, data), PutResult::Stored);
     // A rename that only changes the record, as the grid's edit does on
     // DragonDOS.
     DirEntry& e = s.DirEntries[0];

@@ -211,7 +211,7 @@ TEST_F(GridRowsTest, APutFileShowsItsNameAsAReadingOfTheImageDoes) {
     Session fresh(prompter);
     open(fresh, 40);
     const Bytes data(300, 'r');
-    ASSERT_EQ(PutFileIntoImage(fresh, "README.TX", false, &data), PutResult::Stored);
+    ASSERT_EQ(PutFileIntoImage(fresh, "README.TX", false, data), PutResult::Stored);
     const GridRow put = RecordRow(fresh, 0, options);
     EXPECT_EQ(Cell(put, 1).Text, "README  ");
     EXPECT_EQ(Cell(put, 2).Text, "TX ");

@@ -171,8 +171,8 @@ TEST_F(GridSortTest, AnImageThatRefusesChangesSortsTheViewOnly) {
 TEST_F(GridSortTest, DragonDosSortsTheViewOnlyAndKeepsAPendingRename) {
   test::OpenBlankDragon(s);
   const Bytes big(900, 'b'), small(100, 's');
-  ASSERT_EQ(PutFileIntoImage(s, "ZED.BIN", false, &big), PutResult::Stored);
-  ASSERT_EQ(PutFileIntoImage(s, "MID.BIN", false, &small), PutResult::Stored);
+  ASSERT_EQ(PutFileIntoImage(s, "ZED.BIN", false, big), PutResult::Stored);
+  ASSERT_EQ(PutFileIntoImage(s, "MID.BIN", false, small), PutResult::Stored);
   ASSERT_EQ(EditEntry(s, 0, EditField::Name, "ALPHA").Result, EditResult::Changed);
   const Bytes image = s.Disk.DiskData;
   ClickSortHeader(s, keys, GridColumn::Name, options);
@@ -196,7 +196,7 @@ TEST_F(GridSortTest, SortingToAnOrderNeverRevertsUnsavedChanges) {
   EXPECT_EQ(keys[0].Order, 1);
 
   const Bytes added(700, 'n');
-  ASSERT_EQ(PutFileIntoImage(s, "NEW.BIN", false, &added), PutResult::Stored);
+  ASSERT_EQ(PutFileIntoImage(s, "NEW.BIN", false, added), PutResult::Stored);
   const Bytes withNew = s.Disk.DiskData;
   EXPECT_EQ(SortColumnTo(s, keys, GridColumn::Name, 1, options), SortToResult::AlreadySorted);
   EXPECT_EQ(s.Disk.DiskData, withNew);

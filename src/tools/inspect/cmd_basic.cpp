@@ -15,50 +15,36 @@
 #include "core/session.h"
 #include "core/text.h"
 #include "tools/inspect/command.h"
-#include "tools/inspect/conversion_input.h"
+#include "tools/inspect/conversion_runner.h"
 #include "tools/inspect/program_language.h"
 
 namespace brindle::inspect {
 namespace {
 
 int RunBasic(const std::vector<std::string>& args) {
-  std::string path;
   BasicDialect dialect = BasicDialect::Coco;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--dialect" && i + 1 < args.size()) {
-      const std::string& d = args[++i];
-      if (d == "coco") {
-        dialect = BasicDialect::Coco;
-      } else if (d == "dragon") {
-        dialect = BasicDialect::Dragon;
-      } else {
-        std::fprintf(stderr, "image-inspect basic: unknown dialect '%s'\n", d.c_str());
-        return 2;
-      }
-    } else if (path.empty() && args[i].rfind("--", 0) != 0) {
-      path = args[i];
-    } else {
-      std::fprintf(stderr, "image-inspect basic: unexpected argument '%s'\n", args[i].c_str());
-      return 2;
-    }
-  }
-  if (path.empty()) {
-    std::fprintf(stderr, "usage: image-inspect basic PCFILE [--dialect coco|dragon]\n");
-    return 2;
-  }
-  Bytes data;
-  if (!ReadConversionInput(path, data, BasicInputLimit())) return 1;
+  const ConversionForm form{
+      .Command = "basic",
+      .Usage = "usage: image-inspect basic PCFILE [--dialect coco|dragon]\n",
+      .Options = {OneOf<BasicDialect>(
+          "--dialect", "image-inspect basic: unknown dialect",
+          {{"coco", BasicDialect::Coco}, {"dragon", BasicDialect::Dragon}}, dialect)},
+      .TakesOut = false};
+  return RunConversion(args, form, [&](const ConversionRun& run) {
+    Bytes data;
+    if (!run.read(data, BasicInputLimit())) return 1;
 
-  FirstChoicePrompter prompter;
-  Session session(prompter);
-  UseProgramLanguage(session);
-  const bool hadData = !data.empty();
-  Bytes result = ConvertBasicAuto(data, dialect, prompter, BasicMessagesOf(session));
-  for (const std::string& shown : prompter.shown())
-    std::fprintf(stderr, "%s\n", Cp1252ToUtf8(shown).c_str());
-  if (hadData && result.empty()) return 1;  // refused, and said why
-  std::fwrite(result.data(), 1, result.size(), stdout);
-  return std::fflush(stdout) == 0 ? 0 : 1;
+    FirstChoicePrompter prompter;
+    Session session(prompter);
+    UseProgramLanguage(session);
+    const bool hadData = !data.empty();
+    Bytes result = ConvertBasicAuto(data, dialect, prompter, BasicMessagesOf(session));
+    for (const std::string& shown : prompter.shown())
+      std::fprintf(stderr, "%s\n", Cp1252ToUtf8(shown).c_str());
+    if (hadData && result.empty()) return 1;  // refused, and said why
+    std::fwrite(result.data(), 1, result.size(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  });
 }
 
 const InspectCommandRegistrar kRegistrar(

@@ -26,39 +26,15 @@
 #include "convert/cas/cas_container.h"
 #include "convert/cas/wav_audio.h"
 #include "convert/input_bounds.h"
-#include "core/atomic_file.h"
-#include "core/session.h"
 #include "core/text.h"
 #include "core/ui_text.h"
 #include "disk/file_io.h"
 #include "settings/ini_store.h"
 #include "tools/inspect/command.h"
-#include "tools/inspect/conversion_input.h"
-#include "tools/inspect/program_language.h"
+#include "tools/inspect/conversion_runner.h"
 
 namespace brindle::inspect {
 namespace {
-
-// Writes the texts made in the program's language to stderr.
-template <typename TextsOf>
-void ReportTexts(TextsOf textsOf) {
-  FirstChoicePrompter prompter;
-  Session s(prompter);
-  UseProgramLanguage(s);
-  for (const std::string& text : textsOf(s.Language)) std::fprintf(stderr, "%s\n", Cp1252ToUtf8(text).c_str());
-}
-
-template <typename Problem, typename TextOf>
-void ReportProblems(const std::vector<Problem>& problems, TextOf textOf) {
-  ReportTexts([&](const LanguageState& language) {
-    std::vector<std::string> texts;
-    for (Problem p : problems) texts.push_back(textOf(p, language));
-    return texts;
-  });
-}
-
-void ReportProblems(const std::vector<CasProblem>& problems) { ReportProblems(problems, CasProblemText); }
-void ReportProblems(const std::vector<WavProblem>& problems) { ReportProblems(problems, WavProblemText); }
 
 // Each damaged file of a tape, naming its blocks.
 void ReportDamage(const std::vector<CasFile>& files, bool unwrapping) {
@@ -70,176 +46,137 @@ void ReportDamage(const std::vector<CasFile>& files, bool unwrapping) {
   });
 }
 
-bool WriteOutput(const char* command, const std::string& out, std::string_view bytes) {
-  if (FileResult written = WriteFileAtomically(out, bytes); !written) {
-    std::fprintf(stderr, "image-inspect %s: %s\n", command, written.Error.c_str());
-    return false;
-  }
-  return true;
-}
-
-
 int RunCas(const std::vector<std::string>& args) {
-  std::string path, out;
   unsigned type = 0;
   bool typeGiven = false;
-  bool ascii = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--out" && i + 1 < args.size()) {
-      out = args[++i];
-    } else if (args[i] == "--type" && i + 1 < args.size()) {
-      const std::string& t = args[++i];
-      if (t.empty() || t.size() > 3 || t.find_first_not_of("0123456789") != std::string::npos) {
-        std::fprintf(stderr, "image-inspect cas: bad type '%s'\n", t.c_str());
-        return 2;
-      }
-      type = static_cast<unsigned>(std::stoul(t) & 0xFF);
-      typeGiven = true;
-    } else if (args[i] == "--ascii") {
-      ascii = true;
-    } else if (path.empty() && args[i].rfind("--", 0) != 0) {
-      path = args[i];
-    } else {
-      std::fprintf(stderr, "image-inspect cas: unexpected argument '%s'\n", args[i].c_str());
-      return 2;
+  const ConversionForm form{
+      .Command = "cas",
+      .Usage = "usage: image-inspect cas PCFILE --out OUT [--type N] [--ascii]\n",
+      .Options = {{"--type",
+                   [&](const std::string& t) {
+                     if (t.empty() || t.size() > 3 ||
+                         t.find_first_not_of("0123456789") != std::string::npos) {
+                       std::fprintf(stderr, "image-inspect cas: bad type '%s'\n", t.c_str());
+                       return false;
+                     }
+                     type = static_cast<unsigned>(std::stoul(t) & 0xFF);
+                     typeGiven = true;
+                     return true;
+                   }}},
+      .Flags = {"--ascii"}};
+  return RunConversion(args, form, [&](const ConversionRun& run) {
+    const bool ascii = run.has("--ascii");
+    Bytes data;
+    // A recording is decoded; any other file, a tape included, goes on tape.
+    const ReadLimitOf limit = CassetteInputLimit(
+        ConvertInput::WavRecording, ConvertInput::FileForTape, ConvertInput::FileForTape);
+    if (!run.read(data, limit)) return 1;
+    if (IsWavFile(data)) {
+      std::string name = run.Path;
+      std::vector<WavProblem> problems;
+      std::vector<CasFile> files;
+      const Bytes cas = ConvertCasWav(data, name, AudioSettings{}, problems, &files);
+      ReportProblems(problems, WavProblemText);
+      ReportDamage(files, false);
+      if (cas.empty()) return 1;
+      if (!run.write(cas)) return 1;
+      std::printf("%zu bytes, %zu files\n", cas.size(), ReadCasTape(cas).Files.size());
+      // A tape read with faults is written as read, but it is no success.
+      const bool damaged =
+          std::find(problems.begin(), problems.end(), WavProblem::DamagedBlocks) != problems.end();
+      return damaged ? 1 : 0;
     }
-  }
-  if (path.empty() || out.empty()) {
-    std::fprintf(stderr, "usage: image-inspect cas PCFILE --out OUT [--type N] [--ascii]\n");
-    return 2;
-  }
-  Bytes data;
-  // A recording is decoded; any other file, a tape included, goes on tape.
-  const ReadLimitOf limit = CassetteInputLimit(
-      ConvertInput::WavRecording, ConvertInput::FileForTape, ConvertInput::FileForTape);
-  if (!ReadConversionInput(path, data, limit)) return 1;
-  if (IsWavFile(data)) {
-    std::string name = path;
-    std::vector<WavProblem> problems;
-    std::vector<CasFile> files;
-    const Bytes cas = ConvertCasWav(data, name, AudioSettings{}, problems, &files);
-    ReportProblems(problems);
-    ReportDamage(files, false);
-    if (cas.empty()) return 1;
-    if (!WriteOutput("cas", out, cas)) return 1;
-    std::printf("%zu bytes, %zu files\n", cas.size(), ReadCasTape(cas).Files.size());
-    // A tape read with faults is written as read, but it is no success.
-    const bool damaged =
-        std::find(problems.begin(), problems.end(), WavProblem::DamagedBlocks) != problems.end();
-    return damaged ? 1 : 0;
-  }
-  std::optional<CasKind> given;
-  if (typeGiven || ascii) given = CasKind{static_cast<std::uint8_t>(type), ascii ? kCasAscii : std::uint8_t{0}};
-  const CasEncoding enc = EncodeCas(data, CasNameOfPcFile(path), given);
-  ReportTexts([&](const LanguageState& language) { return CasEncodingMessages(enc, language); });
-  if (enc.Cas.empty()) return 1;  // refused
-  if (!WriteOutput("cas", out, enc.Cas)) return 1;
-  std::printf("%s type %u ascii %02X gap %02X exec %04X load %04X length %zu\n",
-              Cp1252ToUtf8(enc.Header.Name).c_str(), enc.Header.FileType, enc.Header.AsciiFlag,
-              enc.Header.GapFlag, enc.Header.ExecAddress, enc.Header.LoadAddress, enc.Contents.size());
-  return 0;
+    std::optional<CasKind> given;
+    if (typeGiven || ascii)
+      given = CasKind{static_cast<std::uint8_t>(type), ascii ? kCasAscii : std::uint8_t{0}};
+    const CasEncoding enc = EncodeCas(data, CasNameOfPcFile(run.Path), given);
+    ReportTexts([&](const LanguageState& language) { return CasEncodingMessages(enc, language); });
+    if (enc.Cas.empty()) return 1;  // refused
+    if (!run.write(enc.Cas)) return 1;
+    std::printf("%s type %u ascii %02X gap %02X exec %04X load %04X length %zu\n",
+                Cp1252ToUtf8(enc.Header.Name).c_str(), enc.Header.FileType, enc.Header.AsciiFlag,
+                enc.Header.GapFlag, enc.Header.ExecAddress, enc.Header.LoadAddress,
+                enc.Contents.size());
+    return 0;
+  });
 }
 
 int RunUncas(const std::vector<std::string>& args) {
-  std::string path, out;
   CasTarget target = CasTarget::Decb;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--out" && i + 1 < args.size()) {
-      out = args[++i];
-    } else if (args[i] == "--fs" && i + 1 < args.size()) {
-      const std::string& fs = args[++i];
-      if (fs == "decb") {
-        target = CasTarget::Decb;
-      } else if (fs == "dragon") {
-        target = CasTarget::DragonDos;
-      } else {
-        std::fprintf(stderr, "image-inspect uncas: unknown file system '%s'\n", fs.c_str());
-        return 2;
+  const ConversionForm form{
+      .Command = "uncas",
+      .Usage = "usage: image-inspect uncas CASFILE --out FOLDER [--fs decb|dragon]\n",
+      .Options = {OneOf<CasTarget>("--fs", "image-inspect uncas: unknown file system",
+                                   {{"decb", CasTarget::Decb}, {"dragon", CasTarget::DragonDos}},
+                                   target)}};
+  return RunConversion(args, form, [&](const ConversionRun& run) {
+    Bytes data;
+    if (!run.read(data, LimitAs(ConvertInput::CasImage))) return 1;
+    std::error_code ec;
+    std::filesystem::create_directories(run.Out, ec);
+    if (ec) {
+      std::fprintf(stderr, "image-inspect uncas: %s: %s\n", run.Out.c_str(), ec.message().c_str());
+      return 1;
+    }
+    const std::string stem = CasStem(std::filesystem::path(run.Path).filename().string());
+    const CasUnwrapping tape = UnwrapCasTape(data, stem, target);
+    ReportProblems(tape.Problems, CasProblemText);
+    ReportDamage(tape.Damaged, true);
+    std::set<std::string> used;
+    // A damaged tape is no success, even where its files were written as read.
+    int status = tape.Problems.empty() && tape.Damaged.empty() ? 0 : 1;
+    for (const CasUnwrappedFile& file : tape.Files) {
+      const std::string ext = CasExtension(file.Header.FileType);
+      std::string chosen = SafePcFileName(file.Name).value_or(*SafePcFileName("_" + ext));
+      // Names the tape kept apart can meet once made safe for the PC.
+      const std::string base = chosen.substr(0, chosen.size() - ext.size());
+      for (int k = 2; !used.insert(chosen).second; ++k)
+        chosen = base + "_" + std::to_string(k) + ext;
+      if (!run.write((std::filesystem::path(run.Out) / chosen).string(), file.Data)) {
+        status = 1;
+        continue;
       }
-    } else if (path.empty() && args[i].rfind("--", 0) != 0) {
-      path = args[i];
-    } else {
-      std::fprintf(stderr, "image-inspect uncas: unexpected argument '%s'\n", args[i].c_str());
-      return 2;
+      const CasFile& h = file.Header;
+      std::printf("%s type %u ascii %02X gap %02X exec %04X load %04X length %zu\n", chosen.c_str(),
+                  h.FileType, h.AsciiFlag, h.GapFlag, h.ExecAddress, h.LoadAddress,
+                  file.Data.size());
     }
-  }
-  if (path.empty() || out.empty()) {
-    std::fprintf(stderr, "usage: image-inspect uncas CASFILE --out FOLDER [--fs decb|dragon]\n");
-    return 2;
-  }
-  Bytes data;
-  if (!ReadConversionInput(path, data, LimitAs(ConvertInput::CasImage))) return 1;
-  std::error_code ec;
-  std::filesystem::create_directories(out, ec);
-  if (ec) {
-    std::fprintf(stderr, "image-inspect uncas: %s: %s\n", out.c_str(), ec.message().c_str());
-    return 1;
-  }
-  const std::string stem = CasStem(std::filesystem::path(path).filename().string());
-  const CasUnwrapping tape = UnwrapCasTape(data, stem, target);
-  ReportProblems(tape.Problems);
-  ReportDamage(tape.Damaged, true);
-  std::set<std::string> used;
-  // A damaged tape is no success, even where its files were written as read.
-  int status = tape.Problems.empty() && tape.Damaged.empty() ? 0 : 1;
-  for (const CasUnwrappedFile& file : tape.Files) {
-    const std::string ext = CasExtension(file.Header.FileType);
-    std::string chosen = SafePcFileName(file.Name).value_or(*SafePcFileName("_" + ext));
-    // Names the tape kept apart can meet once made safe for the PC.
-    const std::string base = chosen.substr(0, chosen.size() - ext.size());
-    for (int k = 2; !used.insert(chosen).second; ++k) chosen = base + "_" + std::to_string(k) + ext;
-    if (!WriteOutput("uncas", (std::filesystem::path(out) / chosen).string(), file.Data)) {
-      status = 1;
-      continue;
-    }
-    const CasFile& h = file.Header;
-    std::printf("%s type %u ascii %02X gap %02X exec %04X load %04X length %zu\n", chosen.c_str(),
-                h.FileType, h.AsciiFlag, h.GapFlag, h.ExecAddress, h.LoadAddress, file.Data.size());
-  }
-  return status;
+    return status;
+  });
 }
 
 int RunWav(const std::vector<std::string>& args) {
-  std::string path, out, settingsPath;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--out" && i + 1 < args.size()) {
-      out = args[++i];
-    } else if (args[i] == "--settings" && i + 1 < args.size()) {
-      settingsPath = args[++i];
-    } else if (path.empty() && args[i].rfind("--", 0) != 0) {
-      path = args[i];
-    } else {
-      std::fprintf(stderr, "image-inspect wav: unexpected argument '%s'\n", args[i].c_str());
-      return 2;
+  const ConversionForm form{
+      .Command = "wav",
+      .Usage = "usage: image-inspect wav CASFILE --out OUT [--settings INIFILE]\n",
+      .Options = {{"--settings"}}};
+  return RunConversion(args, form, [](const ConversionRun& run) {
+    const std::string settingsPath = run.value("--settings").value_or("");
+    Bytes data, settingsText;
+    if (!run.read(data, LimitAs(ConvertInput::CasImage))) return 1;
+    if (!settingsPath.empty() && !run.read(settingsPath, settingsText, {})) return 1;
+    const AudioSettings settings = AudioSettingsFromLines(SplitSettingsLines(settingsText));
+    std::string name = run.Path;
+    std::vector<WavProblem> problems;
+    if (IsWavFile(data)) {
+      // Audio is read into a tape by `cas`.
+      ReportTexts([](const LanguageState& language) {
+        return std::vector<std::string>{std::string(
+            Tr(language, "The file is WAV audio: wav wants a CAS image (cas turns audio into one)",
+               "El archivo es audio WAV: wav necesita una imagen CAS (cas convierte el audio en "
+               "una)"))};
+      });
+      return 1;
     }
-  }
-  if (path.empty() || out.empty()) {
-    std::fprintf(stderr, "usage: image-inspect wav CASFILE --out OUT [--settings INIFILE]\n");
-    return 2;
-  }
-  Bytes data, settingsText;
-  if (!ReadConversionInput(path, data, LimitAs(ConvertInput::CasImage))) return 1;
-  if (!settingsPath.empty() && !ReadConversionInput(settingsPath, settingsText, {})) return 1;
-  const AudioSettings settings = AudioSettingsFromLines(SplitSettingsLines(settingsText));
-  std::string name = path;
-  std::vector<WavProblem> problems;
-  if (IsWavFile(data)) {
-    // Audio is read into a tape by `cas`.
-    ReportTexts([](const LanguageState& language) {
-      return std::vector<std::string>{std::string(
-          Tr(language, "The file is WAV audio: wav wants a CAS image (cas turns audio into one)",
-             "El archivo es audio WAV: wav necesita una imagen CAS (cas convierte el audio en una)"))};
-    });
-    return 1;
-  }
-  const Bytes wav = IsCasImage(data) ? ConvertCasWav(data, name, settings, problems) : Bytes();
-  if (!IsCasImage(data)) problems.push_back(WavProblem::NotCasOrWav);
-  ReportProblems(problems);
-  if (wav.empty()) return 1;
-  if (!WriteOutput("wav", out, wav)) return 1;
-  std::printf("%u Hz %u-bit %u channel(s), %zu bytes\n", settings.SampleRate, settings.BitsPerSample,
-              settings.NumChannels, wav.size());
-  return 0;
+    const Bytes wav = IsCasImage(data) ? ConvertCasWav(data, name, settings, problems) : Bytes();
+    if (!IsCasImage(data)) problems.push_back(WavProblem::NotCasOrWav);
+    ReportProblems(problems, WavProblemText);
+    if (wav.empty()) return 1;
+    if (!run.write(wav)) return 1;
+    std::printf("%u Hz %u-bit %u channel(s), %zu bytes\n", settings.SampleRate,
+                settings.BitsPerSample, settings.NumChannels, wav.size());
+    return 0;
+  });
 }
 
 const InspectCommandRegistrar kCas(

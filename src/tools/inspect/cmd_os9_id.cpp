@@ -27,14 +27,6 @@ constexpr std::array<std::string_view, os9::kIdFieldCount> kNames = {
     "res", "bt",  "bsz", "dat", "nam", "opt", "syn", "mls", "lsz", "s0v"};
 constexpr std::size_t kFieldBytes = 63;
 
-int Usage() {
-  std::fprintf(stderr,
-               "usage: image-inspect os9-id IMAGE [--set FIELD=VALUE ...] [--out NEWIMAGE] "
-               "[--answers a,b,...]\n  FIELD: tot tks map bit dir own att dsk fmt spt res bt bsz "
-               "dat nam\n");
-  return 2;
-}
-
 int FieldNamed(std::string_view name) {
   for (int i = 0; i <= os9::kNamField; ++i)
     if (kNames[static_cast<std::size_t>(i)] == name) return i;
@@ -48,58 +40,49 @@ void WriteTexts(JsonWriter& j, const os9::IdFieldTexts& t) {
   j.endObject();
 }
 
-int Run(const std::vector<std::string>& given) {
-  std::vector<std::string> args = given;
-  std::vector<std::pair<std::string, std::string>> sets;
-  if (!TakeSetOptions(args, sets)) return Usage();
-  bool ok = true;
-  const std::optional<std::string> out = TakeValueOption(args, "--out", ok);
-  CommonOptions options;
-  if (!ok || !ParseCommonOptions(args, {}, options) || options.Positional.size() != 1)
-    return Usage();
-
-  CliPrompter prompter(options.Answers);
-  Session s(prompter);
-  if (!OpenImageInProgramLanguage(s, options.Positional[0])) return 1;
+int Run(const std::vector<std::string>& args) {
+  const ImageEditForm form{
+      .Usage =
+          "usage: image-inspect os9-id IMAGE [--set FIELD=VALUE ...] [--out NEWIMAGE] "
+          "[--answers a,b,...]\n  FIELD: tot tks map bit dir own att dsk fmt spt res bt "
+          "bsz dat nam\n",
+      .TakesSets = true,
+      .OutRequired = false};
   const NumberMarks marks;
-  const std::string refusal = os9::IdSectorRefusal(s);
+  std::string refusal;
   os9::IdFieldTexts shown;
-  if (os9::IdDialogFilled(s)) shown = os9::IdFieldTextsOf(s.Disk.DiskData, marks);
-  os9::IdFieldTexts edited = shown;
-  for (const auto& [name, value] : sets) {
-    const int field = FieldNamed(name);
-    if (field < 0) {
-      std::fprintf(stderr, "image-inspect os9-id: no field '%s'\n", name.c_str());
-      return 2;
-    }
-    edited[static_cast<std::size_t>(field)] =
-        os9::LeftBoxText(field, Utf8ToCp1252(value), marks);
-  }
   bool stored = false;
-  std::optional<SaveOutcome> saved;
-  if (out) {
-    stored = os9::StoreIdFields(s, shown, edited, marks);
-    if (stored) saved = CommitAndWrite(s, *out);
-  }
-
-  JsonWriter j;
-  j.beginObject();
-  j.key("command").value("os9-id");
-  j.key("refusal").value(refusal);
-  j.key("fields");
-  WriteTexts(j, shown);
-  j.key("stored").value(stored);
-  j.key("after");
-  WriteTexts(j, os9::IdDialogFilled(s) ? os9::IdFieldTextsOf(s.Disk.DiskData, marks)
-                                       : os9::IdFieldTexts{});
-  j.key("lsn0").hex(std::string_view(s.Disk.DiskData).substr(0, kFieldBytes));
-  j.key("saved").value(saved && saved->Written);
-  j.key("messages").beginArray();
-  for (const std::string& m : prompter.shown()) j.value(m);
-  j.endArray();
-  j.endObject();
-  std::printf("%s\n", j.str().c_str());
-  return !out || (saved && saved->Written) ? 0 : 1;
+  return RunImageEdit(
+      args, form,
+      [&](ImageEditRun& run) {
+        Session& s = run.S;
+        refusal = os9::IdSectorRefusal(s);
+        if (os9::IdDialogFilled(s)) shown = os9::IdFieldTextsOf(s.Disk.DiskData, marks);
+        os9::IdFieldTexts edited = shown;
+        for (const auto& [name, value] : run.Sets) {
+          const int field = FieldNamed(name);
+          if (field < 0) {
+            std::fprintf(stderr, "image-inspect os9-id: no field '%s'\n", name.c_str());
+            return EditEnd::WrongArgument;
+          }
+          edited[static_cast<std::size_t>(field)] =
+              os9::LeftBoxText(field, Utf8ToCp1252(value), marks);
+        }
+        if (!run.Out) return EditEnd::Keep;
+        stored = os9::StoreIdFields(s, shown, edited, marks);
+        return stored ? EditEnd::Save : EditEnd::Keep;
+      },
+      [&](const ImageEditRun& run, const SaveOutcome* saved) {
+        PrintBoxesOutcome(
+            run, "os9-id", refusal, stored, saved, [&](JsonWriter& j) { WriteTexts(j, shown); },
+            [&](JsonWriter& j) {
+              const Session& s = run.S;
+              j.key("after");
+              WriteTexts(j, os9::IdDialogFilled(s) ? os9::IdFieldTextsOf(s.Disk.DiskData, marks)
+                                                   : os9::IdFieldTexts{});
+              j.key("lsn0").hex(std::string_view(s.Disk.DiskData).substr(0, kFieldBytes));
+            });
+      });
 }
 
 InspectCommandRegistrar registrar(

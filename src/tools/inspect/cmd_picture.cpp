@@ -15,14 +15,11 @@
 #include "convert/input_bounds.h"
 #include "convert/picture/bmp_file.h"
 #include "convert/picture/coco_max_picture.h"
-#include "core/atomic_file.h"
-#include "core/session.h"
 #include "core/text.h"
 #include "tools/inspect/command.h"
-#include "tools/inspect/conversion_input.h"
+#include "tools/inspect/conversion_runner.h"
 #include "tools/inspect/png_file.h"
 #include "view/canvas_file.h"
-#include "tools/inspect/program_language.h"
 
 namespace brindle::inspect {
 namespace {
@@ -37,85 +34,69 @@ PictureFormat FormatOfName(const std::string& name) {
 }
 
 void Refuse(PictureProblem problem) {
-  FirstChoicePrompter prompter;
-  Session s(prompter);
-  UseProgramLanguage(s);
-  std::fprintf(stderr, "%s\n", Cp1252ToUtf8(PictureProblemText(problem, s.Language)).c_str());
+  ReportProblems(std::vector<PictureProblem>{problem}, PictureProblemText);
 }
 
-
 int RunPicture(const std::vector<std::string>& args) {
-  std::string path, out, frame;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--out" && i + 1 < args.size()) {
-      out = args[++i];
-    } else if (args[i] == "--frame" && i + 1 < args.size()) {
-      frame = args[++i];
-    } else if (path.empty() && args[i].rfind("--", 0) != 0) {
-      path = args[i];
-    } else {
-      std::fprintf(stderr, "image-inspect picture: unexpected argument '%s'\n", args[i].c_str());
+  const ConversionForm form{
+      .Command = "picture",
+      .Usage = "usage: image-inspect picture FILE --out OUT [--frame MAXFILE]\n",
+      .Options = {{"--frame"}}};
+  return RunConversion(args, form, [](const ConversionRun& run) {
+    const PictureFormat in = FormatOfName(run.Path), target = FormatOfName(run.Out);
+    if (in == PictureFormat::Png && !PngAvailable()) {
+      std::fprintf(stderr, "image-inspect picture: built without PNG reading (zlib); use BMP\n");
       return 2;
     }
-  }
-  if (path.empty() || out.empty()) {
-    std::fprintf(stderr, "usage: image-inspect picture FILE --out OUT [--frame MAXFILE]\n");
-    return 2;
-  }
-  const PictureFormat in = FormatOfName(path), target = FormatOfName(out);
-  if (in == PictureFormat::Png && !PngAvailable()) {
-    std::fprintf(stderr, "image-inspect picture: built without PNG reading (zlib); use BMP\n");
-    return 2;
-  }
-  Bytes data;
-  const ConvertInput kind =
-      in == PictureFormat::None ? ConvertInput::CocoMaxPicture : ConvertInput::PaintedPicture;
-  if (!ReadConversionInput(path, data, LimitAs(kind))) return 1;
-  Bytes result;
-  if (in != PictureFormat::None) {
-    if (const std::optional<BmpSize> size = in == PictureFormat::Bmp ? ReadBmpSize(data) : std::nullopt;
-        size && (size->Width != kPictureWidth || size->Height != kPictureHeight)) {
-      Refuse(PictureProblem::WrongSize);
-      return 1;
-    }
-    const std::optional<PixelCanvas> canvas = in == PictureFormat::Png ? DecodePng(data) : DecodeBmp(data);
-    if (!canvas) {
-      Refuse(PictureProblem::Unreadable);
-      return 1;
-    }
-    const std::optional<Bytes> bytes = PictureToBytes(*canvas);
-    if (!bytes) {
-      Refuse(PictureProblem::WrongSize);
-      return 1;
-    }
-    Bytes framing = Bytes("\x00\x30\x00\x0E\x00", 5) + Bytes(kPictureByteCount, '\0') +
-                    Bytes("\xFF\x00\x00\x0E\x00", 5);
-    if (!frame.empty()) {
-      if (!ReadConversionInput(frame, framing, LimitAs(ConvertInput::CocoMaxPicture))) return 1;
-      if (!IsPictureFile(framing)) {
+    Bytes data;
+    const ConvertInput kind =
+        in == PictureFormat::None ? ConvertInput::CocoMaxPicture : ConvertInput::PaintedPicture;
+    if (!run.read(data, LimitAs(kind))) return 1;
+    Bytes result;
+    if (in != PictureFormat::None) {
+      if (const std::optional<BmpSize> size =
+              in == PictureFormat::Bmp ? ReadBmpSize(data) : std::nullopt;
+          size && (size->Width != kPictureWidth || size->Height != kPictureHeight)) {
+        Refuse(PictureProblem::WrongSize);
+        return 1;
+      }
+      const std::optional<PixelCanvas> canvas =
+          in == PictureFormat::Png ? DecodePng(data) : DecodeBmp(data);
+      if (!canvas) {
+        Refuse(PictureProblem::Unreadable);
+        return 1;
+      }
+      const std::optional<Bytes> bytes = PictureToBytes(*canvas);
+      if (!bytes) {
+        Refuse(PictureProblem::WrongSize);
+        return 1;
+      }
+      Bytes framing = Bytes("\x00\x30\x00\x0E\x00", 5) + Bytes(kPictureByteCount, '\0') +
+                      Bytes("\xFF\x00\x00\x0E\x00", 5);
+      if (const std::optional<std::string> frame = run.value("--frame"); frame && !frame->empty()) {
+        if (!run.read(*frame, framing, LimitAs(ConvertInput::CocoMaxPicture))) return 1;
+        if (!IsPictureFile(framing)) {
+          Refuse(PictureProblem::NotAPictureFile);
+          return 1;
+        }
+      }
+      result = AssemblePictureFile(framing, *bytes);
+    } else {
+      if (target == PictureFormat::None) {
+        std::fprintf(stderr, "image-inspect picture: OUT must end in .png or .bmp\n");
+        return 2;
+      }
+      if (!IsPictureFile(data)) {
         Refuse(PictureProblem::NotAPictureFile);
         return 1;
       }
+      const PixelCanvas canvas = RenderPictureForPaint(data);
+      result = target == PictureFormat::Png ? CanvasToPng(canvas) : EncodeBmp(canvas);
     }
-    result = AssemblePictureFile(framing, *bytes);
-  } else {
-    if (target == PictureFormat::None) {
-      std::fprintf(stderr, "image-inspect picture: OUT must end in .png or .bmp\n");
-      return 2;
-    }
-    if (!IsPictureFile(data)) {
-      Refuse(PictureProblem::NotAPictureFile);
-      return 1;
-    }
-    const PixelCanvas canvas = RenderPictureForPaint(data);
-    result = target == PictureFormat::Png ? CanvasToPng(canvas) : EncodeBmp(canvas);
-  }
-  if (FileResult written = WriteFileAtomically(out, result); !written) {
-    std::fprintf(stderr, "image-inspect picture: %s\n", written.Error.c_str());
-    return 1;
-  }
-  std::printf("%zu bytes\n", result.size());
-  return 0;
+    if (!run.write(result)) return 1;
+    std::printf("%zu bytes\n", result.size());
+    return 0;
+  });
 }
 
 const InspectCommandRegistrar kPicture(

@@ -33,14 +33,6 @@ const std::map<std::string, std::string VdkHeaderFields::*> kBoxes = {
     {"name", &VdkHeaderFields::DiskName},
 };
 
-int Usage() {
-  std::fprintf(stderr,
-               "usage: image-inspect vdk-header IMAGE [--set FIELD=VALUE ...] [--out NEWIMAGE] "
-               "[--answers a,b,...]\n  FIELD: signature version compatibility id sourceversion "
-               "tracks sides flags compression name\n");
-  return 2;
-}
-
 // Types `value` into the box called `field`; false for an unknown field.
 bool SetBox(VdkHeaderFields& f, const std::string& field, const std::string& value) {
   if (field == "signature") {
@@ -73,51 +65,41 @@ void WriteFields(JsonWriter& j, const VdkHeaderFields& f) {
   j.endObject();
 }
 
-int Run(const std::vector<std::string>& given) {
-  std::vector<std::string> args = given;
-  std::vector<std::pair<std::string, std::string>> sets;
-  if (!TakeSetOptions(args, sets)) return Usage();
-  bool ok = true;
-  const std::optional<std::string> out = TakeValueOption(args, "--out", ok);
-  CommonOptions options;
-  if (!ok || !ParseCommonOptions(args, {}, options) || options.Positional.size() != 1)
-    return Usage();
-
-  CliPrompter prompter(options.Answers);
-  Session s(prompter);
-  if (!OpenImageInProgramLanguage(s, options.Positional[0])) return 1;
-  const VdkHeaderFields before = VdkHeaderFieldsOf(s.Disk.ImageHeader, s.Language);
-  VdkHeaderFields f = before;
-  for (const auto& [field, value] : sets) {
-    if (!SetBox(f, field, value)) {
-      std::fprintf(stderr, "image-inspect vdk-header: cannot set '%s' to '%s'\n", field.c_str(),
-                   value.c_str());
-      return 2;
-    }
-  }
-  const std::string refusal = VdkHeaderRefusal(s);
+int Run(const std::vector<std::string>& args) {
+  const ImageEditForm form{
+      .Usage =
+          "usage: image-inspect vdk-header IMAGE [--set FIELD=VALUE ...] [--out NEWIMAGE] "
+          "[--answers a,b,...]\n  FIELD: signature version compatibility id "
+          "sourceversion tracks sides flags compression name\n",
+      .TakesSets = true,
+      .OutRequired = false};
+  VdkHeaderFields before;
+  std::string refusal;
   bool stored = false;
-  std::optional<SaveOutcome> saved;
-  if (out) {
-    stored = StoreVdkHeader(s, f);
-    if (stored) saved = CommitAndWrite(s, *out);
-  }
-
-  JsonWriter j;
-  j.beginObject();
-  j.key("command").value("vdk-header");
-  j.key("refusal").value(refusal);
-  j.key("fields");
-  WriteFields(j, before);
-  j.key("stored").value(stored);
-  j.key("header").hex(s.Disk.ImageHeader);
-  j.key("saved").value(saved && saved->Written);
-  j.key("messages").beginArray();
-  for (const std::string& m : prompter.shown()) j.value(m);
-  j.endArray();
-  j.endObject();
-  std::printf("%s\n", j.str().c_str());
-  return !out || (saved && saved->Written) ? 0 : 1;
+  return RunImageEdit(
+      args, form,
+      [&](ImageEditRun& run) {
+        Session& s = run.S;
+        before = VdkHeaderFieldsOf(s.Disk.ImageHeader, s.Language);
+        VdkHeaderFields f = before;
+        for (const auto& [field, value] : run.Sets) {
+          if (!SetBox(f, field, value)) {
+            std::fprintf(stderr, "image-inspect vdk-header: cannot set '%s' to '%s'\n",
+                         field.c_str(), value.c_str());
+            return EditEnd::WrongArgument;
+          }
+        }
+        refusal = VdkHeaderRefusal(s);
+        if (!run.Out) return EditEnd::Keep;
+        stored = StoreVdkHeader(s, f);
+        return stored ? EditEnd::Save : EditEnd::Keep;
+      },
+      [&](const ImageEditRun& run, const SaveOutcome* saved) {
+        PrintBoxesOutcome(
+            run, "vdk-header", refusal, stored, saved,
+            [&](JsonWriter& j) { WriteFields(j, before); },
+            [&](JsonWriter& j) { j.key("header").hex(run.S.Disk.ImageHeader); });
+      });
 }
 
 InspectCommandRegistrar registrar(

@@ -13,7 +13,6 @@
 // their rows counted). Prints the choices in force, the scroll ranges and
 // the shown text's length as JSON.
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -95,12 +94,10 @@ int RunView(const std::vector<std::string>& args) {
   c.Basic = static_cast<BasicView>(*display);
   if (width) {
     // The width list's items by position, else a typed width.
-    static constexpr std::array<std::string_view, 7> kItems = {
-        "Auto", "Lineas (13)", "Lineas (13+10)", "Lineas (0)", "Todo", "32", "256"};
     c.WidthText = *width;
     c.WidthIndex = kWidthTyped;
-    for (std::size_t i = 0; i < kItems.size(); ++i)
-      if (kItems[i] == *width) c.WidthIndex = static_cast<int>(i);
+    for (std::size_t i = 0; i < kWidthItems.size(); ++i)
+      if (kWidthItems[i] == *width) c.WidthIndex = static_cast<int>(i);
   }
   if (zoom) c.ZoomText = *zoom;
 

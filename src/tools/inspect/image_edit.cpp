@@ -64,7 +64,7 @@ PutResult PutPcFile(Session& s, const std::string& pcPath,
     std::fprintf(stderr, "image-inspect: cannot read %s\n", pcPath.c_str());
     return PutResult::Refused;
   }
-  return PutFileIntoImage(s, Utf8ToCp1252(storedName ? *storedName : pcPath), overwrite, &data);
+  return PutFileIntoImage(s, Utf8ToCp1252(storedName ? *storedName : pcPath), overwrite, data);
 }
 
 const char* PutResultName(PutResult r) {
@@ -119,27 +119,92 @@ SaveOutcome CommitAndWrite(Session& s, const std::string& out) {
   return o;
 }
 
-void PrintOutcome(const Session& s, const std::string& command, const std::string& result,
-                  const SaveOutcome* saved, const std::string& out, const std::string& imagePath,
-                  const std::vector<std::string>& shown) {
+std::optional<std::string> ImageEditRun::value(std::string_view option) const {
+  for (const auto& [name, value] : Values)
+    if (name == option) return value;
+  return std::nullopt;
+}
+
+int RunImageEdit(const std::vector<std::string>& given, const ImageEditForm& form,
+                 const std::function<EditEnd(ImageEditRun&)>& edit,
+                 const std::function<void(const ImageEditRun&, const SaveOutcome*)>& print) {
+  std::vector<std::string> args = given;
+  auto usage = [&] {
+    std::fprintf(stderr, "%s", form.Usage.c_str());
+    return 2;
+  };
+  std::vector<std::pair<std::string, std::string>> sets;
+  if (form.TakesSets && !TakeSetOptions(args, sets)) return usage();
+  bool ok = true;
+  std::vector<std::pair<std::string, std::optional<std::string>>> values;
+  for (const std::string& option : form.ValueOptions)
+    values.emplace_back(option, TakeValueOption(args, option, ok));
+  std::optional<std::string> out = TakeValueOption(args, "--out", ok);
+  CommonOptions options;
+  if (!ok || !ParseCommonOptions(args, form.Flags, options) ||
+      options.Positional.size() != form.Positional || (form.OutRequired && !out))
+    return usage();
+
+  CliPrompter prompter(options.Answers);
+  Session s(prompter);
+  if (!OpenImageInProgramLanguage(s, options.Positional[0])) return 1;
+  ImageEditRun run{
+      s, prompter, std::move(options), std::move(values), std::move(sets), std::move(out)};
+  const EditEnd end = edit(run);
+  if (end == EditEnd::WrongArgument) return 2;
+  std::optional<SaveOutcome> saved;
+  if (end == EditEnd::Save && run.Out) saved = CommitAndWrite(s, *run.Out);
+  print(run, saved ? &*saved : nullptr);
+  return !run.Out || (saved && saved->Written) ? 0 : 1;
+}
+
+namespace {
+
+// Writes "messages": the texts the run has shown, in order.
+void WriteShown(JsonWriter& j, const ImageEditRun& run) {
+  j.key("messages").beginArray();
+  for (const std::string& m : run.shown()) j.value(m);
+  j.endArray();
+}
+
+}  // namespace
+
+void PrintBoxesOutcome(const ImageEditRun& run, const std::string& command,
+                       const std::string& refusal, bool stored, const SaveOutcome* saved,
+                       const std::function<void(JsonWriter&)>& fields,
+                       const std::function<void(JsonWriter&)>& after) {
+  JsonWriter j;
+  j.beginObject();
+  j.key("command").value(command);
+  j.key("refusal").value(refusal);
+  j.key("fields");
+  fields(j);
+  j.key("stored").value(stored);
+  after(j);
+  j.key("saved").value(saved && saved->Written);
+  WriteShown(j, run);
+  j.endObject();
+  std::printf("%s\n", j.str().c_str());
+}
+
+void PrintOutcome(const ImageEditRun& run, const std::string& command, const std::string& result,
+                  const SaveOutcome* saved) {
   JsonWriter j;
   j.beginObject();
   j.key("command").value(command);
   j.key("result").value(result);
-  j.key("messages").beginArray();
-  for (const std::string& m : shown) j.value(m);
-  j.endArray();
+  WriteShown(j, run);
   if (saved) {
     j.key("committed").value(saved->Commit.Written);
     j.key("commitReason").value(saved->Commit.Reason);
     j.key("commitRefused").value(saved->Commit.Refused);
     j.key("saved").value(saved->Written);
-    j.key("out").utf8(out);
+    j.key("out").utf8(*run.Out);
   } else {
     j.key("saved").value(false);
   }
   j.key("image");
-  WriteImage(j, s, imagePath, false);
+  WriteImage(j, run.S, run.image(), false);
   j.endObject();
   std::printf("%s\n", j.str().c_str());
 }

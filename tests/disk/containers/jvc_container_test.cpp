@@ -101,7 +101,7 @@ TEST(JvcImgtool, DecbDiskWithAHeaderTakesPutsAndKeepsItsHeader) {
   EXPECT_EQ(s.Disk.Tracks, 35);
   EXPECT_EQ(s.Disk.SectorsPerTrack, 18);
   const Bytes data(5000, '\x42');
-  ASSERT_EQ(PutFileIntoImage(s, "DATA.BIN", false, &data), PutResult::Stored);
+  ASSERT_EQ(PutFileIntoImage(s, "DATA.BIN", false, data), PutResult::Stored);
   const Bytes saved = s.Disk.ImageHeader + s.Disk.DiskData;
   EXPECT_EQ(saved.substr(0, 5), file.substr(0, 5));
   test::WriteAll(dir / "saved.dsk", saved);
@@ -136,7 +136,7 @@ TEST(Jvc, SectorsOtherThan256BytesOrNotFromSector1AreRefused) {
       EXPECT_FALSE(s.WriteRefusal.empty());
       EXPECT_EQ(s.Disk.ImageHeader + s.Disk.DiskData, file);
       const Bytes data(10, 'x');
-      EXPECT_EQ(PutFileIntoImage(s, "A.BIN", false, &data), PutResult::Refused);
+      EXPECT_EQ(PutFileIntoImage(s, "A.BIN", false, data), PutResult::Refused);
       EXPECT_EQ(s.Disk.ImageHeader + s.Disk.DiskData, file);
     }
   }

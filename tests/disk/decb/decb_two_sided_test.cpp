@@ -118,7 +118,7 @@ TEST_P(DecbTwoSided, RefusesEveryChangeAndSavesTheBytesAsTheyAre) {
 
   const Bytes data = test::Pattern(20000, 3);
   p_.expectOk("two sides");
-  EXPECT_EQ(PutFileIntoImage(s_, "new.bin", false, &data), PutResult::Refused);
+  EXPECT_EQ(PutFileIntoImage(s_, "new.bin", false, data), PutResult::Refused);
   p_.expectOk("two sides");
   EXPECT_FALSE(DeleteEntry(s_, 0));
   p_.expectOk("two sides");

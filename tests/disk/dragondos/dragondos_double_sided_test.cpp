@@ -112,9 +112,9 @@ TEST(DragonDosDoubleSided, PutsDeletesAndCommitsKeepToTheDisksOwnDirectory) {
   Session& s = o->s;
   ASSERT_TRUE(s.WriteRefusal.empty()) << s.WriteRefusal;
   const Bytes big = RandomBytes(2000 * 256 + 17, 3);  // past LSN 1440, the single-sided end
-  ASSERT_EQ(PutFileIntoImage(s, "BIG.BIN", false, &big), PutResult::Stored);
+  ASSERT_EQ(PutFileIntoImage(s, "BIG.BIN", false, big), PutResult::Stored);
   const Bytes small = RandomBytes(300, 4);
-  ASSERT_EQ(PutFileIntoImage(s, "SMALL.DAT", false, &small), PutResult::Stored);
+  ASSERT_EQ(PutFileIntoImage(s, "SMALL.DAT", false, small), PutResult::Stored);
   ASSERT_TRUE(Delete(s, "OLD.BIN"));
   TempDir dir;
   const Bytes saved = test::CommitAndSave(s, dir / "ds.dsk");
@@ -216,7 +216,7 @@ TEST_P(DragonDosDoubleSidedImgtool, ListingsBytesFreeSpaceAndPutsAgree) {
   // A put of ours over the holes imgtool left: imgtool reads it back and
   // every other file unchanged, and counts the same free space.
   const Bytes added = RandomBytes(8 * 256 + 5, 9);  // over several holes
-  ASSERT_EQ(PutFileIntoImage(s, "ADDED.BIN", false, &added), PutResult::Stored);
+  ASSERT_EQ(PutFileIntoImage(s, "ADDED.BIN", false, added), PutResult::Stored);
   ASSERT_TRUE(Delete(s, "S11.DAT"));
   put.erase("S11.DAT");
   put["ADDED.BIN"] = added;

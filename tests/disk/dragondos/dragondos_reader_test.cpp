@@ -333,7 +333,7 @@ TEST(DragonDosReader, DeletedEntriesWithStaleLinksKeepTheImageWritable) {
     EXPECT_EQ(SliceBytes(r->s.Disk.DiskData, dragondos::EntryOffset(1, 18), 25),
               SliceBytes(img.bytes(), dragondos::EntryOffset(1, 18), 25));
     const Bytes data(600, 'x');
-    ASSERT_EQ(PutFileIntoImage(r->s, "new.bin", false, &data), PutResult::Stored);
+    ASSERT_EQ(PutFileIntoImage(r->s, "new.bin", false, data), PutResult::Stored);
     committed = CommitFileSystem(r->s);
     ASSERT_TRUE(committed.Written) << committed.Reason;
     auto again = Read(r->s.Disk.DiskData);

@@ -27,7 +27,7 @@ void CheckRoundTrip(const std::vector<Sample>& files, int tracks = 35) {
   test::OpenImageBytes(s, test::DecbImageBuilder(tracks).image());
   ASSERT_EQ(s.Disk.FileSystemType, kDecb);
   for (const Sample& f : files)
-    ASSERT_EQ(PutFileIntoImage(s, f.Name, false, &f.Data), PutResult::Stored) << f.Name;
+    ASSERT_EQ(PutFileIntoImage(s, f.Name, false, f.Data), PutResult::Stored) << f.Name;
 
   TempDir dir;
   const Bytes saved = test::CommitAndSave(s, dir / "out.dsk");
@@ -76,9 +76,9 @@ TEST(DecbRoundTrip, ReplaceAndDeleteLeaveOneEntryAndNoLeak) {
   test::OpenImageBytes(s, test::DecbImageBuilder(35).image());
   const Bytes freeAtStart = s.Disk.AllocMap;
   const Bytes a = Noise(7000, 1), b = Noise(100, 2), c = Noise(3000, 3);
-  ASSERT_EQ(PutFileIntoImage(s, "a.bin", false, &a), PutResult::Stored);
-  ASSERT_EQ(PutFileIntoImage(s, "c.bin", false, &c), PutResult::Stored);
-  ASSERT_EQ(PutFileIntoImage(s, "a.bin", true, &b), PutResult::Stored);
+  ASSERT_EQ(PutFileIntoImage(s, "a.bin", false, a), PutResult::Stored);
+  ASSERT_EQ(PutFileIntoImage(s, "c.bin", false, c), PutResult::Stored);
+  ASSERT_EQ(PutFileIntoImage(s, "a.bin", true, b), PutResult::Stored);
 
   TempDir dir;
   Session again(p);
@@ -178,7 +178,7 @@ TEST(DecbCommit, APutFileEndsIn0xFFAfterItsLastByte) {
   for (int g = 0; g < 68; ++g) builder.fillGranule(g, '\x5A');
   test::OpenImageBytes(s, builder.image());
   const Bytes data = Noise(2310, 3);
-  ASSERT_EQ(PutFileIntoImage(s, "new.bin", false, &data), PutResult::Stored);
+  ASSERT_EQ(PutFileIntoImage(s, "new.bin", false, data), PutResult::Stored);
   const DirEntry* e = test::FindLive(s, "NEW.BIN");
   ASSERT_NE(e, nullptr);
   ASSERT_EQ(e->Chain.size(), 2u);
@@ -215,7 +215,7 @@ TEST(DecbCommit, RefusedWhenALastGranuleDoesNotSayWhereTheFileEnds) {
     EXPECT_TRUE(s.Disk.DiskData == before);
     const Bytes data = "x";
     p.expectOk("damaged");
-    EXPECT_EQ(PutFileIntoImage(s, "x.bin", false, &data), PutResult::Refused);
+    EXPECT_EQ(PutFileIntoImage(s, "x.bin", false, data), PutResult::Refused);
     EXPECT_TRUE(s.Disk.DiskData == before);
 
     // The commit does not rebuild the table from such a record even where
@@ -266,7 +266,7 @@ TEST(DecbCommit, RefusedForDamagedDirectories) {
 
   const Bytes data = "x";
   p.expectOk("damaged");
-  EXPECT_EQ(PutFileIntoImage(s, "x.bin", false, &data), PutResult::Refused);
+  EXPECT_EQ(PutFileIntoImage(s, "x.bin", false, data), PutResult::Refused);
   s.CurrentEntryIndex = 0;
   p.expectOk("damaged");
   EXPECT_FALSE(DeleteEntry(s, s.CurrentEntryIndex));
@@ -357,13 +357,13 @@ TEST(DecbDirectory, PutsFillTheLastFourSlots) {
   std::vector<Sample> put;
   for (int k = 0; k < 4; ++k) {
     put.push_back({"n" + std::to_string(k) + ".bin", Noise(1000 + k, 20 + k)});
-    ASSERT_EQ(PutFileIntoImage(s, put.back().Name, false, &put.back().Data), PutResult::Stored)
+    ASSERT_EQ(PutFileIntoImage(s, put.back().Name, false, put.back().Data), PutResult::Stored)
         << k;
     EXPECT_EQ(s.CurrentEntryIndex, 68 + k);
   }
   const Bytes more = "more";
   p.expectOk("No entry free");
-  EXPECT_EQ(PutFileIntoImage(s, "more.bin", false, &more), PutResult::DirectoryFull);
+  EXPECT_EQ(PutFileIntoImage(s, "more.bin", false, more), PutResult::DirectoryFull);
 
   TempDir dir;
   const Bytes saved = test::CommitAndSave(s, dir / "out.dsk");

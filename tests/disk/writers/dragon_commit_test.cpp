@@ -45,8 +45,8 @@ TEST(DragonCommit, AfterPutsTheEntriesStandAsThePutWroteThem) {
   for (int lsn = 0; lsn < 720; lsn += 2) test::SetDragonBit(s.Disk.AllocMap, lsn, false);
   test::StoreDragonBitmap(s.Disk.DiskData.edit(), s.Disk.AllocMap);
   const Bytes a = Noise(300), b = Noise(14 * 256, 2);
-  ASSERT_EQ(PutFileIntoImage(s, "a.bin", false, &a), PutResult::Stored);
-  ASSERT_EQ(PutFileIntoImage(s, "b.bin", false, &b), PutResult::Stored);
+  ASSERT_EQ(PutFileIntoImage(s, "a.bin", false, a), PutResult::Stored);
+  ASSERT_EQ(PutFileIntoImage(s, "b.bin", false, b), PutResult::Stored);
   const Bytes before = s.Disk.DiskData;
 
   ASSERT_TRUE(CommitFileSystem(s).Written);
@@ -140,7 +140,7 @@ TEST(DragonCommit, NamesNotChangedKeepTheirStoredBytes) {
   OpenBlankDragon(s);
   const Bytes data = Noise(300, 3);
   for (const char* name : {"a.bin", "b.bin", "c.bin", "d.bin"})
-    ASSERT_EQ(PutFileIntoImage(s, name, false, &data), PutResult::Stored);
+    ASSERT_EQ(PutFileIntoImage(s, name, false, data), PutResult::Stored);
   const std::pair<int, Bytes> stored[] = {
       {0, Bytes("hello   bin")}, {1, Bytes("Game\0\0\0\0BIN", 11)}, {2, Bytes("gone    txt")},
       {3, Bytes("old     bas")}};

@@ -54,7 +54,7 @@ void CheckRoundTrip(const Bytes& blank, const std::vector<Sample>& files, bool f
   ASSERT_EQ(s.Disk.FileSystemType, kDragonDos);
   ASSERT_TRUE(s.WriteRefusal.empty()) << s.WriteRefusal;
   for (const Sample& f : files)
-    ASSERT_EQ(PutFileIntoImage(s, f.Name, false, &f.Data), PutResult::Stored) << f.Name;
+    ASSERT_EQ(PutFileIntoImage(s, f.Name, false, f.Data), PutResult::Stored) << f.Name;
 
   TempDir dir;
   const Bytes saved = test::CommitAndSave(s, dir / "out.dsk");
@@ -112,9 +112,9 @@ TEST(DragonRoundTrip, ReplaceAndDeleteLeaveOneEntryAndNoLeak) {
   const Bytes bitmapAtStart = s.Disk.AllocMap;
   const int freeAtStart = FreeSectors(s);
   const Bytes a = Noise(20 * 256, 1), b = Noise(300, 2), c = Noise(5 * 256, 3);
-  ASSERT_EQ(PutFileIntoImage(s, "a.bin", false, &a), PutResult::Stored);
-  ASSERT_EQ(PutFileIntoImage(s, "c.bin", false, &c), PutResult::Stored);
-  ASSERT_EQ(PutFileIntoImage(s, "a.bin", true, &b), PutResult::Stored);
+  ASSERT_EQ(PutFileIntoImage(s, "a.bin", false, a), PutResult::Stored);
+  ASSERT_EQ(PutFileIntoImage(s, "c.bin", false, c), PutResult::Stored);
+  ASSERT_EQ(PutFileIntoImage(s, "a.bin", true, b), PutResult::Stored);
   EXPECT_EQ(FreeSectors(s), freeAtStart - 2 - 5);
 
   TempDir dir;
@@ -177,7 +177,7 @@ TEST(DragonRoundTrip, FreshImgtoolDisksHaveEqualCopiesAndStayWritable) {
                   s.Disk.DiskData.substr(20 * spt * 256, 18 * 256));
       EXPECT_TRUE(s.WriteRefusal.empty()) << s.WriteRefusal;
       const Bytes data = Noise(700, 4);
-      EXPECT_EQ(PutFileIntoImage(s, "a.bin", false, &data), PutResult::Stored);
+      EXPECT_EQ(PutFileIntoImage(s, "a.bin", false, data), PutResult::Stored);
     }
   }
 }
@@ -211,7 +211,7 @@ TEST(DragonRoundTrip, ADamagedTrack20NeverOverwritesItsCopyOnTrack16) {
     for (const std::string& text : p.texts())
       EXPECT_NE(text.find("differences between TRACK 16 and 20"), std::string::npos) << text;
     EXPECT_TRUE(s.WriteRefusal.empty()) << s.WriteRefusal;
-    EXPECT_EQ(PutFileIntoImage(s, "new.bin", false, &data), PutResult::Stored);
+    EXPECT_EQ(PutFileIntoImage(s, "new.bin", false, data), PutResult::Stored);
   }
 
   // Track 16 brought up to date, as DragonDOS keeps it: a sound disk, whose
@@ -223,7 +223,7 @@ TEST(DragonRoundTrip, ADamagedTrack20NeverOverwritesItsCopyOnTrack16) {
     Session s(p);
     test::OpenImageBytes(s, sound);
     ASSERT_TRUE(s.WriteRefusal.empty()) << s.WriteRefusal;
-    ASSERT_EQ(PutFileIntoImage(s, "new.bin", false, &data), PutResult::Stored);
+    ASSERT_EQ(PutFileIntoImage(s, "new.bin", false, data), PutResult::Stored);
     const Bytes saved = test::CommitAndSave(s, dir / "out.dsk");
     EXPECT_TRUE(SystemTrack(saved, 16) == SystemTrack(saved, 20));
     Session again(p);
@@ -250,7 +250,7 @@ TEST(DragonRoundTrip, ADamagedTrack20NeverOverwritesItsCopyOnTrack16) {
   ASSERT_NE(read7, nullptr);
   EXPECT_TRUE(read7->Data.substr(0, 256) == Noise(7000, 8).substr(0, 256));
   p.expectOk("track 16");
-  EXPECT_EQ(PutFileIntoImage(s, "new.bin", false, &data), PutResult::Refused);
+  EXPECT_EQ(PutFileIntoImage(s, "new.bin", false, data), PutResult::Refused);
   SelectEntryByName(s, std::string_view("F1.BIN"));
   p.expectOk("track 16");
   EXPECT_FALSE(DeleteEntry(s, s.CurrentEntryIndex));
@@ -268,15 +268,15 @@ TEST(DragonRoundTrip, RefusalsLeaveTheImageAsItWas) {
   const Bytes tooBig = Noise(38 * 18 * 256 + 1, 3);
   const Bytes before = s.Disk.DiskData;
   p.expectOk("will not fit");
-  EXPECT_EQ(PutFileIntoImage(s, "big.bin", false, &tooBig), PutResult::NoSpace);
+  EXPECT_EQ(PutFileIntoImage(s, "big.bin", false, tooBig), PutResult::NoSpace);
   EXPECT_TRUE(s.Disk.DiskData == before);
 
   const Bytes tiny = "x";
   for (int i = 0; i < 160; ++i)
-    ASSERT_EQ(PutFileIntoImage(s, "f" + std::to_string(i), false, &tiny), PutResult::Stored) << i;
+    ASSERT_EQ(PutFileIntoImage(s, "f" + std::to_string(i), false, tiny), PutResult::Stored) << i;
   const Bytes full = s.Disk.DiskData;
   p.expectOk("No entry free");
-  EXPECT_EQ(PutFileIntoImage(s, "one.more", false, &tiny), PutResult::DirectoryFull);
+  EXPECT_EQ(PutFileIntoImage(s, "one.more", false, tiny), PutResult::DirectoryFull);
   EXPECT_TRUE(s.Disk.DiskData == full);
 
   TempDir dir;

@@ -35,7 +35,7 @@ class EditDecb : public ::testing::Test {
     OpenBlankDecb(s_);
     const Bytes data = "0123456789";
     for (const char* name : {"first.bin", "file.bin"})
-      ASSERT_EQ(PutFileIntoImage(s_, name, false, &data), PutResult::Stored);
+      ASSERT_EQ(PutFileIntoImage(s_, name, false, data), PutResult::Stored);
     s_.Disk.DiskData.keepAsSaved();
     s_.CurrentEntryIndex = 0;  // another row than the one edited
   }
@@ -142,7 +142,7 @@ TEST(EditDragon, RenameStaysInTheRecordsUntilTheCommit) {
   for (int lsn = 0; lsn < 40 * 18; lsn += 2) test::SetDragonBit(s.Disk.AllocMap, lsn, false);
   test::StoreDragonBitmap(s.Disk.DiskData.edit(), s.Disk.AllocMap);
   const Bytes data(8 * 256, 'x');
-  ASSERT_EQ(PutFileIntoImage(s, "frag.bin", false, &data), PutResult::Stored);
+  ASSERT_EQ(PutFileIntoImage(s, "frag.bin", false, data), PutResult::Stored);
   ASSERT_EQ(s.Disk.EntryCount, 2);
   s.Disk.DiskData.keepAsSaved();
   ASSERT_FALSE(IsDirty(s));
@@ -171,7 +171,7 @@ TEST(EditDragon, RenameRefusesAnotherLiveFilesName) {
   OpenBlankDragon(s);
   const Bytes data(300, 'x');
   for (const char* name : {"zed.bin", "alpha.bin", "gone.bin"})
-    ASSERT_EQ(PutFileIntoImage(s, name, false, &data), PutResult::Stored);
+    ASSERT_EQ(PutFileIntoImage(s, name, false, data), PutResult::Stored);
   ASSERT_TRUE(DeleteEntry(s, 2));
   s.Disk.DiskData.keepAsSaved();
   s.Disk.RecordsChanged = false;

@@ -50,8 +50,8 @@ std::filesystem::path DecbWithWronglyFreeGranules(const TempDir& dir) {
   EXPECT_TRUE(RunShell(dir.path(), "imgtool create coco_jvc_rsdos blank.dsk"));
   Opened o(dir / "blank.dsk");
   const Bytes a = "A", b = "B";
-  EXPECT_EQ(PutFileIntoImage(o.s, "a.bin", false, &a), PutResult::Stored);
-  EXPECT_EQ(PutFileIntoImage(o.s, "b.bin", false, &b), PutResult::Stored);
+  EXPECT_EQ(PutFileIntoImage(o.s, "a.bin", false, a), PutResult::Stored);
+  EXPECT_EQ(PutFileIntoImage(o.s, "b.bin", false, b), PutResult::Stored);
   EXPECT_EQ(test::FindLive(o.s, "A.BIN")->Start, 32);
   EXPECT_EQ(test::FindLive(o.s, "B.BIN")->Start, 33);
   Bytes image = test::CommitAndSave(o.s, dir / "two.dsk");
@@ -76,7 +76,7 @@ TEST(InconsistentTablePut, DecbPutIsRefusedAndNothingWritten) {
   EXPECT_EQ(LiveData(o.s, "A.BIN").substr(0, 1), "A");
   EXPECT_EQ(LiveData(o.s, "B.BIN").substr(0, 1), "B");
   const Bytes before = o.s.Disk.DiskData;
-  EXPECT_EQ(PutFileIntoImage(o.s, "c.bin", false, &c), PutResult::Refused);
+  EXPECT_EQ(PutFileIntoImage(o.s, "c.bin", false, c), PutResult::Refused);
   EXPECT_TRUE(o.s.Disk.DiskData == before);
 
   WriteAll(dir / "c.bin", c);
@@ -119,7 +119,7 @@ TEST(InconsistentTablePut, DragonPutNeverTakesALiveFilesSector) {
     Opened o(damaged);
     ASSERT_EQ(LiveData(o.s, "A.BIN"), "A");
     ASSERT_TRUE(o.s.WriteRefusal.empty()) << o.s.WriteRefusal;
-    ASSERT_EQ(PutFileIntoImage(o.s, "c.bin", false, &c), PutResult::Stored);
+    ASSERT_EQ(PutFileIntoImage(o.s, "c.bin", false, c), PutResult::Stored);
     test::CommitAndSave(o.s, dir / "put.dsk");
   }
   Opened back(dir / "put.dsk");
@@ -133,12 +133,12 @@ TEST(InconsistentTablePut, DragonPutNeverTakesALiveFilesSector) {
   Opened o(damaged);
   const Bytes before = o.s.Disk.DiskData;
   const Bytes tooBig = Noise(593 * 256, 7);
-  EXPECT_EQ(PutFileIntoImage(o.s, "big.bin", false, &tooBig), PutResult::NoSpace);
+  EXPECT_EQ(PutFileIntoImage(o.s, "big.bin", false, tooBig), PutResult::NoSpace);
   EXPECT_TRUE(o.s.Disk.DiskData == before);
   EXPECT_NE(o.prompter.texts().back().find("= 592 "), std::string::npos)
       << o.prompter.texts().back();
   const Bytes fits = Noise(592 * 256, 8);
-  ASSERT_EQ(PutFileIntoImage(o.s, "big.bin", false, &fits), PutResult::Stored);
+  ASSERT_EQ(PutFileIntoImage(o.s, "big.bin", false, fits), PutResult::Stored);
   test::CommitAndSave(o.s, dir / "full.dsk");
   EXPECT_EQ(test::ImgtoolGet(dir, "coco_jvc_dgndos", "full.dsk", "A.BIN"), Bytes("A"));
   EXPECT_EQ(test::ImgtoolGet(dir, "coco_jvc_dgndos", "full.dsk", "B.BIN"), Bytes("B"));

@@ -180,7 +180,7 @@ TEST(Os9Delete, StructureAndNonEmptyDirectoriesAreRefused) {
   EXPECT_TRUE(DeleteEntry(s, s.CurrentEntryIndex)) << "an empty directory";
   const Bytes data = "x";
   p.expectOk("not supported");
-  EXPECT_EQ(PutFileIntoImage(s, "x.bin", false, &data), PutResult::Refused);
+  EXPECT_EQ(PutFileIntoImage(s, "x.bin", false, data), PutResult::Refused);
 }
 
 TEST(Os9Commit, ImgtoolReadsTheImageAfterARenameAndADelete) {

@@ -82,7 +82,7 @@ TEST(PutDecb, RecordSizesAndFormat) {
     Session s(p);
     OpenBlankDecb(s);
     const Bytes data = Noise(c.Length);
-    ASSERT_EQ(PutFileIntoImage(s, "f.bin", false, &data), PutResult::Stored) << c.Length;
+    ASSERT_EQ(PutFileIntoImage(s, "f.bin", false, data), PutResult::Stored) << c.Length;
     const DirEntry& e = s.DirEntries[0];
     EXPECT_EQ(e.AllocUnits, c.Units) << c.Length;
     EXPECT_EQ(e.Sectors, 9 * c.Units) << c.Length;
@@ -97,9 +97,9 @@ TEST(PutDecb, RecordSizesAndFormat) {
   OpenBlankDecb(s);
   const Bytes tokenised = "\xFF\x00\x10";
   const Bytes text = "10 PRINT";
-  ASSERT_EQ(PutFileIntoImage(s, "a.bas", false, &tokenised), PutResult::Stored);
-  ASSERT_EQ(PutFileIntoImage(s, "b.bas", false, &text), PutResult::Stored);
-  ASSERT_EQ(PutFileIntoImage(s, "c.dat", false, &text), PutResult::Stored);
+  ASSERT_EQ(PutFileIntoImage(s, "a.bas", false, tokenised), PutResult::Stored);
+  ASSERT_EQ(PutFileIntoImage(s, "b.bas", false, text), PutResult::Stored);
+  ASSERT_EQ(PutFileIntoImage(s, "c.dat", false, text), PutResult::Stored);
   EXPECT_EQ(s.DirEntries[0].Format, 'B');
   EXPECT_EQ(s.DirEntries[1].Format, 'A');
   EXPECT_EQ(s.DirEntries[2].Format, 'A');
@@ -112,7 +112,7 @@ TEST(PutDecb, WritesEntryGranulesAndTableAtOnce) {
   Session s(p);
   OpenBlankDecb(s);
   const Bytes data = Noise(5000);
-  ASSERT_EQ(PutFileIntoImage(s, "prog.bin", false, &data), PutResult::Stored);
+  ASSERT_EQ(PutFileIntoImage(s, "prog.bin", false, data), PutResult::Stored);
   const Bytes& d = s.Disk.DiskData;
   EXPECT_EQ(DecbEntry(s, 0).substr(0, 16), Bytes("PROG    BIN\x02\x00\x20\x00\x88", 16));
   EXPECT_EQ(static_cast<unsigned char>(DecbEntry(s, 1)[0]), 0xFF) << "end of directory";
@@ -127,19 +127,19 @@ TEST(PutDecb, FillsTheDiskExactlyAndRefusesOneByteMore) {
   const Bytes tooBig = Noise(68 * 2304 + 1);
   const Bytes before = s.Disk.DiskData;
   p.expectOk("will not fit");
-  EXPECT_EQ(PutFileIntoImage(s, "big.bin", false, &tooBig), PutResult::NoSpace);
+  EXPECT_EQ(PutFileIntoImage(s, "big.bin", false, tooBig), PutResult::NoSpace);
   EXPECT_TRUE(s.Disk.DiskData == before);
   EXPECT_EQ(s.Disk.EntryCount, 0);
 
   const Bytes exact = Noise(68 * 2304);
-  ASSERT_EQ(PutFileIntoImage(s, "big.bin", false, &exact), PutResult::Stored);
+  ASSERT_EQ(PutFileIntoImage(s, "big.bin", false, exact), PutResult::Stored);
   EXPECT_EQ(FreeGranules(s), 0);
   EXPECT_EQ(s.DirEntries[0].Chain.size(), 68u);
 
   const Bytes full = s.Disk.DiskData;
   const Bytes one = "x";
   p.expectOk("will not fit");
-  EXPECT_EQ(PutFileIntoImage(s, "one.bin", false, &one), PutResult::NoSpace);
+  EXPECT_EQ(PutFileIntoImage(s, "one.bin", false, one), PutResult::NoSpace);
   EXPECT_TRUE(s.Disk.DiskData == full);
 }
 
@@ -159,12 +159,12 @@ TEST(PutDecb, FullDirectoryRefusedAndDeletedRecordReused) {
   const Bytes data = "abc";
   const Bytes before = s.Disk.DiskData;
   p.expectOk("No entry free");
-  EXPECT_EQ(PutFileIntoImage(s, "new.bin", false, &data), PutResult::DirectoryFull);
+  EXPECT_EQ(PutFileIntoImage(s, "new.bin", false, data), PutResult::DirectoryFull);
   EXPECT_TRUE(s.Disk.DiskData == before);
 
   s.DirEntries[5].Flags = kDeletedFlag;
   s.Disk.DeletedCount = 1;
-  ASSERT_EQ(PutFileIntoImage(s, "new.bin", false, &data), PutResult::Stored);
+  ASSERT_EQ(PutFileIntoImage(s, "new.bin", false, data), PutResult::Stored);
   EXPECT_EQ(s.CurrentEntryIndex, 5);
   EXPECT_EQ(s.Disk.DeletedCount, 0);
   EXPECT_EQ(s.DirEntries[5].FullName, "NEW.BIN");
@@ -177,19 +177,19 @@ TEST(PutDecb, NameClashAnsweredEachWay) {
   OpenBlankDecb(s);
   const Bytes first = "first";
   const Bytes second = "second";
-  ASSERT_EQ(PutFileIntoImage(s, "longfilename.text", false, &first), PutResult::Stored);
+  ASSERT_EQ(PutFileIntoImage(s, "longfilename.text", false, first), PutResult::Stored);
 
   // The clash is with the name as it will be stored (LONGFILE.TEX).
   const Bytes before = s.Disk.DiskData;
   p.expectInputCancel("Already exist");
-  EXPECT_EQ(PutFileIntoImage(s, "longfilenames.textual", false, &second), PutResult::Cancelled);
+  EXPECT_EQ(PutFileIntoImage(s, "longfilenames.textual", false, second), PutResult::Cancelled);
   p.expectInput("Already exist", "");
-  EXPECT_EQ(PutFileIntoImage(s, "LONGFILE.TEX", false, &second), PutResult::Cancelled);
+  EXPECT_EQ(PutFileIntoImage(s, "LONGFILE.TEX", false, second), PutResult::Cancelled);
   EXPECT_TRUE(s.Disk.DiskData == before);
   EXPECT_EQ(s.Disk.EntryCount, 1);
 
   p.expectInput("Already exist", "longfile.tex").expectInput("Already exist", "other.tex");
-  ASSERT_EQ(PutFileIntoImage(s, "longfile.tex", false, &second), PutResult::Stored);
+  ASSERT_EQ(PutFileIntoImage(s, "longfile.tex", false, second), PutResult::Stored);
   EXPECT_EQ(p.defaults()[2], "LONGFILE.TEX");
   EXPECT_EQ(s.DirEntries[1].FullName, "OTHER.TEX");
   EXPECT_EQ(s.DirEntries[0].Data, first);
@@ -229,7 +229,7 @@ TEST(PutName, NameWithoutNamePartIsAskedFor) {
       else
         p.expectInputCancel("has no name part");
       if (c.Typed && c.Typed[0] == '.') p.expectInputCancel("has no name part");
-      const PutResult r = PutFileIntoImage(s, c.Path, false, &data);
+      const PutResult r = PutFileIntoImage(s, c.Path, false, data);
       ASSERT_FALSE(p.defaults().empty());
       EXPECT_EQ(p.defaults()[0], c.Offered);
       if (!c.Stored) {
@@ -253,7 +253,7 @@ TEST(PutName, NameWithoutNamePartIsAskedFor) {
   OpenBlankDecb(s);
   const Bytes data = "data";
   p.expectInputCancel("no tiene parte de nombre");
-  EXPECT_EQ(PutFileIntoImage(s, ".profile", false, &data), PutResult::Cancelled);
+  EXPECT_EQ(PutFileIntoImage(s, ".profile", false, data), PutResult::Cancelled);
 }
 
 TEST(PutDecb, ReplaceKeepsOneLiveEntryAndLeaksNoGranule) {
@@ -263,9 +263,9 @@ TEST(PutDecb, ReplaceKeepsOneLiveEntryAndLeaksNoGranule) {
   const Bytes big = Noise(3 * 2304);
   const Bytes small = Noise(100, 7);
   const Bytes other = Noise(10, 3);
-  ASSERT_EQ(PutFileIntoImage(s, "a.bin", false, &big), PutResult::Stored);
-  ASSERT_EQ(PutFileIntoImage(s, "b.bin", false, &other), PutResult::Stored);
-  ASSERT_EQ(PutFileIntoImage(s, "a.bin", true, &small), PutResult::Stored);
+  ASSERT_EQ(PutFileIntoImage(s, "a.bin", false, big), PutResult::Stored);
+  ASSERT_EQ(PutFileIntoImage(s, "b.bin", false, other), PutResult::Stored);
+  ASSERT_EQ(PutFileIntoImage(s, "a.bin", true, small), PutResult::Stored);
 
   EXPECT_EQ(s.CurrentEntryIndex, 0) << "the replaced record is reused";
   EXPECT_EQ(s.Disk.EntryCount, 2);
@@ -290,17 +290,17 @@ TEST(PutDecb, ReplaceThatDoesNotFitChangesNothing) {
   OpenBlankDecb(s);
   const Bytes a = Noise(2304 * 30);
   const Bytes b = Noise(2304 * 30, 2);
-  ASSERT_EQ(PutFileIntoImage(s, "a.bin", false, &a), PutResult::Stored);
-  ASSERT_EQ(PutFileIntoImage(s, "b.bin", false, &b), PutResult::Stored);
+  ASSERT_EQ(PutFileIntoImage(s, "a.bin", false, a), PutResult::Stored);
+  ASSERT_EQ(PutFileIntoImage(s, "b.bin", false, b), PutResult::Stored);
   const Bytes before = s.Disk.DiskData;
   const Bytes c = Noise(2304 * 38 + 1, 3);  // 8 free + 30 freed granules: one byte too many
   p.expectOk("will not fit");
-  EXPECT_EQ(PutFileIntoImage(s, "a.bin", true, &c), PutResult::NoSpace);
+  EXPECT_EQ(PutFileIntoImage(s, "a.bin", true, c), PutResult::NoSpace);
   EXPECT_TRUE(s.Disk.DiskData == before);
   EXPECT_EQ(s.DirEntries[0].Data, a);
   EXPECT_FALSE(s.DirEntries[0].deleted());
   const Bytes fits = Noise(2304 * 38, 3);
-  EXPECT_EQ(PutFileIntoImage(s, "a.bin", true, &fits), PutResult::Stored);
+  EXPECT_EQ(PutFileIntoImage(s, "a.bin", true, fits), PutResult::Stored);
   EXPECT_EQ(FreeGranules(s), 0);
 }
 
@@ -313,8 +313,8 @@ TEST(PutIntoRecord, KeepsTheRecordsNameTypeFormatAndAttributes) {
   Session s(p);
   OpenBlankDecb(s);
   const Bytes first = Noise(3000), other = Noise(10, 2), text = "10 PRINT\r";
-  ASSERT_EQ(PutFileIntoImage(s, "x.dat", false, &first), PutResult::Stored);
-  ASSERT_EQ(PutFileIntoImage(s, "y.bin", false, &other), PutResult::Stored);
+  ASSERT_EQ(PutFileIntoImage(s, "x.dat", false, first), PutResult::Stored);
+  ASSERT_EQ(PutFileIntoImage(s, "y.bin", false, other), PutResult::Stored);
   DirEntry& e = s.DirEntries[0];
   e.Name = "M L     ";
   e.FullName = "M L.DAT";
@@ -331,7 +331,7 @@ TEST(PutIntoRecord, KeepsTheRecordsNameTypeFormatAndAttributes) {
   EXPECT_EQ(DecbEntry(s, 0).substr(11, 2), Bytes("\x00\xFF", 2));
 
   OpenBlankDragon(s);
-  ASSERT_EQ(PutFileIntoImage(s, "p.bin", false, &first), PutResult::Stored);
+  ASSERT_EQ(PutFileIntoImage(s, "p.bin", false, first), PutResult::Stored);
   s.DirEntries[0].Name = std::string("M L\0\0\0\0\0", 8);
   s.DirEntries[0].Flags |= dragondos::kFlagProtected;
   ASSERT_EQ(PutFileIntoRecord(s, 0, other), PutResult::Stored);
@@ -351,7 +351,7 @@ TEST(DeleteDecb, FreesGranulesAndMarksTheEntry) {
   Session s(p);
   OpenBlankDecb(s);
   const Bytes data = Noise(3000);
-  ASSERT_EQ(PutFileIntoImage(s, "x.bin", false, &data), PutResult::Stored);
+  ASSERT_EQ(PutFileIntoImage(s, "x.bin", false, data), PutResult::Stored);
   s.CurrentEntryIndex = 0;
   ASSERT_TRUE(DeleteEntry(s, s.CurrentEntryIndex));
   const Bytes& d = s.Disk.DiskData;
@@ -370,8 +370,8 @@ TEST(DeleteEntry, DeletesTheRecordItIsGivenWhateverIsCurrent) {
   Session s(p);
   OpenBlankDecb(s);
   const Bytes data = "x";
-  ASSERT_EQ(PutFileIntoImage(s, "a.bin", false, &data), PutResult::Stored);
-  ASSERT_EQ(PutFileIntoImage(s, "b.bin", false, &data), PutResult::Stored);
+  ASSERT_EQ(PutFileIntoImage(s, "a.bin", false, data), PutResult::Stored);
+  ASSERT_EQ(PutFileIntoImage(s, "b.bin", false, data), PutResult::Stored);
   s.CurrentEntryIndex = 0;
   ASSERT_TRUE(DeleteEntry(s, 1));
   EXPECT_FALSE(s.DirEntries[0].deleted());
@@ -386,8 +386,8 @@ TEST(DeleteEntry, SelectsByExactNameAndRefusesBadIndices) {
   Session s(p);
   OpenBlankDecb(s);
   const Bytes data = "x";
-  ASSERT_EQ(PutFileIntoImage(s, "a.bin", false, &data), PutResult::Stored);
-  ASSERT_EQ(PutFileIntoImage(s, "b.bin", false, &data), PutResult::Stored);
+  ASSERT_EQ(PutFileIntoImage(s, "a.bin", false, data), PutResult::Stored);
+  ASSERT_EQ(PutFileIntoImage(s, "b.bin", false, data), PutResult::Stored);
   s.CurrentEntryIndex = 0;
   EXPECT_FALSE(SelectEntryByName(s, "B.BIN"));
   EXPECT_EQ(s.CurrentEntryIndex, 1);
@@ -413,27 +413,27 @@ TEST(Writers, RefuseImagesThatMayNotChange) {
   s.WriteRefusal = "The directory could not be read whole.";
   const Bytes before = s.Disk.DiskData;
   p.expectOk("could not be read whole");
-  EXPECT_EQ(PutFileIntoImage(s, "a.bin", false, &data), PutResult::Refused);
+  EXPECT_EQ(PutFileIntoImage(s, "a.bin", false, data), PutResult::Refused);
   EXPECT_TRUE(s.Disk.DiskData == before);
 
   s.WriteRefusal.clear();
   s.Disk.FileSystemType = kOs9;
   p.expectOk("not supported");
-  EXPECT_EQ(PutFileIntoImage(s, "a.bin", false, &data), PutResult::Refused);
+  EXPECT_EQ(PutFileIntoImage(s, "a.bin", false, data), PutResult::Refused);
   s.Disk.FileSystemType = kFlex;
   p.expectOk("read-only");
-  EXPECT_EQ(PutFileIntoImage(s, "a.bin", false, &data), PutResult::Refused);
+  EXPECT_EQ(PutFileIntoImage(s, "a.bin", false, data), PutResult::Refused);
 
   OpenBlankDecb(s);
   s.Disk.DiskData.edit().resize(80000);  // ends inside the directory
   p.expectOk("ends inside");
-  EXPECT_EQ(PutFileIntoImage(s, "a.bin", false, &data), PutResult::Refused);
+  EXPECT_EQ(PutFileIntoImage(s, "a.bin", false, data), PutResult::Refused);
   EXPECT_EQ(s.Disk.DiskData.size(), 80000u);
 
   OpenBlankDragon(s);
   s.Disk.SectorsPerTrack = 20;
   p.expectOk("18 or 36 sectors per track");
-  EXPECT_EQ(PutFileIntoImage(s, "a.bin", false, &data), PutResult::Refused);
+  EXPECT_EQ(PutFileIntoImage(s, "a.bin", false, data), PutResult::Refused);
 }
 
 TEST(PutDragon, WritesSectorsBitmapAndBothDirectoryCopiesAtOnce) {
@@ -441,7 +441,7 @@ TEST(PutDragon, WritesSectorsBitmapAndBothDirectoryCopiesAtOnce) {
   Session s(p);
   OpenBlankDragon(s);
   const Bytes data = Noise(600);
-  ASSERT_EQ(PutFileIntoImage(s, "tool.bin", false, &data), PutResult::Stored);
+  ASSERT_EQ(PutFileIntoImage(s, "tool.bin", false, data), PutResult::Stored);
   const Bytes entry = DragonEntry(s, 0);
   EXPECT_EQ(entry, Bytes("\x00TOOL\0\0\0\0BIN\x01\x44\x03", 15) + Bytes(9, '\0') + "\x58");
   EXPECT_EQ(DragonEntry(s, 0, true), entry);
@@ -467,7 +467,7 @@ TEST(PutDragon, ManyExtentsGetContinuationEntries) {
   OpenBlankDragon(s);
   Fragment(s);
   const Bytes data = Noise(12 * 256 - 56);
-  ASSERT_EQ(PutFileIntoImage(s, "frag.bin", false, &data), PutResult::Stored);
+  ASSERT_EQ(PutFileIntoImage(s, "frag.bin", false, data), PutResult::Stored);
   EXPECT_EQ(s.Disk.EntryCount, 3);
   EXPECT_EQ(s.DirEntries[0].Chain.size(), 36u);
   EXPECT_EQ(s.Disk.ContinuationCount, 2);
@@ -516,11 +516,11 @@ TEST(PutDragon, TooFewEntriesForTheContinuationsChangesNothing) {
   const Bytes before = s.Disk.DiskData;
   const Bytes data = Noise(12 * 256);
   p.expectOk("No entry free");
-  EXPECT_EQ(PutFileIntoImage(s, "frag.bin", false, &data), PutResult::DirectoryFull);
+  EXPECT_EQ(PutFileIntoImage(s, "frag.bin", false, data), PutResult::DirectoryFull);
   EXPECT_TRUE(s.Disk.DiskData == before);
   EXPECT_EQ(s.Disk.EntryCount, 158);
   const Bytes fits = Noise(5 * 256);  // 5 extents: one continuation
-  EXPECT_EQ(PutFileIntoImage(s, "frag.bin", false, &fits), PutResult::Stored);
+  EXPECT_EQ(PutFileIntoImage(s, "frag.bin", false, fits), PutResult::Stored);
   EXPECT_EQ(s.Disk.EntryCount, 160);
 }
 
@@ -532,9 +532,9 @@ TEST(PutDragon, ReplaceReusesRecordsAndLeaksNoSector) {
   const int freeAtStart = FreeDragonSectors(s);
   const Bytes a = Noise(20 * 256);
   const Bytes b = Noise(2 * 256, 5);
-  ASSERT_EQ(PutFileIntoImage(s, "a.bin", false, &a), PutResult::Stored);
+  ASSERT_EQ(PutFileIntoImage(s, "a.bin", false, a), PutResult::Stored);
   EXPECT_EQ(s.Disk.EntryCount, 4);
-  ASSERT_EQ(PutFileIntoImage(s, "a.bin", true, &b), PutResult::Stored);
+  ASSERT_EQ(PutFileIntoImage(s, "a.bin", true, b), PutResult::Stored);
   EXPECT_EQ(s.CurrentEntryIndex, 0);
   EXPECT_EQ(FreeDragonSectors(s), freeAtStart - 2);
   EXPECT_EQ(s.Disk.DeletedCount, 3) << "the old continuation entries are free now";
@@ -544,7 +544,7 @@ TEST(PutDragon, ReplaceReusesRecordsAndLeaksNoSector) {
   EXPECT_EQ(live, 1);
 
   // A file needing continuations reuses the freed entries (1 to 3) first.
-  ASSERT_EQ(PutFileIntoImage(s, "c.bin", false, &a), PutResult::Stored);
+  ASSERT_EQ(PutFileIntoImage(s, "c.bin", false, a), PutResult::Stored);
   EXPECT_EQ(s.CurrentEntryIndex, 1);
   EXPECT_EQ(s.Disk.EntryCount, 5);
   EXPECT_EQ(s.Disk.DeletedCount, 0);
@@ -562,7 +562,7 @@ TEST(DeleteDragon, ContinuationRowAndLoopingLinksAreSafe) {
   OpenBlankDragon(s);
   Fragment(s);
   const Bytes a = Noise(6 * 256);
-  ASSERT_EQ(PutFileIntoImage(s, "a.bin", false, &a), PutResult::Stored);
+  ASSERT_EQ(PutFileIntoImage(s, "a.bin", false, a), PutResult::Stored);
   s.CurrentEntryIndex = 1;
   p.expectOk("continuation entry");
   EXPECT_FALSE(DeleteEntry(s, s.CurrentEntryIndex));
