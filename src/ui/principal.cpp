@@ -1,5 +1,6 @@
 #include "ui/principal.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGroupBox>
@@ -14,13 +15,12 @@
 #include "core/version.h"
 #include "platform/dir_grid.h"
 #include "platform/program_launcher.h"
-#include "platform/qt_translations.h"
 #include "platform/qt_file_dialogs.h"
 #include "platform/qt_prompter.h"
+#include "platform/qt_translations.h"
 #include "settings/stored_path.h"
 #include "ui/audio_options_dialog.h"
 #include "ui/colour_options_dialog.h"
-#include "ui/tabbed_options_dialog.h"
 #include "ui/directory_panel.h"
 #include "ui/disk_map_panel.h"
 #include "ui/fat_editor.h"
@@ -29,6 +29,7 @@
 #include "ui/pc_browser_panel.h"
 #include "ui/preview_panel.h"
 #include "ui/sector_panel.h"
+#include "ui/tabbed_options_dialog.h"
 #include "ui/vdk_header_dialog.h"
 #include "ui/window_menus.h"
 #include "workflow/column_settings.h"
@@ -68,11 +69,12 @@ Principal::Principal(Prompter& prompter, PrincipalExternals externals, QWidget* 
     };
   }
   setWindowTitle(QString("Brindlemark Version: ") + kVersionText);
-  menus_ = new WindowMenus(*this, session_.Language);
-  connect(menus_, &WindowMenus::triggered, this,
-          [this](const QString& menu, int entry) { onMenuTriggered(menu, entry); });
+  controls_ = std::make_unique<WindowControls>(*this, session_.Language);
+  menus_ = &controls_->menus();
   buildLayout();
+  controls_->setPanels({pcBrowser_, directory_, preview_, sectorView_, diskMap_});
   connectPanels();
+  connectMenus();
   resize(1100, 760);
   RefreshDirtyState();
 }
@@ -100,53 +102,46 @@ void Principal::columnsMenu_Click(int index) {
   directory_->layoutTotalsLines();
 }
 
-void Principal::onMenuTriggered(const QString& menu, int entry) {
-  if (menu == "FilesMenu") {
-    FilesMenu_Click(entry);
-    return;
-  }
-  if (menu == "LanguageMenu") {
-    LanguageMenu_Click(entry);
-    return;
-  }
-  if (menu == "MenuPop") {
-    PopMenu_Click(entry);
-    return;
-  }
-  if (menu == "OptionsMenu" && menuEntryBase("OptionsMenu", entry) == "Audio") {
-    AudioOptionsDialog::Open(session_, this);
-    return;
-  }
-  if (menu == "OptionsMenu" && entry == 1) {
-    ColourOptionsDialog::Open(session_, colourPicker_, [this](long c) { setAlternateRowColor(c); }, this);
-    return;
-  }
-  if (menu == "OptionsMenu" && entry > 1 && menuEntryBase("OptionsMenu", entry) == "Opciones") {
-    TabbedOptionsDialog::Open(session_, this);
-    return;
-  }
-  if (menu == "OptionsMenu" && menuEntryBase("OptionsMenu", entry) == "Header Info") {
+// Each entry is connected to what it does. The Options entries open their
+// dialogs; those of the two header dialogs show a change at once.
+void Principal::connectMenus() {
+  const auto onTrigger = [this](QAction* action, auto work) {
+    connect(action, &QAction::triggered, this, work);
+  };
+  onTrigger(menus_->action(FileEntry::New), [this] { FilesMenu_Click(0); });
+  onTrigger(menus_->action(FileEntry::Open), [this] { FilesMenu_Click(2); });
+  onTrigger(menus_->action(FileEntry::ReOpen), [this] { FilesMenu_Click(3); });
+  onTrigger(menus_->action(FileEntry::Save), [this] { FilesMenu_Click(5); });
+  onTrigger(menus_->action(FileEntry::SaveAs), [this] { FilesMenu_Click(6); });
+  onTrigger(menus_->action(FileEntry::Exit), [this] { FilesMenu_Click(8); });
+  onTrigger(menus_->action(OptionsEntry::Colours), [this] {
+    ColourOptionsDialog::Open(
+        session_, colourPicker_,
+        [this](long c) { directory_->setAlternateRowColor(static_cast<RgbValue>(c)); }, this);
+  });
+  onTrigger(menus_->action(OptionsEntry::HeaderInfo), [this] {
     VdkHeaderDialog::Open(session_, this);
     RefreshDirtyState();
-    return;
-  }
-  if (menu == "OptionsMenu" && menuEntryBase("OptionsMenu", entry) == "Info OS9/NitrOS-9") {
+  });
+  onTrigger(menus_->action(OptionsEntry::Os9Info), [this] {
     Os9IdDialog::Open(session_, this);
     RefreshDirtyState();
-    return;
-  }
-  if (menu == "columnsMenu") {
-    columnsMenu_Click(entry);
-    return;
-  }
-  if (menu == "ConvMenu") {
-    ConvMenu_Click(entry);  // the conversion submenu's commands
-    return;
-  }
-  if (menu == "HelpMenu") {
-    HelpMenu_Click(entry);
-    return;
-  }
+  });
+  onTrigger(menus_->action(OptionsEntry::Audio),
+            [this] { AudioOptionsDialog::Open(session_, this); });
+  onTrigger(menus_->action(OptionsEntry::Options),
+            [this] { TabbedOptionsDialog::Open(session_, this); });
+  onTrigger(menus_->action(HelpEntry::HelpText), [this] { HelpMenu_Click(0); });
+  onTrigger(menus_->action(HelpEntry::WebPage), [this] { HelpMenu_Click(1); });
+  onTrigger(menus_->action(HelpEntry::About), [this] { HelpMenu_Click(2); });
+  connect(menus_, &WindowMenus::languageChosen, this,
+          [this](int index) { LanguageMenu_Click(index); });
+  connect(menus_, &WindowMenus::columnChosen, this,
+          [this](int index) { columnsMenu_Click(index); });
+  connect(menus_, &WindowMenus::contextEntryChosen, this,
+          [this](ContextEntry entry) { PopMenu_Click(static_cast<int>(entry)); });
+  connect(menus_, &WindowMenus::conversionChosen, this,
+          [this](ConversionEntry entry) { ConvMenu_Click(static_cast<int>(entry)); });
 }
 
 // ---------------------------------------------------------------------------
@@ -161,24 +156,24 @@ void Principal::buildLayout() {
   auto* outer = new QVBoxLayout(central);
 
   auto* upper = new QHBoxLayout;
-  pcBrowser_ = new PcBrowserPanel(session_, controls_, this);
+  pcBrowser_ = new PcBrowserPanel(session_, controls_->registry(), this);
   pcBrowser_->setFixedWidth(260);
   upper->addWidget(pcBrowser_);
   preview_ = new PreviewPanel(session_, this);
-  preview_->registerControls(controls_);
+  preview_->registerControls(controls_->registry());
   upper->addWidget(preview_, 1);
   outer->addLayout(upper, 2);
 
   auto* lower = new QHBoxLayout;
-  directory_ = new DirectoryPanel(session_, controls_, this);
+  directory_ = new DirectoryPanel(session_, controls_->registry(), this);
   lower->addWidget(directory_, 1);
   auto* frame = new QGroupBox(this);
   frame->setObjectName("Frame1");
   frame->setFixedWidth(280);
   auto* sectorColumn = new QVBoxLayout(frame);
-  sectorView_ = new SectorPanel(session_, controls_, frame);
+  sectorView_ = new SectorPanel(session_, controls_->registry(), frame);
   sectorColumn->addWidget(sectorView_);
-  diskMap_ = new DiskMapPanel(session_, controls_, frame);
+  diskMap_ = new DiskMapPanel(session_, controls_->registry(), frame);
   sectorColumn->addWidget(diskMap_, 1);
   lower->addWidget(frame);
   outer->addLayout(lower, 3);
@@ -222,8 +217,7 @@ void Principal::connectPanels() {
   // A header under the pointer shows the column's long name (its entry of
   // the column menu).
   connect(directory_->grid(), &DirGrid::headerHover, this, [this](int column) {
-    directory_->grid()->setTipText(
-        ToQString(menus_->entryCaption("columnsMenu", column - 1)));
+    directory_->grid()->setTipText(ToQString(menus_->entryCaption("columnsMenu", column - 1)));
   });
   connect(directory_->grid(), &DirGrid::headerRightClick, this,
           [this](int, int) { ListDirec_HeaderRightClick(); });
@@ -238,95 +232,6 @@ void Principal::connectPanels() {
           [this](int track, int sector) { sectorView_->goTo(track, sector); });
   connect(diskMap_, &DiskMapPanel::allocationText, sectorView_, &SectorPanel::setAllocationText);
   connect(sectorView_, &SectorPanel::bitmapEditorAsked, this, [this] { openBitmapEditor(); });
-}
-
-// ---------------------------------------------------------------------------
-// Controls addressed by name
-
-void Principal::setCaption(std::string_view control, std::string_view text) {
-  controls_.setCaption(control, text);
-}
-
-int Principal::menuEntryCount(std::string_view menu) { return menus_->entryCount(menu); }
-
-void Principal::addMenuEntry(std::string_view menu) { menus_->addEntry(menu); }
-
-void Principal::setMenuEntry(std::string_view menu, int index, std::string_view caption,
-                             std::string_view base) {
-  menus_->setEntry(menu, index, caption, base);
-}
-
-void Principal::setMenuEntryChecked(std::string_view menu, int index, bool checked) {
-  menus_->setEntryChecked(menu, index, checked);
-}
-
-void Principal::endMenuEntries(std::string_view menu, int count) {
-  menus_->dropEntriesFrom(menu, count);
-}
-
-int Principal::listCount(std::string_view list) { return controls_.listCount(list); }
-
-std::string Principal::listText(std::string_view list) { return controls_.listText(list); }
-
-std::string Principal::listEntryText(std::string_view list, int index) {
-  return controls_.listEntryText(list, index);
-}
-
-void Principal::selectListEntry(std::string_view list, int position) {
-  controls_.selectListEntry(list, position);
-}
-
-void Principal::setListText(std::string_view list, std::string_view text) {
-  controls_.setListText(list, text);
-}
-
-void Principal::replaceListEntry(std::string_view list, int index, std::string_view text) {
-  controls_.replaceListEntry(list, index, text);
-}
-
-void Principal::addListEntry(std::string_view list, std::string_view text) {
-  controls_.addListEntry(list, text);
-}
-
-void Principal::beginLoad() {
-  busy_ = true;
-  preview_->setBusy(true);
-}
-
-void Principal::endLoad() {
-  busy_ = false;
-  preview_->setBusy(false);
-  // Qt's own buttons and dialogs speak the chosen language too.
-  FollowLanguageInQtTexts(UiLanguageOf(session_.Language));
-  sectorView_->followLanguage();
-  diskMap_->followLanguage();
-  // The Options entries the language text does not caption: each keeps its
-  // base text whatever its caption.
-  static constexpr struct {
-    const char* Base;
-    const char* English;
-    const char* Spanish;
-  } kFixedEntries[] = {{"Header Info", "Header Info", "Informaci\xF3n de cabecera"},
-                       {"Opciones", "Options", "Opciones"}};
-  for (int j = 0; j < menus_->entryCount("OptionsMenu"); ++j) {
-    for (const auto& fixed : kFixedEntries) {
-      if (menus_->entryBase("OptionsMenu", j) == fixed.Base)
-        menus_->setEntry("OptionsMenu", j, Tr(session_.Language, fixed.English, fixed.Spanish),
-                         fixed.Base);
-    }
-  }
-}
-
-void Principal::setAlternateRowColor(long color) {
-  directory_->setAlternateRowColor(static_cast<RgbValue>(color));
-}
-
-int Principal::gridColumnCount() { return directory_->grid()->columnCount(); }
-
-void Principal::suspendGridRedraw() { directory_->grid()->setRedraw(false); }
-
-void Principal::setColumnHeader(int column, std::string_view text) {
-  directory_->grid()->setHeaderText(column, ToQString(text));
 }
 
 // ---------------------------------------------------------------------------

@@ -4,7 +4,7 @@
 // panels, and the program's start-up and close. It owns the one Session of
 // the running program and asks every question through the Prompter it is
 // given, so tests drive it with a scripted one. The language loader reaches
-// every panel's controls by name through the window's control registry.
+// every panel's controls and the menus by name through WindowControls.
 #pragma once
 
 #include <QMainWindow>
@@ -19,13 +19,13 @@
 #include <vector>
 
 #include "commands/command_host.h"
-#include "core/program_launcher.h"
 #include "core/colour_picker.h"
+#include "core/file_dialogs.h"
+#include "core/program_launcher.h"
 #include "core/session.h"
 #include "disk/new_disk_choices.h"
-#include "core/file_dialogs.h"
 #include "settings/language_loader.h"
-#include "ui/control_registry.h"
+#include "ui/window_controls.h"
 #include "ui/window_menus.h"
 #include "workflow/grid_rows.h"
 
@@ -57,7 +57,7 @@ struct PrincipalExternals {
   std::function<bool(const std::string& address)> OpenWebPage;
 };
 
-class Principal : public QMainWindow, public LanguageSink, private CommandHost {
+class Principal : public QMainWindow, private CommandHost {
   Q_OBJECT
  public:
   explicit Principal(Prompter& prompter, QWidget* parent = nullptr);
@@ -139,28 +139,6 @@ class Principal : public QMainWindow, public LanguageSink, private CommandHost {
   // previewed in the character set its extension suggests.
   void ListDirec_SelectionChange(int record);
 
-  // --- LanguageSink: the language loader reaches controls by name ---------
-  void beginLoad() override;
-  void endLoad() override;
-  void setCaption(std::string_view control, std::string_view text) override;
-  int menuEntryCount(std::string_view menu) override;
-  void addMenuEntry(std::string_view menu) override;
-  void setMenuEntry(std::string_view menu, int index, std::string_view caption,
-                    std::string_view baseText) override;
-  void setMenuEntryChecked(std::string_view menu, int index, bool checked) override;
-  void endMenuEntries(std::string_view menu, int count) override;
-  int listCount(std::string_view list) override;
-  std::string listText(std::string_view list) override;
-  std::string listEntryText(std::string_view list, int index) override;
-  void selectListEntry(std::string_view list, int position) override;
-  void setListText(std::string_view list, std::string_view text) override;
-  void replaceListEntry(std::string_view list, int index, std::string_view text) override;
-  void addListEntry(std::string_view list, std::string_view text) override;
-  void setAlternateRowColor(long color) override;
-  int gridColumnCount() override;
-  void suspendGridRedraw() override;
-  void setColumnHeader(int column, std::string_view text) override;
-
   // --- CommandHost: what the context commands see of the window -----------
  private:
   std::string pcFolder() override;
@@ -172,23 +150,8 @@ class Principal : public QMainWindow, public LanguageSink, private CommandHost {
   void viewFile(const std::string& path) override;
 
  public:
-  // --- Reading controls by name (Windows-1252 texts) ------------------------
-  std::string caption(std::string_view control) const { return controls_.caption(control); }
-  std::string baseText(std::string_view control) const { return controls_.baseText(control); }
-  std::string menuEntryCaption(std::string_view menu, int index) const {
-    return menus_->entryCaption(menu, index);
-  }
-  std::string menuEntryBase(std::string_view menu, int index) const {
-    return menus_->entryBase(menu, index);
-  }
-  bool menuEntryChecked(std::string_view menu, int index) const {
-    return menus_->entryChecked(menu, index);
-  }
-  bool menuEntryEnabled(std::string_view menu, int index) const {
-    return menus_->entryEnabled(menu, index);
-  }
-  int listIndex(std::string_view list) const { return controls_.listIndex(list); }
-  bool busy() const { return busy_; }
+  // The controls by the names the settings file gives them, and the menus.
+  WindowControls& controls() { return *controls_; }
 
   // The settings file in use (set by start-up).
   const std::filesystem::path& settingsPath() const { return session_.SettingsPath; }
@@ -203,9 +166,8 @@ class Principal : public QMainWindow, public LanguageSink, private CommandHost {
  private:
   void buildLayout();
   void connectPanels();
-  void onMenuTriggered(const QString& menu, int entry);
-  // An Options entry whose dialog is not built yet says so, as the context
-  // menu's entries do.
+  // Connects the menus' entries to what they do.
+  void connectMenus();
   // A file was chosen in the PC browser: it is previewed, and opened when
   // it is an image.
   void openPcFile(const QString& path, const QString& name);
@@ -225,7 +187,7 @@ class Principal : public QMainWindow, public LanguageSink, private CommandHost {
   void reopenLastFile();
 
   Session session_;
-  ControlRegistry controls_;  // every panel's captions and lists, by name
+  std::unique_ptr<WindowControls> controls_;      // named controls and menus
   std::unique_ptr<ProgramLauncher> ownLauncher_;  // when none was given
   ProgramLauncher* launcher_ = nullptr;
   std::function<bool(const std::string&)> openWebPage_;
@@ -236,7 +198,6 @@ class Principal : public QMainWindow, public LanguageSink, private CommandHost {
   std::function<bool(Session&, QWidget*)> editBitmap_;
   ColourPicker* colourPicker_ = nullptr;  // null: Qt's own
   int popupOrigin_ = 0;
-  bool busy_ = false;
   bool startFailed_ = false;
 
   PcBrowserPanel* pcBrowser_ = nullptr;
@@ -244,7 +205,7 @@ class Principal : public QMainWindow, public LanguageSink, private CommandHost {
   PreviewPanel* preview_ = nullptr;
   SectorPanel* sectorView_ = nullptr;
   DiskMapPanel* diskMap_ = nullptr;
-  WindowMenus* menus_ = nullptr;
+  WindowMenus* menus_ = nullptr;  // controls_'s menus
 };
 
 }  // namespace brindle

@@ -53,7 +53,7 @@ void Principal::ConvMenu_Click(int index) {
 bool Principal::preparePopMenu(int origin) {
   popupOrigin_ = origin;
   std::vector<std::string> bases;
-  for (int i = 0; i < menuEntryCount("PopMenu"); ++i) bases.push_back(menuEntryBase("PopMenu", i));
+  for (int i = 0; i < menus_->entryCount("PopMenu"); ++i) bases.push_back(menus_->entryBase("PopMenu", i));
   std::vector<std::string> captions;
   if (origin == kGridOrigin) {
     const std::vector<int> records = selectedRecords();
@@ -66,7 +66,7 @@ bool Principal::preparePopMenu(int origin) {
   }
   if (captions.empty()) return false;
   for (std::size_t i = 0; i < captions.size() && i < bases.size(); ++i)
-    setMenuEntry("PopMenu", static_cast<int>(i), captions[i], bases[i]);
+    menus_->setEntry("PopMenu", static_cast<int>(i), captions[i], bases[i]);
   for (int i = 0; i < menus_->entryCount("ConvMenu"); ++i)
     menus_->setEntryEnabled("ConvMenu", i, ConversionEntryRuns(i, origin));
   return true;

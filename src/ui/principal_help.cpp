@@ -36,7 +36,7 @@ void Principal::HelpMenu_Click(int index) {
   if (index == 0) {
     // The help text is named after the program and the language's own
     // caption in the language menu ("Brindlemark English").
-    std::string caption = menuEntryCaption(kLanguageMenu, language.CurrentLanguageIndex);
+    std::string caption = menus_->entryCaption(kLanguageMenu, language.CurrentLanguageIndex);
     if (caption.empty()) caption = language.Section.empty() ? "English" : language.Section;
     const std::string program = session_.AppTitle.empty() ? "Brindlemark" : session_.AppTitle;
     const std::string name = program + " " + caption;

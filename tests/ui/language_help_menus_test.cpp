@@ -163,7 +163,7 @@ class LanguageHelpMenusTest : public test::WindowTest {
   }
   static int languageEntry(Principal& w, const std::string& section) {
     for (int j = 0; j < 8; ++j)
-      if (w.menuEntryBase("LanguageMenu", j) == section) return j;
+      if (w.controls().menus().entryBase("LanguageMenu", j) == section) return j;
     return -1;
   }
 };
@@ -202,9 +202,9 @@ TEST_F(LanguageHelpMenusTest, SwitchingLanguageChangesEveryTextAndKeepsTheChoice
     EXPECT_EQ(w->findChild<QLineEdit*>("Track")->toolTip(), spanish ? "Pista" : "Track");
     // The conversion submenu has the entries of the language's list, the
     // English one an entry longer than the Spanish one.
-    EXPECT_EQ(w->menuEntryCount("ConvMenu"), spanish ? 10 : 11);
+    EXPECT_EQ(w->controls().menus().entryCount("ConvMenu"), spanish ? 10 : 11);
     EXPECT_EQ(w->findChild<QMenu*>("ConvMenu")->actions().size(), spanish ? 10 : 11);
-    EXPECT_EQ(w->menuEntryCaption("ConvMenu", 9), spanish ? "DSK <-> VDK" : "-");
+    EXPECT_EQ(w->controls().menus().entryCaption("ConvMenu", 9), spanish ? "DSK <-> VDK" : "-");
     EXPECT_EQ(w->findChild<QLineEdit*>("Granulo")->toolTip(), spanish ? "Granulo" : "Granule");
     EXPECT_EQ(FromQString(w->findChild<QMenu*>("OptionsMenu")->actions().at(5)->text()),
               spanish ? "Opciones" : "Options");
@@ -264,7 +264,7 @@ TEST_F(LanguageHelpMenusTest, ChoosingTheCurrentLanguageAgainRewritesIt) {
   ini.replace(at, 23, "CurrentLanguage=Nobody");
   WriteAll(config.ini(), ini);
   w->LanguageMenu_Click(0);
-  EXPECT_TRUE(w->menuEntryChecked("LanguageMenu", 0));
+  EXPECT_TRUE(w->controls().menus().entryChecked("LanguageMenu", 0));
   EXPECT_NE(ReadAll(config.ini()).find("CurrentLanguage=English\r\n"), std::string::npos);
 }
 
@@ -434,9 +434,9 @@ TEST_F(LanguageHelpMenusTest, EveryEnabledMenuEntryDoesSomething) {
       m->actions().at(j)->trigger();
     };
     for (const char* menu : {"FilesMenu", "OptionsMenu", "HelpMenu"}) {
-      for (int j = 0; j < w.menuEntryCount(menu); ++j) {
-        const std::string caption = w.menuEntryCaption(menu, j);
-        if (caption == "-" || !w.menuEntryEnabled(menu, j)) continue;
+      for (int j = 0; j < w.controls().menus().entryCount(menu); ++j) {
+        const std::string caption = w.controls().menus().entryCaption(menu, j);
+        if (caption == "-" || !w.controls().menus().entryEnabled(menu, j)) continue;
         if (std::string(menu) == "OptionsMenu" && j == 0) continue;  // opens the Language submenu
         if (std::string(menu) == "FilesMenu" && j == 8) continue;    // Exit, below
         SCOPED_TRACE(std::string(menu) + " " + std::to_string(j) + " " + caption);
@@ -468,12 +468,12 @@ TEST_F(LanguageHelpMenusTest, EveryEnabledMenuEntryDoesSomething) {
     // included.
     for (int j : {0, 1, 0}) {
       trigger("LanguageMenu", j);
-      EXPECT_TRUE(w.menuEntryChecked("LanguageMenu", j));
-      EXPECT_NE(ReadAll(config.ini()).find("CurrentLanguage=" + w.menuEntryBase("LanguageMenu", j)),
+      EXPECT_TRUE(w.controls().menus().entryChecked("LanguageMenu", j));
+      EXPECT_NE(ReadAll(config.ini()).find("CurrentLanguage=" + w.controls().menus().entryBase("LanguageMenu", j)),
                 std::string::npos);
     }
     // Exit closes the window (after asking when there are changes).
-    ASSERT_TRUE(w.menuEntryEnabled("FilesMenu", 8));
+    ASSERT_TRUE(w.controls().menus().entryEnabled("FilesMenu", 8));
     trigger("FilesMenu", 8);
     EXPECT_FALSE(w.isVisible());
   }

@@ -61,10 +61,10 @@ TEST_F(PrincipalCommandsTest, APcFileGoesIntoTheImageByTheMenuAndTheDeleteKeyRem
   ASSERT_TRUE(w->pcBrowser()->selectFile("NEW.TXT"));  // a PC file is previewed; the image stays open
 
   ASSERT_TRUE(w->preparePopMenu(0));
-  EXPECT_EQ(w->menuEntryCaption("PopMenu", 6), "Save  NEW.TXT To Virtual");
-  EXPECT_TRUE(w->menuEntryEnabled("ConvMenu", 0));   // BASIC conversion
-  EXPECT_TRUE(w->menuEntryEnabled("ConvMenu", 8));    // CCC <-> PAK
-  EXPECT_FALSE(w->menuEntryEnabled("ConvMenu", 10));  // runs nothing
+  EXPECT_EQ(w->controls().menus().entryCaption("PopMenu", 6), "Save  NEW.TXT To Virtual");
+  EXPECT_TRUE(w->controls().menus().entryEnabled("ConvMenu", 0));   // BASIC conversion
+  EXPECT_TRUE(w->controls().menus().entryEnabled("ConvMenu", 8));    // CCC <-> PAK
+  EXPECT_FALSE(w->controls().menus().entryEnabled("ConvMenu", 10));  // runs nothing
   w->PopMenu_Click(1);  // the text editor, started through the window's launcher
   EXPECT_EQ(launcher.Opened, std::vector<std::string>{(files / "NEW.TXT").string()});
   w->PopMenu_Click(6);
@@ -80,11 +80,11 @@ TEST_F(PrincipalCommandsTest, APcFileGoesIntoTheImageByTheMenuAndTheDeleteKeyRem
   // The grid's menu names the record and copies to the PC.
   w->directory()->grid()->setCurrentRow(row);
   ASSERT_TRUE(w->preparePopMenu(100));
-  EXPECT_EQ(w->menuEntryCaption("PopMenu", 6).substr(0, 9), "Save NEW.");
-  EXPECT_NE(w->menuEntryCaption("PopMenu", 6).find(" To PC"), std::string::npos);
-  EXPECT_TRUE(w->menuEntryEnabled("ConvMenu", 4));
-  EXPECT_TRUE(w->menuEntryEnabled("ConvMenu", 5));   // "-> WAV"
-  EXPECT_FALSE(w->menuEntryEnabled("ConvMenu", 6));  // "-> Audio" plays nothing yet
+  EXPECT_EQ(w->controls().menus().entryCaption("PopMenu", 6).substr(0, 9), "Save NEW.");
+  EXPECT_NE(w->controls().menus().entryCaption("PopMenu", 6).find(" To PC"), std::string::npos);
+  EXPECT_TRUE(w->controls().menus().entryEnabled("ConvMenu", 4));
+  EXPECT_TRUE(w->controls().menus().entryEnabled("ConvMenu", 5));   // "-> WAV"
+  EXPECT_FALSE(w->controls().menus().entryEnabled("ConvMenu", 6));  // "-> Audio" plays nothing yet
   const int record = static_cast<int>(w->directory()->grid()->rowData(row));
 
   prompter.expectOkCancel("Are you sure you want to delete the file", true);
@@ -98,8 +98,8 @@ TEST_F(PrincipalCommandsTest, APcFileGoesIntoTheImageByTheMenuAndTheDeleteKeyRem
   // Only a deleted record selected: no menu. The base texts never changed.
   w->directory()->grid()->setCurrentRow(row);
   EXPECT_FALSE(w->preparePopMenu(100));
-  EXPECT_EQ(w->menuEntryBase("PopMenu", 6), "Save");
-  EXPECT_EQ(w->menuEntryBase("PopMenu", 7), "Delete");
+  EXPECT_EQ(w->controls().menus().entryBase("PopMenu", 6), "Save");
+  EXPECT_EQ(w->controls().menus().entryBase("PopMenu", 7), "Delete");
 }
 
 TEST_F(PrincipalCommandsTest, RowsDroppedOnThePcListAreCopiedToThePc) {
@@ -115,7 +115,7 @@ TEST_F(PrincipalCommandsTest, RowsDroppedOnThePcListAreCopiedToThePc) {
   EXPECT_TRUE(Listed(*w, "HELLO.BAS"));
   EXPECT_FALSE(std::filesystem::exists(files / "GAME.BIN"));
   EXPECT_FALSE(IsDirty(w->session()));  // the image did not change
-  EXPECT_EQ(w->menuEntryBase("PopMenu", 6), "Save");
+  EXPECT_EQ(w->controls().menus().entryBase("PopMenu", 6), "Save");
 }
 
 TEST_F(PrincipalCommandsTest, TheDeleteKeyOfThePcListDeletesItsSelectedFiles) {
@@ -132,7 +132,7 @@ TEST_F(PrincipalCommandsTest, TheDeleteKeyOfThePcListDeletesItsSelectedFiles) {
   EXPECT_TRUE(std::filesystem::exists(files / "B.TXT"));
   EXPECT_FALSE(std::filesystem::exists(files / "C.TXT"));
   EXPECT_EQ(list->count(), 1);
-  EXPECT_EQ(w->menuEntryBase("PopMenu", 7), "Delete");
+  EXPECT_EQ(w->controls().menus().entryBase("PopMenu", 7), "Delete");
 }
 
 TEST_F(PrincipalCommandsTest, ACancelEndsARunOverThreeDroppedFiles) {

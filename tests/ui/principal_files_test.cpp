@@ -78,7 +78,7 @@ TEST_F(PrincipalFilesTest, SaveAfterAPutWritesTheImageAndItReopensWithTheFile) {
   auto w = started();
   openAndPut(*w, files / "GAME.DSK");
   EXPECT_TRUE(Button(*w, "UndoBtn")->isEnabled());
-  EXPECT_TRUE(w->menuEntryEnabled("FilesMenu", 5));
+  EXPECT_TRUE(w->controls().menus().entryEnabled("FilesMenu", 5));
 
   Button(*w, "SaveBtn")->click();
   EXPECT_TRUE(prompter.done());
@@ -86,7 +86,7 @@ TEST_F(PrincipalFilesTest, SaveAfterAPutWritesTheImageAndItReopensWithTheFile) {
   EXPECT_FALSE(IsDirty(s));
   EXPECT_FALSE(s.Disk.RecordsChanged);
   EXPECT_FALSE(Button(*w, "UndoBtn")->isEnabled());
-  EXPECT_FALSE(w->menuEntryEnabled("FilesMenu", 5));
+  EXPECT_FALSE(w->controls().menus().entryEnabled("FilesMenu", 5));
   EXPECT_EQ(ReadAll(files / "GAME.DSK"), s.Disk.ImageHeader + s.Disk.DiskData);
 
   // Opened afresh, in another window, the file is there.

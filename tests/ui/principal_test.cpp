@@ -83,18 +83,18 @@ TEST_F(PrincipalTest, FirstStartWritesTheDefaultSettingsSilently) {
   EXPECT_FALSE(std::filesystem::exists(config.bak()));
 
   // The English section reached the menus, lists and messages.
-  EXPECT_EQ(w.menuEntryCaption("MainMenu", 0), "Files");
-  EXPECT_EQ(w.menuEntryCaption("FilesMenu", 6), "Save As...");
-  EXPECT_EQ(w.menuEntryCaption("FilesMenu", 1), "-");
-  EXPECT_EQ(w.menuEntryCaption("ConvMenu", 10), "DSK <-> VDK");
-  EXPECT_TRUE(w.menuEntryChecked("LanguageMenu", 0));
-  EXPECT_EQ(w.caption("UndoBtn"), "Undo");
-  EXPECT_EQ(w.listIndex("DirPattern"), 5);
-  EXPECT_EQ(w.listIndex("Opci\xF3nChar"), 2);
+  EXPECT_EQ(w.controls().menus().entryCaption("MainMenu", 0), "Files");
+  EXPECT_EQ(w.controls().menus().entryCaption("FilesMenu", 6), "Save As...");
+  EXPECT_EQ(w.controls().menus().entryCaption("FilesMenu", 1), "-");
+  EXPECT_EQ(w.controls().menus().entryCaption("ConvMenu", 10), "DSK <-> VDK");
+  EXPECT_TRUE(w.controls().menus().entryChecked("LanguageMenu", 0));
+  EXPECT_EQ(w.controls().registry().caption("UndoBtn"), "Undo");
+  EXPECT_EQ(w.controls().registry().listIndex("DirPattern"), 5);
+  EXPECT_EQ(w.controls().registry().listIndex("Opci\xF3nChar"), 2);
   EXPECT_EQ(w.session().Messages[40], "To");
   EXPECT_EQ(w.session().CurrentEntryIndex, -1);
   EXPECT_EQ(w.directory()->grid()->rowCount(), 0);
-  EXPECT_FALSE(w.menuEntryEnabled("FilesMenu", 5));  // nothing to save
+  EXPECT_FALSE(w.controls().menus().entryEnabled("FilesMenu", 5));  // nothing to save
 
   // A second start of the same version asks nothing.
   Principal again(prompter);
@@ -129,7 +129,7 @@ TEST_F(PrincipalTest, VersionQuestionYesKeepsABackupAndWritesTheDefaults) {
   const std::string ini = ReadAll(config.ini());
   EXPECT_NE(ini.find(std::string("Version=") + kVersionText), std::string::npos);
   EXPECT_EQ(ini.find("Mine=1"), std::string::npos);
-  EXPECT_EQ(w.menuEntryCaption("FilesMenu", 0), "New");
+  EXPECT_EQ(w.controls().menus().entryCaption("FilesMenu", 0), "New");
 }
 
 TEST_F(PrincipalTest, VersionQuestionNoKeepsTheFileAndCancelEndsTheProgram) {
@@ -171,7 +171,7 @@ TEST_F(PrincipalTest, TheLastImageIsStoredOnCloseAndReopenedAtStart) {
   EXPECT_EQ(Text(w.findChild<QLineEdit*>("FilePath")->text()), path);
   EXPECT_EQ(Text(label(w, "PathDsk")->text()), path);
   EXPECT_EQ(w.session().Disk.PcFolder, files.path().string());
-  EXPECT_EQ(w.listIndex("DirPattern"), 5);
+  EXPECT_EQ(w.controls().registry().listIndex("DirPattern"), 5);
 
   // The pattern chosen after it leaves the file chosen, so a close without
   // a click remembers it again.
@@ -236,8 +236,8 @@ TEST_F(PrincipalTest, UnsavedChangesAreNeverDroppedWithoutAsking) {
   w->RefreshDirtyState();
   EXPECT_TRUE(IsDirty(s));
   EXPECT_EQ(w->directory()->grid()->backgroundColor(), QColor(255, 255, 0));
-  EXPECT_TRUE(w->menuEntryEnabled("FilesMenu", 3));
-  EXPECT_TRUE(w->menuEntryEnabled("FilesMenu", 5));
+  EXPECT_TRUE(w->controls().menus().entryEnabled("FilesMenu", 3));
+  EXPECT_TRUE(w->controls().menus().entryEnabled("FilesMenu", 5));
   s.Disk.DiskData.edit()[100] ^= 1;
   w->RefreshDirtyState();
   EXPECT_FALSE(IsDirty(s));
@@ -408,9 +408,9 @@ TEST_F(PrincipalTest, ChoosingSpanishChangesTheTextsAndIsRemembered) {
   auto w = started();
   ASSERT_TRUE(w->pcBrowser()->selectFile("GAME.DSK"));
   w->LanguageMenu_Click(1);
-  EXPECT_EQ(w->menuEntryCaption("MainMenu", 0), "Archivos");
-  EXPECT_TRUE(w->menuEntryChecked("LanguageMenu", 1));
-  EXPECT_FALSE(w->menuEntryChecked("LanguageMenu", 0));
+  EXPECT_EQ(w->controls().menus().entryCaption("MainMenu", 0), "Archivos");
+  EXPECT_TRUE(w->controls().menus().entryChecked("LanguageMenu", 1));
+  EXPECT_FALSE(w->controls().menus().entryChecked("LanguageMenu", 0));
   EXPECT_EQ(Text(w->directory()->grid()->headerText(1)), "NOMBRE");
   EXPECT_EQ(Text(box(*w, "VerBorrados")->text()), "Ver 1 Borrados");
   EXPECT_EQ(Text(label(*w, "Label3")->text()), "Directorio CoCo:  MYDISK");

@@ -153,7 +153,7 @@ TEST_F(PrincipalWindowTest, NumbersFollowTheLocaleAlikeEverywhere) {
     // Line 1: 612 data sectors, 156672 bytes.
     const std::string data = std::string("|156") + c.Size[1] + "672|";
     EXPECT_NE(w->directory()->totalsLines()[1].find(data), std::string::npos) << w->directory()->totalsLines()[1];
-    EXPECT_EQ(w->caption("Info"),
+    EXPECT_EQ(w->controls().registry().caption("Info"),
               std::string("35 Tracks X 18 SecXTracks = 630 Sectors = ") + c.Bytes + " Bytes");
     w->close();
   }
@@ -177,7 +177,7 @@ TEST_F(PrincipalWindowTest, ExitRemembersTheFileAndTheNextStartReopensIt) {
   Principal again(prompter);
   ASSERT_TRUE(again.start());
   EXPECT_EQ(again.pcBrowser()->currentFolder(), folder());
-  EXPECT_EQ(again.caption("PathDsk"), path);
+  EXPECT_EQ(again.controls().registry().caption("PathDsk"), path);
   EXPECT_EQ(again.directory()->grid()->rowCount(), 2);
   EXPECT_TRUE(prompter.done());
 }
@@ -237,7 +237,7 @@ TEST_F(PrincipalWindowTest, CancelPutsTheListPathAndPreviewBackOnTheOpenImage) {
   EXPECT_EQ(Chosen(*w), "GAME.DSK");
   EXPECT_EQ(PathBox(*w), gamePath);
   EXPECT_EQ(w->session().CurrentFileData, game);
-  EXPECT_EQ(w->caption("PathDsk"), gamePath);
+  EXPECT_EQ(w->controls().registry().caption("PathDsk"), gamePath);
   EXPECT_TRUE(IsDirty(w->session()));
   EXPECT_TRUE(prompter.done());
 
@@ -260,7 +260,7 @@ TEST_F(PrincipalWindowTest, ControlBytesInNamesShowAsDots) {
   WriteAll(files / "NUL.OS9", b.build());
   auto w = started();
   ASSERT_TRUE(w->pcBrowser()->selectFile("NUL.OS9"));
-  const std::string title = w->caption("Label3");
+  const std::string title = w->controls().registry().caption("Label3");
   EXPECT_EQ(title.find('\0'), std::string::npos);
   EXPECT_NE(title.find("  \xB7"), std::string::npos) << title;
   int row = 0;
@@ -271,8 +271,8 @@ TEST_F(PrincipalWindowTest, ControlBytesInNamesShowAsDots) {
   // The context menu names the file the same way.
   w->directory()->grid()->setCurrentRow(row);
   ASSERT_TRUE(w->preparePopMenu(100));
-  EXPECT_NE(w->menuEntryCaption("PopMenu", 0).find("A\xB7Z"), std::string::npos)
-      << w->menuEntryCaption("PopMenu", 0);
+  EXPECT_NE(w->controls().menus().entryCaption("PopMenu", 0).find("A\xB7Z"), std::string::npos)
+      << w->controls().menus().entryCaption("PopMenu", 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -383,7 +383,7 @@ TEST_F(PrincipalWindowTest, TheGridFramesTheCellThatHasTheFocus) {
 TEST_F(PrincipalWindowTest, QtsOwnButtonsFollowTheChosenLanguage) {
   auto w = started();
   const int spanish = 1;  // the language menu lists English, then Spanish
-  ASSERT_EQ(w->menuEntryBase("LanguageMenu", spanish), "Spanish");
+  ASSERT_EQ(w->controls().menus().entryBase("LanguageMenu", spanish), "Spanish");
   w->LanguageMenu_Click(spanish);
   const bool installed =
       QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_es.qm");
