@@ -24,6 +24,7 @@
 #include "ui/directory_panel.h"
 #include "ui/disk_map_panel.h"
 #include "ui/fat_editor.h"
+#include "ui/file_menu_controller.h"
 #include "ui/os9_id_dialog.h"
 #include "ui/pc_browser.h"
 #include "ui/pc_browser_panel.h"
@@ -54,12 +55,11 @@ Principal::Principal(Prompter& prompter, PrincipalExternals externals, QWidget* 
   openWebPage_ = std::move(externals.OpenWebPage);
   runner_ = std::make_unique<CommandRunner>(session_, static_cast<CommandHost&>(*this), *launcher,
                                             DiskImageWriters());
-  dialogs_ = externals.Dialogs;
-  if (dialogs_ == nullptr) {
+  FileDialogs* dialogs = externals.Dialogs;
+  if (dialogs == nullptr) {
     ownDialogs_ = std::make_unique<QtFileDialogs>(this);
-    dialogs_ = ownDialogs_.get();
+    dialogs = ownDialogs_.get();
   }
-  askNewDisk_ = std::move(externals.AskNewDisk);
   editBitmap_ = std::move(externals.EditBitmap);
   colourPicker_ = externals.Colours;
   if (!editBitmap_) {
@@ -72,7 +72,10 @@ Principal::Principal(Prompter& prompter, PrincipalExternals externals, QWidget* 
   controls_ = std::make_unique<WindowControls>(*this, session_.Language);
   menus_ = &controls_->menus();
   buildLayout();
-  controls_->setPanels({pcBrowser_, directory_, preview_, sectorView_, diskMap_});
+  const WindowPanels panels{pcBrowser_, directory_, preview_, sectorView_, diskMap_};
+  controls_->setPanels(panels);
+  fileMenu_ = new FileMenuController(session_, *dialogs, std::move(externals.AskNewDisk), panels,
+                                     *menus_, *this);
   connectPanels();
   connectMenus();
   resize(1100, 760);
@@ -108,12 +111,6 @@ void Principal::connectMenus() {
   const auto onTrigger = [this](QAction* action, auto work) {
     connect(action, &QAction::triggered, this, work);
   };
-  onTrigger(menus_->action(FileEntry::New), [this] { FilesMenu_Click(0); });
-  onTrigger(menus_->action(FileEntry::Open), [this] { FilesMenu_Click(2); });
-  onTrigger(menus_->action(FileEntry::ReOpen), [this] { FilesMenu_Click(3); });
-  onTrigger(menus_->action(FileEntry::Save), [this] { FilesMenu_Click(5); });
-  onTrigger(menus_->action(FileEntry::SaveAs), [this] { FilesMenu_Click(6); });
-  onTrigger(menus_->action(FileEntry::Exit), [this] { FilesMenu_Click(8); });
   onTrigger(menus_->action(OptionsEntry::Colours), [this] {
     ColourOptionsDialog::Open(
         session_, colourPicker_,
@@ -192,8 +189,7 @@ void Principal::connectPanels() {
   connect(pcBrowser_, &PcBrowserPanel::dropped, this,
           [this](const QString& source) { File1_DragDrop(source); });
 
-  connect(directory_, &DirectoryPanel::saveClicked, this, [this] { SaveBtn_Click(); });
-  connect(directory_, &DirectoryPanel::undoClicked, this, [this] { UndoBtn_Click(); });
+  connect(fileMenu_, &FileMenuController::imageReadAgain, this, [this] { showImage(); });
   connect(directory_, &DirectoryPanel::filled, this, [this] { RefreshDirtyState(); });
   connect(directory_, &DirectoryPanel::recordEdited, this, [this](int) {
     sectorView_->showSector(true);
@@ -221,8 +217,11 @@ void Principal::connectPanels() {
   });
   connect(directory_->grid(), &DirGrid::headerRightClick, this,
           [this](int, int) { ListDirec_HeaderRightClick(); });
-  connect(directory_, &DirectoryPanel::keyPressed, this,
-          [this](int key) { ListDirec_KeyDown(key); });
+  // Esc reads the image again (asking first when it has unsaved changes). A
+  // press, not a release: the Esc that ends a cell's edit is the editor's.
+  connect(directory_, &DirectoryPanel::keyPressed, this, [this](int key) {
+    if (key == Qt::Key_Escape) fileMenu_->revertAfterAsking();
+  });
   connect(directory_, &DirectoryPanel::dropped, this,
           [this](const QString& source) { ListDirec_DragDrop(source); });
 

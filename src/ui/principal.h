@@ -36,11 +36,11 @@ namespace brindle {
 
 class CommandRunner;
 class DirectoryPanel;
+class FileMenuController;
 class DiskMapPanel;
 class PcBrowserPanel;
 class PreviewPanel;
 class SectorPanel;
-struct PcBrowserPlace;
 
 // What the window reaches outside the program through; each one left null is
 // the desktop's own. Tests pass fakes, so that no program starts.
@@ -102,16 +102,10 @@ class Principal : public QMainWindow, private CommandHost {
   // The grid's own entry points to the same commands.
   void ListDirec_MouseDown(int button, QPoint at);
   void ListDirec_KeyUp(int key);
-  void ListDirec_KeyDown(int key);
   void ListDirec_DragDrop(const QString& source);
 
-  // --- File menu and the Save and Undo buttons -----------------------------
-  // Entries 0 New, 2 Open, 3 ReOpen, 5 Save, 6 Save As, 8 Exit; the others
-  // do nothing. New, Open and Save As end by selecting the file in the PC
-  // browser, which opens it. Every save commits the directory first.
-  void FilesMenu_Click(int index);
-  void SaveBtn_Click();
-  void UndoBtn_Click();
+  // The File menu and the Save and Undo buttons.
+  FileMenuController& fileMenu() { return *fileMenu_; }
 
   // --- Menus and option lists ---------------------------------------------
   void LanguageMenu_Click(int index);
@@ -177,10 +171,6 @@ class Principal : public QMainWindow, private CommandHost {
   // Opens the allocation-bitmap editor over the open image; an edited bitmap
   // shows in the map and counts as a change.
   void openBitmapEditor();
-  PcBrowserPlace pcBrowserPlace() const;
-  // Shows the file's folder in the PC browser and selects the file there,
-  // which opens it (unless the pattern hides it).
-  void selectPcFile(const std::filesystem::path& path);
   void storeSetting(const std::string& key, const std::string& value);
   std::string readSetting(const std::string& key, const std::string& defaultValue);
   void showOpenImageAgain();
@@ -193,8 +183,7 @@ class Principal : public QMainWindow, private CommandHost {
   std::function<bool(const std::string&)> openWebPage_;
   std::unique_ptr<CommandRunner> runner_;
   std::unique_ptr<FileDialogs> ownDialogs_;  // when none was given
-  FileDialogs* dialogs_ = nullptr;
-  std::function<std::optional<NewDiskChoices>()> askNewDisk_;
+  FileMenuController* fileMenu_ = nullptr;
   std::function<bool(Session&, QWidget*)> editBitmap_;
   ColourPicker* colourPicker_ = nullptr;  // null: Qt's own
   int popupOrigin_ = 0;

@@ -88,13 +88,6 @@ void Principal::ListDirec_KeyUp(int key) {
   PopMenu_Click(kDeleteMenuIndex);
 }
 
-// Esc reads the image again (asking first when it has unsaved changes). A
-// press, not a release: the Esc that ends a cell's edit is the editor's.
-void Principal::ListDirec_KeyDown(int key) {
-  if (key != Qt::Key_Escape) return;
-  if (RevertAfterAsking(session_)) showImage();
-}
-
 // PC files dropped on the grid are copied into the image.
 void Principal::ListDirec_DragDrop(const QString& source) {
   if (source != "File1") return;

@@ -5,6 +5,7 @@
 #include "disk/damage_places.h"
 #include "ui/directory_panel.h"
 #include "ui/disk_map_panel.h"
+#include "ui/file_menu_controller.h"
 #include "ui/principal.h"
 #include "ui/sector_panel.h"
 #include "ui/vdk_header_dialog.h"
@@ -33,12 +34,8 @@ void Principal::openBitmapEditor() {
 bool Principal::RefreshDirtyState() {
   const bool dirty = IsDirty(session_);
   directory_->showDirty(dirty);
-  // ReOpen and Save.
-  menus_->setEntryEnabled("FilesMenu", 3, dirty);
-  menus_->setEntryEnabled("FilesMenu", 5, dirty);
+  fileMenu_->showImageState(dirty);
   EnableHeaderDialogEntries(*menus_, session_);
-  // Save As needs an open image.
-  menus_->setEntryEnabled("FilesMenu", 6, !session_.Source.Path.empty());
   return dirty;
 }
 

@@ -168,7 +168,7 @@ TEST_F(PrincipalWindowTest, ExitRemembersTheFileAndTheNextStartReopensIt) {
     auto w = started();
     w->show();
     ASSERT_TRUE(w->pcBrowser()->selectFile("GAME.DSK"));
-    w->FilesMenu_Click(8);
+    w->fileMenu().exit();
     EXPECT_FALSE(w->isVisible());
   }
   const std::string path = (files / "GAME.DSK").string();
@@ -189,7 +189,7 @@ TEST_F(PrincipalWindowTest, ExitAndTheCloseButtonAskTheSameOnceAndCancelKeepsAll
   ASSERT_TRUE(w->pcBrowser()->selectFile("GAME.DSK"));
   Change(*w);
   prompter.expectOkCancel("unsaved changes", false);
-  w->FilesMenu_Click(8);
+  w->fileMenu().exit();
   EXPECT_TRUE(w->isVisible());
   prompter.expectOkCancel("unsaved changes", false);
   EXPECT_FALSE(w->close());
@@ -197,7 +197,7 @@ TEST_F(PrincipalWindowTest, ExitAndTheCloseButtonAskTheSameOnceAndCancelKeepsAll
   EXPECT_EQ(ReadAll(config.ini()).find("ArchivoActual=" + (files / "GAME.DSK").string()),
             std::string::npos);
   prompter.expectOkCancel("unsaved changes", true);
-  w->FilesMenu_Click(8);
+  w->fileMenu().exit();
   EXPECT_FALSE(w->isVisible());
   EXPECT_TRUE(prompter.done());  // one question each time
   EXPECT_NE(ReadAll(config.ini()).find("ArchivoActual=" + (files / "GAME.DSK").string()),
