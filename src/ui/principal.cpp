@@ -8,8 +8,6 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
-#include "commands/command_runner.h"
-#include "commands/image_writers.h"
 #include "core/text.h"
 #include "core/ui_text.h"
 #include "core/version.h"
@@ -21,6 +19,7 @@
 #include "settings/stored_path.h"
 #include "ui/audio_options_dialog.h"
 #include "ui/colour_options_dialog.h"
+#include "ui/context_menu_controller.h"
 #include "ui/directory_panel.h"
 #include "ui/disk_map_panel.h"
 #include "ui/fat_editor.h"
@@ -53,8 +52,6 @@ Principal::Principal(Prompter& prompter, PrincipalExternals externals, QWidget* 
   }
   launcher_ = launcher;
   openWebPage_ = std::move(externals.OpenWebPage);
-  runner_ = std::make_unique<CommandRunner>(session_, static_cast<CommandHost&>(*this), *launcher,
-                                            DiskImageWriters());
   FileDialogs* dialogs = externals.Dialogs;
   if (dialogs == nullptr) {
     ownDialogs_ = std::make_unique<QtFileDialogs>(this);
@@ -76,6 +73,7 @@ Principal::Principal(Prompter& prompter, PrincipalExternals externals, QWidget* 
   controls_->setPanels(panels);
   fileMenu_ = new FileMenuController(session_, *dialogs, std::move(externals.AskNewDisk), panels,
                                      *menus_, *this);
+  contextMenu_ = new ContextMenuController(session_, panels, *menus_, *launcher_, *this);
   connectPanels();
   connectMenus();
   resize(1100, 760);
@@ -135,10 +133,6 @@ void Principal::connectMenus() {
           [this](int index) { LanguageMenu_Click(index); });
   connect(menus_, &WindowMenus::columnChosen, this,
           [this](int index) { columnsMenu_Click(index); });
-  connect(menus_, &WindowMenus::contextEntryChosen, this,
-          [this](ContextEntry entry) { PopMenu_Click(static_cast<int>(entry)); });
-  connect(menus_, &WindowMenus::conversionChosen, this,
-          [this](ConversionEntry entry) { ConvMenu_Click(static_cast<int>(entry)); });
 }
 
 // ---------------------------------------------------------------------------
@@ -177,17 +171,12 @@ void Principal::buildLayout() {
 }
 
 // The wiring between the panels: a file chosen in the PC browser opens; a
-// record chosen in the grid is previewed; the lists' context menus, Delete
-// keys and drops run the context commands; a drag of grid rows over the PC
-// files shows that they may be dropped there.
+// record chosen in the grid is previewed; an image read again or sorted shows
+// afresh. (The lists' context menus, Delete keys and drops are the context
+// commands' own.)
 void Principal::connectPanels() {
   connect(pcBrowser_, &PcBrowserPanel::fileChosen, this,
           [this](const QString& path, const QString& name) { openPcFile(path, name); });
-  connect(pcBrowser_, &PcBrowserPanel::contextMenuAsked, this,
-          [this](QPoint at) { File1_MouseDown(Qt::RightButton, at); });
-  connect(pcBrowser_, &PcBrowserPanel::keyReleased, this, [this](int key) { File1_KeyUp(key); });
-  connect(pcBrowser_, &PcBrowserPanel::dropped, this,
-          [this](const QString& source) { File1_DragDrop(source); });
 
   connect(fileMenu_, &FileMenuController::imageReadAgain, this, [this] { showImage(); });
   connect(directory_, &DirectoryPanel::filled, this, [this] { RefreshDirtyState(); });
@@ -206,10 +195,6 @@ void Principal::connectPanels() {
   });
   connect(directory_, &DirectoryPanel::recordSelected, this,
           [this](int record) { ListDirec_SelectionChange(record); });
-  connect(directory_, &DirectoryPanel::contextMenuAsked, this,
-          [this](QPoint at) { ListDirec_MouseDown(Qt::RightButton, at); });
-  connect(directory_, &DirectoryPanel::keyReleased, this,
-          [this](int key) { ListDirec_KeyUp(key); });
   // A header under the pointer shows the column's long name (its entry of
   // the column menu).
   connect(directory_->grid(), &DirGrid::headerHover, this, [this](int column) {
@@ -222,8 +207,6 @@ void Principal::connectPanels() {
   connect(directory_, &DirectoryPanel::keyPressed, this, [this](int key) {
     if (key == Qt::Key_Escape) fileMenu_->revertAfterAsking();
   });
-  connect(directory_, &DirectoryPanel::dropped, this,
-          [this](const QString& source) { ListDirec_DragDrop(source); });
 
   // The sector view and the disk map choose and mark each other's sector.
   connect(sectorView_, &SectorPanel::sectorShown, diskMap_, &DiskMapPanel::markSector);

@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "commands/command_host.h"
 #include "core/colour_picker.h"
 #include "core/file_dialogs.h"
 #include "core/program_launcher.h"
@@ -34,7 +33,7 @@ class QMenu;
 
 namespace brindle {
 
-class CommandRunner;
+class ContextMenuController;
 class DirectoryPanel;
 class FileMenuController;
 class DiskMapPanel;
@@ -57,7 +56,7 @@ struct PrincipalExternals {
   std::function<bool(const std::string& address)> OpenWebPage;
 };
 
-class Principal : public QMainWindow, private CommandHost {
+class Principal : public QMainWindow {
   Q_OBJECT
  public:
   explicit Principal(Prompter& prompter, QWidget* parent = nullptr);
@@ -80,30 +79,8 @@ class Principal : public QMainWindow, private CommandHost {
   SectorPanel* sectorView() const { return sectorView_; }
   DiskMapPanel* diskMap() const { return diskMap_; }
 
-  // --- Context menu of both lists -------------------------------------------
-  // The context menu of the file list (right button), its drag and drop
-  // with the grid and its Delete key, all ending in PopMenu_Click.
-  void File1_MouseDown(int button, QPoint at);
-  void File1_KeyUp(int key);
-  void File1_DragDrop(const QString& source);
-  // Runs context-menu entry index for the list that PopupOrigin names
-  // (0 the PC file list, 100 the grid); the commands live in their own file.
-  void PopMenu_Click(int index);
-  // Runs what entry `index` of the conversion submenu says, for the list
-  // the menu was opened on.
-  void ConvMenu_Click(int index);
-  int popupOrigin() const { return popupOrigin_; }
-  // Gets the context menu ready for the list of origin (0 the PC file list,
-  // 100 the grid): sets PopupOrigin, writes the captions for that list's
-  // selection and enables the conversion entries that run from it. False
-  // when the list has nothing selected to work on (no menu opens).
-  bool preparePopMenu(int origin);
-
-  // The grid's own entry points to the same commands.
-  void ListDirec_MouseDown(int button, QPoint at);
-  void ListDirec_KeyUp(int key);
-  void ListDirec_DragDrop(const QString& source);
-
+  // The context commands of both lists.
+  ContextMenuController& contextMenu() { return *contextMenu_; }
   // The File menu and the Save and Undo buttons.
   FileMenuController& fileMenu() { return *fileMenu_; }
 
@@ -132,16 +109,6 @@ class Principal : public QMainWindow, private CommandHost {
   // A grid row was selected: its record becomes current and its file is
   // previewed in the character set its extension suggests.
   void ListDirec_SelectionChange(int record);
-
-  // --- CommandHost: what the context commands see of the window -----------
- private:
-  std::string pcFolder() override;
-  std::vector<std::string> selectedPcFiles() override;
-  std::string currentPcFile() override;
-  std::vector<int> selectedRecords() override;
-  void refreshPcList() override;
-  void refillGrid() override;
-  void viewFile(const std::string& path) override;
 
  public:
   // The controls by the names the settings file gives them, and the menus.
@@ -181,12 +148,11 @@ class Principal : public QMainWindow, private CommandHost {
   std::unique_ptr<ProgramLauncher> ownLauncher_;  // when none was given
   ProgramLauncher* launcher_ = nullptr;
   std::function<bool(const std::string&)> openWebPage_;
-  std::unique_ptr<CommandRunner> runner_;
   std::unique_ptr<FileDialogs> ownDialogs_;  // when none was given
   FileMenuController* fileMenu_ = nullptr;
+  ContextMenuController* contextMenu_ = nullptr;
   std::function<bool(Session&, QWidget*)> editBitmap_;
   ColourPicker* colourPicker_ = nullptr;  // null: Qt's own
-  int popupOrigin_ = 0;
   bool startFailed_ = false;
 
   PcBrowserPanel* pcBrowser_ = nullptr;

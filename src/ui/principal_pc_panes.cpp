@@ -1,6 +1,5 @@
 // The road by which every file is opened: a file chosen in the PC browser
-// panel is previewed and, when it is an image, opened. And the file list's
-// entry points to the context commands.
+// panel is previewed and, when it is an image, opened.
 #include <QListWidget>
 #include <QMenu>
 
@@ -71,29 +70,6 @@ void Principal::showOpenImageAgain() {
   session_.CurrentFileData.share(session_.Disk.DiskData.savedShared());
   session_.CurrentFileType = "2";
   ShowPreview(true, 2);
-}
-
-// ---------------------------------------------------------------------------
-// Context menu, drag and drop and the Delete key of the file list
-
-void Principal::File1_MouseDown(int button, QPoint at) {
-  if (button != Qt::RightButton) return;
-  if (!preparePopMenu(0)) return;
-  // Each entry runs PopMenu_Click.
-  menus_->contextMenu()->exec(pcBrowser_->fileListViewport()->mapToGlobal(at));
-}
-
-void Principal::File1_KeyUp(int key) {
-  if (key != Qt::Key_Delete) return;
-  popupOrigin_ = 0;
-  PopMenu_Click(7);
-}
-
-// Rows of the grid dropped on the file list are copied to the PC.
-void Principal::File1_DragDrop(const QString& source) {
-  if (source != "ListDirec") return;
-  popupOrigin_ = 100;
-  PopMenu_Click(6);
 }
 
 }  // namespace brindle

@@ -44,8 +44,8 @@ class FileViewerTest : public test::WindowTest {
   }
   // Views the PC file `name` through the context menu of the file list.
   static FileViewer* ViewPcFile(Principal& w, const QString& name) {
-    if (!w.pcBrowser()->selectFile(name) || !w.preparePopMenu(0)) return nullptr;
-    w.PopMenu_Click(0);
+    if (!w.pcBrowser()->selectFile(name) || !w.contextMenu().prepare(0)) return nullptr;
+    w.contextMenu().run(ContextEntry::View);
     QApplication::processEvents();
     return FileViewer::Find(&w);
   }
@@ -68,8 +68,8 @@ TEST_F(FileViewerTest, ViewFromTheGridOpensOneViewerWindowWithTheRecord) {
   EXPECT_EQ(FileViewer::Find(w.get()), nullptr);
 
   w->directory()->grid()->setCurrentRow(1);
-  ASSERT_TRUE(w->preparePopMenu(100));
-  w->PopMenu_Click(0);
+  ASSERT_TRUE(w->contextMenu().prepare(100));
+  w->contextMenu().run(ContextEntry::View);
   QApplication::processEvents();
   FileViewer* viewer = FileViewer::Find(w.get());
   ASSERT_NE(viewer, nullptr);
@@ -84,8 +84,8 @@ TEST_F(FileViewerTest, ViewFromTheGridOpensOneViewerWindowWithTheRecord) {
   // The next View closes the first window and loads a fresh one.
   viewer->verticalScroll()->setValue(viewer->verticalScroll()->maximum());
   w->directory()->grid()->setCurrentRow(2);
-  ASSERT_TRUE(w->preparePopMenu(100));
-  w->PopMenu_Click(0);
+  ASSERT_TRUE(w->contextMenu().prepare(100));
+  w->contextMenu().run(ContextEntry::View);
   QApplication::processEvents();
   ASSERT_EQ(w->findChildren<FileViewer*>().size(), 1);
   viewer = FileViewer::Find(w.get());

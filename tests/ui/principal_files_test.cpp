@@ -41,8 +41,8 @@ class PrincipalFilesTest : public test::WindowTest {
     WriteAll(image.parent_path() / "NEW.TXT", "new file\r");
     ASSERT_TRUE(w.pcBrowser()->showFolder(QString::fromStdString(image.parent_path().string())));
     ASSERT_TRUE(w.pcBrowser()->selectFile("NEW.TXT"));
-    ASSERT_TRUE(w.preparePopMenu(0));
-    w.PopMenu_Click(6);
+    ASSERT_TRUE(w.contextMenu().prepare(0));
+    w.contextMenu().run(ContextEntry::Copy);
     ASSERT_TRUE(Shows(w, "NEW"));
     ASSERT_TRUE(IsDirty(w.session()));
   }
@@ -142,7 +142,7 @@ TEST_F(PrincipalFilesTest, ARecordOnlyDeleteIsUnsavedUntilTheSaveCommitsIt) {
   ASSERT_GT(row, 0);
   w->directory()->grid()->setCurrentRow(row);
   prompter.expectOkCancel("Are you sure you want to delete the file", true);
-  w->ListDirec_KeyUp(Qt::Key_Delete);
+  w->contextMenu().gridKeyReleased(Qt::Key_Delete);
   EXPECT_FALSE(Shows(*w, "startup"));
   EXPECT_TRUE(IsDirty(w->session()));
   EXPECT_TRUE(Button(*w, "UndoBtn")->isEnabled());
@@ -170,7 +170,7 @@ TEST_F(PrincipalFilesTest, Os9DeletesSavedOneAfterAnotherAllReachTheFile) {
   for (const char* name : {"FILEB", "EMPTY"}) {
     ASSERT_TRUE(selectRow(*w, name));
     prompter.expectOkCancel("Are you sure you want to delete", true);
-    w->ListDirec_KeyUp(Qt::Key_Delete);
+    w->contextMenu().gridKeyReleased(Qt::Key_Delete);
     ASSERT_FALSE(Shows(*w, name));
     Button(*w, "SaveBtn")->click();
     EXPECT_FALSE(IsDirty(w->session())) << name;
@@ -201,7 +201,7 @@ TEST_F(PrincipalFilesTest, ASaveWhoseCommitRefusesWritesNothingAndSaysWhy) {
   ASSERT_TRUE(w->session().WriteRefusal.empty()) << w->session().WriteRefusal;
   ASSERT_TRUE(selectRow(*w, "FILEA"));
   prompter.expectOkCancel("Are you sure you want to delete", true);
-  w->ListDirec_KeyUp(Qt::Key_Delete);
+  w->contextMenu().gridKeyReleased(Qt::Key_Delete);
 
   prompter.expectOk("The image was not saved");
   Button(*w, "SaveBtn")->click();
@@ -264,7 +264,7 @@ TEST_F(PrincipalFilesTest, ReOpenAndUndoBringBackTheLastSave) {
   w->fileMenu().save();
   w->directory()->grid()->setCurrentRow(1);  // HELLO
   prompter.expectOkCancel("Are you sure you want to delete the file", true);
-  w->ListDirec_KeyUp(Qt::Key_Delete);
+  w->contextMenu().gridKeyReleased(Qt::Key_Delete);
   ASSERT_FALSE(Shows(*w, "HELLO"));
   Button(*w, "UndoBtn")->click();
   EXPECT_TRUE(Shows(*w, "HELLO"));
@@ -379,8 +379,8 @@ TEST_F(PrincipalFilesTest, FoldersAndFilesWithAccentsOpenSaveAndCopyToThePc) {
     }
     ASSERT_GT(row, 0);
     w->directory()->grid()->setCurrentRow(row);
-    ASSERT_TRUE(w->preparePopMenu(100));
-    w->PopMenu_Click(6);
+    ASSERT_TRUE(w->contextMenu().prepare(100));
+    w->contextMenu().run(ContextEntry::Copy);
     EXPECT_TRUE(prompter.done());
     EXPECT_EQ(ReadAll(accented / "HELLO.BAS"), Bytes(300, 'x'));
 

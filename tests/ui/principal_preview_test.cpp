@@ -121,15 +121,15 @@ TEST_F(PrincipalPreviewTest, ViewFromTheGridShowsTheRecord) {
   auto w = shown();
   ASSERT_TRUE(w->pcBrowser()->selectFile("DISK.DSK"));
   w->directory()->grid()->setCurrentRow(1);
-  ASSERT_TRUE(w->preparePopMenu(100));
-  w->PopMenu_Click(0);
+  ASSERT_TRUE(w->contextMenu().prepare(100));
+  w->contextMenu().run(ContextEntry::View);
   EXPECT_EQ(TypeCaption(*w), "COCO BAS (Compress-Tokenized)");
   EXPECT_EQ(w->preview()->previewText(), "\r10 PRINT\r");
   EXPECT_EQ(w->session().CurrentFileData, kTokenisedPrint);
 
   w->directory()->grid()->setCurrentRow(2);
-  ASSERT_TRUE(w->preparePopMenu(100));
-  w->PopMenu_Click(0);
+  ASSERT_TRUE(w->contextMenu().prepare(100));
+  w->contextMenu().run(ContextEntry::View);
   EXPECT_EQ(w->preview()->previewText(), Bytes(40, '\x41'));
   EXPECT_FALSE(IsDirty(w->session()));
 }

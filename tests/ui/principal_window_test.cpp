@@ -270,7 +270,7 @@ TEST_F(PrincipalWindowTest, ControlBytesInNamesShowAsDots) {
   EXPECT_EQ(w->directory()->grid()->cellText(row, 1), QString::fromUtf8("A\u00B7Z"));
   // The context menu names the file the same way.
   w->directory()->grid()->setCurrentRow(row);
-  ASSERT_TRUE(w->preparePopMenu(100));
+  ASSERT_TRUE(w->contextMenu().prepare(100));
   EXPECT_NE(w->controls().menus().entryCaption("PopMenu", 0).find("A\xB7Z"), std::string::npos)
       << w->controls().menus().entryCaption("PopMenu", 0);
 }
