@@ -17,6 +17,7 @@
 #include "platform/qt_prompter.h"
 #include "platform/qt_translations.h"
 #include "settings/stored_path.h"
+#include "ui/about_box.h"
 #include "ui/audio_options_dialog.h"
 #include "ui/colour_options_dialog.h"
 #include "ui/context_menu_controller.h"
@@ -77,7 +78,7 @@ Principal::Principal(Prompter& prompter, PrincipalExternals externals, QWidget* 
   connectPanels();
   connectMenus();
   resize(1100, 760);
-  RefreshDirtyState();
+  refreshDirtyState();
 }
 
 Principal::~Principal() = default;
@@ -87,14 +88,14 @@ Principal::~Principal() = default;
 
 // The column menu: its check marks mirror which columns are shown. A column
 // switched on or off stays so until the grid is filled again.
-void Principal::ListDirec_HeaderRightClick() {
+void Principal::showColumnsMenu() {
   DirGrid* g = directory_->grid();
   for (int n = 1; n <= kGridColumns; ++n)
     menus_->setEntryChecked("columnsMenu", n - 1, g->columnVisible(n));
   menus_->columnsMenu()->exec(QCursor::pos());
 }
 
-void Principal::columnsMenu_Click(int index) {
+void Principal::toggleColumn(int index) {
   const int column = index + 1;
   DirGrid* g = directory_->grid();
   if (column < 1 || column > kGridColumns) return;
@@ -116,23 +117,21 @@ void Principal::connectMenus() {
   });
   onTrigger(menus_->action(OptionsEntry::HeaderInfo), [this] {
     VdkHeaderDialog::Open(session_, this);
-    RefreshDirtyState();
+    refreshDirtyState();
   });
   onTrigger(menus_->action(OptionsEntry::Os9Info), [this] {
     Os9IdDialog::Open(session_, this);
-    RefreshDirtyState();
+    refreshDirtyState();
   });
   onTrigger(menus_->action(OptionsEntry::Audio),
             [this] { AudioOptionsDialog::Open(session_, this); });
   onTrigger(menus_->action(OptionsEntry::Options),
             [this] { TabbedOptionsDialog::Open(session_, this); });
-  onTrigger(menus_->action(HelpEntry::HelpText), [this] { HelpMenu_Click(0); });
-  onTrigger(menus_->action(HelpEntry::WebPage), [this] { HelpMenu_Click(1); });
-  onTrigger(menus_->action(HelpEntry::About), [this] { HelpMenu_Click(2); });
-  connect(menus_, &WindowMenus::languageChosen, this,
-          [this](int index) { LanguageMenu_Click(index); });
-  connect(menus_, &WindowMenus::columnChosen, this,
-          [this](int index) { columnsMenu_Click(index); });
+  onTrigger(menus_->action(HelpEntry::HelpText), [this] { showHelpText(); });
+  onTrigger(menus_->action(HelpEntry::WebPage), [this] { openProjectPage(); });
+  onTrigger(menus_->action(HelpEntry::About), [this] { AboutBox::Open(session_.Language, this); });
+  connect(menus_, &WindowMenus::languageChosen, this, [this](int index) { chooseLanguage(index); });
+  connect(menus_, &WindowMenus::columnChosen, this, [this](int index) { toggleColumn(index); });
 }
 
 // ---------------------------------------------------------------------------
@@ -179,10 +178,10 @@ void Principal::connectPanels() {
           [this](const QString& path, const QString& name) { openPcFile(path, name); });
 
   connect(fileMenu_, &FileMenuController::imageReadAgain, this, [this] { showImage(); });
-  connect(directory_, &DirectoryPanel::filled, this, [this] { RefreshDirtyState(); });
+  connect(directory_, &DirectoryPanel::filled, this, [this] { refreshDirtyState(); });
   connect(directory_, &DirectoryPanel::recordEdited, this, [this](int) {
     sectorView_->showSector(true);
-    RefreshDirtyState();
+    refreshDirtyState();
   });
   connect(directory_, &DirectoryPanel::sorted, this, [this](bool reverted) {
     if (reverted) {
@@ -190,18 +189,18 @@ void Principal::connectPanels() {
       return;
     }
     diskMap_->drawMap(-1);
-    FillDirectoryGrid();
+    directory_->fill();
     sectorView_->showSector(true);
   });
   connect(directory_, &DirectoryPanel::recordSelected, this,
-          [this](int record) { ListDirec_SelectionChange(record); });
+          [this](int record) { showRecord(record); });
   // A header under the pointer shows the column's long name (its entry of
   // the column menu).
   connect(directory_->grid(), &DirGrid::headerHover, this, [this](int column) {
     directory_->grid()->setTipText(ToQString(menus_->entryCaption("columnsMenu", column - 1)));
   });
   connect(directory_->grid(), &DirGrid::headerRightClick, this,
-          [this](int, int) { ListDirec_HeaderRightClick(); });
+          [this](int, int) { showColumnsMenu(); });
   // Esc reads the image again (asking first when it has unsaved changes). A
   // press, not a release: the Esc that ends a cell's edit is the editor's.
   connect(directory_, &DirectoryPanel::keyPressed, this, [this](int key) {
@@ -228,7 +227,7 @@ void Principal::closeEvent(QCloseEvent* event) {
 }
 
 bool Principal::closeSteps() {
-  RefreshDirtyState();
+  refreshDirtyState();
   if (!ConfirmExit(session_)) return false;
   const QString name = pcBrowser_->chosenName();
   storeSetting("ArchivoActual",

@@ -70,7 +70,6 @@ class Principal : public QMainWindow {
   bool startFailed() const { return startFailed_; }
 
   Session& session() { return session_; }
-  Prompter& prompter() { return session_.prompter(); }
 
   // --- The panels -----------------------------------------------------------
   PcBrowserPanel* pcBrowser() const { return pcBrowser_; }
@@ -84,38 +83,18 @@ class Principal : public QMainWindow {
   // The File menu and the Save and Undo buttons.
   FileMenuController& fileMenu() { return *fileMenu_; }
 
-  // --- Menus and option lists ---------------------------------------------
-  void LanguageMenu_Click(int index);
-  // 0 the help text in the text editor, 1 the project's web page, 2 the
-  // About box.
-  void HelpMenu_Click(int index);
-  void ListDirec_HeaderRightClick();
-  void columnsMenu_Click(int index);
-  void OpcionChar_Click(int index);
-  void VerAsc_Click(int index);
-  void Anchos_Click(int index);
+  // Loads the language of entry `index` of the language menu, checks the
+  // entry and remembers it; the grid, the preview and the viewer window
+  // show their texts in it.
+  void chooseLanguage(int index);
 
-  // --- The open image across the panels -------------------------------------
-  // Fills the directory panel afresh from the session's records.
-  void FillDirectoryGrid();
   // Works out whether the open image has unsaved changes and shows it (the
-  // grid's background, Undo, the File menu's ReOpen and Save); returns it.
-  bool RefreshDirtyState();
+  // grid's background, Undo, the File menu's ReOpen and Save, the header
+  // dialogs' entries); returns it.
+  bool refreshDirtyState();
 
-  // Shows the current file in the preview: afresh (reset) as a file of
-  // fileType (0 BASIC, 1 data, 2 machine language, 3 text; below 0 keeps
-  // the type last given), or drawn again from the copy already held.
-  void ShowPreview(bool reset, int fileType);
-  // A grid row was selected: its record becomes current and its file is
-  // previewed in the character set its extension suggests.
-  void ListDirec_SelectionChange(int record);
-
- public:
   // The controls by the names the settings file gives them, and the menus.
   WindowControls& controls() { return *controls_; }
-
-  // The settings file in use (set by start-up).
-  const std::filesystem::path& settingsPath() const { return session_.SettingsPath; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -129,6 +108,12 @@ class Principal : public QMainWindow {
   void connectPanels();
   // Connects the menus' entries to what they do.
   void connectMenus();
+  // The column menu over the grid's header row, and an entry of it chosen.
+  void showColumnsMenu();
+  void toggleColumn(int index);
+  // The Help menu: the help text in the text editor, the project's web page.
+  void showHelpText();
+  void openProjectPage();
   // A file was chosen in the PC browser: it is previewed, and opened when
   // it is an image.
   void openPcFile(const QString& path, const QString& name);
@@ -138,6 +123,9 @@ class Principal : public QMainWindow {
   // Opens the allocation-bitmap editor over the open image; an edited bitmap
   // shows in the map and counts as a change.
   void openBitmapEditor();
+  // A grid row was selected: its record becomes current and its file is
+  // previewed in the character set its extension suggests.
+  void showRecord(int record);
   void storeSetting(const std::string& key, const std::string& value);
   std::string readSetting(const std::string& key, const std::string& defaultValue);
   void showOpenImageAgain();

@@ -13,11 +13,9 @@
 
 namespace brindle {
 
-void Principal::FillDirectoryGrid() { directory_->fill(); }
-
 void Principal::showImage() {
   diskMap_->drawMap(-1);
-  FillDirectoryGrid();
+  directory_->fill();
   sectorView_->showOpenedImage();
   if (std::exchange(session_.SectorEditor.OpenBitmapEditor, false)) openBitmapEditor();
 }
@@ -28,10 +26,10 @@ void Principal::openBitmapEditor() {
   RefreshAllocationDamage(session_);
   const int current = session_.CurrentEntryIndex;
   diskMap_->drawMap(session_.entry(current) ? current : -1);
-  RefreshDirtyState();
+  refreshDirtyState();
 }
 
-bool Principal::RefreshDirtyState() {
+bool Principal::refreshDirtyState() {
   const bool dirty = IsDirty(session_);
   directory_->showDirty(dirty);
   fileMenu_->showImageState(dirty);

@@ -44,7 +44,7 @@ bool Principal::start() {
       startFailed_ = true;
       return false;
     case SettingsFileState::OtherVersion:
-      switch (prompter().yesNoCancel(VersionQuestionText(session_.SettingsPath))) {
+      switch (session_.prompter().yesNoCancel(VersionQuestionText(session_.SettingsPath))) {
         case Answer::Cancel:
           return false;
         case Answer::Yes:
@@ -72,14 +72,14 @@ bool Principal::start() {
 }
 
 void Principal::reopenLastFile() {
-  const QString last = QString::fromStdString(
-      PathFromSettingsText(readSetting(std::string(kArchivoActualKey), "")));
+  const QString last =
+      QString::fromStdString(PathFromSettingsText(readSetting(std::string(kArchivoActualKey), "")));
   const QString folder = FolderOf(last);
   if (folder.isEmpty() || !pcBrowser_->showFolder(folder)) return;
   if (pcBrowser_->selectFile(NameOf(last))) pcBrowser_->setPathText(last);
 }
 
-void Principal::LanguageMenu_Click(int index) {
+void Principal::chooseLanguage(int index) {
   const int count = menus_->entryCount(kLanguageMenu);
   if (index < 0 || index >= count) return;
   for (int j = 0; j < count; ++j) menus_->setEntryChecked(kLanguageMenu, j, j == index);
@@ -92,17 +92,9 @@ void Principal::LanguageMenu_Click(int index) {
   storeSetting(std::string(kAnchoActualKey), controls_->registry().listText(kWidthList));
   // The grid is filled again in the new language with the same rows chosen.
   const std::vector<int> chosen = directory_->selectedRecords();
-  FillDirectoryGrid();
+  directory_->fill();
   directory_->selectRecords(chosen);
   if (FileViewer* viewer = FileViewer::Find(this)) viewer->followLanguage(*preview_);
 }
-
-// The preview's lists, chosen as a user would: the panel stores the choice
-// and redraws (and does nothing while the language loader fills them).
-void Principal::OpcionChar_Click(int index) { preview_->selectListEntry(kCharSetList, index); }
-
-void Principal::VerAsc_Click(int index) { preview_->selectListEntry(kBasicViewList, index); }
-
-void Principal::Anchos_Click(int index) { preview_->selectListEntry(kWidthList, index); }
 
 }  // namespace brindle

@@ -105,7 +105,7 @@ TEST_F(FileViewerTest, ViewFromTheGridOpensOneViewerWindowWithTheRecord) {
 TEST_F(FileViewerTest, OpensWithTheMainChoicesAndKeepsItsOwnToItself) {
   WriteAll(files / "WIDE.TXT", Bytes(100, 'A'));
   auto w = shown();
-  w->LanguageMenu_Click(1);  // Spanish captions and list items
+  w->chooseLanguage(1);  // Spanish captions and list items
   PreviewPanel& main = *w->preview();
   main.selectListEntry(kCharSetList, static_cast<int>(RowMode::Coco));
   main.setListText(kWidthList, "40");  // typed: not carried over
@@ -150,12 +150,12 @@ TEST_F(FileViewerTest, FollowsAChangeOfLanguage) {
   ASSERT_NE(viewer, nullptr);
   viewer->list(kCharSetList)->setCurrentIndex(static_cast<int>(RowMode::Coco));
   viewer->list(kWidthList)->setEditText("50");
-  w->LanguageMenu_Click(1);
+  w->chooseLanguage(1);
   EXPECT_EQ(FromQString(viewer->label("Label8")->text()), "Caracteres:");
   EXPECT_EQ(FromQString(viewer->list(kWidthList)->itemText(1)), "lineas (13)");
   EXPECT_EQ(viewer->list(kCharSetList)->currentIndex(), static_cast<int>(RowMode::Coco));
   EXPECT_EQ(Text(viewer->list(kWidthList)), "50");
-  w->LanguageMenu_Click(0);
+  w->chooseLanguage(0);
   EXPECT_EQ(FromQString(viewer->label("Label8")->text()),
             FromQString(w->preview()->label("Label8")->text()));
 }

@@ -66,7 +66,7 @@ TEST_F(PrincipalPreviewTest, AClickedPcFileShowsItsRowsAndItsType) {
   EXPECT_GT(InkedPixels(*w), 0);
 
   // The language reaches the panel's captions and lists by their names.
-  w->LanguageMenu_Click(1);
+  w->chooseLanguage(1);
   EXPECT_EQ(FromQString(w->findChild<QLabel*>("Label8")->text()), "Caracteres:");
   EXPECT_EQ(FromQString(w->preview()->list("Anchos")->itemText(1)), "lineas (13)");
   EXPECT_EQ(w->preview()->previewText(), "\r10 PRINT\r");

@@ -74,7 +74,7 @@ class PrincipalWindowTest : public test::WindowTest {
   // Makes an unsaved change to the open image.
   static void Change(Principal& w) {
     w.session().Disk.DiskData.edit()[0] = static_cast<char>(w.session().Disk.DiskData.edit()[0] ^ 1);
-    w.RefreshDirtyState();
+    w.refreshDirtyState();
     ASSERT_TRUE(IsDirty(w.session()));
   }
 };
@@ -384,7 +384,7 @@ TEST_F(PrincipalWindowTest, QtsOwnButtonsFollowTheChosenLanguage) {
   auto w = started();
   const int spanish = 1;  // the language menu lists English, then Spanish
   ASSERT_EQ(w->controls().menus().entryBase("LanguageMenu", spanish), "Spanish");
-  w->LanguageMenu_Click(spanish);
+  w->chooseLanguage(spanish);
   const bool installed =
       QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_es.qm");
   const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
@@ -393,7 +393,7 @@ TEST_F(PrincipalWindowTest, QtsOwnButtonsFollowTheChosenLanguage) {
   } else {
     EXPECT_EQ(cancel, "Cancel");  // without Qt's translations nothing fails
   }
-  w->LanguageMenu_Click(0);
+  w->chooseLanguage(0);
   EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
 }
 
