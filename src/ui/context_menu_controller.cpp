@@ -40,8 +40,7 @@ void RunCommand(Session& s, Command command) {
 ContextMenuController::ContextMenuController(Session& session, const WindowPanels& panels,
                                              WindowMenus& menus, ProgramLauncher& launcher,
                                              QWidget& window)
-    : QObject(&window),
-      session_(session),
+    : session_(session),
       panels_(panels),
       menus_(menus),
       window_(window),

@@ -17,8 +17,7 @@ namespace brindle {
 FileMenuController::FileMenuController(Session& session, FileDialogs& dialogs,
                                        NewDiskQuestion askNewDisk, const WindowPanels& panels,
                                        WindowMenus& menus, QWidget& window)
-    : QObject(&window),
-      session_(session),
+    : session_(session),
       dialogs_(dialogs),
       askNewDisk_(std::move(askNewDisk)),
       panels_(panels),

@@ -72,9 +72,10 @@ Principal::Principal(Prompter& prompter, PrincipalExternals externals, QWidget* 
   buildLayout();
   const WindowPanels panels{pcBrowser_, directory_, preview_, sectorView_, diskMap_};
   controls_->setPanels(panels);
-  fileMenu_ = new FileMenuController(session_, *dialogs, std::move(externals.AskNewDisk), panels,
-                                     *menus_, *this);
-  contextMenu_ = new ContextMenuController(session_, panels, *menus_, *launcher_, *this);
+  fileMenu_ = std::make_unique<FileMenuController>(
+      session_, *dialogs, std::move(externals.AskNewDisk), panels, *menus_, *this);
+  contextMenu_ =
+      std::make_unique<ContextMenuController>(session_, panels, *menus_, *launcher_, *this);
   connectPanels();
   connectMenus();
   resize(1100, 760);
@@ -177,7 +178,7 @@ void Principal::connectPanels() {
   connect(pcBrowser_, &PcBrowserPanel::fileChosen, this,
           [this](const QString& path, const QString& name) { openPcFile(path, name); });
 
-  connect(fileMenu_, &FileMenuController::imageReadAgain, this, [this] { showImage(); });
+  connect(fileMenu_.get(), &FileMenuController::imageReadAgain, this, [this] { showImage(); });
   connect(directory_, &DirectoryPanel::filled, this, [this] { refreshDirtyState(); });
   connect(directory_, &DirectoryPanel::recordEdited, this, [this](int) {
     sectorView_->showSector(true);

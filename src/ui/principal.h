@@ -137,8 +137,8 @@ class Principal : public QMainWindow {
   ProgramLauncher* launcher_ = nullptr;
   std::function<bool(const std::string&)> openWebPage_;
   std::unique_ptr<FileDialogs> ownDialogs_;  // when none was given
-  FileMenuController* fileMenu_ = nullptr;
-  ContextMenuController* contextMenu_ = nullptr;
+  std::unique_ptr<FileMenuController> fileMenu_;
+  std::unique_ptr<ContextMenuController> contextMenu_;
   std::function<bool(Session&, QWidget*)> editBitmap_;
   ColourPicker* colourPicker_ = nullptr;  // null: Qt's own
   bool startFailed_ = false;
