@@ -72,6 +72,11 @@ void ContextMenuController::runConversion(ConversionEntry entry) {
   RunCommand(session_, [&] { runner_->convMenuClick(static_cast<int>(entry)); });
 }
 
+void ContextMenuController::runFrom(int origin, ContextEntry entry) {
+  origin_ = origin;
+  run(entry);
+}
+
 bool ContextMenuController::prepare(int origin) {
   origin_ = origin;
   std::vector<std::string> bases;
@@ -105,16 +110,12 @@ void ContextMenuController::pcListMenuAsked(QPoint at) {
 }
 
 void ContextMenuController::pcListKeyReleased(int key) {
-  if (key != Qt::Key_Delete) return;
-  origin_ = kPcListOrigin;
-  run(ContextEntry::Delete);
+  if (key == Qt::Key_Delete) runFrom(kPcListOrigin, ContextEntry::Delete);
 }
 
 // Rows of the grid dropped on the file list are copied to the PC.
 void ContextMenuController::droppedOnPcList(const QString& source) {
-  if (source != "ListDirec") return;
-  origin_ = kGridOrigin;
-  run(ContextEntry::Copy);
+  if (source == "ListDirec") runFrom(kGridOrigin, ContextEntry::Copy);
 }
 
 // ---------------------------------------------------------------------------
@@ -127,16 +128,12 @@ void ContextMenuController::gridMenuAsked(QPoint at) {
 }
 
 void ContextMenuController::gridKeyReleased(int key) {
-  if (key != Qt::Key_Delete) return;
-  origin_ = kGridOrigin;
-  run(ContextEntry::Delete);
+  if (key == Qt::Key_Delete) runFrom(kGridOrigin, ContextEntry::Delete);
 }
 
 // PC files dropped on the grid are copied into the image.
 void ContextMenuController::droppedOnGrid(const QString& source) {
-  if (source != "File1") return;
-  origin_ = kPcListOrigin;
-  run(ContextEntry::Copy);
+  if (source == "File1") runFrom(kPcListOrigin, ContextEntry::Copy);
 }
 
 // ---------------------------------------------------------------------------

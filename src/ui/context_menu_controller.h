@@ -59,6 +59,9 @@ class ContextMenuController : public QObject, private CommandHost {
   void droppedOnGrid(const QString& source);
 
  private:
+  // Runs an entry for the list of origin, without the menu.
+  void runFrom(int origin, ContextEntry entry);
+
   // --- CommandHost: what the context commands see of the window -----------
   std::string pcFolder() override;
   std::vector<std::string> selectedPcFiles() override;
