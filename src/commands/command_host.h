@@ -1,7 +1,8 @@
 // What the context commands need of the main window, and the two image
-// writers they call. The window implements CommandHost; tests use a fake.
+// writers they call. The window's context-menu controller implements
+// CommandHost; tests use a fake.
 //
-// The window keeps one CommandRunner and routes every entry point to it:
+// The controller keeps one CommandRunner and routes every entry point to it:
 // the context menu of either list sets PopupOrigin (kPcListOrigin or
 // kGridOrigin) before it opens, a menu entry runs popMenuClick(index), a
 // conversion entry convMenuClick(index); the Delete key runs deleteKey with

@@ -58,25 +58,46 @@ CommandAction ActionOf(int number) {
   return kCommands[static_cast<std::size_t>(number)];
 }
 
-CommandAction ConversionEntryAction(int submenuIndex, int origin) {
-  const bool grid = origin == kGridOrigin;
-  switch (submenuIndex) {
-    case 0:
-      return CommandAction::ConvertBasic;
-    case 1:
-      return CommandAction::ConvertLineEnds;
-    case 3:  // "-> .BAS.DAT.BIN.TXT": a tape unwrapped (and a file wrapped)
-      return grid ? CommandAction::ConvertCasInImage : CommandAction::ConvertCas;
-    case 4:  // "-> CAS"
-      return grid ? CommandAction::ConvertToCasInImage : CommandAction::ConvertToCas;
-    case 5:  // "-> WAV"
-      return CommandAction::ConvertToWav;
-    case 8:  // "CCC <-> PAK"
-      return grid ? CommandAction::None : CommandAction::ConvertCccPak;
-    default:
-      return CommandAction::None;
+std::optional<ContextEntry> ContextEntryAt(int position) {
+  for (ContextEntry e :
+       {ContextEntry::View, ContextEntry::Edit, ContextEntry::EditHex, ContextEntry::Paint,
+        ContextEntry::Convert, ContextEntry::Copy, ContextEntry::Delete}) {
+    if (static_cast<int>(e) == position) return e;
   }
+  return std::nullopt;
 }
 
+std::optional<ConversionEntry> ConversionEntryAt(int position) {
+  for (ConversionEntry e :
+       {ConversionEntry::Basic, ConversionEntry::LineEnds, ConversionEntry::FromTape,
+        ConversionEntry::ToCas, ConversionEntry::ToWav, ConversionEntry::ToAudio,
+        ConversionEntry::CccPak}) {
+    if (static_cast<int>(e) == position) return e;
+  }
+  return std::nullopt;
+}
+
+CommandAction ConversionEntryAction(int submenuIndex, int origin) {
+  const bool grid = origin == kGridOrigin;
+  const std::optional<ConversionEntry> entry = ConversionEntryAt(submenuIndex);
+  if (!entry) return CommandAction::None;
+  switch (*entry) {
+    case ConversionEntry::Basic:
+      return CommandAction::ConvertBasic;
+    case ConversionEntry::LineEnds:
+      return CommandAction::ConvertLineEnds;
+    case ConversionEntry::FromTape:  // a tape unwrapped (and a file wrapped)
+      return grid ? CommandAction::ConvertCasInImage : CommandAction::ConvertCas;
+    case ConversionEntry::ToCas:
+      return grid ? CommandAction::ConvertToCasInImage : CommandAction::ConvertToCas;
+    case ConversionEntry::ToWav:
+      return CommandAction::ConvertToWav;
+    case ConversionEntry::CccPak:
+      return grid ? CommandAction::None : CommandAction::ConvertCccPak;
+    case ConversionEntry::ToAudio:
+      return CommandAction::None;
+  }
+  return CommandAction::None;
+}
 
 }  // namespace brindle

@@ -19,11 +19,43 @@ inline constexpr int kGridOrigin = 100;
 // Added to a conversion submenu index before the origin.
 inline constexpr int kConversionMenuOffset = 20;
 
+// The context menu's entries. The language section captions the menu's
+// entries in this order, so an entry's position says what it is; each value
+// is that position (4 is a separator line).
+enum class ContextEntry {
+  View = 0,
+  Edit = 1,     // the text editor
+  EditHex = 2,  // the hex editor
+  Paint = 3,    // the paint program
+  Convert = 5,  // opens the conversion submenu; runs nothing itself
+  Copy = 6,     // "Save": copies into the image / to the PC
+  Delete = 7,   // deletes PC files / image files
+};
+
+// The entries of the conversion submenu that a language's list places at the
+// same positions in every language (the lists differ after "CCC <-> PAK").
+// Each value is the entry's position in the submenu.
+enum class ConversionEntry {
+  Basic = 0,     // "BAS ASCII<->BAS (Token/Compress)"
+  LineEnds = 1,  // "BAS (CR)<->BAS (CRLF)"
+  FromTape = 3,  // "-> .BAS.DAT.BIN.TXT"
+  ToCas = 4,     // "-> CAS"
+  ToWav = 5,     // "-> WAV"
+  ToAudio = 6,   // "-> Audio"
+  CccPak = 8,    // "CCC <-> PAK"
+};
+
+// The entry at a position of the context menu or of the conversion submenu;
+// nothing for separators and for positions past the entries named above.
+std::optional<ContextEntry> ContextEntryAt(int position);
+std::optional<ConversionEntry> ConversionEntryAt(int position);
+
 // Entries of the context menu that entry points other than the menu use.
-inline constexpr int kViewMenuIndex = 0;
-inline constexpr int kConvertMenuIndex = 5;  // opens the submenu; ends a run at once
-inline constexpr int kCopyMenuIndex = 6;     // copy into the image / to the PC
-inline constexpr int kDeleteMenuIndex = 7;   // delete PC files / image files
+inline constexpr int kViewMenuIndex = static_cast<int>(ContextEntry::View);
+// Opens the submenu; ends a run at once.
+inline constexpr int kConvertMenuIndex = static_cast<int>(ContextEntry::Convert);
+inline constexpr int kCopyMenuIndex = static_cast<int>(ContextEntry::Copy);
+inline constexpr int kDeleteMenuIndex = static_cast<int>(ContextEntry::Delete);
 inline constexpr int kPopMenuEntries = 8;
 
 inline constexpr int kCommandTableSize = 125;

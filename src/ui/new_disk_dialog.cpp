@@ -50,11 +50,11 @@ NewDiskDialog::NewDiskDialog(Prompter& prompter, QWidget* parent, LanguageState 
     connect(formats_[i], &QRadioButton::clicked, this, [this, i] { VDiskF_Click(i); });
   }
 
-  frameDos_ = new QGroupBox(text("DOS File System", "Sistema de archivos DOS"), this);
-  frameDos_->setObjectName(QStringLiteral("FrameDOS"));
-  auto* dosLayout = new QVBoxLayout(frameDos_);
+  fileSystemFrame_ = new QGroupBox(text("DOS File System", "Sistema de archivos DOS"), this);
+  fileSystemFrame_->setObjectName(QStringLiteral("FrameDOS"));
+  auto* dosLayout = new QVBoxLayout(fileSystemFrame_);
   for (int i = 0; i < 4; ++i) {
-    fileSystems_[i] = new QRadioButton(ToQString(kFileSystemCaptions[i]), frameDos_);
+    fileSystems_[i] = new QRadioButton(ToQString(kFileSystemCaptions[i]), fileSystemFrame_);
     fileSystems_[i]->setObjectName(ControlName("DOS", i));
     dosLayout->addWidget(fileSystems_[i]);
     connect(fileSystems_[i], &QRadioButton::clicked, this, [this, i] { DOS_Click(i); });
@@ -89,22 +89,22 @@ NewDiskDialog::NewDiskDialog(Prompter& prompter, QWidget* parent, LanguageState 
   format_->setObjectName(QStringLiteral("Format"));
   connect(format_, &QCheckBox::clicked, this, [this] { Format_Click(); });
 
-  aceptar_ = new QPushButton(text("OK", "Aceptar"), this);
-  aceptar_->setObjectName(QStringLiteral("Aceptar"));
-  aceptar_->setDefault(true);
-  cancelar_ = new QPushButton(text("Cancel", "Cancelar"), this);
-  cancelar_->setObjectName(QStringLiteral("Cancelar"));
-  command1_ = new QPushButton(text("Header info", "Info. del encabezado"), this);
-  command1_->setObjectName(QStringLiteral("Command1"));
+  okButton_ = new QPushButton(text("OK", "Aceptar"), this);
+  okButton_->setObjectName(QStringLiteral("Aceptar"));
+  okButton_->setDefault(true);
+  cancelButton_ = new QPushButton(text("Cancel", "Cancelar"), this);
+  cancelButton_->setObjectName(QStringLiteral("Cancelar"));
+  headerInfoButton_ = new QPushButton(text("Header info", "Info. del encabezado"), this);
+  headerInfoButton_->setObjectName(QStringLiteral("Command1"));
   // A new image's header is edited once the image is open; here the button
   // has nothing to show.
-  command1_->setEnabled(false);
-  connect(aceptar_, &QPushButton::clicked, this, [this] { Aceptar_Click(); });
-  connect(cancelar_, &QPushButton::clicked, this, [this] { Cancelar_Click(); });
+  headerInfoButton_->setEnabled(false);
+  connect(okButton_, &QPushButton::clicked, this, [this] { Aceptar_Click(); });
+  connect(cancelButton_, &QPushButton::clicked, this, [this] { Cancelar_Click(); });
 
   auto* grid = new QGridLayout(this);
   grid->addWidget(frameVdf, 0, 0);
-  grid->addWidget(frameDos_, 1, 0);
+  grid->addWidget(fileSystemFrame_, 1, 0);
   grid->addWidget(parameters, 0, 1, 2, 1);
   auto* checks = new QHBoxLayout;
   checks->addWidget(header_);
@@ -112,10 +112,10 @@ NewDiskDialog::NewDiskDialog(Prompter& prompter, QWidget* parent, LanguageState 
   checks->addStretch();
   grid->addLayout(checks, 2, 0, 1, 2);
   auto* buttons = new QHBoxLayout;
-  buttons->addWidget(command1_);
+  buttons->addWidget(headerInfoButton_);
   buttons->addStretch();
-  buttons->addWidget(aceptar_);
-  buttons->addWidget(cancelar_);
+  buttons->addWidget(okButton_);
+  buttons->addWidget(cancelButton_);
   grid->addLayout(buttons, 3, 0, 1, 2);
 
   showChoices(NewDiskChoices{});
@@ -182,7 +182,7 @@ void NewDiskDialog::showChoices(const NewDiskChoices& c) {
   firstSector_->setCurrentText(QString::number(c.FirstSector));
   header_->setChecked(c.Header);
   format_->setChecked(c.Formatted);
-  frameDos_->setEnabled(FileSystemOptionsEnabled(c));
+  fileSystemFrame_->setEnabled(FileSystemOptionsEnabled(c));
 }
 
 void NewDiskDialog::VDiskF_Click(int index) {
@@ -199,7 +199,7 @@ void NewDiskDialog::DOS_Click(int index) {
   showChoices(c);
 }
 
-void NewDiskDialog::Format_Click() { frameDos_->setEnabled(format_->isChecked()); }
+void NewDiskDialog::Format_Click() { fileSystemFrame_->setEnabled(format_->isChecked()); }
 
 void NewDiskDialog::Sides_Change() {
   // An emptied box waits for the next key (or for the user to leave it).

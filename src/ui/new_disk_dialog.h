@@ -68,7 +68,7 @@ class NewDiskDialog : public QDialog {
   bool cancelled_ = true;
   std::array<QRadioButton*, 4> formats_{};
   std::array<QRadioButton*, 4> fileSystems_{};
-  QGroupBox* frameDos_ = nullptr;
+  QGroupBox* fileSystemFrame_ = nullptr;  // FrameDOS
   QComboBox* sides_ = nullptr;
   QComboBox* tracks_ = nullptr;
   QComboBox* sectors_ = nullptr;
@@ -77,9 +77,9 @@ class NewDiskDialog : public QDialog {
   QComboBox* firstSector_ = nullptr;
   QCheckBox* header_ = nullptr;
   QCheckBox* format_ = nullptr;
-  QPushButton* aceptar_ = nullptr;
-  QPushButton* cancelar_ = nullptr;
-  QPushButton* command1_ = nullptr;
+  QPushButton* okButton_ = nullptr;          // Aceptar
+  QPushButton* cancelButton_ = nullptr;      // Cancelar
+  QPushButton* headerInfoButton_ = nullptr;  // Command1
 };
 
 }  // namespace brindle

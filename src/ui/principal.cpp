@@ -1,5 +1,6 @@
 #include "ui/principal.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGroupBox>
@@ -7,28 +8,29 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
-#include "commands/command_runner.h"
-#include "commands/image_writers.h"
 #include "core/text.h"
 #include "core/ui_text.h"
 #include "core/version.h"
 #include "platform/dir_grid.h"
 #include "platform/program_launcher.h"
-#include "platform/qt_translations.h"
 #include "platform/qt_file_dialogs.h"
 #include "platform/qt_prompter.h"
+#include "platform/qt_translations.h"
 #include "settings/stored_path.h"
+#include "ui/about_box.h"
 #include "ui/audio_options_dialog.h"
 #include "ui/colour_options_dialog.h"
-#include "ui/tabbed_options_dialog.h"
+#include "ui/context_menu_controller.h"
 #include "ui/directory_panel.h"
 #include "ui/disk_map_panel.h"
 #include "ui/fat_editor.h"
+#include "ui/file_menu_controller.h"
 #include "ui/os9_id_dialog.h"
 #include "ui/pc_browser.h"
 #include "ui/pc_browser_panel.h"
 #include "ui/preview_panel.h"
 #include "ui/sector_panel.h"
+#include "ui/tabbed_options_dialog.h"
 #include "ui/vdk_header_dialog.h"
 #include "ui/window_menus.h"
 #include "workflow/column_settings.h"
@@ -51,14 +53,11 @@ Principal::Principal(Prompter& prompter, PrincipalExternals externals, QWidget* 
   }
   launcher_ = launcher;
   openWebPage_ = std::move(externals.OpenWebPage);
-  runner_ = std::make_unique<CommandRunner>(session_, static_cast<CommandHost&>(*this), *launcher,
-                                            DiskImageWriters());
-  dialogs_ = externals.Dialogs;
-  if (dialogs_ == nullptr) {
+  FileDialogs* dialogs = externals.Dialogs;
+  if (dialogs == nullptr) {
     ownDialogs_ = std::make_unique<QtFileDialogs>(this);
-    dialogs_ = ownDialogs_.get();
+    dialogs = ownDialogs_.get();
   }
-  askNewDisk_ = std::move(externals.AskNewDisk);
   editBitmap_ = std::move(externals.EditBitmap);
   colourPicker_ = externals.Colours;
   if (!editBitmap_) {
@@ -68,13 +67,19 @@ Principal::Principal(Prompter& prompter, PrincipalExternals externals, QWidget* 
     };
   }
   setWindowTitle(QString("Brindlemark Version: ") + kVersionText);
-  menus_ = new WindowMenus(*this, session_.Language);
-  connect(menus_, &WindowMenus::triggered, this,
-          [this](const QString& menu, int entry) { onMenuTriggered(menu, entry); });
+  controls_ = std::make_unique<WindowControls>(*this, session_.Language);
+  menus_ = &controls_->menus();
   buildLayout();
+  const WindowPanels panels{pcBrowser_, directory_, preview_, sectorView_, diskMap_};
+  controls_->setPanels(panels);
+  fileMenu_ = std::make_unique<FileMenuController>(
+      session_, *dialogs, std::move(externals.AskNewDisk), panels, *menus_, *this);
+  contextMenu_ =
+      std::make_unique<ContextMenuController>(session_, panels, *menus_, *launcher_, *this);
   connectPanels();
+  connectMenus();
   resize(1100, 760);
-  RefreshDirtyState();
+  refreshDirtyState();
 }
 
 Principal::~Principal() = default;
@@ -84,14 +89,14 @@ Principal::~Principal() = default;
 
 // The column menu: its check marks mirror which columns are shown. A column
 // switched on or off stays so until the grid is filled again.
-void Principal::ListDirec_HeaderRightClick() {
+void Principal::showColumnsMenu() {
   DirGrid* g = directory_->grid();
   for (int n = 1; n <= kGridColumns; ++n)
     menus_->setEntryChecked("columnsMenu", n - 1, g->columnVisible(n));
   menus_->columnsMenu()->exec(QCursor::pos());
 }
 
-void Principal::columnsMenu_Click(int index) {
+void Principal::toggleColumn(int index) {
   const int column = index + 1;
   DirGrid* g = directory_->grid();
   if (column < 1 || column > kGridColumns) return;
@@ -100,53 +105,34 @@ void Principal::columnsMenu_Click(int index) {
   directory_->layoutTotalsLines();
 }
 
-void Principal::onMenuTriggered(const QString& menu, int entry) {
-  if (menu == "FilesMenu") {
-    FilesMenu_Click(entry);
-    return;
-  }
-  if (menu == "LanguageMenu") {
-    LanguageMenu_Click(entry);
-    return;
-  }
-  if (menu == "MenuPop") {
-    PopMenu_Click(entry);
-    return;
-  }
-  if (menu == "OptionsMenu" && menuEntryBase("OptionsMenu", entry) == "Audio") {
-    AudioOptionsDialog::Open(session_, this);
-    return;
-  }
-  if (menu == "OptionsMenu" && entry == 1) {
-    ColourOptionsDialog::Open(session_, colourPicker_, [this](long c) { setAlternateRowColor(c); }, this);
-    return;
-  }
-  if (menu == "OptionsMenu" && entry > 1 && menuEntryBase("OptionsMenu", entry) == "Opciones") {
-    TabbedOptionsDialog::Open(session_, this);
-    return;
-  }
-  if (menu == "OptionsMenu" && menuEntryBase("OptionsMenu", entry) == "Header Info") {
+// Each entry is connected to what it does. The Options entries open their
+// dialogs; those of the two header dialogs show a change at once.
+void Principal::connectMenus() {
+  const auto onTrigger = [this](QAction* action, auto work) {
+    connect(action, &QAction::triggered, this, work);
+  };
+  onTrigger(menus_->action(OptionsEntry::Colours), [this] {
+    ColourOptionsDialog::Open(
+        session_, colourPicker_,
+        [this](long c) { directory_->setAlternateRowColor(static_cast<RgbValue>(c)); }, this);
+  });
+  onTrigger(menus_->action(OptionsEntry::HeaderInfo), [this] {
     VdkHeaderDialog::Open(session_, this);
-    RefreshDirtyState();
-    return;
-  }
-  if (menu == "OptionsMenu" && menuEntryBase("OptionsMenu", entry) == "Info OS9/NitrOS-9") {
+    refreshDirtyState();
+  });
+  onTrigger(menus_->action(OptionsEntry::Os9Info), [this] {
     Os9IdDialog::Open(session_, this);
-    RefreshDirtyState();
-    return;
-  }
-  if (menu == "columnsMenu") {
-    columnsMenu_Click(entry);
-    return;
-  }
-  if (menu == "ConvMenu") {
-    ConvMenu_Click(entry);  // the conversion submenu's commands
-    return;
-  }
-  if (menu == "HelpMenu") {
-    HelpMenu_Click(entry);
-    return;
-  }
+    refreshDirtyState();
+  });
+  onTrigger(menus_->action(OptionsEntry::Audio),
+            [this] { AudioOptionsDialog::Open(session_, this); });
+  onTrigger(menus_->action(OptionsEntry::Options),
+            [this] { TabbedOptionsDialog::Open(session_, this); });
+  onTrigger(menus_->action(HelpEntry::HelpText), [this] { showHelpText(); });
+  onTrigger(menus_->action(HelpEntry::WebPage), [this] { openProjectPage(); });
+  onTrigger(menus_->action(HelpEntry::About), [this] { AboutBox::Open(session_.Language, this); });
+  connect(menus_, &WindowMenus::languageChosen, this, [this](int index) { chooseLanguage(index); });
+  connect(menus_, &WindowMenus::columnChosen, this, [this](int index) { toggleColumn(index); });
 }
 
 // ---------------------------------------------------------------------------
@@ -161,48 +147,42 @@ void Principal::buildLayout() {
   auto* outer = new QVBoxLayout(central);
 
   auto* upper = new QHBoxLayout;
-  pcBrowser_ = new PcBrowserPanel(session_, controls_, this);
+  pcBrowser_ = new PcBrowserPanel(session_, controls_->registry(), this);
   pcBrowser_->setFixedWidth(260);
   upper->addWidget(pcBrowser_);
   preview_ = new PreviewPanel(session_, this);
-  preview_->registerControls(controls_);
+  preview_->registerControls(controls_->registry());
   upper->addWidget(preview_, 1);
   outer->addLayout(upper, 2);
 
   auto* lower = new QHBoxLayout;
-  directory_ = new DirectoryPanel(session_, controls_, this);
+  directory_ = new DirectoryPanel(session_, controls_->registry(), this);
   lower->addWidget(directory_, 1);
   auto* frame = new QGroupBox(this);
   frame->setObjectName("Frame1");
   frame->setFixedWidth(280);
   auto* sectorColumn = new QVBoxLayout(frame);
-  sectorView_ = new SectorPanel(session_, controls_, frame);
+  sectorView_ = new SectorPanel(session_, controls_->registry(), frame);
   sectorColumn->addWidget(sectorView_);
-  diskMap_ = new DiskMapPanel(session_, controls_, frame);
+  diskMap_ = new DiskMapPanel(session_, controls_->registry(), frame);
   sectorColumn->addWidget(diskMap_, 1);
   lower->addWidget(frame);
   outer->addLayout(lower, 3);
 }
 
 // The wiring between the panels: a file chosen in the PC browser opens; a
-// record chosen in the grid is previewed; the lists' context menus, Delete
-// keys and drops run the context commands; a drag of grid rows over the PC
-// files shows that they may be dropped there.
+// record chosen in the grid is previewed; an image read again or sorted shows
+// afresh. (The lists' context menus, Delete keys and drops are the context
+// commands' own.)
 void Principal::connectPanels() {
   connect(pcBrowser_, &PcBrowserPanel::fileChosen, this,
           [this](const QString& path, const QString& name) { openPcFile(path, name); });
-  connect(pcBrowser_, &PcBrowserPanel::contextMenuAsked, this,
-          [this](QPoint at) { File1_MouseDown(Qt::RightButton, at); });
-  connect(pcBrowser_, &PcBrowserPanel::keyReleased, this, [this](int key) { File1_KeyUp(key); });
-  connect(pcBrowser_, &PcBrowserPanel::dropped, this,
-          [this](const QString& source) { File1_DragDrop(source); });
 
-  connect(directory_, &DirectoryPanel::saveClicked, this, [this] { SaveBtn_Click(); });
-  connect(directory_, &DirectoryPanel::undoClicked, this, [this] { UndoBtn_Click(); });
-  connect(directory_, &DirectoryPanel::filled, this, [this] { RefreshDirtyState(); });
+  connect(fileMenu_.get(), &FileMenuController::imageReadAgain, this, [this] { showImage(); });
+  connect(directory_, &DirectoryPanel::filled, this, [this] { refreshDirtyState(); });
   connect(directory_, &DirectoryPanel::recordEdited, this, [this](int) {
     sectorView_->showSector(true);
-    RefreshDirtyState();
+    refreshDirtyState();
   });
   connect(directory_, &DirectoryPanel::sorted, this, [this](bool reverted) {
     if (reverted) {
@@ -210,27 +190,23 @@ void Principal::connectPanels() {
       return;
     }
     diskMap_->drawMap(-1);
-    FillDirectoryGrid();
+    directory_->fill();
     sectorView_->showSector(true);
   });
   connect(directory_, &DirectoryPanel::recordSelected, this,
-          [this](int record) { ListDirec_SelectionChange(record); });
-  connect(directory_, &DirectoryPanel::contextMenuAsked, this,
-          [this](QPoint at) { ListDirec_MouseDown(Qt::RightButton, at); });
-  connect(directory_, &DirectoryPanel::keyReleased, this,
-          [this](int key) { ListDirec_KeyUp(key); });
+          [this](int record) { showRecord(record); });
   // A header under the pointer shows the column's long name (its entry of
   // the column menu).
   connect(directory_->grid(), &DirGrid::headerHover, this, [this](int column) {
-    directory_->grid()->setTipText(
-        ToQString(menus_->entryCaption("columnsMenu", column - 1)));
+    directory_->grid()->setTipText(ToQString(menus_->entryCaption("columnsMenu", column - 1)));
   });
   connect(directory_->grid(), &DirGrid::headerRightClick, this,
-          [this](int, int) { ListDirec_HeaderRightClick(); });
-  connect(directory_, &DirectoryPanel::keyPressed, this,
-          [this](int key) { ListDirec_KeyDown(key); });
-  connect(directory_, &DirectoryPanel::dropped, this,
-          [this](const QString& source) { ListDirec_DragDrop(source); });
+          [this](int, int) { showColumnsMenu(); });
+  // Esc reads the image again (asking first when it has unsaved changes). A
+  // press, not a release: the Esc that ends a cell's edit is the editor's.
+  connect(directory_, &DirectoryPanel::keyPressed, this, [this](int key) {
+    if (key == Qt::Key_Escape) fileMenu_->revertAfterAsking();
+  });
 
   // The sector view and the disk map choose and mark each other's sector.
   connect(sectorView_, &SectorPanel::sectorShown, diskMap_, &DiskMapPanel::markSector);
@@ -238,95 +214,6 @@ void Principal::connectPanels() {
           [this](int track, int sector) { sectorView_->goTo(track, sector); });
   connect(diskMap_, &DiskMapPanel::allocationText, sectorView_, &SectorPanel::setAllocationText);
   connect(sectorView_, &SectorPanel::bitmapEditorAsked, this, [this] { openBitmapEditor(); });
-}
-
-// ---------------------------------------------------------------------------
-// Controls addressed by name
-
-void Principal::setCaption(std::string_view control, std::string_view text) {
-  controls_.setCaption(control, text);
-}
-
-int Principal::menuEntryCount(std::string_view menu) { return menus_->entryCount(menu); }
-
-void Principal::addMenuEntry(std::string_view menu) { menus_->addEntry(menu); }
-
-void Principal::setMenuEntry(std::string_view menu, int index, std::string_view caption,
-                             std::string_view base) {
-  menus_->setEntry(menu, index, caption, base);
-}
-
-void Principal::setMenuEntryChecked(std::string_view menu, int index, bool checked) {
-  menus_->setEntryChecked(menu, index, checked);
-}
-
-void Principal::endMenuEntries(std::string_view menu, int count) {
-  menus_->dropEntriesFrom(menu, count);
-}
-
-int Principal::listCount(std::string_view list) { return controls_.listCount(list); }
-
-std::string Principal::listText(std::string_view list) { return controls_.listText(list); }
-
-std::string Principal::listEntryText(std::string_view list, int index) {
-  return controls_.listEntryText(list, index);
-}
-
-void Principal::selectListEntry(std::string_view list, int position) {
-  controls_.selectListEntry(list, position);
-}
-
-void Principal::setListText(std::string_view list, std::string_view text) {
-  controls_.setListText(list, text);
-}
-
-void Principal::replaceListEntry(std::string_view list, int index, std::string_view text) {
-  controls_.replaceListEntry(list, index, text);
-}
-
-void Principal::addListEntry(std::string_view list, std::string_view text) {
-  controls_.addListEntry(list, text);
-}
-
-void Principal::beginLoad() {
-  busy_ = true;
-  preview_->setBusy(true);
-}
-
-void Principal::endLoad() {
-  busy_ = false;
-  preview_->setBusy(false);
-  // Qt's own buttons and dialogs speak the chosen language too.
-  FollowLanguageInQtTexts(UiLanguageOf(session_.Language));
-  sectorView_->followLanguage();
-  diskMap_->followLanguage();
-  // The Options entries the language text does not caption: each keeps its
-  // base text whatever its caption.
-  static constexpr struct {
-    const char* Base;
-    const char* English;
-    const char* Spanish;
-  } kFixedEntries[] = {{"Header Info", "Header Info", "Informaci\xF3n de cabecera"},
-                       {"Opciones", "Options", "Opciones"}};
-  for (int j = 0; j < menus_->entryCount("OptionsMenu"); ++j) {
-    for (const auto& fixed : kFixedEntries) {
-      if (menus_->entryBase("OptionsMenu", j) == fixed.Base)
-        menus_->setEntry("OptionsMenu", j, Tr(session_.Language, fixed.English, fixed.Spanish),
-                         fixed.Base);
-    }
-  }
-}
-
-void Principal::setAlternateRowColor(long color) {
-  directory_->setAlternateRowColor(static_cast<RgbValue>(color));
-}
-
-int Principal::gridColumnCount() { return directory_->grid()->columnCount(); }
-
-void Principal::suspendGridRedraw() { directory_->grid()->setRedraw(false); }
-
-void Principal::setColumnHeader(int column, std::string_view text) {
-  directory_->grid()->setHeaderText(column, ToQString(text));
 }
 
 // ---------------------------------------------------------------------------
@@ -341,7 +228,7 @@ void Principal::closeEvent(QCloseEvent* event) {
 }
 
 bool Principal::closeSteps() {
-  RefreshDirtyState();
+  refreshDirtyState();
   if (!ConfirmExit(session_)) return false;
   const QString name = pcBrowser_->chosenName();
   storeSetting("ArchivoActual",

@@ -4,7 +4,7 @@
 // panels, and the program's start-up and close. It owns the one Session of
 // the running program and asks every question through the Prompter it is
 // given, so tests drive it with a scripted one. The language loader reaches
-// every panel's controls by name through the window's control registry.
+// every panel's controls and the menus by name through WindowControls.
 #pragma once
 
 #include <QMainWindow>
@@ -18,14 +18,13 @@
 #include <string>
 #include <vector>
 
-#include "commands/command_host.h"
-#include "core/program_launcher.h"
 #include "core/colour_picker.h"
+#include "core/file_dialogs.h"
+#include "core/program_launcher.h"
 #include "core/session.h"
 #include "disk/new_disk_choices.h"
-#include "core/file_dialogs.h"
 #include "settings/language_loader.h"
-#include "ui/control_registry.h"
+#include "ui/window_controls.h"
 #include "ui/window_menus.h"
 #include "workflow/grid_rows.h"
 
@@ -34,13 +33,13 @@ class QMenu;
 
 namespace brindle {
 
-class CommandRunner;
+class ContextMenuController;
 class DirectoryPanel;
+class FileMenuController;
 class DiskMapPanel;
 class PcBrowserPanel;
 class PreviewPanel;
 class SectorPanel;
-struct PcBrowserPlace;
 
 // What the window reaches outside the program through; each one left null is
 // the desktop's own. Tests pass fakes, so that no program starts.
@@ -57,7 +56,7 @@ struct PrincipalExternals {
   std::function<bool(const std::string& address)> OpenWebPage;
 };
 
-class Principal : public QMainWindow, public LanguageSink, private CommandHost {
+class Principal : public QMainWindow {
   Q_OBJECT
  public:
   explicit Principal(Prompter& prompter, QWidget* parent = nullptr);
@@ -71,7 +70,6 @@ class Principal : public QMainWindow, public LanguageSink, private CommandHost {
   bool startFailed() const { return startFailed_; }
 
   Session& session() { return session_; }
-  Prompter& prompter() { return session_.prompter(); }
 
   // --- The panels -----------------------------------------------------------
   PcBrowserPanel* pcBrowser() const { return pcBrowser_; }
@@ -80,118 +78,23 @@ class Principal : public QMainWindow, public LanguageSink, private CommandHost {
   SectorPanel* sectorView() const { return sectorView_; }
   DiskMapPanel* diskMap() const { return diskMap_; }
 
-  // --- Context menu of both lists -------------------------------------------
-  // The context menu of the file list (right button), its drag and drop
-  // with the grid and its Delete key, all ending in PopMenu_Click.
-  void File1_MouseDown(int button, QPoint at);
-  void File1_KeyUp(int key);
-  void File1_DragDrop(const QString& source);
-  // Runs context-menu entry index for the list that PopupOrigin names
-  // (0 the PC file list, 100 the grid); the commands live in their own file.
-  void PopMenu_Click(int index);
-  // Runs what entry `index` of the conversion submenu says, for the list
-  // the menu was opened on.
-  void ConvMenu_Click(int index);
-  int popupOrigin() const { return popupOrigin_; }
-  // Gets the context menu ready for the list of origin (0 the PC file list,
-  // 100 the grid): sets PopupOrigin, writes the captions for that list's
-  // selection and enables the conversion entries that run from it. False
-  // when the list has nothing selected to work on (no menu opens).
-  bool preparePopMenu(int origin);
+  // The context commands of both lists.
+  ContextMenuController& contextMenu() { return *contextMenu_; }
+  // The File menu and the Save and Undo buttons.
+  FileMenuController& fileMenu() { return *fileMenu_; }
 
-  // The grid's own entry points to the same commands.
-  void ListDirec_MouseDown(int button, QPoint at);
-  void ListDirec_KeyUp(int key);
-  void ListDirec_KeyDown(int key);
-  void ListDirec_DragDrop(const QString& source);
+  // Loads the language of entry `index` of the language menu, checks the
+  // entry and remembers it; the grid, the preview and the viewer window
+  // show their texts in it.
+  void chooseLanguage(int index);
 
-  // --- File menu and the Save and Undo buttons -----------------------------
-  // Entries 0 New, 2 Open, 3 ReOpen, 5 Save, 6 Save As, 8 Exit; the others
-  // do nothing. New, Open and Save As end by selecting the file in the PC
-  // browser, which opens it. Every save commits the directory first.
-  void FilesMenu_Click(int index);
-  void SaveBtn_Click();
-  void UndoBtn_Click();
-
-  // --- Menus and option lists ---------------------------------------------
-  void LanguageMenu_Click(int index);
-  // 0 the help text in the text editor, 1 the project's web page, 2 the
-  // About box.
-  void HelpMenu_Click(int index);
-  void ListDirec_HeaderRightClick();
-  void columnsMenu_Click(int index);
-  void OpcionChar_Click(int index);
-  void VerAsc_Click(int index);
-  void Anchos_Click(int index);
-
-  // --- The open image across the panels -------------------------------------
-  // Fills the directory panel afresh from the session's records.
-  void FillDirectoryGrid();
   // Works out whether the open image has unsaved changes and shows it (the
-  // grid's background, Undo, the File menu's ReOpen and Save); returns it.
-  bool RefreshDirtyState();
+  // grid's background, Undo, the File menu's ReOpen and Save, the header
+  // dialogs' entries); returns it.
+  bool refreshDirtyState();
 
-  // Shows the current file in the preview: afresh (reset) as a file of
-  // fileType (0 BASIC, 1 data, 2 machine language, 3 text; below 0 keeps
-  // the type last given), or drawn again from the copy already held.
-  void ShowPreview(bool reset, int fileType);
-  // A grid row was selected: its record becomes current and its file is
-  // previewed in the character set its extension suggests.
-  void ListDirec_SelectionChange(int record);
-
-  // --- LanguageSink: the language loader reaches controls by name ---------
-  void beginLoad() override;
-  void endLoad() override;
-  void setCaption(std::string_view control, std::string_view text) override;
-  int menuEntryCount(std::string_view menu) override;
-  void addMenuEntry(std::string_view menu) override;
-  void setMenuEntry(std::string_view menu, int index, std::string_view caption,
-                    std::string_view baseText) override;
-  void setMenuEntryChecked(std::string_view menu, int index, bool checked) override;
-  void endMenuEntries(std::string_view menu, int count) override;
-  int listCount(std::string_view list) override;
-  std::string listText(std::string_view list) override;
-  std::string listEntryText(std::string_view list, int index) override;
-  void selectListEntry(std::string_view list, int position) override;
-  void setListText(std::string_view list, std::string_view text) override;
-  void replaceListEntry(std::string_view list, int index, std::string_view text) override;
-  void addListEntry(std::string_view list, std::string_view text) override;
-  void setAlternateRowColor(long color) override;
-  int gridColumnCount() override;
-  void suspendGridRedraw() override;
-  void setColumnHeader(int column, std::string_view text) override;
-
-  // --- CommandHost: what the context commands see of the window -----------
- private:
-  std::string pcFolder() override;
-  std::vector<std::string> selectedPcFiles() override;
-  std::string currentPcFile() override;
-  std::vector<int> selectedRecords() override;
-  void refreshPcList() override;
-  void refillGrid() override;
-  void viewFile(const std::string& path) override;
-
- public:
-  // --- Reading controls by name (Windows-1252 texts) ------------------------
-  std::string caption(std::string_view control) const { return controls_.caption(control); }
-  std::string baseText(std::string_view control) const { return controls_.baseText(control); }
-  std::string menuEntryCaption(std::string_view menu, int index) const {
-    return menus_->entryCaption(menu, index);
-  }
-  std::string menuEntryBase(std::string_view menu, int index) const {
-    return menus_->entryBase(menu, index);
-  }
-  bool menuEntryChecked(std::string_view menu, int index) const {
-    return menus_->entryChecked(menu, index);
-  }
-  bool menuEntryEnabled(std::string_view menu, int index) const {
-    return menus_->entryEnabled(menu, index);
-  }
-  int listIndex(std::string_view list) const { return controls_.listIndex(list); }
-  bool busy() const { return busy_; }
-
-  // The settings file in use (set by start-up).
-  const std::filesystem::path& settingsPath() const { return session_.SettingsPath; }
+  // The controls by the names the settings file gives them, and the menus.
+  WindowControls& controls() { return *controls_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -203,9 +106,14 @@ class Principal : public QMainWindow, public LanguageSink, private CommandHost {
  private:
   void buildLayout();
   void connectPanels();
-  void onMenuTriggered(const QString& menu, int entry);
-  // An Options entry whose dialog is not built yet says so, as the context
-  // menu's entries do.
+  // Connects the menus' entries to what they do.
+  void connectMenus();
+  // The column menu over the grid's header row, and an entry of it chosen.
+  void showColumnsMenu();
+  void toggleColumn(int index);
+  // The Help menu: the help text in the text editor, the project's web page.
+  void showHelpText();
+  void openProjectPage();
   // A file was chosen in the PC browser: it is previewed, and opened when
   // it is an image.
   void openPcFile(const QString& path, const QString& name);
@@ -215,28 +123,24 @@ class Principal : public QMainWindow, public LanguageSink, private CommandHost {
   // Opens the allocation-bitmap editor over the open image; an edited bitmap
   // shows in the map and counts as a change.
   void openBitmapEditor();
-  PcBrowserPlace pcBrowserPlace() const;
-  // Shows the file's folder in the PC browser and selects the file there,
-  // which opens it (unless the pattern hides it).
-  void selectPcFile(const std::filesystem::path& path);
+  // A grid row was selected: its record becomes current and its file is
+  // previewed in the character set its extension suggests.
+  void showRecord(int record);
   void storeSetting(const std::string& key, const std::string& value);
   std::string readSetting(const std::string& key, const std::string& defaultValue);
   void showOpenImageAgain();
   void reopenLastFile();
 
   Session session_;
-  ControlRegistry controls_;  // every panel's captions and lists, by name
+  std::unique_ptr<WindowControls> controls_;      // named controls and menus
   std::unique_ptr<ProgramLauncher> ownLauncher_;  // when none was given
   ProgramLauncher* launcher_ = nullptr;
   std::function<bool(const std::string&)> openWebPage_;
-  std::unique_ptr<CommandRunner> runner_;
   std::unique_ptr<FileDialogs> ownDialogs_;  // when none was given
-  FileDialogs* dialogs_ = nullptr;
-  std::function<std::optional<NewDiskChoices>()> askNewDisk_;
+  std::unique_ptr<FileMenuController> fileMenu_;
+  std::unique_ptr<ContextMenuController> contextMenu_;
   std::function<bool(Session&, QWidget*)> editBitmap_;
   ColourPicker* colourPicker_ = nullptr;  // null: Qt's own
-  int popupOrigin_ = 0;
-  bool busy_ = false;
   bool startFailed_ = false;
 
   PcBrowserPanel* pcBrowser_ = nullptr;
@@ -244,7 +148,7 @@ class Principal : public QMainWindow, public LanguageSink, private CommandHost {
   PreviewPanel* preview_ = nullptr;
   SectorPanel* sectorView_ = nullptr;
   DiskMapPanel* diskMap_ = nullptr;
-  WindowMenus* menus_ = nullptr;
+  WindowMenus* menus_ = nullptr;  // controls_'s menus
 };
 
 }  // namespace brindle

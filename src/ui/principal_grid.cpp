@@ -5,6 +5,7 @@
 #include "disk/damage_places.h"
 #include "ui/directory_panel.h"
 #include "ui/disk_map_panel.h"
+#include "ui/file_menu_controller.h"
 #include "ui/principal.h"
 #include "ui/sector_panel.h"
 #include "ui/vdk_header_dialog.h"
@@ -12,11 +13,9 @@
 
 namespace brindle {
 
-void Principal::FillDirectoryGrid() { directory_->fill(); }
-
 void Principal::showImage() {
   diskMap_->drawMap(-1);
-  FillDirectoryGrid();
+  directory_->fill();
   sectorView_->showOpenedImage();
   if (std::exchange(session_.SectorEditor.OpenBitmapEditor, false)) openBitmapEditor();
 }
@@ -27,18 +26,14 @@ void Principal::openBitmapEditor() {
   RefreshAllocationDamage(session_);
   const int current = session_.CurrentEntryIndex;
   diskMap_->drawMap(session_.entry(current) ? current : -1);
-  RefreshDirtyState();
+  refreshDirtyState();
 }
 
-bool Principal::RefreshDirtyState() {
+bool Principal::refreshDirtyState() {
   const bool dirty = IsDirty(session_);
   directory_->showDirty(dirty);
-  // ReOpen and Save.
-  menus_->setEntryEnabled("FilesMenu", 3, dirty);
-  menus_->setEntryEnabled("FilesMenu", 5, dirty);
+  fileMenu_->showImageState(dirty);
   EnableHeaderDialogEntries(*menus_, session_);
-  // Save As needs an open image.
-  menus_->setEntryEnabled("FilesMenu", 6, !session_.Source.Path.empty());
   return dirty;
 }
 

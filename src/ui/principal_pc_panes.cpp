@@ -1,9 +1,5 @@
 // The road by which every file is opened: a file chosen in the PC browser
-// panel is previewed and, when it is an image, opened. And the file list's
-// entry points to the context commands.
-#include <QListWidget>
-#include <QMenu>
-
+// panel is previewed and, when it is an image, opened.
 #include <new>
 
 #include "core/ui_text.h"
@@ -12,6 +8,7 @@
 #include "ui/directory_panel.h"
 #include "ui/pc_browser.h"
 #include "ui/pc_browser_panel.h"
+#include "ui/preview_panel.h"
 #include "ui/principal.h"
 #include "workflow/image_workflow.h"
 
@@ -28,7 +25,8 @@ void Principal::openPcFile(const QString& path, const QString& name) {
     loaded = IsImageName(name) ? OpenImageSource(session_, usedPath, read)
                                : ReadPcFile(session_, usedPath, read);
   } catch (const std::bad_alloc&) {
-    prompter().ok(OutOfMemoryText(session_.Language), session_.AppTitle, PromptIcon::Critical);
+    session_.prompter().ok(OutOfMemoryText(session_.Language), session_.AppTitle,
+                           PromptIcon::Critical);
     return;
   }
   if (loaded.Cancelled) return;
@@ -39,17 +37,18 @@ void Principal::openPcFile(const QString& path, const QString& name) {
   // none of them changes bytes another holds.
   session_.CurrentFileData = std::move(read);
   session_.CurrentFileType = IsBasicName(name) ? "0" : "2";
-  ShowPreview(true, IsBasicName(name) ? 0 : 2);
+  preview_->showPreview(IsBasicName(name) ? 0 : 2);
 
   if (!IsImageName(name)) return;
   if (static_cast<qint64>(session_.CurrentFileData.size()) < kSmallestImage) {
-    prompter().ok(std::string(Tr(session_.Language, "Virtual disk too small to read its directory",
-                                 "Disco Virtual muy peque\xF1o, como para leer el Directorio")));
+    session_.prompter().ok(
+        std::string(Tr(session_.Language, "Virtual disk too small to read its directory",
+                       "Disco Virtual muy peque\xF1o, como para leer el Directorio")));
     return;
   }
   // One comparison of the open image serves both the window and the question.
-  if (RefreshDirtyState()) {
-    if (!prompter().okCancel(session_.Messages[4], {}, PromptIcon::Question)) {
+  if (refreshDirtyState()) {
+    if (!session_.prompter().okCancel(session_.Messages[4], {}, PromptIcon::Question)) {
       showOpenImageAgain();
       return;
     }
@@ -70,30 +69,7 @@ void Principal::showOpenImageAgain() {
   pcBrowser_->showChosenFile(path);
   session_.CurrentFileData.share(session_.Disk.DiskData.savedShared());
   session_.CurrentFileType = "2";
-  ShowPreview(true, 2);
-}
-
-// ---------------------------------------------------------------------------
-// Context menu, drag and drop and the Delete key of the file list
-
-void Principal::File1_MouseDown(int button, QPoint at) {
-  if (button != Qt::RightButton) return;
-  if (!preparePopMenu(0)) return;
-  // Each entry runs PopMenu_Click.
-  menus_->contextMenu()->exec(pcBrowser_->fileListViewport()->mapToGlobal(at));
-}
-
-void Principal::File1_KeyUp(int key) {
-  if (key != Qt::Key_Delete) return;
-  popupOrigin_ = 0;
-  PopMenu_Click(7);
-}
-
-// Rows of the grid dropped on the file list are copied to the PC.
-void Principal::File1_DragDrop(const QString& source) {
-  if (source != "ListDirec") return;
-  popupOrigin_ = 100;
-  PopMenu_Click(6);
+  preview_->showPreview(2);
 }
 
 }  // namespace brindle

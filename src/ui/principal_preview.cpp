@@ -1,5 +1,5 @@
-// The preview of the main window: the current file in the preview panel,
-// on the disk map and in the sector view.
+// A record chosen in the grid of the main window: its file in the preview
+// panel, on the disk map and in the sector view.
 // The panel works on its own copy of the file; the current file and the
 // image are never changed by showing them.
 #include "disk/file_system_table.h"
@@ -11,17 +11,7 @@
 
 namespace brindle {
 
-void Principal::ShowPreview(bool reset, int fileType) {
-  if (!reset) {
-    preview_->redraw();
-  } else if (fileType < 0) {
-    preview_->refresh();
-  } else {
-    preview_->showPreview(fileType);
-  }
-}
-
-void Principal::ListDirec_SelectionChange(int record) {
+void Principal::showRecord(int record) {
   const DirEntry* e = session_.entry(record);
   if (!e) return;
   session_.CurrentEntryIndex = record;

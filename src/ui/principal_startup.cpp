@@ -44,7 +44,7 @@ bool Principal::start() {
       startFailed_ = true;
       return false;
     case SettingsFileState::OtherVersion:
-      switch (prompter().yesNoCancel(VersionQuestionText(session_.SettingsPath))) {
+      switch (session_.prompter().yesNoCancel(VersionQuestionText(session_.SettingsPath))) {
         case Answer::Cancel:
           return false;
         case Answer::Yes:
@@ -59,49 +59,42 @@ bool Principal::start() {
   }
 
   const std::string language = readSetting(std::string(kCurrentLanguageKey), "");
-  LoadLanguage(session_, *this, language);
+  LoadLanguage(session_, *controls_, language);
   directory_->setAlternateRowColor(GridColorOf(session_.Language, kAlternateRowColor));
-  selectListEntry(kCharSetList, 2);
-  controls_.setBaseText("Label3", caption("Label3"));
+  ControlRegistry& registry = controls_->registry();
+  registry.selectListEntry(kCharSetList, 2);
+  registry.setBaseText("Label3", registry.caption("Label3"));
 
   if (!pcBrowser_->showFolder(QDir::homePath())) pcBrowser_->showFolder("/");
   reopenLastFile();
-  selectListEntry(kPatternList, 5);
+  registry.selectListEntry(kPatternList, 5);
   return true;
 }
 
 void Principal::reopenLastFile() {
-  const QString last = QString::fromStdString(
-      PathFromSettingsText(readSetting(std::string(kArchivoActualKey), "")));
+  const QString last =
+      QString::fromStdString(PathFromSettingsText(readSetting(std::string(kArchivoActualKey), "")));
   const QString folder = FolderOf(last);
   if (folder.isEmpty() || !pcBrowser_->showFolder(folder)) return;
   if (pcBrowser_->selectFile(NameOf(last))) pcBrowser_->setPathText(last);
 }
 
-void Principal::LanguageMenu_Click(int index) {
-  const int count = menuEntryCount(kLanguageMenu);
+void Principal::chooseLanguage(int index) {
+  const int count = menus_->entryCount(kLanguageMenu);
   if (index < 0 || index >= count) return;
-  for (int j = 0; j < count; ++j) setMenuEntryChecked(kLanguageMenu, j, j == index);
-  const std::string section = menuEntryBase(kLanguageMenu, index);
-  LoadLanguage(session_, *this, section);
+  for (int j = 0; j < count; ++j) menus_->setEntryChecked(kLanguageMenu, j, j == index);
+  const std::string section = menus_->entryBase(kLanguageMenu, index);
+  LoadLanguage(session_, *controls_, section);
   RewordWriteRefusal(session_);
   storeSetting(std::string(kCurrentLanguageKey), section);
   // The width box now shows its choice in the new language; the next start
   // finds that text among the new language's entries.
-  storeSetting(std::string(kAnchoActualKey), listText(kWidthList));
+  storeSetting(std::string(kAnchoActualKey), controls_->registry().listText(kWidthList));
   // The grid is filled again in the new language with the same rows chosen.
   const std::vector<int> chosen = directory_->selectedRecords();
-  FillDirectoryGrid();
+  directory_->fill();
   directory_->selectRecords(chosen);
   if (FileViewer* viewer = FileViewer::Find(this)) viewer->followLanguage(*preview_);
 }
-
-// The preview's lists, chosen as a user would: the panel stores the choice
-// and redraws (and does nothing while the language loader fills them).
-void Principal::OpcionChar_Click(int index) { preview_->selectListEntry(kCharSetList, index); }
-
-void Principal::VerAsc_Click(int index) { preview_->selectListEntry(kBasicViewList, index); }
-
-void Principal::Anchos_Click(int index) { preview_->selectListEntry(kWidthList, index); }
 
 }  // namespace brindle

@@ -1,5 +1,6 @@
 #include "ui/vdk_header_dialog.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -280,11 +281,8 @@ bool VdkHeaderDialog::Open(Session& session, QWidget* parent) {
 
 void EnableHeaderDialogEntries(WindowMenus& menus, const Session& session) {
   const bool open = !session.Disk.DiskData.empty() || !session.Disk.ImageHeader.empty();
-  for (int i = 0; i < menus.entryCount("OptionsMenu"); ++i) {
-    const std::string base = menus.entryBase("OptionsMenu", i);
-    if (base == "Header Info") menus.setEntryEnabled("OptionsMenu", i, open);
-    if (base == "Info OS9/NitrOS-9") menus.setEntryEnabled("OptionsMenu", i, os9::IdDialogFilled(session));
-  }
+  menus.action(OptionsEntry::HeaderInfo)->setEnabled(open);
+  menus.action(OptionsEntry::Os9Info)->setEnabled(os9::IdDialogFilled(session));
 }
 
 }  // namespace brindle

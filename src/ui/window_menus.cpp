@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/text.h"
+#include "core/ui_text.h"
 #include "platform/qt_prompter.h"
 #include "workflow/column_settings.h"
 
@@ -47,8 +48,9 @@ WindowMenus::WindowMenus(QMainWindow& window, const LanguageState& language)
       {"helpmenu", {"Help (Information)", "Web", "About..."}},
       {"popmenu", {"View", "Edit", "Edit HEX", "Paint", "-", "Convert", "Save", "Delete"}},
       // Shown as they are when no language section names the entries.
-      {"convmenu", {"BAS ASCII<->BAS (Token/Compress)", "BAS (CR)<->BAS (CRLF)", "-", "-> .BAS.DAT.BIN.TXT",
-                    "-> CAS", "-> WAV", "-> Audio", "-", "CCC <-> PAK", "-", "DSK <-> VDK"}},
+      {"convmenu",
+       {"BAS ASCII<->BAS (Token/Compress)", "BAS (CR)<->BAS (CRLF)", "-", "-> .BAS.DAT.BIN.TXT",
+        "-> CAS", "-> WAV", "-> Audio", "-", "CCC <-> PAK", "-", "DSK <-> VDK"}},
   };
   for (const auto& [name, entries] : design) {
     for (std::size_t j = 0; j < entries.size(); ++j) {
@@ -67,9 +69,7 @@ WindowMenus::WindowMenus(QMainWindow& window, const LanguageState& language)
   opts.Entries[0].Action->setMenu(languages);
   for (const char* fixed : {"Header Info", "Info OS9/NitrOS-9", "Audio", "Opciones"}) {
     QAction* a = options->addAction(fixed);
-    int index = static_cast<int>(opts.Entries.size());
     opts.Entries.push_back({a, fixed});
-    connect(a, &QAction::triggered, this, [this, index] { emit triggered("OptionsMenu", index); });
   }
   opts.Designed = opts.Entries.size();
   // Entry 5 of the context menu opens the conversion submenu.
@@ -107,6 +107,42 @@ QAction* WindowMenus::entryAction(std::string_view menu, int index) const {
   return m->Entries[static_cast<std::size_t>(index)].Action;
 }
 
+void WindowMenus::connectEntry(std::string_view menu, QAction* action, int index) {
+  const std::string name = LowerAscii(menu);
+  if (name == "popmenu") {
+    if (const std::optional<ContextEntry> entry = ContextEntryAt(index))
+      connect(action, &QAction::triggered, this,
+              [this, e = *entry] { emit contextEntryChosen(e); });
+  } else if (name == "convmenu") {
+    if (const std::optional<ConversionEntry> entry = ConversionEntryAt(index))
+      connect(action, &QAction::triggered, this, [this, e = *entry] { emit conversionChosen(e); });
+  } else if (name == "languagemenu") {
+    connect(action, &QAction::triggered, this, [this, index] { emit languageChosen(index); });
+  } else if (name == "columnsmenu") {
+    connect(action, &QAction::triggered, this, [this, index] { emit columnChosen(index); });
+  }
+}
+
+QAction* WindowMenus::action(FileEntry entry) const {
+  return entryAction("FilesMenu", static_cast<int>(entry));
+}
+
+QAction* WindowMenus::action(OptionsEntry entry) const {
+  return entryAction("OptionsMenu", static_cast<int>(entry));
+}
+
+QAction* WindowMenus::action(HelpEntry entry) const {
+  return entryAction("HelpMenu", static_cast<int>(entry));
+}
+
+void WindowMenus::followLanguage(const LanguageState& language) {
+  // Each keeps its base text whatever its caption.
+  setEntry("OptionsMenu", static_cast<int>(OptionsEntry::HeaderInfo),
+           Tr(language, "Header Info", "Informaci\xF3n de cabecera"), "Header Info");
+  setEntry("OptionsMenu", static_cast<int>(OptionsEntry::Options),
+           Tr(language, "Options", "Opciones"), "Opciones");
+}
+
 int WindowMenus::entryCount(std::string_view menu) const {
   const Menu* m = findMenu(menu);
   return m ? static_cast<int>(m->Entries.size()) : -1;
@@ -126,9 +162,9 @@ void WindowMenus::addEntry(std::string_view menu) {
     QAction* before = next < existing.size() ? existing.value(next) : nullptr;
     a = new QAction(m->Widget);
     m->Widget->insertAction(before, a);
-    const QString name = m->Widget->objectName();
-    connect(a, &QAction::triggered, this, [this, name, index] { emit triggered(name, index); });
-    if (LowerAscii(menu) == "languagemenu" || LowerAscii(menu) == "columnsmenu") a->setCheckable(true);
+    connectEntry(menu, a, index);
+    if (LowerAscii(menu) == "languagemenu" || LowerAscii(menu) == "columnsmenu")
+      a->setCheckable(true);
   }
   m->Entries.push_back({a, {}});
 }

@@ -54,5 +54,38 @@ TEST(CommandTable, NumbersAreIndexPlusOriginAndTheSubmenuAddsTwenty) {
   EXPECT_EQ(ActionOf(CommandNumber(32767, kGridOrigin)), A::None);
 }
 
+// What each position of the conversion submenu runs from either list, and
+// that separators and the entries a language adds past the named ones run
+// nothing (nor name a context entry).
+TEST(CommandTable, ConversionPositionsRunTheirCommandsFromEitherList) {
+  struct Case {
+    int Position;
+    A FromPcList;
+    A FromGrid;
+  };
+  const Case cases[] = {
+      {0, A::ConvertBasic, A::ConvertBasic},
+      {1, A::ConvertLineEnds, A::ConvertLineEnds},
+      {2, A::None, A::None},  // a separator
+      {3, A::ConvertCas, A::ConvertCasInImage},
+      {4, A::ConvertToCas, A::ConvertToCasInImage},
+      {5, A::ConvertToWav, A::ConvertToWav},
+      {6, A::None, A::None},  // "-> Audio"
+      {7, A::None, A::None},
+      {8, A::ConvertCccPak, A::None},
+      {9, A::None, A::None},
+      {10, A::None, A::None},
+      {11, A::None, A::None},
+      {-1, A::None, A::None},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ConversionEntryAction(c.Position, kPcListOrigin), c.FromPcList) << c.Position;
+    EXPECT_EQ(ConversionEntryAction(c.Position, kGridOrigin), c.FromGrid) << c.Position;
+  }
+  for (int position : {-1, 4, 8, 9, 12}) EXPECT_FALSE(ContextEntryAt(position)) << position;
+  EXPECT_EQ(ContextEntryAt(kCopyMenuIndex), ContextEntry::Copy);
+  EXPECT_EQ(ContextEntryAt(kDeleteMenuIndex), ContextEntry::Delete);
+}
+
 }  // namespace
 }  // namespace brindle

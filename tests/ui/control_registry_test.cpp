@@ -115,13 +115,13 @@ TEST(ControlRegistryTest, TheWindowReachesEveryPanelsCaptionsByName) {
   Principal w(prompter);
   for (const char* name : {"Label4", "Label3", "SaveBtn", "VerContinuaciones", "Label7",
                            "Label1", "LabelFat", "Label11"}) {
-    w.setCaption(name, "caption of " + std::string(name));
+    w.controls().setCaption(name, "caption of " + std::string(name));
     auto* control = w.findChild<QWidget*>(name);
     ASSERT_NE(control, nullptr) << name;
-    EXPECT_EQ(w.caption(name), "caption of " + std::string(name)) << name;
+    EXPECT_EQ(w.controls().registry().caption(name), "caption of " + std::string(name)) << name;
   }
   for (const char* list : {"DirPattern", "VerAsc", "Opci\xF3nChar", "Zoom", "Anchos"})
-    EXPECT_GT(w.listCount(list), 0) << list;
+    EXPECT_GT(w.controls().listCount(list), 0) << list;
 }
 
 }  // namespace

@@ -44,8 +44,8 @@ class FileViewerTest : public test::WindowTest {
   }
   // Views the PC file `name` through the context menu of the file list.
   static FileViewer* ViewPcFile(Principal& w, const QString& name) {
-    if (!w.pcBrowser()->selectFile(name) || !w.preparePopMenu(0)) return nullptr;
-    w.PopMenu_Click(0);
+    if (!w.pcBrowser()->selectFile(name) || !w.contextMenu().prepare(0)) return nullptr;
+    w.contextMenu().run(ContextEntry::View);
     QApplication::processEvents();
     return FileViewer::Find(&w);
   }
@@ -68,8 +68,8 @@ TEST_F(FileViewerTest, ViewFromTheGridOpensOneViewerWindowWithTheRecord) {
   EXPECT_EQ(FileViewer::Find(w.get()), nullptr);
 
   w->directory()->grid()->setCurrentRow(1);
-  ASSERT_TRUE(w->preparePopMenu(100));
-  w->PopMenu_Click(0);
+  ASSERT_TRUE(w->contextMenu().prepare(100));
+  w->contextMenu().run(ContextEntry::View);
   QApplication::processEvents();
   FileViewer* viewer = FileViewer::Find(w.get());
   ASSERT_NE(viewer, nullptr);
@@ -84,8 +84,8 @@ TEST_F(FileViewerTest, ViewFromTheGridOpensOneViewerWindowWithTheRecord) {
   // The next View closes the first window and loads a fresh one.
   viewer->verticalScroll()->setValue(viewer->verticalScroll()->maximum());
   w->directory()->grid()->setCurrentRow(2);
-  ASSERT_TRUE(w->preparePopMenu(100));
-  w->PopMenu_Click(0);
+  ASSERT_TRUE(w->contextMenu().prepare(100));
+  w->contextMenu().run(ContextEntry::View);
   QApplication::processEvents();
   ASSERT_EQ(w->findChildren<FileViewer*>().size(), 1);
   viewer = FileViewer::Find(w.get());
@@ -105,7 +105,7 @@ TEST_F(FileViewerTest, ViewFromTheGridOpensOneViewerWindowWithTheRecord) {
 TEST_F(FileViewerTest, OpensWithTheMainChoicesAndKeepsItsOwnToItself) {
   WriteAll(files / "WIDE.TXT", Bytes(100, 'A'));
   auto w = shown();
-  w->LanguageMenu_Click(1);  // Spanish captions and list items
+  w->chooseLanguage(1);  // Spanish captions and list items
   PreviewPanel& main = *w->preview();
   main.selectListEntry(kCharSetList, static_cast<int>(RowMode::Coco));
   main.setListText(kWidthList, "40");  // typed: not carried over
@@ -150,12 +150,12 @@ TEST_F(FileViewerTest, FollowsAChangeOfLanguage) {
   ASSERT_NE(viewer, nullptr);
   viewer->list(kCharSetList)->setCurrentIndex(static_cast<int>(RowMode::Coco));
   viewer->list(kWidthList)->setEditText("50");
-  w->LanguageMenu_Click(1);
+  w->chooseLanguage(1);
   EXPECT_EQ(FromQString(viewer->label("Label8")->text()), "Caracteres:");
   EXPECT_EQ(FromQString(viewer->list(kWidthList)->itemText(1)), "lineas (13)");
   EXPECT_EQ(viewer->list(kCharSetList)->currentIndex(), static_cast<int>(RowMode::Coco));
   EXPECT_EQ(Text(viewer->list(kWidthList)), "50");
-  w->LanguageMenu_Click(0);
+  w->chooseLanguage(0);
   EXPECT_EQ(FromQString(viewer->label("Label8")->text()),
             FromQString(w->preview()->label("Label8")->text()));
 }

@@ -320,7 +320,7 @@ TEST_F(GridEditTest, TheTypeAndFormatPopupsFollowTheLanguage) {
   for (const Case& c :
        {Case{1, {"0=Basic", "1=Basic", "2=Binario", "3=Data"}, {"B=Binario", "A=AscII"}},
         Case{0, {"0=Basic", "1=Basic", "2=Binary", "3=Data"}, {"B=Binary", "A=AscII"}}}) {
-    w->LanguageMenu_Click(c.Language);
+    w->chooseLanguage(c.Language);
     shown.clear();
     click(1, 3);
     click(1, 4);
@@ -358,7 +358,7 @@ TEST_F(GridEditTest, UserColumnGesturesAreStoredAndSurviveRefills) {
   ASSERT_TRUE(g->beginEdit(2, 3));  // T is wider while edited
   g->cancelEdit();
   QApplication::processEvents();
-  w->FillDirectoryGrid();
+  w->directory()->fill();
   EXPECT_EQ(g->columnWidthPx(7), 99);
   EXPECT_EQ(g->columnPosition(1), 3);
   EXPECT_EQ(IniLine(config.ini(), "ColumnWidths"), widths);
@@ -382,7 +382,7 @@ TEST_F(GridEditTest, TheColumnMenuTogglesAColumnUntilTheNextFill) {
   menu->actions()[6]->trigger();
   EXPECT_TRUE(g->columnVisible(7));
   menu->actions()[6]->trigger();
-  w->FillDirectoryGrid();
+  w->directory()->fill();
   EXPECT_TRUE(g->columnVisible(7));
 }
 

@@ -255,7 +255,7 @@ TEST_F(HeaderMenuTest, TheVdkDialogChangesTheStateOnlyWhenItChangesTheHeader) {
   });
   EXPECT_TRUE(IsDirty(w->session()));
   EXPECT_TRUE(undo->isEnabled());
-  EXPECT_TRUE(w->menuEntryEnabled("FilesMenu", 3));
+  EXPECT_TRUE(w->controls().menus().entryEnabled("FilesMenu", 3));
 }
 
 TEST_F(HeaderMenuTest, AnIdentificationSectorEditSurvivesTheSaveButton) {

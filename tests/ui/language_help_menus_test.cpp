@@ -22,6 +22,7 @@
 #include "platform/qt_prompter.h"
 #include "settings/default_settings.h"
 #include "ui/about_box.h"
+#include "ui/preview_panel.h"
 #include "ui/principal_fixture.h"
 #include "workflow/image_workflow.h"
 
@@ -163,7 +164,7 @@ class LanguageHelpMenusTest : public test::WindowTest {
   }
   static int languageEntry(Principal& w, const std::string& section) {
     for (int j = 0; j < 8; ++j)
-      if (w.menuEntryBase("LanguageMenu", j) == section) return j;
+      if (w.controls().menus().entryBase("LanguageMenu", j) == section) return j;
     return -1;
   }
 };
@@ -178,8 +179,8 @@ TEST_F(LanguageHelpMenusTest, SwitchingLanguageChangesEveryTextAndKeepsTheChoice
   auto* pcFiles = w->findChild<QListWidget*>("File1");
   ASSERT_TRUE(patterns && widths && basicView && pcFiles);
   w->pcBrowser()->DirPattern_Click(0);
-  w->Anchos_Click(1);
-  w->VerAsc_Click(1);
+  w->preview()->selectListEntry(kWidthList, 1);
+  w->preview()->selectListEntry(kBasicViewList, 1);
   ASSERT_TRUE(w->pcBrowser()->selectFile("GAME.DSK"));
   w->directory()->grid()->selectRow(1);
   const std::vector<int> records = w->directory()->selectedRecords();
@@ -194,7 +195,7 @@ TEST_F(LanguageHelpMenusTest, SwitchingLanguageChangesEveryTextAndKeepsTheChoice
     SCOPED_TRACE(section);
     const int entry = languageEntry(*w, section);
     ASSERT_GE(entry, 0);
-    w->LanguageMenu_Click(entry);
+    w->chooseLanguage(entry);
     const bool spanish = std::string(section) == "Spanish";
     EXPECT_EQ(ForeignTexts(WindowTexts(*w), spanish ? englishOnly : spanishOnly),
               std::vector<std::string>{});
@@ -202,9 +203,9 @@ TEST_F(LanguageHelpMenusTest, SwitchingLanguageChangesEveryTextAndKeepsTheChoice
     EXPECT_EQ(w->findChild<QLineEdit*>("Track")->toolTip(), spanish ? "Pista" : "Track");
     // The conversion submenu has the entries of the language's list, the
     // English one an entry longer than the Spanish one.
-    EXPECT_EQ(w->menuEntryCount("ConvMenu"), spanish ? 10 : 11);
+    EXPECT_EQ(w->controls().menus().entryCount("ConvMenu"), spanish ? 10 : 11);
     EXPECT_EQ(w->findChild<QMenu*>("ConvMenu")->actions().size(), spanish ? 10 : 11);
-    EXPECT_EQ(w->menuEntryCaption("ConvMenu", 9), spanish ? "DSK <-> VDK" : "-");
+    EXPECT_EQ(w->controls().menus().entryCaption("ConvMenu", 9), spanish ? "DSK <-> VDK" : "-");
     EXPECT_EQ(w->findChild<QLineEdit*>("Granulo")->toolTip(), spanish ? "Granulo" : "Granule");
     EXPECT_EQ(FromQString(w->findChild<QMenu*>("OptionsMenu")->actions().at(5)->text()),
               spanish ? "Opciones" : "Options");
@@ -238,17 +239,17 @@ TEST_F(LanguageHelpMenusTest, TheMapsRulerFollowsTheLanguage) {
   ASSERT_TRUE(w->directory()->selectedRecords().empty());
   auto* ruler = w->findChild<QLabel*>("Label11");
   EXPECT_EQ(ruler->text(), "Track 0-9\n10-19\n20-29\n30-34\n");
-  w->LanguageMenu_Click(languageEntry(*w, "Spanish"));
+  w->chooseLanguage(languageEntry(*w, "Spanish"));
   EXPECT_EQ(ruler->text(), "Pista 0-9\n10-19\n20-29\n30-34\n");
-  w->LanguageMenu_Click(languageEntry(*w, "English"));
+  w->chooseLanguage(languageEntry(*w, "English"));
   EXPECT_EQ(ruler->text().left(6), "Track ");
 }
 
 TEST_F(LanguageHelpMenusTest, AWidthChosenInOneLanguageIsFoundAfterTheNextStartInTheOther) {
   {
     auto w = started();
-    w->Anchos_Click(2);
-    w->LanguageMenu_Click(languageEntry(*w, "Spanish"));
+    w->preview()->selectListEntry(kWidthList, 2);
+    w->chooseLanguage(languageEntry(*w, "Spanish"));
   }
   auto w = started();
   auto* widths = w->findChild<QComboBox*>("Anchos");
@@ -263,8 +264,8 @@ TEST_F(LanguageHelpMenusTest, ChoosingTheCurrentLanguageAgainRewritesIt) {
   ASSERT_NE(at, std::string::npos);
   ini.replace(at, 23, "CurrentLanguage=Nobody");
   WriteAll(config.ini(), ini);
-  w->LanguageMenu_Click(0);
-  EXPECT_TRUE(w->menuEntryChecked("LanguageMenu", 0));
+  w->chooseLanguage(0);
+  EXPECT_TRUE(w->controls().menus().entryChecked("LanguageMenu", 0));
   EXPECT_NE(ReadAll(config.ini()).find("CurrentLanguage=English\r\n"), std::string::npos);
 }
 
@@ -286,10 +287,10 @@ TEST_F(LanguageHelpMenusTest, ARefusalFromTheReadingFollowsTheLanguage) {
   const std::string english =
       "The directory of this image is damaged; it can be viewed but not changed.";
   EXPECT_EQ(w.session().WriteRefusal, english);
-  w.LanguageMenu_Click(languageEntry(w, "Spanish"));
+  w.chooseLanguage(languageEntry(w, "Spanish"));
   EXPECT_EQ(w.session().WriteRefusal,
             "El directorio de esta imagen est\xE1 da\xF1" "ado; se puede ver pero no modificar.");
-  w.LanguageMenu_Click(languageEntry(w, "English"));
+  w.chooseLanguage(languageEntry(w, "English"));
   EXPECT_EQ(w.session().WriteRefusal, english);
 }
 
@@ -302,19 +303,19 @@ TEST_F(LanguageHelpMenusTest, HelpOpensTheTextNamedAfterTheLanguageInTheEditor) 
                         Case{"Spanish", "Brindlemark Espa\xC3\xB1ol.txt"}}) {
     SCOPED_TRACE(c.Section);
     auto w = started();
-    w->LanguageMenu_Click(languageEntry(*w, c.Section));
+    w->chooseLanguage(languageEntry(*w, c.Section));
     // Missing: said so, in the chosen language, and nothing is started.
     launcher.Opened.clear();
     prompter.expectOk(std::string("Brindlemark ") + (std::string(c.Section) == "Spanish"
                                                          ? "Espa\xF1ol\". P\xF3ngalo"
                                                          : "English\" was not found"));
-    w->HelpMenu_Click(0);
+    w->controls().menus().action(HelpEntry::HelpText)->trigger();
     EXPECT_TRUE(prompter.done());
     EXPECT_TRUE(launcher.Opened.empty());
 
     const std::filesystem::path help = config.ini().parent_path() / c.FileName;
     WriteAll(help, "help");
-    w->HelpMenu_Click(0);
+    w->controls().menus().action(HelpEntry::HelpText)->trigger();
     EXPECT_EQ(launcher.Opened, std::vector<std::string>{help.string()});
     std::filesystem::remove(help);
   }
@@ -332,12 +333,12 @@ TEST_F(LanguageHelpMenusTest, WebOpensTheProjectPageAndSaysWhenItCannot) {
   };
   Principal w(prompter, externals);
   ASSERT_TRUE(w.start());
-  w.HelpMenu_Click(1);
+  w.controls().menus().action(HelpEntry::WebPage)->trigger();
   EXPECT_EQ(opened, std::vector<std::string>{kProjectPage});
   opens = false;
-  w.LanguageMenu_Click(1);
+  w.chooseLanguage(1);
   prompter.expectOk(std::string("No se pudo abrir la p\xE1gina web: ") + kProjectPage);
-  w.HelpMenu_Click(1);
+  w.controls().menus().action(HelpEntry::WebPage)->trigger();
   EXPECT_TRUE(prompter.done());
 }
 
@@ -365,9 +366,9 @@ TEST_F(LanguageHelpMenusTest, TheAboutBoxSpeaksTheChosenLanguage) {
   auto w = started();
   for (const char* section : {"English", "Spanish"}) {
     SCOPED_TRACE(section);
-    w->LanguageMenu_Click(languageEntry(*w, section));
+    w->chooseLanguage(languageEntry(*w, section));
     ModalCloser closer;
-    w->HelpMenu_Click(2);
+    w->controls().menus().action(HelpEntry::About)->trigger();
     ASSERT_EQ(closer.Seen, std::vector<std::string>{"Acerca"});
     const bool spanish = std::string(section) == "Spanish";
     const std::string all = [&] {
@@ -423,7 +424,7 @@ TEST_F(LanguageHelpMenusTest, EveryEnabledMenuEntryDoesSomething) {
     if (withImage) {
       ASSERT_TRUE(w.pcBrowser()->selectFile("GAME.DSK"));
       w.session().Disk.DiskData.edit()[kChangedByte] ^= 1;  // a change, so that Save and ReOpen work
-      w.RefreshDirtyState();
+      w.refreshDirtyState();
     }
     w.show();
     // Each entry is chosen as a user would, through its menu's action.
@@ -434,9 +435,9 @@ TEST_F(LanguageHelpMenusTest, EveryEnabledMenuEntryDoesSomething) {
       m->actions().at(j)->trigger();
     };
     for (const char* menu : {"FilesMenu", "OptionsMenu", "HelpMenu"}) {
-      for (int j = 0; j < w.menuEntryCount(menu); ++j) {
-        const std::string caption = w.menuEntryCaption(menu, j);
-        if (caption == "-" || !w.menuEntryEnabled(menu, j)) continue;
+      for (int j = 0; j < w.controls().menus().entryCount(menu); ++j) {
+        const std::string caption = w.controls().menus().entryCaption(menu, j);
+        if (caption == "-" || !w.controls().menus().entryEnabled(menu, j)) continue;
         if (std::string(menu) == "OptionsMenu" && j == 0) continue;  // opens the Language submenu
         if (std::string(menu) == "FilesMenu" && j == 8) continue;    // Exit, below
         SCOPED_TRACE(std::string(menu) + " " + std::to_string(j) + " " + caption);
@@ -460,7 +461,7 @@ TEST_F(LanguageHelpMenusTest, EveryEnabledMenuEntryDoesSomething) {
         EXPECT_TRUE(didSomething);
         if (withImage && !IsDirty(w.session())) {
           w.session().Disk.DiskData.edit()[kChangedByte] ^= 1;  // changed again for the next entry
-          w.RefreshDirtyState();
+          w.refreshDirtyState();
         }
       }
     }
@@ -468,12 +469,12 @@ TEST_F(LanguageHelpMenusTest, EveryEnabledMenuEntryDoesSomething) {
     // included.
     for (int j : {0, 1, 0}) {
       trigger("LanguageMenu", j);
-      EXPECT_TRUE(w.menuEntryChecked("LanguageMenu", j));
-      EXPECT_NE(ReadAll(config.ini()).find("CurrentLanguage=" + w.menuEntryBase("LanguageMenu", j)),
+      EXPECT_TRUE(w.controls().menus().entryChecked("LanguageMenu", j));
+      EXPECT_NE(ReadAll(config.ini()).find("CurrentLanguage=" + w.controls().menus().entryBase("LanguageMenu", j)),
                 std::string::npos);
     }
     // Exit closes the window (after asking when there are changes).
-    ASSERT_TRUE(w.menuEntryEnabled("FilesMenu", 8));
+    ASSERT_TRUE(w.controls().menus().entryEnabled("FilesMenu", 8));
     trigger("FilesMenu", 8);
     EXPECT_FALSE(w.isVisible());
   }

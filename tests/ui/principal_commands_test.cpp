@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "commands/command_runner.h"
 #include "core/text.h"
 #include "disk/file_system_table.h"
 #include "platform/dir_grid.h"
@@ -60,14 +61,15 @@ TEST_F(PrincipalCommandsTest, APcFileGoesIntoTheImageByTheMenuAndTheDeleteKeyRem
   ASSERT_TRUE(w->pcBrowser()->selectFile("GAME.DSK"));
   ASSERT_TRUE(w->pcBrowser()->selectFile("NEW.TXT"));  // a PC file is previewed; the image stays open
 
-  ASSERT_TRUE(w->preparePopMenu(0));
-  EXPECT_EQ(w->menuEntryCaption("PopMenu", 6), "Save  NEW.TXT To Virtual");
-  EXPECT_TRUE(w->menuEntryEnabled("ConvMenu", 0));   // BASIC conversion
-  EXPECT_TRUE(w->menuEntryEnabled("ConvMenu", 8));    // CCC <-> PAK
-  EXPECT_FALSE(w->menuEntryEnabled("ConvMenu", 10));  // runs nothing
-  w->PopMenu_Click(1);  // the text editor, started through the window's launcher
+  ASSERT_TRUE(w->contextMenu().prepare(0));
+  EXPECT_EQ(w->controls().menus().entryCaption("PopMenu", 6), "Save  NEW.TXT To Virtual");
+  EXPECT_TRUE(w->controls().menus().entryEnabled("ConvMenu", 0));   // BASIC conversion
+  EXPECT_TRUE(w->controls().menus().entryEnabled("ConvMenu", 8));    // CCC <-> PAK
+  EXPECT_FALSE(w->controls().menus().entryEnabled("ConvMenu", 10));  // runs nothing
+  // The text editor, started through the window's launcher.
+  w->contextMenu().run(ContextEntry::Edit);
   EXPECT_EQ(launcher.Opened, std::vector<std::string>{(files / "NEW.TXT").string()});
-  w->PopMenu_Click(6);
+  w->contextMenu().run(ContextEntry::Copy);
   EXPECT_TRUE(prompter.done());
 
   const int row = RowOf(*w, "NEW");
@@ -79,12 +81,12 @@ TEST_F(PrincipalCommandsTest, APcFileGoesIntoTheImageByTheMenuAndTheDeleteKeyRem
 
   // The grid's menu names the record and copies to the PC.
   w->directory()->grid()->setCurrentRow(row);
-  ASSERT_TRUE(w->preparePopMenu(100));
-  EXPECT_EQ(w->menuEntryCaption("PopMenu", 6).substr(0, 9), "Save NEW.");
-  EXPECT_NE(w->menuEntryCaption("PopMenu", 6).find(" To PC"), std::string::npos);
-  EXPECT_TRUE(w->menuEntryEnabled("ConvMenu", 4));
-  EXPECT_TRUE(w->menuEntryEnabled("ConvMenu", 5));   // "-> WAV"
-  EXPECT_FALSE(w->menuEntryEnabled("ConvMenu", 6));  // "-> Audio" plays nothing yet
+  ASSERT_TRUE(w->contextMenu().prepare(100));
+  EXPECT_EQ(w->controls().menus().entryCaption("PopMenu", 6).substr(0, 9), "Save NEW.");
+  EXPECT_NE(w->controls().menus().entryCaption("PopMenu", 6).find(" To PC"), std::string::npos);
+  EXPECT_TRUE(w->controls().menus().entryEnabled("ConvMenu", 4));
+  EXPECT_TRUE(w->controls().menus().entryEnabled("ConvMenu", 5));   // "-> WAV"
+  EXPECT_FALSE(w->controls().menus().entryEnabled("ConvMenu", 6));  // "-> Audio" plays nothing yet
   const int record = static_cast<int>(w->directory()->grid()->rowData(row));
 
   prompter.expectOkCancel("Are you sure you want to delete the file", true);
@@ -97,9 +99,9 @@ TEST_F(PrincipalCommandsTest, APcFileGoesIntoTheImageByTheMenuAndTheDeleteKeyRem
 
   // Only a deleted record selected: no menu. The base texts never changed.
   w->directory()->grid()->setCurrentRow(row);
-  EXPECT_FALSE(w->preparePopMenu(100));
-  EXPECT_EQ(w->menuEntryBase("PopMenu", 6), "Save");
-  EXPECT_EQ(w->menuEntryBase("PopMenu", 7), "Delete");
+  EXPECT_FALSE(w->contextMenu().prepare(100));
+  EXPECT_EQ(w->controls().menus().entryBase("PopMenu", 6), "Save");
+  EXPECT_EQ(w->controls().menus().entryBase("PopMenu", 7), "Delete");
 }
 
 TEST_F(PrincipalCommandsTest, RowsDroppedOnThePcListAreCopiedToThePc) {
@@ -108,14 +110,14 @@ TEST_F(PrincipalCommandsTest, RowsDroppedOnThePcListAreCopiedToThePc) {
   auto w = started();
   ASSERT_TRUE(w->pcBrowser()->selectFile("GAME.DSK"));
   w->directory()->grid()->setCurrentRow(RowOf(*w, "HELLO"));
-  w->File1_DragDrop("ListDirec");
+  w->contextMenu().droppedOnPcList("ListDirec");
   EXPECT_TRUE(prompter.done());
-  EXPECT_EQ(w->popupOrigin(), 100);
+  EXPECT_EQ(w->contextMenu().origin(), 100);
   EXPECT_EQ(ReadAll(files / "HELLO.BAS"), Bytes(300, 'x'));
   EXPECT_TRUE(Listed(*w, "HELLO.BAS"));
   EXPECT_FALSE(std::filesystem::exists(files / "GAME.BIN"));
   EXPECT_FALSE(IsDirty(w->session()));  // the image did not change
-  EXPECT_EQ(w->menuEntryBase("PopMenu", 6), "Save");
+  EXPECT_EQ(w->controls().menus().entryBase("PopMenu", 6), "Save");
 }
 
 TEST_F(PrincipalCommandsTest, TheDeleteKeyOfThePcListDeletesItsSelectedFiles) {
@@ -132,7 +134,7 @@ TEST_F(PrincipalCommandsTest, TheDeleteKeyOfThePcListDeletesItsSelectedFiles) {
   EXPECT_TRUE(std::filesystem::exists(files / "B.TXT"));
   EXPECT_FALSE(std::filesystem::exists(files / "C.TXT"));
   EXPECT_EQ(list->count(), 1);
-  EXPECT_EQ(w->menuEntryBase("PopMenu", 7), "Delete");
+  EXPECT_EQ(w->controls().menus().entryBase("PopMenu", 7), "Delete");
 }
 
 TEST_F(PrincipalCommandsTest, ACancelEndsARunOverThreeDroppedFiles) {
@@ -149,15 +151,15 @@ TEST_F(PrincipalCommandsTest, ACancelEndsARunOverThreeDroppedFiles) {
 
   // B is already in the image: its rename question is cancelled.
   prompter.expectInputCancel("B.TXT");
-  w->ListDirec_DragDrop("File1");
+  w->contextMenu().droppedOnGrid("File1");
   EXPECT_TRUE(prompter.done());
-  EXPECT_EQ(w->popupOrigin(), 0);
+  EXPECT_EQ(w->contextMenu().origin(), 0);
   ASSERT_GT(RowOf(*w, "A"), 0);
   EXPECT_EQ(RecordAt(*w, RowOf(*w, "A")).Data, "aaa");
   EXPECT_EQ(RecordAt(*w, RowOf(*w, "B")).Data, Bytes(10, 'b'));
   EXPECT_EQ(RowOf(*w, "C"), 0);
 
-  w->ListDirec_DragDrop("Dir1");  // from anywhere else: nothing
+  w->contextMenu().droppedOnGrid("Dir1");  // from anywhere else: nothing
   EXPECT_EQ(RowOf(*w, "C"), 0);
 }
 
@@ -175,7 +177,7 @@ TEST_F(PrincipalCommandsTest, TheMapShowsAFileDroppedIntoTheGridAndOneDeleted) {
                                         static_cast<int>((track / 10) * 12 + 6));
   };
   ASSERT_TRUE(w->pcBrowser()->selectFile("NEW.TXT"));
-  w->ListDirec_DragDrop("File1");
+  w->contextMenu().droppedOnGrid("File1");
   EXPECT_TRUE(prompter.done());
   const int record = static_cast<int>(w->directory()->grid()->rowData(RowOf(*w, "NEW")));
   const Extents where = RecordExtents(w->session(), record);
@@ -258,7 +260,7 @@ TEST_F(PrincipalCommandsTest, ThePcListsMenuActsOnTheFileUnderThePointer) {
   EXPECT_EQ(SelectedNames(*w), std::vector<std::string>{"D.TXT"});
   EXPECT_EQ(AnswerMenu([&] { QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier); }, ""),
             "View  D.TXT");
-  EXPECT_EQ(w->popupOrigin(), 0);
+  EXPECT_EQ(w->contextMenu().origin(), 0);
 }
 
 // The same in the grid: the row under the pointer, or the current row from
@@ -298,7 +300,7 @@ TEST_F(PrincipalCommandsTest, TheGridsMenuActsOnTheRowUnderThePointer) {
             std::vector<int>{static_cast<int>(g->rowData(three))});
   EXPECT_EQ(AnswerMenu([&] { QTest::keyClick(g, Qt::Key_F10, Qt::ShiftModifier); }, ""),
             "View THREE.BIN");
-  EXPECT_EQ(w->popupOrigin(), 100);
+  EXPECT_EQ(w->contextMenu().origin(), 100);
 }
 
 TEST_F(PrincipalCommandsTest, ABasicConversionInTheImageKeepsTheConvertedFile) {
@@ -307,8 +309,8 @@ TEST_F(PrincipalCommandsTest, ABasicConversionInTheImageKeepsTheConvertedFile) {
   auto w = started();
   ASSERT_TRUE(w->pcBrowser()->selectFile("DISK.DSK"));
   w->directory()->grid()->setCurrentRow(RowOf(*w, "HELLO"));
-  ASSERT_TRUE(w->preparePopMenu(100));
-  w->PopMenu_Click(24);  // 124: conversion with replacement
+  ASSERT_TRUE(w->contextMenu().prepare(100));
+  w->contextMenu().runner().run(kGridOrigin, 24);  // 124: conversion with replacement
   EXPECT_TRUE(prompter.done());
   const int row = RowOf(*w, "HELLO");
   ASSERT_GT(row, 0);

@@ -41,8 +41,8 @@ class PrincipalFilesTest : public test::WindowTest {
     WriteAll(image.parent_path() / "NEW.TXT", "new file\r");
     ASSERT_TRUE(w.pcBrowser()->showFolder(QString::fromStdString(image.parent_path().string())));
     ASSERT_TRUE(w.pcBrowser()->selectFile("NEW.TXT"));
-    ASSERT_TRUE(w.preparePopMenu(0));
-    w.PopMenu_Click(6);
+    ASSERT_TRUE(w.contextMenu().prepare(0));
+    w.contextMenu().run(ContextEntry::Copy);
     ASSERT_TRUE(Shows(w, "NEW"));
     ASSERT_TRUE(IsDirty(w.session()));
   }
@@ -78,7 +78,7 @@ TEST_F(PrincipalFilesTest, SaveAfterAPutWritesTheImageAndItReopensWithTheFile) {
   auto w = started();
   openAndPut(*w, files / "GAME.DSK");
   EXPECT_TRUE(Button(*w, "UndoBtn")->isEnabled());
-  EXPECT_TRUE(w->menuEntryEnabled("FilesMenu", 5));
+  EXPECT_TRUE(w->controls().menus().entryEnabled("FilesMenu", 5));
 
   Button(*w, "SaveBtn")->click();
   EXPECT_TRUE(prompter.done());
@@ -86,7 +86,7 @@ TEST_F(PrincipalFilesTest, SaveAfterAPutWritesTheImageAndItReopensWithTheFile) {
   EXPECT_FALSE(IsDirty(s));
   EXPECT_FALSE(s.Disk.RecordsChanged);
   EXPECT_FALSE(Button(*w, "UndoBtn")->isEnabled());
-  EXPECT_FALSE(w->menuEntryEnabled("FilesMenu", 5));
+  EXPECT_FALSE(w->controls().menus().entryEnabled("FilesMenu", 5));
   EXPECT_EQ(ReadAll(files / "GAME.DSK"), s.Disk.ImageHeader + s.Disk.DiskData);
 
   // Opened afresh, in another window, the file is there.
@@ -119,7 +119,7 @@ TEST_F(PrincipalFilesTest, SaveAsksBeforeWritingOverWhatAnotherProgramWrote) {
   EXPECT_TRUE(Button(*w, "UndoBtn")->isEnabled());
 
   prompter.expectYesNoDefaultNo("Another program has changed the file", true);
-  w->FilesMenu_Click(5);  // File > Save
+  w->fileMenu().save();  // File > Save
   EXPECT_FALSE(IsDirty(w->session()));
   EXPECT_EQ(ReadAll(files / "GAME.DSK"), w->session().Disk.DiskData);
   EXPECT_TRUE(prompter.done());
@@ -142,7 +142,7 @@ TEST_F(PrincipalFilesTest, ARecordOnlyDeleteIsUnsavedUntilTheSaveCommitsIt) {
   ASSERT_GT(row, 0);
   w->directory()->grid()->setCurrentRow(row);
   prompter.expectOkCancel("Are you sure you want to delete the file", true);
-  w->ListDirec_KeyUp(Qt::Key_Delete);
+  w->contextMenu().gridKeyReleased(Qt::Key_Delete);
   EXPECT_FALSE(Shows(*w, "startup"));
   EXPECT_TRUE(IsDirty(w->session()));
   EXPECT_TRUE(Button(*w, "UndoBtn")->isEnabled());
@@ -170,7 +170,7 @@ TEST_F(PrincipalFilesTest, Os9DeletesSavedOneAfterAnotherAllReachTheFile) {
   for (const char* name : {"FILEB", "EMPTY"}) {
     ASSERT_TRUE(selectRow(*w, name));
     prompter.expectOkCancel("Are you sure you want to delete", true);
-    w->ListDirec_KeyUp(Qt::Key_Delete);
+    w->contextMenu().gridKeyReleased(Qt::Key_Delete);
     ASSERT_FALSE(Shows(*w, name));
     Button(*w, "SaveBtn")->click();
     EXPECT_FALSE(IsDirty(w->session())) << name;
@@ -201,7 +201,7 @@ TEST_F(PrincipalFilesTest, ASaveWhoseCommitRefusesWritesNothingAndSaysWhy) {
   ASSERT_TRUE(w->session().WriteRefusal.empty()) << w->session().WriteRefusal;
   ASSERT_TRUE(selectRow(*w, "FILEA"));
   prompter.expectOkCancel("Are you sure you want to delete", true);
-  w->ListDirec_KeyUp(Qt::Key_Delete);
+  w->contextMenu().gridKeyReleased(Qt::Key_Delete);
 
   prompter.expectOk("The image was not saved");
   Button(*w, "SaveBtn")->click();
@@ -212,7 +212,7 @@ TEST_F(PrincipalFilesTest, ASaveWhoseCommitRefusesWritesNothingAndSaysWhy) {
   EXPECT_TRUE(Button(*w, "UndoBtn")->isEnabled());
 
   prompter.expectOkCancel("unsaved changes", false);
-  w->FilesMenu_Click(8);
+  w->fileMenu().exit();
   EXPECT_TRUE(w->isVisible());
   EXPECT_TRUE(prompter.done());
 }
@@ -228,7 +228,7 @@ TEST_F(PrincipalFilesTest, ASaveThatFailsLeavesTheOldImageAndSaysSo) {
   openAndPut(*w, files / "sub" / "GAME.DSK");
   fs::rename(files / "sub", files / "moved");
   prompter.expectOk("Error!!!");
-  w->FilesMenu_Click(5);
+  w->fileMenu().save();
   EXPECT_TRUE(prompter.done());
   EXPECT_EQ(ReadAll(files / "moved" / "GAME.DSK"), original);
   EXPECT_TRUE(IsDirty(w->session()));
@@ -252,7 +252,7 @@ TEST_F(PrincipalFilesTest, ReOpenAndUndoBringBackTheLastSave) {
   WriteAll(files / "GAME.DSK", SampleImage());
   auto w = started();
   openAndPut(*w, files / "GAME.DSK");
-  w->FilesMenu_Click(3);
+  w->fileMenu().reopen();
   EXPECT_FALSE(Shows(*w, "NEW"));
   EXPECT_TRUE(Shows(*w, "HELLO"));
   EXPECT_FALSE(IsDirty(w->session()));
@@ -261,10 +261,10 @@ TEST_F(PrincipalFilesTest, ReOpenAndUndoBringBackTheLastSave) {
 
   // Saved, changed again, undone: the state of the save comes back.
   openAndPut(*w, files / "GAME.DSK");
-  w->SaveBtn_Click();
+  w->fileMenu().save();
   w->directory()->grid()->setCurrentRow(1);  // HELLO
   prompter.expectOkCancel("Are you sure you want to delete the file", true);
-  w->ListDirec_KeyUp(Qt::Key_Delete);
+  w->contextMenu().gridKeyReleased(Qt::Key_Delete);
   ASSERT_FALSE(Shows(*w, "HELLO"));
   Button(*w, "UndoBtn")->click();
   EXPECT_TRUE(Shows(*w, "HELLO"));
@@ -279,10 +279,10 @@ TEST_F(PrincipalFilesTest, ExitWithUnsavedChangesAsksFirst) {
   w->show();
   openAndPut(*w, files / "GAME.DSK");
   prompter.expectOkCancel("unsaved changes", false);
-  w->FilesMenu_Click(8);
+  w->fileMenu().exit();
   EXPECT_TRUE(w->isVisible());
   prompter.expectOkCancel("unsaved changes", true);
-  w->FilesMenu_Click(8);
+  w->fileMenu().exit();
   EXPECT_FALSE(w->isVisible());
   EXPECT_TRUE(prompter.done());
 }
@@ -291,7 +291,7 @@ TEST_F(PrincipalFilesTest, NewMakesABlankDecbImageThatOpensInTheGrid) {
   newDiskAnswer = NewDiskChoices{};  // the dialog's design values: DSK-JVC, DECB, 35 tracks
   dialogs.expectSave(files / "BLANK");
   auto w = started();
-  w->FilesMenu_Click(0);
+  w->fileMenu().newImage();
   EXPECT_TRUE(prompter.done());
   const fs::path made = files / "BLANK.DSK";
   ASSERT_TRUE(fs::exists(made));
@@ -307,7 +307,7 @@ TEST_F(PrincipalFilesTest, NewMakesABlankDecbImageThatOpensInTheGrid) {
 
   // A cancelled New disk dialog asks for no file.
   newDiskAnswer.reset();
-  w->FilesMenu_Click(0);
+  w->fileMenu().newImage();
   EXPECT_EQ(newDiskAsked, 2);
 }
 
@@ -316,13 +316,13 @@ TEST_F(PrincipalFilesTest, OpenAndSaveAsCarryTheImageToTheChosenFile) {
   fs::create_directory(files / "other");
   auto w = started();
   dialogs.expectOpen(files / "GAME.DSK");
-  w->FilesMenu_Click(2);
+  w->fileMenu().open();
   ASSERT_TRUE(Shows(*w, "HELLO"));
   EXPECT_EQ(Text(*w, "PathDsk"), (files / "GAME.DSK").string());
 
   openAndPut(*w, files / "GAME.DSK");
   dialogs.expectSave(files / "other" / "COPY.DSK");
-  w->FilesMenu_Click(6);
+  w->fileMenu().saveAs();
   EXPECT_TRUE(prompter.done());
   const fs::path copy = files / "other" / "COPY.DSK";
   EXPECT_EQ(Text(*w, "PathDsk"), copy.string());
@@ -333,7 +333,7 @@ TEST_F(PrincipalFilesTest, OpenAndSaveAsCarryTheImageToTheChosenFile) {
   EXPECT_EQ(ReadAll(files / "GAME.DSK"), SampleImage());  // the old file is untouched
 
   dialogs.expectOpenCancel();  // a cancelled dialog changes nothing
-  w->FilesMenu_Click(2);
+  w->fileMenu().open();
   EXPECT_EQ(w->session().Source.Path, copy);
 }
 
@@ -366,7 +366,7 @@ TEST_F(PrincipalFilesTest, FoldersAndFilesWithAccentsOpenSaveAndCopyToThePc) {
     EXPECT_TRUE(prompter.done());
     EXPECT_EQ(w->session().Source.Path, image);
     EXPECT_EQ(w->session().Disk.PcFolder, accented.string());
-    w->FilesMenu_Click(5);  // Save
+    w->fileMenu().save();  // Save
     EXPECT_TRUE(prompter.done());
     EXPECT_FALSE(IsDirty(w->session()));
     EXPECT_NE(ReadAll(image), SampleImage());
@@ -379,8 +379,8 @@ TEST_F(PrincipalFilesTest, FoldersAndFilesWithAccentsOpenSaveAndCopyToThePc) {
     }
     ASSERT_GT(row, 0);
     w->directory()->grid()->setCurrentRow(row);
-    ASSERT_TRUE(w->preparePopMenu(100));
-    w->PopMenu_Click(6);
+    ASSERT_TRUE(w->contextMenu().prepare(100));
+    w->contextMenu().run(ContextEntry::Copy);
     EXPECT_TRUE(prompter.done());
     EXPECT_EQ(ReadAll(accented / "HELLO.BAS"), Bytes(300, 'x'));
 
@@ -394,7 +394,7 @@ TEST_F(PrincipalFilesTest, FoldersAndFilesWithAccentsOpenSaveAndCopyToThePc) {
     EXPECT_EQ(w->session().Source.Path, image);
     EXPECT_TRUE(Shows(*w, "NEW"));
     dialogs.expectSave(copy);
-    w->FilesMenu_Click(6);  // Save As
+    w->fileMenu().saveAs();  // Save As
     EXPECT_TRUE(prompter.done());
     EXPECT_EQ(ReadAll(copy), ReadAll(image));
     EXPECT_EQ(w->session().Source.Path, copy);

@@ -21,6 +21,8 @@
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
 #include "ui/directory_panel.h"
+#include "ui/context_menu_controller.h"
+#include "ui/file_menu_controller.h"
 #include "ui/pc_browser_panel.h"
 #include "ui/principal.h"
 

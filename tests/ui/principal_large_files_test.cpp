@@ -61,11 +61,11 @@ TEST_F(LargeFilesTest, ACommandThatRunsOutOfMemoryIsStoppedAndSaysSo) {
   ASSERT_TRUE(w.pcBrowser()->showFolder(folder()));
   ASSERT_TRUE(w.pcBrowser()->selectFile("NOTES.TXT"));
   prompter.expectOk("There was not enough memory to finish: the command was stopped.");
-  w.PopMenu_Click(1);  // the text editor on the PC file
+  w.contextMenu().run(ContextEntry::Edit);  // the text editor on the PC file
   EXPECT_TRUE(prompter.done());
   // The window goes on: the next command runs.
   prompter.expectInput("Already exist", (files / "NOTES.TXT").string());
-  w.ConvMenu_Click(1);  // line ends, CR to CR LF
+  w.contextMenu().runConversion(ConversionEntry::LineEnds);  // line ends, CR to CR LF
   EXPECT_EQ(test::ReadAll(files / "NOTES.TXT"), "notes\r\n");
 }
 

@@ -66,7 +66,7 @@ TEST_F(PrincipalPreviewTest, AClickedPcFileShowsItsRowsAndItsType) {
   EXPECT_GT(InkedPixels(*w), 0);
 
   // The language reaches the panel's captions and lists by their names.
-  w->LanguageMenu_Click(1);
+  w->chooseLanguage(1);
   EXPECT_EQ(FromQString(w->findChild<QLabel*>("Label8")->text()), "Caracteres:");
   EXPECT_EQ(FromQString(w->preview()->list("Anchos")->itemText(1)), "lineas (13)");
   EXPECT_EQ(w->preview()->previewText(), "\r10 PRINT\r");
@@ -121,15 +121,15 @@ TEST_F(PrincipalPreviewTest, ViewFromTheGridShowsTheRecord) {
   auto w = shown();
   ASSERT_TRUE(w->pcBrowser()->selectFile("DISK.DSK"));
   w->directory()->grid()->setCurrentRow(1);
-  ASSERT_TRUE(w->preparePopMenu(100));
-  w->PopMenu_Click(0);
+  ASSERT_TRUE(w->contextMenu().prepare(100));
+  w->contextMenu().run(ContextEntry::View);
   EXPECT_EQ(TypeCaption(*w), "COCO BAS (Compress-Tokenized)");
   EXPECT_EQ(w->preview()->previewText(), "\r10 PRINT\r");
   EXPECT_EQ(w->session().CurrentFileData, kTokenisedPrint);
 
   w->directory()->grid()->setCurrentRow(2);
-  ASSERT_TRUE(w->preparePopMenu(100));
-  w->PopMenu_Click(0);
+  ASSERT_TRUE(w->contextMenu().prepare(100));
+  w->contextMenu().run(ContextEntry::View);
   EXPECT_EQ(w->preview()->previewText(), Bytes(40, '\x41'));
   EXPECT_FALSE(IsDirty(w->session()));
 }

@@ -22,6 +22,7 @@
 #include "support/os9_builder.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
+#include "ui/preview_panel.h"
 #include "ui/principal_fixture.h"
 #include "workflow/image_workflow.h"
 
@@ -83,18 +84,18 @@ TEST_F(PrincipalTest, FirstStartWritesTheDefaultSettingsSilently) {
   EXPECT_FALSE(std::filesystem::exists(config.bak()));
 
   // The English section reached the menus, lists and messages.
-  EXPECT_EQ(w.menuEntryCaption("MainMenu", 0), "Files");
-  EXPECT_EQ(w.menuEntryCaption("FilesMenu", 6), "Save As...");
-  EXPECT_EQ(w.menuEntryCaption("FilesMenu", 1), "-");
-  EXPECT_EQ(w.menuEntryCaption("ConvMenu", 10), "DSK <-> VDK");
-  EXPECT_TRUE(w.menuEntryChecked("LanguageMenu", 0));
-  EXPECT_EQ(w.caption("UndoBtn"), "Undo");
-  EXPECT_EQ(w.listIndex("DirPattern"), 5);
-  EXPECT_EQ(w.listIndex("Opci\xF3nChar"), 2);
+  EXPECT_EQ(w.controls().menus().entryCaption("MainMenu", 0), "Files");
+  EXPECT_EQ(w.controls().menus().entryCaption("FilesMenu", 6), "Save As...");
+  EXPECT_EQ(w.controls().menus().entryCaption("FilesMenu", 1), "-");
+  EXPECT_EQ(w.controls().menus().entryCaption("ConvMenu", 10), "DSK <-> VDK");
+  EXPECT_TRUE(w.controls().menus().entryChecked("LanguageMenu", 0));
+  EXPECT_EQ(w.controls().registry().caption("UndoBtn"), "Undo");
+  EXPECT_EQ(w.controls().registry().listIndex("DirPattern"), 5);
+  EXPECT_EQ(w.controls().registry().listIndex("Opci\xF3nChar"), 2);
   EXPECT_EQ(w.session().Messages[40], "To");
   EXPECT_EQ(w.session().CurrentEntryIndex, -1);
   EXPECT_EQ(w.directory()->grid()->rowCount(), 0);
-  EXPECT_FALSE(w.menuEntryEnabled("FilesMenu", 5));  // nothing to save
+  EXPECT_FALSE(w.controls().menus().entryEnabled("FilesMenu", 5));  // nothing to save
 
   // A second start of the same version asks nothing.
   Principal again(prompter);
@@ -105,7 +106,7 @@ TEST_F(PrincipalTest, StartUpAlwaysLeavesTheCharacterSetAndPatternChoices) {
   {
     auto w = started();
     w->pcBrowser()->DirPattern_Click(3);
-    w->OpcionChar_Click(1);
+    w->preview()->selectListEntry(kCharSetList, 1);
   }
   const std::string before = ReadAll(config.ini());
   ASSERT_NE(before.find("MuestraActual=3\r\n"), std::string::npos);
@@ -129,7 +130,7 @@ TEST_F(PrincipalTest, VersionQuestionYesKeepsABackupAndWritesTheDefaults) {
   const std::string ini = ReadAll(config.ini());
   EXPECT_NE(ini.find(std::string("Version=") + kVersionText), std::string::npos);
   EXPECT_EQ(ini.find("Mine=1"), std::string::npos);
-  EXPECT_EQ(w.menuEntryCaption("FilesMenu", 0), "New");
+  EXPECT_EQ(w.controls().menus().entryCaption("FilesMenu", 0), "New");
 }
 
 TEST_F(PrincipalTest, VersionQuestionNoKeepsTheFileAndCancelEndsTheProgram) {
@@ -171,7 +172,7 @@ TEST_F(PrincipalTest, TheLastImageIsStoredOnCloseAndReopenedAtStart) {
   EXPECT_EQ(Text(w.findChild<QLineEdit*>("FilePath")->text()), path);
   EXPECT_EQ(Text(label(w, "PathDsk")->text()), path);
   EXPECT_EQ(w.session().Disk.PcFolder, files.path().string());
-  EXPECT_EQ(w.listIndex("DirPattern"), 5);
+  EXPECT_EQ(w.controls().registry().listIndex("DirPattern"), 5);
 
   // The pattern chosen after it leaves the file chosen, so a close without
   // a click remembers it again.
@@ -207,11 +208,11 @@ TEST_F(PrincipalTest, ATooSmallImageIsRefusedAndTheOpenImageStays) {
   prompter.expectOk("Virtual disk too small to read its directory");
   ASSERT_TRUE(w->pcBrowser()->selectFile("NOTES.DSK"));
   EXPECT_TRUE(prompter.done());
-  w->LanguageMenu_Click(1);  // the same in Spanish
+  w->chooseLanguage(1);  // the same in Spanish
   prompter.expectOk("Disco Virtual muy peque\xF1o, como para leer el Directorio");
   ASSERT_TRUE(w->pcBrowser()->selectFile("NOTES.DSK"));
   EXPECT_TRUE(prompter.done());
-  w->LanguageMenu_Click(0);
+  w->chooseLanguage(0);
   EXPECT_EQ(w->session().Disk.DiskData, open);
   EXPECT_EQ(w->directory()->grid()->rowCount(), 3);
   EXPECT_EQ(w->session().CurrentFileData.size(), 78335u);  // previewed all the same
@@ -233,13 +234,13 @@ TEST_F(PrincipalTest, UnsavedChangesAreNeverDroppedWithoutAsking) {
   EXPECT_EQ(w->directory()->grid()->backgroundColor(), QColor(255, 255, 255));
 
   s.Disk.DiskData.edit()[100] ^= 1;
-  w->RefreshDirtyState();
+  w->refreshDirtyState();
   EXPECT_TRUE(IsDirty(s));
   EXPECT_EQ(w->directory()->grid()->backgroundColor(), QColor(255, 255, 0));
-  EXPECT_TRUE(w->menuEntryEnabled("FilesMenu", 3));
-  EXPECT_TRUE(w->menuEntryEnabled("FilesMenu", 5));
+  EXPECT_TRUE(w->controls().menus().entryEnabled("FilesMenu", 3));
+  EXPECT_TRUE(w->controls().menus().entryEnabled("FilesMenu", 5));
   s.Disk.DiskData.edit()[100] ^= 1;
-  w->RefreshDirtyState();
+  w->refreshDirtyState();
   EXPECT_FALSE(IsDirty(s));
 
   // A change to the records alone counts too.
@@ -361,7 +362,7 @@ TEST_F(PrincipalTest, RowDataMapsRowsToRecordsAfterSortsAndRefills) {
   EXPECT_EQ(g->rowData(2), 1);
   EXPECT_EQ(g->rowData(3), 0);
   EXPECT_FALSE(g->rowVisible(1));  // the hidden deleted row moved with its record
-  w->FillDirectoryGrid();
+  w->directory()->fill();
   for (int r = 1; r <= g->rowCount(); ++r) EXPECT_EQ(g->rowData(r), r - 1);
   EXPECT_EQ(Text(g->cellText(2, 1)).substr(0, 4), "GAME");
 }
@@ -398,7 +399,7 @@ TEST_F(PrincipalTest, ColumnSettingsApplyAndSpoiltOnesFallBack) {
   EXPECT_EQ(g->columnWidthPx(2), std::max(33, 3 * widest + 12));
   EXPECT_EQ(g->columnWidthPx(18), 333);
   ls.ColumnOrderList = {"1", "1"};  // not a permutation: creation order
-  w->FillDirectoryGrid();
+  w->directory()->fill();
   EXPECT_EQ(g->columnPosition(1), 1);
   EXPECT_EQ(g->columnPosition(18), 18);
 }
@@ -407,10 +408,10 @@ TEST_F(PrincipalTest, ChoosingSpanishChangesTheTextsAndIsRemembered) {
   WriteAll(files / "GAME.DSK", SampleImage());
   auto w = started();
   ASSERT_TRUE(w->pcBrowser()->selectFile("GAME.DSK"));
-  w->LanguageMenu_Click(1);
-  EXPECT_EQ(w->menuEntryCaption("MainMenu", 0), "Archivos");
-  EXPECT_TRUE(w->menuEntryChecked("LanguageMenu", 1));
-  EXPECT_FALSE(w->menuEntryChecked("LanguageMenu", 0));
+  w->chooseLanguage(1);
+  EXPECT_EQ(w->controls().menus().entryCaption("MainMenu", 0), "Archivos");
+  EXPECT_TRUE(w->controls().menus().entryChecked("LanguageMenu", 1));
+  EXPECT_FALSE(w->controls().menus().entryChecked("LanguageMenu", 0));
   EXPECT_EQ(Text(w->directory()->grid()->headerText(1)), "NOMBRE");
   EXPECT_EQ(Text(box(*w, "VerBorrados")->text()), "Ver 1 Borrados");
   EXPECT_EQ(Text(label(*w, "Label3")->text()), "Directorio CoCo:  MYDISK");
@@ -451,10 +452,10 @@ TEST_F(PrincipalTest, AFreshlyOpenedDmkImageHasNoUnsavedChanges) {
   ASSERT_EQ(w->session().Container, ImageContainer::Dmk);
   EXPECT_FALSE(IsDirty(w->session()));
   w->session().Disk.DiskData.edit()[5] ^= 1;
-  w->RefreshDirtyState();
+  w->refreshDirtyState();
   EXPECT_TRUE(IsDirty(w->session()));
   w->session().Disk.DiskData.edit()[5] ^= 1;
-  w->RefreshDirtyState();
+  w->refreshDirtyState();
   EXPECT_FALSE(IsDirty(w->session()));
   ASSERT_TRUE(w->pcBrowser()->selectFile("B.DSK"));  // no question
   EXPECT_FALSE(IsDirty(w->session()));

@@ -74,7 +74,7 @@ class PrincipalWindowTest : public test::WindowTest {
   // Makes an unsaved change to the open image.
   static void Change(Principal& w) {
     w.session().Disk.DiskData.edit()[0] = static_cast<char>(w.session().Disk.DiskData.edit()[0] ^ 1);
-    w.RefreshDirtyState();
+    w.refreshDirtyState();
     ASSERT_TRUE(IsDirty(w.session()));
   }
 };
@@ -153,7 +153,7 @@ TEST_F(PrincipalWindowTest, NumbersFollowTheLocaleAlikeEverywhere) {
     // Line 1: 612 data sectors, 156672 bytes.
     const std::string data = std::string("|156") + c.Size[1] + "672|";
     EXPECT_NE(w->directory()->totalsLines()[1].find(data), std::string::npos) << w->directory()->totalsLines()[1];
-    EXPECT_EQ(w->caption("Info"),
+    EXPECT_EQ(w->controls().registry().caption("Info"),
               std::string("35 Tracks X 18 SecXTracks = 630 Sectors = ") + c.Bytes + " Bytes");
     w->close();
   }
@@ -168,7 +168,7 @@ TEST_F(PrincipalWindowTest, ExitRemembersTheFileAndTheNextStartReopensIt) {
     auto w = started();
     w->show();
     ASSERT_TRUE(w->pcBrowser()->selectFile("GAME.DSK"));
-    w->FilesMenu_Click(8);
+    w->fileMenu().exit();
     EXPECT_FALSE(w->isVisible());
   }
   const std::string path = (files / "GAME.DSK").string();
@@ -177,7 +177,7 @@ TEST_F(PrincipalWindowTest, ExitRemembersTheFileAndTheNextStartReopensIt) {
   Principal again(prompter);
   ASSERT_TRUE(again.start());
   EXPECT_EQ(again.pcBrowser()->currentFolder(), folder());
-  EXPECT_EQ(again.caption("PathDsk"), path);
+  EXPECT_EQ(again.controls().registry().caption("PathDsk"), path);
   EXPECT_EQ(again.directory()->grid()->rowCount(), 2);
   EXPECT_TRUE(prompter.done());
 }
@@ -189,7 +189,7 @@ TEST_F(PrincipalWindowTest, ExitAndTheCloseButtonAskTheSameOnceAndCancelKeepsAll
   ASSERT_TRUE(w->pcBrowser()->selectFile("GAME.DSK"));
   Change(*w);
   prompter.expectOkCancel("unsaved changes", false);
-  w->FilesMenu_Click(8);
+  w->fileMenu().exit();
   EXPECT_TRUE(w->isVisible());
   prompter.expectOkCancel("unsaved changes", false);
   EXPECT_FALSE(w->close());
@@ -197,7 +197,7 @@ TEST_F(PrincipalWindowTest, ExitAndTheCloseButtonAskTheSameOnceAndCancelKeepsAll
   EXPECT_EQ(ReadAll(config.ini()).find("ArchivoActual=" + (files / "GAME.DSK").string()),
             std::string::npos);
   prompter.expectOkCancel("unsaved changes", true);
-  w->FilesMenu_Click(8);
+  w->fileMenu().exit();
   EXPECT_FALSE(w->isVisible());
   EXPECT_TRUE(prompter.done());  // one question each time
   EXPECT_NE(ReadAll(config.ini()).find("ArchivoActual=" + (files / "GAME.DSK").string()),
@@ -237,7 +237,7 @@ TEST_F(PrincipalWindowTest, CancelPutsTheListPathAndPreviewBackOnTheOpenImage) {
   EXPECT_EQ(Chosen(*w), "GAME.DSK");
   EXPECT_EQ(PathBox(*w), gamePath);
   EXPECT_EQ(w->session().CurrentFileData, game);
-  EXPECT_EQ(w->caption("PathDsk"), gamePath);
+  EXPECT_EQ(w->controls().registry().caption("PathDsk"), gamePath);
   EXPECT_TRUE(IsDirty(w->session()));
   EXPECT_TRUE(prompter.done());
 
@@ -260,7 +260,7 @@ TEST_F(PrincipalWindowTest, ControlBytesInNamesShowAsDots) {
   WriteAll(files / "NUL.OS9", b.build());
   auto w = started();
   ASSERT_TRUE(w->pcBrowser()->selectFile("NUL.OS9"));
-  const std::string title = w->caption("Label3");
+  const std::string title = w->controls().registry().caption("Label3");
   EXPECT_EQ(title.find('\0'), std::string::npos);
   EXPECT_NE(title.find("  \xB7"), std::string::npos) << title;
   int row = 0;
@@ -270,9 +270,9 @@ TEST_F(PrincipalWindowTest, ControlBytesInNamesShowAsDots) {
   EXPECT_EQ(w->directory()->grid()->cellText(row, 1), QString::fromUtf8("A\u00B7Z"));
   // The context menu names the file the same way.
   w->directory()->grid()->setCurrentRow(row);
-  ASSERT_TRUE(w->preparePopMenu(100));
-  EXPECT_NE(w->menuEntryCaption("PopMenu", 0).find("A\xB7Z"), std::string::npos)
-      << w->menuEntryCaption("PopMenu", 0);
+  ASSERT_TRUE(w->contextMenu().prepare(100));
+  EXPECT_NE(w->controls().menus().entryCaption("PopMenu", 0).find("A\xB7Z"), std::string::npos)
+      << w->controls().menus().entryCaption("PopMenu", 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -383,8 +383,8 @@ TEST_F(PrincipalWindowTest, TheGridFramesTheCellThatHasTheFocus) {
 TEST_F(PrincipalWindowTest, QtsOwnButtonsFollowTheChosenLanguage) {
   auto w = started();
   const int spanish = 1;  // the language menu lists English, then Spanish
-  ASSERT_EQ(w->menuEntryBase("LanguageMenu", spanish), "Spanish");
-  w->LanguageMenu_Click(spanish);
+  ASSERT_EQ(w->controls().menus().entryBase("LanguageMenu", spanish), "Spanish");
+  w->chooseLanguage(spanish);
   const bool installed =
       QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_es.qm");
   const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
@@ -393,7 +393,7 @@ TEST_F(PrincipalWindowTest, QtsOwnButtonsFollowTheChosenLanguage) {
   } else {
     EXPECT_EQ(cancel, "Cancel");  // without Qt's translations nothing fails
   }
-  w->LanguageMenu_Click(0);
+  w->chooseLanguage(0);
   EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
 }
 
