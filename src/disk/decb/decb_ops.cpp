@@ -1,0 +1,103 @@
+#include "disk/decb/decb_ops.h"
+
+#include <algorithm>
+
+#include "core/text.h"
+#include "core/ui_text.h"
+#include "disk/decb/decb_layout.h"
+#include "disk/decb/decb_sides.h"
+#include "disk/delete_entry.h"
+#include "disk/put_steps.h"
+#include "disk/readers.h"
+#include "disk/writer_messages.h"
+
+namespace brindle {
+
+namespace {
+
+constexpr std::int64_t kSector = kSectorSize;
+
+std::string DecbImageRefusal(const Session& s) {
+  if (s.Disk.DiskData.size() < decb::kDirectoryEnd)
+    return std::string(Tr(s.Language,
+                          "The image ends inside its granule table or directory: it can be read "
+                          "but not changed.",
+                          "La imagen termina dentro de su tabla de granulos o de su directorio: "
+                          "se puede leer pero no modificar."));
+  return {};
+}
+
+Extents DecbRecordExtents(const DirEntry& e) { return DecbChainExtents(e.Chain); }
+
+// On a two-sided image, track t of the file system is side 0 of the image's
+// track t: the image's sectors 36t + 0 to 17.
+Extents DecbPlaceInImage(const Session& s, Extents extents) {
+  if (!decb::HoldsTwoSides(s)) return extents;
+  constexpr std::int64_t kSide = decb::kSectorsPerTrack;
+  Extents placed;
+  for (const Extent& x : extents) {
+    std::int64_t lsn = x.FirstLsn;
+    std::int64_t left = x.Count;
+    while (left > 0 && lsn >= 0) {
+      const std::int64_t n = std::min(left, kSide - lsn % kSide);
+      placed.push_back({decb::ImageLsnOfFirstSide(lsn), n});
+      lsn += n;
+      left -= n;
+    }
+  }
+  return placed;
+}
+
+std::string DecbAllocationText(const DirEntry& e) {
+  std::string out;
+  for (unsigned char g : e.Chain) out += std::to_string(g) + " ";
+  return out;
+}
+
+// The entry's first 16 bytes go into the image at once.
+void DecbEdited(Session& s, int index) {
+  DirEntry& e = s.DirEntries[static_cast<std::size_t>(index)];
+  e.FullName = TrimRight(e.Name) + "." + TrimRight(e.Ext);
+  if (index >= decb::kMaxEntries) return;
+  const Bytes entry = BuildDecbEntry(e);
+  const std::size_t at = decb::EntryOffset(index);
+  if (at + entry.size() <= s.Disk.DiskData.size()) s.Disk.DiskData.edit().replace(at, entry.size(), entry);
+}
+
+constexpr PutOperations kDecbPut = {
+    .NamePad = ' ',
+    .BlankFirstByteMarksEntry = true,
+    .DirectoryRecords = decb::kMaxEntries,
+    .CheckSpace = CheckDecbSpace,
+    .Write = WriteDecbFile,
+    .AllocUnits = [](const PutPlan& plan) { return plan.Units; },
+};
+
+}  // namespace
+
+const FileSystemOps kDecbOps = {
+    .Code = kDecb,
+    .Name = "DECB",
+    .TitleName = "CoCo",
+    .CocoBasic = true,
+    .Read = ReadDecb,
+    .GeometryFromContainer = true,
+    .ImageRefusal = DecbImageRefusal,
+    .PutRefusal = WriteRefusalReason,
+    .Commit = CommitDecb,
+    .Delete = [](Session& s, int index, const DirEntry&) { DeleteDecbFile(s, index); },
+    .CountedSectors = SectorsField,
+    .Put = &kDecbPut,
+    .RecordExtents = DecbRecordExtents,
+    .PlaceInImage = DecbPlaceInImage,
+    .UsedBytes =
+        [](const DirEntry& e) { return ExtentSectors(DecbRecordExtents(e)) * kSector; },
+    .AllocationText = DecbAllocationText,
+    .AttributeText = NoText,
+    .NameWidth = 8,
+    .ExtWidth = 3,
+    .KeepsTypeAndFormat = true,
+    .Edited = DecbEdited,
+};
+
+}  // namespace brindle

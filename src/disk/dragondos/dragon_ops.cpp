@@ -1,0 +1,134 @@
+#include "disk/dragondos/dragon_ops.h"
+
+#include "core/text.h"
+#include "core/ui_text.h"
+#include "disk/delete_entry.h"
+#include "disk/dragondos/dragon_allocator.h"
+#include "disk/dragondos/dragondos_bitmap_check.h"
+#include "disk/dragondos/dragondos_layout.h"
+#include "disk/put_steps.h"
+#include "disk/readers.h"
+#include "disk/writer_messages.h"
+
+namespace brindle {
+
+namespace {
+
+constexpr std::int64_t kSector = kSectorSize;
+
+std::string DragonImageRefusal(const Session& s) {
+  const int spt = s.Disk.SectorsPerTrack;
+  if (spt != dragondos::kSectorsPerTrack && spt != dragondos::kDoubleSidedSectorsPerTrack)
+    return std::string(Tr(s.Language,
+                          "This DragonDOS disk does not have 18 or 36 sectors per track: it "
+                          "can be read but not changed.",
+                          "Este disco DragonDOS no tiene 18 ni 36 sectores por track: se "
+                          "puede leer pero no modificar."));
+  // The directory ends at LSN 377 on a single-sided disk, 737 on a
+  // double-sided one.
+  if (s.Disk.DiskData.size() <
+      dragondos::SectorOffset(dragondos::DirectoryLsn(spt) + dragondos::kDirectorySectors))
+    return std::string(Tr(s.Language,
+                          "The image ends inside its allocation bitmap or directory: it can be "
+                          "read but not changed.",
+                          "La imagen termina dentro de su mapa de bits o de su directorio: se "
+                          "puede leer pero no modificar."));
+  return {};
+}
+
+Extents DragonRecordExtents(const DirEntry& e) { return DragonChainExtents(e.Chain); }
+
+// Each extent as "LSN(count)"; a bar after the main entry's four extents and
+// after each continuation's seven.
+std::string DragonAllocationText(const DirEntry& e) {
+  std::string out;
+  std::size_t k = 0;
+  for (const Extent& x : DragonChainExtents(e.Chain)) {
+    if (k > 2 && (k - 4) % 6 == 0) out += "| ";
+    out += std::to_string(static_cast<std::int16_t>(x.FirstLsn)) + "(" + std::to_string(x.Count) +
+           ") ";
+    ++k;
+  }
+  return out;
+}
+
+std::string DragonAttributeText(const DirEntry& e) {
+  return (e.Flags & dragondos::kFlagProtected) ? "P " : "";
+}
+
+std::optional<AllocationBitmap> DragonAllocationMap(const Session& s) {
+  return AllocationBitmap(s.Disk.AllocMap, BitOrder::LeastSignificantFirst, SetBitMeans::Free);
+}
+
+std::string DragonEditRefusal(const Session& s, int index) {
+  const DirEntry& e = s.DirEntries[static_cast<std::size_t>(index)];
+  if (e.Flags & dragondos::kFlagContinuation)
+    return std::string(Tr(s.Language, "This is a continuation entry of \"",
+                          "Esta es una entrada de continuaci\xF3n de \"")) +
+           e.FullName +
+           std::string(Tr(s.Language, "\": edit the file it belongs to.",
+                          "\": modifique el fichero al que pertenece."));
+  return {};
+}
+
+// Fields as the reader fills them (padded with spaces); the continuation
+// records of the file follow its name. The entries are written by the commit.
+void DragonEdited(Session& s, int index) {
+  DirEntry& e = s.DirEntries[static_cast<std::size_t>(index)];
+  for (std::string* field : {&e.Name, &e.Ext})
+    for (char& c : *field)
+      if (c == '\0') c = ' ';
+  e.Name.resize(dragondos::kNameLength, ' ');
+  e.Ext.resize(dragondos::kExtLength, ' ');
+  e.FullName = TrimRight(e.Name) + "." + TrimRight(e.Ext);
+  e.FileType = e.Ext == "BAS" ? 0 : 2;
+  for (int j : DragonContinuationRecords(s, index)) {
+    DirEntry& c = s.DirEntries[static_cast<std::size_t>(j)];
+    c.Name = e.Name;
+    c.Ext = e.Ext;
+    c.FullName = e.FullName;
+    c.FileType = e.FileType;
+  }
+  s.Disk.RecordsChanged = true;
+}
+
+constexpr PutOperations kDragonPut = {
+    .NamePad = '\0',
+    .DirectoryRecords = dragondos::kMaxEntries,
+    .CheckSpace = CheckDragonSpace,
+    .PlanRecords = PlanDragonContinuations,
+    .Write = [](Session& s, const PutPlan& plan, const Bytes&) { return WriteDragonFile(s, plan); },
+    // Groups of nine sectors, as the reader counts them.
+    .AllocUnits = [](const PutPlan& plan) { return (plan.NeededBytes / kSector + 8) / 9; },
+    .KeptFlags = dragondos::kFlagProtected,
+};
+
+}  // namespace
+
+const FileSystemOps kDragonDosOps = {
+    .Code = kDragonDos,
+    .Name = "DragonDOS",
+    .TitleName = "Dragon",
+    .Read = ReadDragonDos,
+    .ImageRefusal = DragonImageRefusal,
+    .PutRefusal = WriteRefusalReason,
+    .RecordRefusal = DragonDeleteRefusal,
+    .Commit = CommitDragonDos,
+    .Delete = [](Session& s, int index,
+                 const DirEntry& before) { DeleteDragonFile(s, index, before.Flags); },
+    .CountedSectors = SectorsField,
+    .Put = &kDragonPut,
+    .RecordExtents = DragonRecordExtents,
+    .AllocationMap = DragonAllocationMap,
+    .CheckAllocation = dragondos::CheckBitmapAgainstRecords,
+    .UsedBytes = [](const DirEntry& e) { return WholeSectors(e.Size) * kSector; },
+    .AllocationText = DragonAllocationText,
+    .AttributeText = DragonAttributeText,
+    .ShowsProtection = true,
+    .NameWidth = dragondos::kNameLength,
+    .ExtWidth = dragondos::kExtLength,
+    .EditRecordRefusal = DragonEditRefusal,
+    .Edited = DragonEdited,
+};
+
+}  // namespace brindle
