@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,23 @@ struct PutOperations {
   std::int64_t (*AllocUnits)(const PutPlan&) = nullptr;
   // The flag bits (attributes) that a file stored in place of a record keeps.
   std::uint8_t KeptFlags = 0;
+};
+
+// An allocation table of one byte per unit (the DECB granule table) as the
+// disk map shows it.
+struct UnitTable {
+  Bytes Shown;        // the table's bytes, listed beside the map
+  Extents FreeUnits;  // where each unit the table marks free lies
+};
+
+// Sectors of one track that the file system keeps for itself, as the disk
+// map paints them.
+enum class SystemAreaKind { AllocationTable, Directory };
+struct SystemArea {
+  int Track = 0;
+  int FirstSector = 1;  // 1-based, as on the disk
+  int LastSector = 1;
+  SystemAreaKind Kind = SystemAreaKind::Directory;
 };
 
 struct FileSystemOps {
@@ -99,6 +117,19 @@ struct FileSystemOps {
   // The free sectors the allocation map gives, where the free space is
   // taken from it (see FreeSectors). Absent: from the records' counts.
   std::int64_t (*MapFreeSectors)(const Session&) = nullptr;
+
+  // How the disk map paints the image.
+  // The allocation table where it lists one byte per unit rather than
+  // holding a bitmap, as far as a map of `tracks` tracks shows it; nullopt
+  // when the image ends before it. Absent: no such table (AllocationMap
+  // gives the bitmap, where there is one).
+  std::optional<UnitTable> (*ShownUnitTable)(const Session&, int tracks) = nullptr;
+  // The system's own sectors, painted once the allocation table or bitmap
+  // has been shown.
+  std::span<const SystemArea> SystemAreas;
+  // The selected file's sectors that another file also holds show in the
+  // pale overlap colour (else as any file's overlaps).
+  bool PaleSelectedOverlap = true;
 
   // How the grid shows a record.
   std::int64_t (*UsedBytes)(const DirEntry&) = nullptr;

@@ -1,6 +1,7 @@
 #include "disk/decb/decb_ops.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/text.h"
 #include "core/ui_text.h"
@@ -64,6 +65,28 @@ void DecbEdited(Session& s, int index) {
   if (at + entry.size() <= s.Disk.DiskData.size()) s.Disk.DiskData.edit().replace(at, entry.size(), entry);
 }
 
+// The granule table's first (tracks - 1) x 2 bytes; the granules it marks
+// free only where they lie as on an 18-sector track.
+std::optional<UnitTable> DecbShownUnitTable(const Session& s, int tracks) {
+  const DiskInfo& d = s.Disk;
+  const std::size_t n = tracks > 0 ? static_cast<std::size_t>(tracks - 1) * 2 : 0;
+  if (d.DiskData.size() < decb::kFatOffset + n) return std::nullopt;
+  UnitTable table;
+  table.Shown = d.DiskData.substr(decb::kFatOffset, n);
+  if (d.SectorsPerTrack != decb::kSectorsPerTrack) return table;
+  for (std::size_t g = 0; g < n; ++g)
+    if (static_cast<unsigned char>(table.Shown[g]) == 0xFF)
+      table.FreeUnits.push_back(
+          {static_cast<std::int64_t>(decb::GranuleFirstLsn(static_cast<int>(g))),
+           decb::kGranuleSectors});
+  return table;
+}
+
+constexpr SystemArea kDecbSystemAreas[] = {
+    {decb::kDirectoryTrack, 1, 3, SystemAreaKind::AllocationTable},
+    {decb::kDirectoryTrack, 4, 18, SystemAreaKind::Directory},
+};
+
 constexpr PutOperations kDecbPut = {
     .NamePad = ' ',
     .BlankFirstByteMarksEntry = true,
@@ -90,6 +113,9 @@ const FileSystemOps kDecbOps = {
     .Put = &kDecbPut,
     .RecordExtents = DecbRecordExtents,
     .PlaceInImage = DecbPlaceInImage,
+    .ShownUnitTable = DecbShownUnitTable,
+    .SystemAreas = kDecbSystemAreas,
+    .PaleSelectedOverlap = false,
     .UsedBytes =
         [](const DirEntry& e) { return ExtentSectors(DecbRecordExtents(e)) * kSector; },
     .AllocationText = DecbAllocationText,

@@ -92,6 +92,14 @@ void DragonEdited(Session& s, int index) {
   s.Disk.RecordsChanged = true;
 }
 
+// The bitmap and the directory on track 20 and their copy on track 16.
+constexpr SystemArea kDragonSystemAreas[] = {
+    {dragondos::kDirectoryTrack, 1, 2, SystemAreaKind::AllocationTable},
+    {dragondos::kDirectoryTrack, 3, 18, SystemAreaKind::Directory},
+    {dragondos::kBackupTrack, 1, 2, SystemAreaKind::AllocationTable},
+    {dragondos::kBackupTrack, 3, 18, SystemAreaKind::Directory},
+};
+
 constexpr PutOperations kDragonPut = {
     .NamePad = '\0',
     .DirectoryRecords = dragondos::kMaxEntries,
@@ -121,6 +129,7 @@ const FileSystemOps kDragonDosOps = {
     .RecordExtents = DragonRecordExtents,
     .AllocationMap = DragonAllocationMap,
     .CheckAllocation = dragondos::CheckBitmapAgainstRecords,
+    .SystemAreas = kDragonSystemAreas,
     .UsedBytes = [](const DirEntry& e) { return WholeSectors(e.Size) * kSector; },
     .AllocationText = DragonAllocationText,
     .AttributeText = DragonAttributeText,
