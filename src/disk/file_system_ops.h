@@ -130,6 +130,9 @@ struct FileSystemOps {
   // The selected file's sectors that another file also holds show in the
   // pale overlap colour (else as any file's overlaps).
   bool PaleSelectedOverlap = true;
+  // The caption of the allocation unit a sector belongs to, as the sector
+  // view's Granulo box shows it. Absent: the box is off.
+  std::string (*UnitCaption)(int track, int sector) = nullptr;
 
   // How the grid shows a record.
   std::int64_t (*UsedBytes)(const DirEntry&) = nullptr;

@@ -98,6 +98,15 @@ constexpr PutOperations kDecbPut = {
 
 }  // namespace
 
+std::string DecbGranuleText(int track, int sector) {
+  if (track == decb::kDirectoryTrack) {
+    if (sector == 1) return "";
+    return sector == 2 ? "FAT" : "DIR";
+  }
+  const int firstOfTrack = track < decb::kDirectoryTrack ? 2 * track : 2 * (track - 1);
+  return std::to_string(firstOfTrack + (sector > 9 ? 1 : 0));
+}
+
 const FileSystemOps kDecbOps = {
     .Code = kDecb,
     .Name = "DECB",
@@ -116,6 +125,7 @@ const FileSystemOps kDecbOps = {
     .ShownUnitTable = DecbShownUnitTable,
     .SystemAreas = kDecbSystemAreas,
     .PaleSelectedOverlap = false,
+    .UnitCaption = DecbGranuleText,
     .UsedBytes =
         [](const DirEntry& e) { return ExtentSectors(DecbRecordExtents(e)) * kSector; },
     .AllocationText = DecbAllocationText,
