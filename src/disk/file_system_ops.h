@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/session.h"
 #include "disk/allocation_bitmap.h"
@@ -141,6 +142,10 @@ struct FileSystemOps {
   bool HasDirectories = false;      // attribute bit 7 marks a directory (OS-9)
   bool ShowsProtection = false;     // the protect flag inverts the attribute cell (DragonDOS)
   bool DotEntriesAreLinks = false;  // "." and ".." rows go with the continuations (OS-9)
+  // Writes the directory in a sorted order: entry i takes what entry
+  // order[i] held, and the records follow. Absent: a sort orders the view
+  // only.
+  void (*WriteSortedDirectory)(Session&, const std::vector<int>& order) = nullptr;
 
   // Editing a record in place (edit_entry.h).
   int NameWidth = 0;  // characters a name holds at most; 0: records are not renamed

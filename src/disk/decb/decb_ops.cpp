@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "core/text.h"
 #include "core/ui_text.h"
@@ -87,6 +88,40 @@ constexpr SystemArea kDecbSystemAreas[] = {
     {decb::kDirectoryTrack, 4, 18, SystemAreaKind::Directory},
 };
 
+bool IsPermutation(const std::vector<int>& order, int n) {
+  if (static_cast<int>(order.size()) != n) return false;
+  std::vector<bool> seen(order.size(), false);
+  for (int r : order) {
+    if (r < 0 || r >= n || seen[static_cast<std::size_t>(r)]) return false;
+    seen[static_cast<std::size_t>(r)] = true;
+  }
+  return true;
+}
+
+// Moves the directory entries so that entry i holds what entry order[i]
+// held (all 32 bytes, so a name keeps every byte), and the records with
+// them. The allocation table and the files' bytes are not touched. Does
+// nothing when order is not a permutation of the records.
+void DecbWriteSortedDirectory(Session& s, const std::vector<int>& order) {
+  const int n = std::min(s.Disk.EntryCount, static_cast<int>(decb::kMaxEntries));
+  if (!IsPermutation(order, n)) return;
+  Bytes& data = s.Disk.DiskData.edit();
+  if (data.size() < decb::EntryOffset(n)) return;
+  const Bytes old(data.begin() + static_cast<std::ptrdiff_t>(decb::EntryOffset(0)),
+                  data.begin() + static_cast<std::ptrdiff_t>(decb::EntryOffset(n)));
+  std::vector<DirEntry> records(s.DirEntries.begin(), s.DirEntries.begin() + n);
+  int current = -1;
+  for (int i = 0; i < n; ++i) {
+    const int from = order[static_cast<std::size_t>(i)];
+    std::copy_n(old.begin() + static_cast<std::ptrdiff_t>(from * decb::kEntryBytes),
+                decb::kEntryBytes,
+                data.begin() + static_cast<std::ptrdiff_t>(decb::EntryOffset(i)));
+    s.DirEntries[static_cast<std::size_t>(i)] = records[static_cast<std::size_t>(from)];
+    if (from == s.CurrentEntryIndex) current = i;
+  }
+  if (current >= 0) s.CurrentEntryIndex = current;
+}
+
 constexpr PutOperations kDecbPut = {
     .NamePad = ' ',
     .BlankFirstByteMarksEntry = true,
@@ -130,6 +165,7 @@ const FileSystemOps kDecbOps = {
         [](const DirEntry& e) { return ExtentSectors(DecbRecordExtents(e)) * kSector; },
     .AllocationText = DecbAllocationText,
     .AttributeText = NoText,
+    .WriteSortedDirectory = DecbWriteSortedDirectory,
     .NameWidth = 8,
     .ExtWidth = 3,
     .KeepsTypeAndFormat = true,
