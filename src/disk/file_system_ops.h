@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/cas_target.h"
 #include "core/session.h"
 #include "disk/allocation_bitmap.h"
 #include "disk/commit.h"
@@ -70,6 +71,8 @@ struct FileSystemOps {
   const char* TitleName = "";    // as the directory title shows it: "CoCo", "Dragon", ...
   // Text files are tokenised and listed as CoCo BASIC (else Dragon BASIC).
   bool CocoBasic = false;
+  // The kind of file a file taken off a tape is made into for this image.
+  CasTarget TapeTarget = CasTarget::Other;
 
   // Reading: fills the session's records and returns their count with the
   // report of what was found on the way (shown by the caller, once).

@@ -147,6 +147,7 @@ const FileSystemOps kDecbOps = {
     .Name = "DECB",
     .TitleName = "CoCo",
     .CocoBasic = true,
+    .TapeTarget = CasTarget::Decb,
     .Read = ReadDecb,
     .GeometryFromContainer = true,
     .ImageRefusal = DecbImageRefusal,

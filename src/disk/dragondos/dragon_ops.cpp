@@ -117,6 +117,7 @@ const FileSystemOps kDragonDosOps = {
     .Code = kDragonDos,
     .Name = "DragonDOS",
     .TitleName = "Dragon",
+    .TapeTarget = CasTarget::DragonDos,
     .Read = ReadDragonDos,
     .ImageRefusal = DragonImageRefusal,
     .PutRefusal = WriteRefusalReason,
