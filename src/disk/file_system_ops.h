@@ -95,6 +95,10 @@ struct FileSystemOps {
   const char* KeptAsRead = nullptr;
   const char* KeptAsReadSpanish = nullptr;
 
+  // Lays the file system out on the sectors of a new blank disk (every byte
+  // 0xFF). Absent: a blank disk is already an empty one (DECB).
+  void (*FormatBlank)(Bytes& sectors, int tracks, int sectorsPerTrack) = nullptr;
+
   // The file-system step of a delete; `before` is the record as it was.
   void (*Delete)(Session&, int index, const DirEntry& before) = nullptr;
   // The sectors a record counts in Disk.UsedSectors.
@@ -121,6 +125,9 @@ struct FileSystemOps {
   // The free sectors the allocation map gives, where the free space is
   // taken from it (see FreeSectors). Absent: from the records' counts.
   std::int64_t (*MapFreeSectors)(const Session&) = nullptr;
+  // The allocation bitmap is edited bit by bit in its own window (Edit BAT):
+  // one bit per sector, the least significant bit first, a set bit free.
+  bool BitmapEditable = false;
 
   // How the disk map paints the image.
   // The allocation table where it lists one byte per unit rather than

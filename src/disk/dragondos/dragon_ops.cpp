@@ -1,5 +1,8 @@
 #include "disk/dragondos/dragon_ops.h"
 
+#include <cstdint>
+#include <optional>
+
 #include "core/text.h"
 #include "core/ui_text.h"
 #include "disk/delete_entry.h"
@@ -92,6 +95,38 @@ void DragonEdited(Session& s, int index) {
   s.Disk.RecordsChanged = true;
 }
 
+// A blank disk's every byte.
+constexpr char kBlank = '\xFF';
+
+// The first sector of a new disk's system tracks: the bitmap with the
+// system tracks' own sectors used, and the geometry with its check bytes.
+Bytes DragonSystemSector(int tracks, int sectorsPerTrack) {
+  Bytes sector(kSectorSize, kBlank);
+  const auto markUsed = [&](int track) {
+    const int first = track * sectorsPerTrack;
+    for (int lsn = first; lsn < first + dragondos::kSystemSectors; ++lsn) {
+      const std::size_t byte = static_cast<std::size_t>(lsn) / 8;
+      if (byte < static_cast<std::size_t>(dragondos::kBitmapBytesPerSector))
+        sector[byte] =
+            static_cast<char>(static_cast<std::uint8_t>(sector[byte]) & ~(1u << (lsn % 8)));
+    }
+  };
+  markUsed(dragondos::kDirectoryTrack);
+  markUsed(dragondos::kBackupTrack);
+  sector[dragondos::kTracksByte] = ToChar(tracks);
+  sector[dragondos::kSectorsPerTrackByte] = ToChar(sectorsPerTrack);
+  sector[dragondos::kTracksCheckByte] = ToChar(255 - tracks);
+  sector[dragondos::kSectorsPerTrackCheckByte] = ToChar(255 - sectorsPerTrack);
+  return sector;
+}
+
+void DragonFormatBlank(Bytes& sectors, int tracks, int sectorsPerTrack) {
+  const Bytes system = DragonSystemSector(tracks, sectorsPerTrack);
+  for (int track : {dragondos::kDirectoryTrack, dragondos::kBackupTrack})
+    sectors.replace(static_cast<std::size_t>(track) * sectorsPerTrack * kSectorSize, kSectorSize,
+                    system);
+}
+
 // The bitmap and the directory on track 20 and their copy on track 16.
 constexpr SystemArea kDragonSystemAreas[] = {
     {dragondos::kDirectoryTrack, 1, 2, SystemAreaKind::AllocationTable},
@@ -123,6 +158,7 @@ const FileSystemOps kDragonDosOps = {
     .PutRefusal = WriteRefusalReason,
     .RecordRefusal = DragonDeleteRefusal,
     .Commit = CommitDragonDos,
+    .FormatBlank = DragonFormatBlank,
     .Delete = [](Session& s, int index,
                  const DirEntry& before) { DeleteDragonFile(s, index, before.Flags); },
     .CountedSectors = SectorsField,
@@ -130,6 +166,7 @@ const FileSystemOps kDragonDosOps = {
     .RecordExtents = DragonRecordExtents,
     .AllocationMap = DragonAllocationMap,
     .CheckAllocation = dragondos::CheckBitmapAgainstRecords,
+    .BitmapEditable = true,
     .SystemAreas = kDragonSystemAreas,
     .UsedBytes = [](const DirEntry& e) { return WholeSectors(e.Size) * kSector; },
     .AllocationText = DragonAllocationText,
