@@ -125,6 +125,12 @@ struct FileSystemOps {
   // The free sectors the allocation map gives, where the free space is
   // taken from it (see FreeSectors). Absent: from the records' counts.
   std::int64_t (*MapFreeSectors)(const Session&) = nullptr;
+  // Where a finding of the reading lies that names one of the file
+  // system's allocation units by its number (a granule, a byte of the
+  // bitmap): the sectors on a disk of `sectorsPerTrack` (none where the
+  // units do not lie as the number says); nullopt for any other finding.
+  // Absent: no finding names a unit.
+  std::optional<Extents> (*UnitFindingPlace)(const ReadFinding&, int sectorsPerTrack) = nullptr;
   // The allocation bitmap is edited bit by bit in its own window (Edit BAT):
   // one bit per sector, the least significant bit first, a set bit free.
   bool BitmapEditable = false;

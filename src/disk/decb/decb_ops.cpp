@@ -88,6 +88,26 @@ constexpr SystemArea kDecbSystemAreas[] = {
     {decb::kDirectoryTrack, 4, 18, SystemAreaKind::Directory},
 };
 
+// The nine sectors of the granule a finding names (only where the granules
+// lie as on an 18-sector track).
+std::optional<Extents> DecbUnitFindingPlace(const ReadFinding& f, int spt) {
+  switch (f.Kind) {
+    case ReadDamage::kDecbStartInUse:
+    case ReadDamage::kDecbChainLoop:
+    case ReadDamage::kDecbSharedGranule:
+    case ReadDamage::kDecbChainReachesFree:
+    case ReadDamage::kDecbFatDifference:
+    case ReadDamage::kDecbLastGranuleSectors:
+      break;
+    default:
+      return std::nullopt;
+  }
+  const std::int64_t g = f.Number;
+  if (spt != decb::kSectorsPerTrack || g < 0 || g > 0xFF) return Extents{};
+  return Extents{{static_cast<std::int64_t>(decb::GranuleFirstLsn(static_cast<int>(g))),
+                  decb::kGranuleSectors}};
+}
+
 bool IsPermutation(const std::vector<int>& order, int n) {
   if (static_cast<int>(order.size()) != n) return false;
   std::vector<bool> seen(order.size(), false);
@@ -158,6 +178,7 @@ const FileSystemOps kDecbOps = {
     .Put = &kDecbPut,
     .RecordExtents = DecbRecordExtents,
     .PlaceInImage = DecbPlaceInImage,
+    .UnitFindingPlace = DecbUnitFindingPlace,
     .ShownUnitTable = DecbShownUnitTable,
     .SystemAreas = kDecbSystemAreas,
     .PaleSelectedOverlap = false,

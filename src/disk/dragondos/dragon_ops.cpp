@@ -127,6 +127,12 @@ void DragonFormatBlank(Bytes& sectors, int tracks, int sectorsPerTrack) {
                     system);
 }
 
+// Bit b of bitmap byte k stands for sector 8k + b.
+std::optional<Extents> DragonUnitFindingPlace(const ReadFinding& f, int) {
+  if (f.Kind != ReadDamage::kDragonBitmapDifference) return std::nullopt;
+  return Extents{{f.Number * 8, 8}};
+}
+
 // The bitmap and the directory on track 20 and their copy on track 16.
 constexpr SystemArea kDragonSystemAreas[] = {
     {dragondos::kDirectoryTrack, 1, 2, SystemAreaKind::AllocationTable},
@@ -166,6 +172,7 @@ const FileSystemOps kDragonDosOps = {
     .RecordExtents = DragonRecordExtents,
     .AllocationMap = DragonAllocationMap,
     .CheckAllocation = dragondos::CheckBitmapAgainstRecords,
+    .UnitFindingPlace = DragonUnitFindingPlace,
     .BitmapEditable = true,
     .SystemAreas = kDragonSystemAreas,
     .UsedBytes = [](const DirEntry& e) { return WholeSectors(e.Size) * kSector; },
