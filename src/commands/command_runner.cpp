@@ -100,8 +100,6 @@ ReadLimitOf PcFileLimit(CommandAction action) {
   }
 }
 
-// The file system a tape's file is unwrapped for: the open image's, DECB
-// when none is open.
 // Each damaged file of a tape, told one by one: what is wrong in it and,
 // when it is being taken off the tape, whether it was.
 void TellDamagedFiles(Session& s, const std::vector<CasFile>& files, bool unwrapping) {
@@ -110,16 +108,11 @@ void TellDamagedFiles(Session& s, const std::vector<CasFile>& files, bool unwrap
       s.prompter().ok(CasFileDamageText(file, unwrapping, s.Language), s.AppTitle, PromptIcon::Exclamation);
 }
 
+// The file system a tape's file is unwrapped for: the open image's, DECB
+// when none is open.
 CasTarget CasTargetOf(const Session& s) {
   if (s.Disk.DiskData.empty()) return CasTarget::Decb;
-  switch (s.Disk.FileSystemType) {
-    case kDecb:
-      return CasTarget::Decb;
-    case kDragonDos:
-      return CasTarget::DragonDos;
-    default:
-      return CasTarget::Other;
-  }
+  return FileSystemOf(s).TapeTarget;
 }
 
 std::string LineEndWarning(const LanguageState& language, const std::string& name) {

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "disk/dragondos/dragondos_layout.h"
+#include "disk/file_system_table.h"
 #include "disk/geometry.h"
 #include "disk/containers/jvc_container.h"
 #include "disk/containers/vdk_container.h"
@@ -14,26 +14,6 @@ namespace {
 constexpr char kBlank = '\xFF';
 
 constexpr int kSectorsPerSide = 18;
-
-Bytes DragonSystemSector(int tracks, int sectorsPerTrack) {
-  Bytes sector(kSectorSize, kBlank);
-  const auto markUsed = [&](int track) {
-    const int first = track * sectorsPerTrack;
-    for (int lsn = first; lsn < first + dragondos::kSystemSectors; ++lsn) {
-      const std::size_t byte = static_cast<std::size_t>(lsn) / 8;
-      if (byte < static_cast<std::size_t>(dragondos::kBitmapBytesPerSector))
-        sector[byte] =
-            static_cast<char>(static_cast<std::uint8_t>(sector[byte]) & ~(1u << (lsn % 8)));
-    }
-  };
-  markUsed(dragondos::kDirectoryTrack);
-  markUsed(dragondos::kBackupTrack);
-  sector[dragondos::kTracksByte] = ToChar(tracks);
-  sector[dragondos::kSectorsPerTrackByte] = ToChar(sectorsPerTrack);
-  sector[dragondos::kTracksCheckByte] = ToChar(255 - tracks);
-  sector[dragondos::kSectorsPerTrackCheckByte] = ToChar(255 - sectorsPerTrack);
-  return sector;
-}
 
 }  // namespace
 
@@ -64,12 +44,8 @@ BlankImage BuildBlankImage(const NewDiskChoices& c, const LanguageState& languag
   if (!out.Refusal.empty()) return out;
 
   Bytes sectors(static_cast<std::size_t>(c.Tracks) * c.Sectors * kSectorSize, kBlank);
-  if (c.Formatted && c.FileSystem == kDragonDos) {
-    const Bytes system = DragonSystemSector(c.Tracks, c.Sectors);
-    for (int track : {dragondos::kDirectoryTrack, dragondos::kBackupTrack})
-      sectors.replace(static_cast<std::size_t>(track) * c.Sectors * kSectorSize, kSectorSize,
-                      system);
-  }
+  const FileSystemOps& fs = FileSystemOpsFor(c.FileSystem);
+  if (c.Formatted && fs.FormatBlank) fs.FormatBlank(sectors, c.Tracks, c.Sectors);
 
   if (c.Format == ImageFormat::Vdk)
     out.Image = MakeVdkHeader(c.Tracks, c.Sectors / kSectorsPerSide) + sectors;

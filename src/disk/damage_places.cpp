@@ -1,10 +1,9 @@
 #include "disk/damage_places.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
-#include "core/disk_record.h"
-#include "disk/decb/decb_layout.h"
 #include "disk/file_system_table.h"
 
 namespace brindle {
@@ -21,37 +20,26 @@ void AddRun(std::vector<std::int64_t>& out, std::int64_t first, std::int64_t cou
   for (std::int64_t k = 0; k < count; ++k) out.push_back(first + k);
 }
 
-// The nine sectors of DECB granule g (only where the granules lie as on an
-// 18-sector track).
-void AddGranule(std::vector<std::int64_t>& out, std::int64_t g, int spt) {
-  if (spt != decb::kSectorsPerTrack || g < 0 || g > 0xFF) return;
-  AddRun(out, static_cast<std::int64_t>(decb::GranuleFirstLsn(static_cast<int>(g))),
-         decb::kGranuleSectors);
-}
-
 }  // namespace
 
 std::vector<std::int64_t> DamagedSectors(const ReadReport& report, int fileSystem,
                                          int sectorsPerTrack, bool allocationDifferences) {
   std::vector<std::int64_t> out;
   const int spt = sectorsPerTrack;
+  const FileSystemOps& fs = FileSystemOpsFor(fileSystem);
   for (const ReadFinding& f : report.findings()) {
     if (!allocationDifferences && (f.Kind == ReadDamage::kDecbFatDifference ||
                                    f.Kind == ReadDamage::kDragonBitmapDifference))
       continue;
+    // A finding that names an allocation unit by its number carries no
+    // sector of its own: under another file system it adds none.
+    if (fs.UnitFindingPlace) {
+      if (const std::optional<Extents> units = fs.UnitFindingPlace(f, spt)) {
+        for (const Extent& x : *units) AddRun(out, x.FirstLsn, x.Count);
+        continue;
+      }
+    }
     switch (f.Kind) {
-      case ReadDamage::kDecbStartInUse:
-      case ReadDamage::kDecbChainLoop:
-      case ReadDamage::kDecbSharedGranule:
-      case ReadDamage::kDecbChainReachesFree:
-      case ReadDamage::kDecbFatDifference:
-      case ReadDamage::kDecbLastGranuleSectors:
-        if (fileSystem == kDecb) AddGranule(out, f.Number, spt);
-        break;
-      case ReadDamage::kDragonBitmapDifference:
-        // Bit b of bitmap byte k stands for sector 8k + b.
-        if (fileSystem == kDragonDos) AddRun(out, f.Number * 8, 8);
-        break;
       case ReadDamage::kOs9SegmentOutside:
       case ReadDamage::kOs9SegmentOverlap:
         AddRun(out, f.SegmentLsn, f.SegmentSectors);

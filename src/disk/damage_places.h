@@ -11,8 +11,8 @@
 
 namespace brindle {
 
-// The sectors of the report's findings for an image of `fileSystem` (kDecb
-// ..) with `sectorsPerTrack`, ascending and each once. Sectors past the
+// The sectors of the report's findings for an image of `fileSystem` (a
+// file-system code) with `sectorsPerTrack`, ascending and each once. Sectors past the
 // image may be among them; whoever draws them keeps to the image.
 // Without allocationDifferences, the places where the allocation table
 // differs from the directory are left out.

@@ -1,136 +1,17 @@
-// One table of operations per file system, indexed by the file-system code
-// of DiskInfo::FileSystemType. Code outside the file-system folders asks the
-// table instead of switching on the codes: only the table knows which code
-// reads, writes, deletes and puts how.
-//
-// An operation a file system does not have is absent (a null pointer): FLEX
-// is read-only and keeps no allocation list per record, OS-9 takes no puts,
-// DECB keeps a granule table rather than a bitmap. A code outside the table
-// (-1 while detecting) gets an entry that refuses every change and has no
-// operations. The texts and counts every entry gives (ImageRefusal,
-// PutRefusal, CountedSectors, UsedBytes, AllocationText, AttributeText) are
-// never absent.
+// The file-system table: one row per file system (file_system_ops.h), each
+// given by the file system's own folder, looked up by the file-system code
+// of DiskInfo::FileSystemType. A code outside the table (-1 while
+// detecting) gets a row that refuses every change and has no operations.
 #pragma once
 
 #include <cstdint>
 #include <optional>
-#include <string>
-#include <string_view>
 
 #include "core/session.h"
-#include "disk/allocation_bitmap.h"
-#include "disk/commit.h"
 #include "disk/extents.h"
-#include "disk/read_report.h"
+#include "disk/file_system_ops.h"
 
 namespace brindle {
-
-struct PutPlan;
-
-// The file-system steps of a put (see put_file.h and put_steps.h).
-struct PutOperations {
-  char NamePad = ' ';                     // padding of the name and extension fields
-  bool BlankFirstByteMarksEntry = false;  // a first name byte 0 or 0xFF reads as no name
-  int DirectoryRecords = 0;               // records the directory holds at most
-  // Space: fills the plan's FreeSectors, NeededBytes and Units; true when
-  // the file fits.
-  bool (*CheckSpace)(const Session&, PutPlan&) = nullptr;
-  // Further records the file needs (DragonDOS continuations); absent when a
-  // file takes one record.
-  bool (*PlanRecords)(const Session&, PutPlan&) = nullptr;
-  // Writes the planned file; replacedChain is the replaced record's Chain.
-  bool (*Write)(Session&, const PutPlan&, const Bytes& replacedChain) = nullptr;
-  // The allocation units the record counts, as the reader counts them.
-  std::int64_t (*AllocUnits)(const PutPlan&) = nullptr;
-  // The flag bits (attributes) that a file stored in place of a record keeps.
-  std::uint8_t KeptFlags = 0;
-};
-
-struct FileSystemOps {
-  int Code = -1;
-  const char* Name = "unknown";  // "DECB", "DragonDOS", "OS-9", "FLEX"
-  const char* TitleName = "";    // as the directory title shows it: "CoCo", "Dragon", ...
-  // Text files are tokenised and listed as CoCo BASIC (else Dragon BASIC).
-  bool CocoBasic = false;
-
-  // Reading: fills the session's records and returns their count with the
-  // report of what was found on the way (shown by the caller, once).
-  ReadResult (*Read)(Session&) = nullptr;
-  bool ReaderEndsOnLastRecord = false;  // else it leaves its index one past the last record
-  bool GeometryFromContainer = false;   // no geometry on the disk: a JVC header gives it
-  // What speaks against the reading once it is over (reading is what the
-  // reader reported): findings that refuse writes, put before the reader's
-  // own. DECB, which has no signature and reads whatever no other file
-  // system claims, looks for signs that the image is something else.
-  // Absent: nothing does.
-  ReadReport (*ReadingDoubts)(const Session&, const ReadReport& reading) = nullptr;
-
-  // Why the image's own bytes keep it from being changed, or "".
-  std::string (*ImageRefusal)(const Session&) = nullptr;
-  // Why a put is refused, or "".
-  std::string (*PutRefusal)(const Session&) = nullptr;
-  // Why a live record of the table cannot be deleted, or "" (after the
-  // checks every file system makes: see DeleteRefusal). Absent: any can.
-  std::string (*RecordRefusal)(const Session&, int index) = nullptr;
-
-  // Commit before saving. Absent: records are never written back, and
-  // KeptAsRead (in English, and in Spanish) says so when the file system
-  // has records (FLEX).
-  CommitOutcome (*Commit)(Session&) = nullptr;
-  const char* KeptAsRead = nullptr;
-  const char* KeptAsReadSpanish = nullptr;
-
-  // The file-system step of a delete; `before` is the record as it was.
-  void (*Delete)(Session&, int index, const DirEntry& before) = nullptr;
-  // The sectors a record counts in Disk.UsedSectors.
-  std::int64_t (*CountedSectors)(const DirEntry&) = nullptr;
-
-  const PutOperations* Put = nullptr;  // absent where files cannot be put
-
-  // Where a record lies: its descriptor (OS-9) and its allocation.
-  Extents (*RecordExtents)(const DirEntry&) = nullptr;
-  // Where the sectors of RecordExtents lie in the image, when the file
-  // system numbers them otherwise (a two-sided DECB image, whose file
-  // system lives on side 0). Absent: where they are numbered.
-  Extents (*PlaceInImage)(const Session&, Extents) = nullptr;
-  // The first sector of a record's data, where RecordExtents lists
-  // something before it (an OS-9 descriptor). Absent: the first sector of
-  // RecordExtents.
-  std::optional<std::int64_t> (*FirstDataSector)(const DirEntry&) = nullptr;
-  // The allocation bitmap as read, with its bit order and meaning.
-  std::optional<AllocationBitmap> (*AllocationMap)(const Session&) = nullptr;
-  // Notes where the allocation table as it now is differs from what the
-  // live records use, as the reading notes it. Absent: the reading's notes
-  // stand until the image is read again.
-  void (*CheckAllocation)(const Session&, ReadReport&) = nullptr;
-  // The free sectors the allocation map gives, where the free space is
-  // taken from it (see FreeSectors). Absent: from the records' counts.
-  std::int64_t (*MapFreeSectors)(const Session&) = nullptr;
-
-  // How the grid shows a record.
-  std::int64_t (*UsedBytes)(const DirEntry&) = nullptr;
-  std::string (*AllocationText)(const DirEntry&) = nullptr;  // the Sequence column
-  std::string (*AttributeText)(const DirEntry&) = nullptr;
-  bool HasDirectories = false;      // attribute bit 7 marks a directory (OS-9)
-  bool ShowsProtection = false;     // the protect flag inverts the attribute cell (DragonDOS)
-  bool DotEntriesAreLinks = false;  // "." and ".." rows go with the continuations (OS-9)
-
-  // Editing a record in place (edit_entry.h).
-  int NameWidth = 0;  // characters a name holds at most; 0: records are not renamed
-  int ExtWidth = 0;   // 0: the extension is the end of the name, not a field of its own
-  bool KeepsTypeAndFormat = false;  // the entry stores the type and the ASCII flag
-  // Why a live record cannot be edited (part of the volume's structure), or
-  // "". Absent: any live record can.
-  std::string (*EditRecordRefusal)(const Session&, int index) = nullptr;
-  // Why record index cannot take this name (upper-cased as typed), or "".
-  // Absent: a file system that takes puts applies the put's rules (see
-  // NameRefusal in edit_entry.h).
-  std::string (*NameRefusal)(const Session&, int index, std::string_view name) = nullptr;
-  // Brings what follows from an edited record up to date: its FullName and
-  // what the reader derives from the name, and the image where the entry is
-  // written at once.
-  void (*Edited)(Session&, int index) = nullptr;
-};
 
 // The entry of a code; every operation is absent for a code outside the table.
 const FileSystemOps& FileSystemOpsFor(int code);

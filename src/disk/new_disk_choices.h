@@ -27,6 +27,9 @@ inline constexpr std::array<std::string_view, 4> kImageFormatCaptions = {"DSK-JV
                                                                          "VHD HardDisk"};
 inline constexpr std::array<std::string_view, 4> kFileSystemCaptions = {
     "DECB Coco", "DragonDos 1.0", "OS9/NITROS9", "FLEX"};
+// The words `image-inspect new --dos` takes for the same choices.
+inline constexpr std::array<std::string_view, 4> kFileSystemWords = {"decb", "dragondos", "os9",
+                                                                     "flex"};
 
 struct NewDiskChoices {
   ImageFormat Format = ImageFormat::DskJvc;

@@ -11,6 +11,7 @@
 #include "core/session.h"
 #include "core/text.h"
 #include "core/ui_text.h"
+#include "disk/file_system_table.h"
 #include "platform/drawing_area.h"
 #include "platform/qt_prompter.h"
 #include "ui/control_registry.h"
@@ -136,7 +137,7 @@ void SectorPanel::showSector(bool reset) {
   canvas.setTextPainter(&dump_->textPainter());
   canvas.clear();
   if (reset) {
-    granule_->setEnabled(d.Tracks > 0 && d.FileSystemType == kDecb);
+    granule_->setEnabled(d.Tracks > 0 && FileSystemOf(session_).UnitCaption != nullptr);
     showBitmapButtonTexts();
   }
   if (d.Tracks == 0) {
@@ -152,9 +153,9 @@ void SectorPanel::showSector(bool reset) {
   if (BoxValue(track_) < 0) setBox(track_, "0");
   const SectorPosition at =
       ClampSectorPosition(BoxValue(track_), BoxValue(sector_), d.Tracks, d.SectorsPerTrack);
-  if (d.FileSystemType == kDecb) {
+  if (const auto caption = FileSystemOf(session_).UnitCaption) {
     busy_ = true;
-    setBox(granule_, QString::fromStdString(DecbGranuleText(at.Track, at.Sector)));
+    setBox(granule_, QString::fromStdString(caption(at.Track, at.Sector)));
     busy_ = false;
   }
   DrawSectorDump(canvas,

@@ -58,7 +58,7 @@ std::string Bits(const Bytes& map, int bytes) {
 
 BitmapEditorModel::BitmapEditorModel(const Session& s) {
   const DiskInfo& d = s.Disk;
-  if (d.FileSystemType != kDragonDos || d.AllocMap.size() != d.ComputedAllocMap.size() ||
+  if (!FileSystemOf(s).BitmapEditable || d.AllocMap.size() != d.ComputedAllocMap.size() ||
       d.ComputedAllocMap.empty() || d.Tracks <= 0 || d.SectorsPerTrack <= 0)
     return;
   const long long sectors = static_cast<long long>(d.Tracks) * d.SectorsPerTrack;

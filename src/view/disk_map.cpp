@@ -6,8 +6,6 @@
 
 #include "core/disk_record.h"
 #include "core/ui_text.h"
-#include "disk/decb/decb_layout.h"
-#include "disk/dragondos/dragondos_layout.h"
 #include "disk/file_system_table.h"
 
 namespace brindle {
@@ -133,7 +131,6 @@ std::string DrawAreas(MapPainter& map, const Session& s, int tracks, int spt, in
   // sector twice is not taken for two files claiming it.
   std::vector<int> painter(static_cast<std::size_t>(cells), -1);
   if (fs.RecordExtents) {
-    const bool paleOverlap = d.FileSystemType != kDecb;
     for (int i = 0; i < d.EntryCount && i < kMaxDirEntries; ++i) {
       const DirEntry& e = s.DirEntries[static_cast<std::size_t>(i)];
       if (e.deleted()) continue;
@@ -142,7 +139,7 @@ std::string DrawAreas(MapPainter& map, const Session& s, int tracks, int spt, in
       Rgb colour = isSelected ? kMapSelectedFile : kMapFile;
       if (fs.HasDirectories && (e.Attributes & 0x80))
         colour = isSelected ? kMapSelectedDirectory : kMapDirectory;
-      const Rgb overlap = isSelected && paleOverlap ? kMapSelectedOverlap : kMapOverlap;
+      const Rgb overlap = isSelected && fs.PaleSelectedOverlap ? kMapSelectedOverlap : kMapOverlap;
       ForEachExtentSector(RecordExtents(s, i), [&](std::int64_t lsn) {
         if (!map.onMap(lsn)) return;
         int& by = painter[static_cast<std::size_t>(lsn)];
@@ -154,21 +151,17 @@ std::string DrawAreas(MapPainter& map, const Session& s, int tracks, int spt, in
   }
 
   std::string table;
-  if (d.FileSystemType == kDecb) {
-    const std::size_t n = tracks > 0 ? static_cast<std::size_t>(tracks - 1) * 2 : 0;
-    if (d.DiskData.size() < decb::kFatOffset + n) return table;
-    for (std::size_t g = 0; g < n; ++g) {
-      const auto b = static_cast<unsigned char>(d.DiskData[decb::kFatOffset + g]);
-      AppendDecimal(table, b);
-      if (b != 0xFF) continue;
-      const auto first = static_cast<std::int64_t>(decb::GranuleFirstLsn(static_cast<int>(g)));
-      if (spt != decb::kSectorsPerTrack || !map.onMap(first)) continue;
+  if (fs.ShownUnitTable) {
+    const std::optional<UnitTable> units = fs.ShownUnitTable(s, tracks);
+    if (!units) return table;
+    for (const char b : units->Shown) AppendDecimal(table, static_cast<unsigned char>(b));
+    for (const Extent& unit : units->FreeUnits) {
+      const std::int64_t first = unit.FirstLsn;
+      if (!map.onMap(first)) continue;
       const Rgb c = map.cell(first) == kMapFile ? kMapWronglyFree : kMapFree;
-      for (int k = 0; k < decb::kGranuleSectors; ++k)
+      for (std::int64_t k = 0; k < unit.Count; ++k)
         if (map.onMap(first + k)) map.paint(first + k, c);
     }
-    map.area(decb::kDirectoryTrack, 1, 3, kMapAllocationTable);
-    map.area(decb::kDirectoryTrack, 4, 18, kMapDirectory);
   } else if (fs.AllocationMap) {
     const std::optional<AllocationBitmap> bitmap = fs.AllocationMap(s);
     if (!bitmap) return table;
@@ -200,13 +193,12 @@ std::string DrawAreas(MapPainter& map, const Session& s, int tracks, int spt, in
       }
     }
     flush();
-    if (d.FileSystemType == kDragonDos) {
-      for (int t : {dragondos::kDirectoryTrack, dragondos::kBackupTrack}) {
-        map.area(t, 1, 2, kMapAllocationTable);
-        map.area(t, 3, 18, kMapDirectory);
-      }
-    }
+  } else {
+    return table;
   }
+  for (const SystemArea& a : fs.SystemAreas)
+    map.area(a.Track, a.FirstSector, a.LastSector,
+             a.Kind == SystemAreaKind::Directory ? kMapDirectory : kMapAllocationTable);
   return table;
 }
 

@@ -1,7 +1,5 @@
 #include "view/sector_dump.h"
 
-#include "disk/decb/decb_layout.h"
-
 #include <algorithm>
 
 #include "core/text.h"
@@ -27,15 +25,6 @@ long long ClampSectorBox(double value, int sectorsPerTrack) {
   if (value > sectorsPerTrack) return std::max(1, sectorsPerTrack);
   if (value < 1) return 1;
   return RoundHalfEven(value);
-}
-
-std::string DecbGranuleText(int track, int sector) {
-  if (track == decb::kDirectoryTrack) {
-    if (sector == 1) return "";
-    return sector == 2 ? "FAT" : "DIR";
-  }
-  const int firstOfTrack = track < decb::kDirectoryTrack ? 2 * track : 2 * (track - 1);
-  return std::to_string(firstOfTrack + (sector > 9 ? 1 : 0));
 }
 
 SectorPosition GranuleFirstSector(double typed) {

@@ -34,9 +34,6 @@ long long ClampTrackBox(double value, int tracks);
 // What the Sector box is corrected to (1 .. spt).
 long long ClampSectorBox(double value, int sectorsPerTrack);
 
-// The Granulo text of a DECB position: "" for track 17 sector 1, "FAT" for
-// its sector 2, "DIR" for its others, else the granule number.
-std::string DecbGranuleText(int track, int sector);
 // The first sector of a typed granule (the text's number): granules above 33
 // lie past the directory track.
 SectorPosition GranuleFirstSector(double typed);

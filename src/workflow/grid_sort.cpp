@@ -6,7 +6,7 @@
 
 #include "core/text.h"
 #include "core/ui_text.h"
-#include "disk/decb/decb_layout.h"
+#include "disk/file_system_table.h"
 #include "disk/writer_messages.h"
 #include "workflow/file_menu_actions.h"
 #include "workflow/image_workflow.h"
@@ -61,16 +61,6 @@ int Compare(const CellSpec& a, const CellSpec& b, GridColumn column) {
   return x < y ? -1 : (y < x ? 1 : 0);
 }
 
-bool IsPermutation(const std::vector<int>& order, int n) {
-  if (static_cast<int>(order.size()) != n) return false;
-  std::vector<bool> seen(order.size(), false);
-  for (int r : order) {
-    if (r < 0 || r >= n || seen[static_cast<std::size_t>(r)]) return false;
-    seen[static_cast<std::size_t>(r)] = true;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool SortActive(const SortKeys& keys) {
@@ -109,28 +99,12 @@ bool SortWritesImage(const Session& s) {
   // An image that refuses changes (a damaged directory; a two-sided image,
   // whose directory is not where the one-sided layout puts it) is sorted in
   // the view only.
-  return s.Disk.FileSystemType == kDecb && WriteRefusalReason(s).empty();
+  return FileSystemOf(s).WriteSortedDirectory && WriteRefusalReason(s).empty();
 }
 
 void WriteDirectoryFromGrid(Session& s, const std::vector<int>& order) {
   if (!SortWritesImage(s)) return;
-  const int n = std::min(s.Disk.EntryCount, static_cast<int>(decb::kMaxEntries));
-  if (!IsPermutation(order, n)) return;
-  Bytes& data = s.Disk.DiskData.edit();
-  if (data.size() < decb::EntryOffset(n)) return;
-  const Bytes old(data.begin() + static_cast<std::ptrdiff_t>(decb::EntryOffset(0)),
-                  data.begin() + static_cast<std::ptrdiff_t>(decb::EntryOffset(n)));
-  std::vector<DirEntry> records(s.DirEntries.begin(), s.DirEntries.begin() + n);
-  int current = -1;
-  for (int i = 0; i < n; ++i) {
-    const int from = order[static_cast<std::size_t>(i)];
-    std::copy_n(old.begin() + static_cast<std::ptrdiff_t>(from * decb::kEntryBytes),
-                decb::kEntryBytes,
-                data.begin() + static_cast<std::ptrdiff_t>(decb::EntryOffset(i)));
-    s.DirEntries[static_cast<std::size_t>(i)] = records[static_cast<std::size_t>(from)];
-    if (from == s.CurrentEntryIndex) current = i;
-  }
-  if (current >= 0) s.CurrentEntryIndex = current;
+  FileSystemOf(s).WriteSortedDirectory(s, order);
 }
 
 SortClickOutcome ClickSortHeader(Session& s, SortKeys& keys, GridColumn column,

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
+#include <tuple>
+#include <vector>
 
 #include "disk/allocation_bitmap.h"
 #include "disk/commit.h"
@@ -198,6 +201,89 @@ TEST(FileSystemTable, OperationsAFileSystemLacksAreAbsent) {
   s.Language.Section = "Spanish";
   EXPECT_EQ(FileSystemOf(s).ImageRefusal(s), "No hay ninguna imagen de disco abierta.");
   EXPECT_TRUE(RecordExtents(s, 0).empty());
+}
+
+
+// What each row offers, one row of expectations per file system.
+TEST(FileSystemTable, EachRowOffersWhatItsFileSystemHas) {
+  struct Expected {
+    int Code;
+    const char* Name;
+    const char* TitleName;
+    CasTarget Tape;
+    bool Puts = false, Commits = false, Deletes = false, Bitmap = false, UnitTable = false,
+         EditsBitmap = false, WritesSort = false, FormatsBlank = false, PaleOverlap = true;
+    const char* UnitCaption = nullptr;  // of track 17 sector 2
+    std::vector<SystemArea> Areas;
+    std::optional<Extents> FindingPlace;  // of the finding below, on 18 sectors a track
+  };
+  const ReadFinding granule1{ReadDamage::kDecbFatDifference, {}, 1, {}, 1, 2};
+  const ReadFinding bitmapByte2{ReadDamage::kDragonBitmapDifference, {}, 2, {}, 0, 0xFF};
+  using K = SystemAreaKind;
+  const Expected rows[] = {
+      {.Code = kDecb, .Name = "DECB", .TitleName = "CoCo", .Tape = CasTarget::Decb,
+       .Puts = true, .Commits = true, .Deletes = true, .UnitTable = true, .WritesSort = true,
+       .PaleOverlap = false, .UnitCaption = "FAT",
+       .Areas = {{17, 1, 3, K::AllocationTable}, {17, 4, 18, K::Directory}},
+       .FindingPlace = Extents{{9, 9}}},
+      {.Code = kDragonDos, .Name = "DragonDOS", .TitleName = "Dragon",
+       .Tape = CasTarget::DragonDos, .Puts = true, .Commits = true, .Deletes = true,
+       .Bitmap = true, .EditsBitmap = true, .FormatsBlank = true,
+       .Areas = {{20, 1, 2, K::AllocationTable}, {20, 3, 18, K::Directory},
+                 {16, 1, 2, K::AllocationTable}, {16, 3, 18, K::Directory}},
+       .FindingPlace = Extents{{16, 8}}},
+      {.Code = kOs9, .Name = "OS-9", .TitleName = "OS9/NitrOS9", .Tape = CasTarget::Other,
+       .Commits = true, .Deletes = true, .Bitmap = true},
+      {.Code = kFlex, .Name = "FLEX", .TitleName = "FLEX/UniFlex", .Tape = CasTarget::Other},
+  };
+  for (const Expected& x : rows) {
+    SCOPED_TRACE(x.Name);
+    const FileSystemOps& fs = FileSystemOpsFor(x.Code);
+    EXPECT_EQ(fs.Code, x.Code);
+    EXPECT_STREQ(fs.Name, x.Name);
+    EXPECT_STREQ(fs.TitleName, x.TitleName);
+    EXPECT_EQ(fs.TapeTarget, x.Tape);
+    EXPECT_NE(fs.Read, nullptr);
+    EXPECT_EQ(fs.Put != nullptr, x.Puts);
+    EXPECT_EQ(fs.Commit != nullptr, x.Commits);
+    EXPECT_EQ(fs.Delete != nullptr, x.Deletes);
+    EXPECT_EQ(fs.AllocationMap != nullptr, x.Bitmap);
+    EXPECT_EQ(fs.ShownUnitTable != nullptr, x.UnitTable);
+    EXPECT_EQ(fs.BitmapEditable, x.EditsBitmap);
+    EXPECT_EQ(fs.WriteSortedDirectory != nullptr, x.WritesSort);
+    EXPECT_EQ(fs.FormatBlank != nullptr, x.FormatsBlank);
+    EXPECT_EQ(fs.PaleSelectedOverlap, x.PaleOverlap);
+    if (x.UnitCaption) {
+      ASSERT_NE(fs.UnitCaption, nullptr);
+      EXPECT_EQ(fs.UnitCaption(17, 2), x.UnitCaption);
+    } else {
+      EXPECT_EQ(fs.UnitCaption, nullptr);
+    }
+    ASSERT_EQ(fs.SystemAreas.size(), x.Areas.size());
+    for (std::size_t k = 0; k < x.Areas.size(); ++k) {
+      const SystemArea& a = fs.SystemAreas[k];
+      const SystemArea& b = x.Areas[k];
+      EXPECT_EQ(std::tie(a.Track, a.FirstSector, a.LastSector, a.Kind),
+                std::tie(b.Track, b.FirstSector, b.LastSector, b.Kind))
+          << k;
+    }
+    // Each row places the findings that name its own units, and no other.
+    const ReadFinding& own = x.Code == kDragonDos ? bitmapByte2 : granule1;
+    const std::optional<Extents> place =
+        fs.UnitFindingPlace ? fs.UnitFindingPlace(own, 18) : std::nullopt;
+    EXPECT_EQ(place, x.FindingPlace);
+    if (fs.UnitFindingPlace) {
+      const ReadFinding& other = x.Code == kDragonDos ? granule1 : bitmapByte2;
+      EXPECT_EQ(fs.UnitFindingPlace(other, 18), std::nullopt);
+    }
+  }
+  // A code outside the table offers none of them.
+  const FileSystemOps& none = FileSystemOpsFor(-1);
+  EXPECT_EQ(none.TapeTarget, CasTarget::Other);
+  EXPECT_TRUE(none.SystemAreas.empty());
+  EXPECT_EQ(none.UnitCaption, nullptr);
+  EXPECT_EQ(none.WriteSortedDirectory, nullptr);
+  EXPECT_EQ(none.FormatBlank, nullptr);
 }
 
 }  // namespace

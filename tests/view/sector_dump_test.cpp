@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/text.h"
+#include "disk/decb/decb_ops.h"
 
 namespace brindle {
 namespace {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "core/bytes.h"
+#include "core/cas_target.h"
 #include "core/language_state.h"
 
 namespace brindle {
@@ -96,9 +97,6 @@ std::optional<CasBlock> ReadCasBlock(std::string_view& stream);
 
 // True when the bytes start with five 0x55 bytes (a CAS image).
 bool IsCasImage(std::string_view data);
-
-// The file system a decoded file is made for.
-enum class CasTarget { Decb, DragonDos, Other };
 
 // What went wrong in one file of a tape.
 enum class CasFileFault {

@@ -3,6 +3,7 @@
 // The options act in the order given, as clicks on the controls would: an
 // image format or a file system also sets the header box (and the format
 // the file system and the track count), the sides set the sectors per track.
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -22,8 +23,6 @@ const std::map<std::string, ImageFormat> kFormats = {{"dsk", ImageFormat::DskJvc
                                                      {"vdk", ImageFormat::Vdk},
                                                      {"mdk", ImageFormat::Mdk},
                                                      {"vhd", ImageFormat::VhdHardDisk}};
-const std::map<std::string, FileSystem> kFileSystems = {
-    {"decb", kDecb}, {"dragondos", kDragonDos}, {"os9", kOs9}, {"flex", kFlex}};
 
 // The two check boxes, set or cleared.
 const std::map<std::string, std::pair<bool NewDiskChoices::*, bool>> kSwitches = {
@@ -75,10 +74,10 @@ int Run(const std::vector<std::string>& args) {
       if (f == kFormats.end()) return Fail("--image takes dsk, vdk, mdk or vhd, not '" + v + "'");
       ChooseImageFormat(c, f->second);
     } else if (opt == "--dos") {
-      auto f = kFileSystems.find(v);
-      if (f == kFileSystems.end())
+      auto f = std::find(kFileSystemWords.begin(), kFileSystemWords.end(), v);
+      if (f == kFileSystemWords.end())
         return Fail("--dos takes decb, dragondos, os9 or flex, not '" + v + "'");
-      ChooseFileSystem(c, f->second);
+      ChooseFileSystem(c, static_cast<FileSystem>(f - kFileSystemWords.begin()));
     } else if (opt == "--sides") {
       int sides = 0;
       if ((rc = ranged(kSidesBox, sides))) return rc;

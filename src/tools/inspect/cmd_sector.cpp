@@ -11,6 +11,7 @@
 #include "core/disk_record.h"
 #include "core/session.h"
 #include "core/text.h"
+#include "disk/file_system_table.h"
 #include "tools/inspect/cli_prompter.h"
 #include "tools/inspect/command.h"
 #include "tools/inspect/image_edit.h"
@@ -44,8 +45,8 @@ int RunSector(const std::vector<std::string>& args) {
   j.key("track").value(at.Track);
   j.key("sector").value(at.Sector);
   j.key("granule");
-  if (d.FileSystemType == kDecb)
-    j.value(DecbGranuleText(at.Track, at.Sector));
+  if (const auto caption = FileSystemOf(s).UnitCaption)
+    j.value(caption(at.Track, at.Sector));
   else
     j.null();
   j.key("offset").value((static_cast<std::int64_t>(at.Track) * d.SectorsPerTrack + at.Sector -
