@@ -4,6 +4,7 @@
 // language.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "core/language_state.h"
@@ -12,8 +13,12 @@
 namespace brindle {
 
 enum class SettingsText {
+  CannotCreate,          // the settings file (or its folder) could not be made
   CannotRead,            // the settings file could not be read: changes will not be saved
   CannotWrite,           // the settings file could not be written
+  CannotBackUp,          // its .BAK copy could not be saved: the file is left as it is
+  NewVersion,            // a settings file of another version is started afresh: before its path
+  FormerKeptAsBak,       // and after it
   AudioOptionsChanged,   // heads the list of audio options that now show what is used
   ItUses,                // before the range an audio option's value is taken from
   CheckAndPressOk,       // ends that list when it was made at Ok
@@ -36,5 +41,9 @@ std::string_view SettingsTextOf(SettingsText text, UiLanguage language);
 inline std::string_view SettingsTextOf(SettingsText text, const LanguageState& language) {
   return SettingsTextOf(text, UiLanguageOf(language));
 }
+
+// The Spanish text, a line break and the English text: said before any
+// language has been chosen.
+std::string SettingsTextInBothLanguages(SettingsText text);
 
 }  // namespace brindle
