@@ -84,6 +84,12 @@ std::string CommandReportText(const CommandFinding& f, const LanguageState& lang
       return tr("The edited file could not be read back; nothing was stored: ",
                 "No se pudo leer el archivo editado; no se guard\xF3 nada: ") +
              f.Text;
+    case CommandReport::LineEndQuestion:
+      return tr("Danger!!!.. The extension of the file: ", "Peligro!!!.. La extensi\xF3n del archivo: ") +
+             f.Text +
+             tr(" should be BAS or TXT", "deberia ser BAS o TXT") + kLineBreak +
+             tr("this file should not be converted", "este archivo no deberia ser convertido") + kLineBreak +
+             tr("Convert it anyway?", "A\xFAn asi desea convertirlo?");
     case CommandReport::Count:
       break;
   }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "core/message_ids.h"
 #include "core/session.h"
@@ -31,9 +32,12 @@ enum class CommandReport {
   EditedFileKept,        // Text: where the edited file stays (Windows-1252)
   NotHandedOver,         // Text: why the file could not be written for the external program
   NotReadBack,           // Text: why the edited file could not be read back
+  LineEndQuestion,       // Text: a file whose extension is not BAS or TXT, given line ends anyway?
   Count                  // not a report: the number of kinds above
 };
 struct CommandFinding {
+  CommandFinding(CommandReport kind, std::string text = {}, std::size_t number = 0)
+      : Kind(kind), Text(std::move(text)), Number(number) {}
   CommandReport Kind{};
   std::string Text;
   std::size_t Number = 0;

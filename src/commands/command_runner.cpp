@@ -13,7 +13,6 @@
 #include "convert/rom/rom_image.h"
 #include "disk/file_system_table.h"
 #include "core/text.h"
-#include "core/ui_text.h"
 #include "disk/file_io.h"
 #include "disk/put_file.h"
 #include "disk/writer_messages.h"
@@ -113,15 +112,6 @@ void TellDamagedFiles(Session& s, const std::vector<CasFile>& files, bool unwrap
 CasTarget CasTargetOf(const Session& s) {
   if (s.Disk.DiskData.empty()) return CasTarget::Decb;
   return FileSystemOf(s).TapeTarget;
-}
-
-std::string LineEndWarning(const LanguageState& language, const std::string& name) {
-  if (UiLanguageOf(language) == UiLanguage::English)
-    return "Danger!!!.. The extension of the file: " + name + " should be BAS or TXT" + kLineBreak +
-           "this file should not be converted" + kLineBreak + "Convert it anyway?";
-  return "Peligro!!!.. La extensi\xF3n del archivo: " + name + "deberia ser BAS o TXT" +
-         kLineBreak + "este archivo no deberia ser convertido" + kLineBreak +
-         "A\xFAn asi desea convertirlo?";
 }
 
 // Hands every question on and notes that one was asked.
@@ -327,8 +317,9 @@ CommandRunner::Flow CommandRunner::copyToPc(const Item& item) {
 
 CommandRunner::Flow CommandRunner::convertLineEnds(Item& item) {
   if (!IsLineEndFileName(item.ShownName)) {
-    Answer answer = s_.prompter().yesNoCancel(LineEndWarning(s_.Language, item.ShownName),
-                                              s_.AppTitle, PromptIcon::Exclamation);
+    Answer answer = s_.prompter().yesNoCancel(
+        CommandReportText({CommandReport::LineEndQuestion, item.ShownName}, s_.Language), s_.AppTitle,
+        PromptIcon::Exclamation);
     if (answer == Answer::Cancel) return Flow::End;
     if (answer != Answer::Yes) return Flow::Next;
   }

@@ -17,6 +17,7 @@ constexpr std::array kCommandReports = {
     CommandReport::TextEditorNotStarted, CommandReport::HexEditorNotStarted,
     CommandReport::PaintNotStarted,      CommandReport::EditedFileKept,
     CommandReport::NotHandedOver,        CommandReport::NotReadBack,
+    CommandReport::LineEndQuestion,
 };
 static_assert(test::CoversEveryKind(kCommandReports));
 
@@ -43,6 +44,11 @@ TEST(CommandReportText, PutsItsArgumentsWhereTheLanguageWantsThem) {
        "The edited file was not stored in the image. Your changes are kept in:\r\n/tmp/x/A.txt",
        "El archivo editado no se guard\xF3 en la imagen. Sus cambios se conservan en:\r\n/tmp/x/A.txt"},
       {{CommandReport::NoImageOpen}, "No disk image is open.", "No hay ninguna imagen de disco abierta."},
+      {{CommandReport::LineEndQuestion, "A.BIN"},
+       "Danger!!!.. The extension of the file: A.BIN should be BAS or TXT\r\nthis file should not be "
+       "converted\r\nConvert it anyway?",
+       "Peligro!!!.. La extensi\xF3n del archivo: A.BINdeberia ser BAS o TXT\r\neste archivo no deberia "
+       "ser convertido\r\nA\xFAn asi desea convertirlo?"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.English);
