@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "core/language_state.h"
 #include "core/program_launcher.h"
@@ -23,6 +24,8 @@ enum class LaunchProblem {
   Count        // not a problem: the number of kinds above
 };
 struct LaunchFailure {
+  LaunchFailure(LaunchProblem problem, ExternalProgram program, std::string executable = {})
+      : Problem(problem), Program(program), Executable(std::move(executable)) {}
   LaunchProblem Problem{};
   ExternalProgram Program{};
   std::string Executable;  // Windows-1252

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "core/language_state.h"
 
@@ -18,6 +19,9 @@ enum class WindowReport {
   Count               // not a report: the number of kinds above
 };
 struct WindowFinding {
+  WindowFinding(WindowReport kind, std::string name = {}, std::string folder = {},
+                std::string otherFolder = {})
+      : Kind(kind), Name(std::move(name)), Folder(std::move(folder)), OtherFolder(std::move(otherFolder)) {}
   WindowReport Kind{};
   std::string Name;         // Windows-1252
   std::string Folder;       // Windows-1252

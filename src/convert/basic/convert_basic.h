@@ -17,6 +17,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <string_view>
 
 #include "convert/basic/keyword_tables.h"
@@ -54,6 +55,8 @@ enum class BasicReport {
   Count                // not a report: the number of kinds above
 };
 struct BasicFinding {
+  BasicFinding(BasicReport kind, std::size_t number = 0, std::string line = {})
+      : Kind(kind), Number(number), Line(std::move(line)) {}
   BasicReport Kind{};
   std::size_t Number = 0;
   std::string Line;
