@@ -29,11 +29,11 @@ enum class CommandReport {
   TextEditorNotStarted,
   HexEditorNotStarted,
   PaintNotStarted,
-  EditedFileKept,        // Text: where the edited file stays (Windows-1252)
-  NotHandedOver,         // Text: why the file could not be written for the external program
-  NotReadBack,           // Text: why the edited file could not be read back
-  LineEndQuestion,       // Text: a file whose extension is not BAS or TXT, given line ends anyway?
-  Count                  // not a report: the number of kinds above
+  EditedFileKept,   // Text: where the edited file stays (Windows-1252)
+  NotHandedOver,    // Text: why the file could not be written for the external program
+  NotReadBack,      // Text: why the edited file could not be read back
+  LineEndQuestion,  // Text: a file whose extension is not BAS or TXT, given line ends anyway?
+  Count             // not a report: the number of kinds above
 };
 struct CommandFinding {
   CommandFinding(CommandReport kind, std::string text = {}, std::size_t number = 0)

@@ -11,9 +11,9 @@
 #include "convert/cas/wav_audio.h"
 #include "convert/input_bounds.h"
 #include "convert/rom/rom_image.h"
-#include "disk/file_system_table.h"
 #include "core/text.h"
 #include "disk/file_io.h"
+#include "disk/file_system_table.h"
 #include "disk/put_file.h"
 #include "disk/writer_messages.h"
 
@@ -318,8 +318,8 @@ CommandRunner::Flow CommandRunner::copyToPc(const Item& item) {
 CommandRunner::Flow CommandRunner::convertLineEnds(Item& item) {
   if (!IsLineEndFileName(item.ShownName)) {
     Answer answer = s_.prompter().yesNoCancel(
-        CommandReportText({CommandReport::LineEndQuestion, item.ShownName}, s_.Language), s_.AppTitle,
-        PromptIcon::Exclamation);
+        CommandReportText({CommandReport::LineEndQuestion, item.ShownName}, s_.Language),
+        s_.AppTitle, PromptIcon::Exclamation);
     if (answer == Answer::Cancel) return Flow::End;
     if (answer != Answer::Yes) return Flow::Next;
   }
@@ -332,7 +332,8 @@ CommandRunner::Flow CommandRunner::convertBasicInGrid(const Item& item) {
   if (result.empty()) return Flow::Next;  // refused, and said so
   if (problem) {
     MetProblem = true;
-    s_.prompter().ok(CommandReportText({CommandReport::NotReplaced, item.ImageName}, s_.Language), s_.AppTitle, PromptIcon::Exclamation);
+    s_.prompter().ok(CommandReportText({CommandReport::NotReplaced, item.ImageName}, s_.Language),
+                     s_.AppTitle, PromptIcon::Exclamation);
     return Flow::Next;
   }
   return storeResult(item, result);
@@ -346,7 +347,8 @@ CommandRunner::Flow CommandRunner::convertBasicReplacing(const Item& item) {
   if (result.empty()) return Flow::Next;  // refused, and said so
   if (problem) {
     MetProblem = true;
-    s_.prompter().ok(CommandReportText({CommandReport::NotReplaced, item.ImageName}, s_.Language), s_.AppTitle, PromptIcon::Exclamation);
+    s_.prompter().ok(CommandReportText({CommandReport::NotReplaced, item.ImageName}, s_.Language),
+                     s_.AppTitle, PromptIcon::Exclamation);
     return Flow::Next;
   }
   s_.CurrentFileData = std::move(result);
@@ -418,11 +420,11 @@ CommandRunner::Flow CommandRunner::unwrapTapeInImage(int original, const Item& i
   // With nothing stored the image is as it was, and the reasons are shown.
   if (!anyStored) return flow;
   const std::string tapeName = item.ImageName;
-  s_.prompter().ok(
-      CommandReportText(
-          {allStored ? CommandReport::TapeKeptDamaged : CommandReport::TapeKeptNotAllStored, tapeName},
-          s_.Language),
-      s_.AppTitle, PromptIcon::Exclamation);
+  s_.prompter().ok(CommandReportText({allStored ? CommandReport::TapeKeptDamaged
+                                                : CommandReport::TapeKeptNotAllStored,
+                                      tapeName},
+                                     s_.Language),
+                   s_.AppTitle, PromptIcon::Exclamation);
   return flow;
 }
 
@@ -436,8 +438,8 @@ CommandRunner::Flow CommandRunner::convertCas(const Item& item) {
     for (const CasUnwrappedFile& file : tape.Files) {
       const std::optional<std::string> pcName = SafePcFileName(file.Name);
       if (!pcName) {
-        s_.prompter().ok(CommandReportText({CommandReport::TapeFileNoPcName}, s_.Language), s_.AppTitle,
-                         PromptIcon::Exclamation);
+        s_.prompter().ok(CommandReportText({CommandReport::TapeFileNoPcName}, s_.Language),
+                         s_.AppTitle, PromptIcon::Exclamation);
         continue;
       }
       if (writePcFile(JoinPath(host_.pcFolder(), *pcName), file.Data) == Flow::End) return Flow::End;
@@ -581,8 +583,8 @@ void CommandRunner::deletePcFiles() {
       deleted = true;
   }
   if (!failures.empty())
-    s_.prompter().ok(CommandReportText({CommandReport::NotDeleted, failures}, s_.Language), s_.AppTitle,
-                     PromptIcon::Critical);
+    s_.prompter().ok(CommandReportText({CommandReport::NotDeleted, failures}, s_.Language),
+                     s_.AppTitle, PromptIcon::Critical);
   if (deleted) host_.refreshPcList();
 }
 
@@ -594,11 +596,10 @@ void CommandRunner::deleteImageFiles() {
   }
   if (records.empty() || !imageAcceptsChanges()) return;
   const std::size_t n = records.size();
-  if (n > 1 &&
-      !s_.prompter().okCancel(CommandReportText({CommandReport::DeleteFilesQuestion,
-                                                 CommandMessage(s_, kMsgDeleteFiles), n},
-                                                s_.Language),
-                              s_.AppTitle, PromptIcon::Question))
+  if (n > 1 && !s_.prompter().okCancel(CommandReportText({CommandReport::DeleteFilesQuestion,
+                                                          CommandMessage(s_, kMsgDeleteFiles), n},
+                                                         s_.Language),
+                                       s_.AppTitle, PromptIcon::Question))
     return;
   bool deleted = false;
   for (int index : records) {

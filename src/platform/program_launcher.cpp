@@ -32,8 +32,9 @@ std::string LaunchFailureText(const LaunchFailure& failure, const LanguageState&
   const std::string variable = DesktopProgramLauncher::VariableFor(failure.Program);
   switch (failure.Problem) {
     case LaunchProblem::NotFound:
-      return t("No ", "No se encontr\xF3 ning\xFAn ") + kind + t(" was found. Set ", ". Ponga en ") +
-             variable + t(" to the program to use.", " el programa a usar.");
+      return t("No ", "No se encontr\xF3 ning\xFAn ") + kind +
+             t(" was found. Set ", ". Ponga en ") + variable +
+             t(" to the program to use.", " el programa a usar.");
     case LaunchProblem::NotStarted:
       return t("The ", "No se pudo iniciar el ") + kind + " \"" + failure.Executable +
              t("\" could not be started. Set ", "\". Ponga en ") + variable +

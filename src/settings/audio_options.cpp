@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "settings/settings_texts.h"
 #include "settings/audio_values.h"
 #include "settings/default_settings.h"
 #include "settings/ini_store.h"
+#include "settings/settings_texts.h"
 
 namespace brindle {
 namespace {
@@ -96,10 +96,10 @@ std::string AudioOptionChangesText(const std::vector<AudioOptionChange>& changes
   for (const AudioOptionChange& c : changes) {
     text += "\r\n" + c.Name + ": \"" + c.Text + "\" -> \"" + c.Used + "\"";
     if (const AudioValueRule* rule = FindAudioValueRule(c.Name))
-      text += std::string(SettingsTextOf(SettingsText::ItUses, language)) + AudioRangeText(*rule, language) + ")";
+      text += std::string(SettingsTextOf(SettingsText::ItUses, language)) +
+              AudioRangeText(*rule, language) + ")";
   }
-  if (atOk)
-    text += SettingsTextOf(SettingsText::CheckAndPressOk, language);
+  if (atOk) text += SettingsTextOf(SettingsText::CheckAndPressOk, language);
   return text;
 }
 

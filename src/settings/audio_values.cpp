@@ -62,7 +62,8 @@ std::string AudioValueText(double value) {
 std::string AudioRangeText(const AudioValueRule& rule, const LanguageState& language) {
   if (rule.Low == rule.High) return AudioValueText(rule.Low);
   const bool two = rule.Step >= 1 && rule.Low + rule.Step == rule.High;
-  return AudioValueText(rule.Low) + std::string(SettingsTextOf(two ? SettingsText::Or : SettingsText::To, language)) +
+  return AudioValueText(rule.Low) +
+         std::string(SettingsTextOf(two ? SettingsText::Or : SettingsText::To, language)) +
          AudioValueText(rule.High);
 }
 

@@ -15,8 +15,9 @@ namespace {
 // Report texts: in the chosen language, or in both before any language is
 // loaded.
 std::string ReportText(const Session& session, SettingsText kind) {
-  std::string text = session.Language.Section.empty() ? SettingsTextInBothLanguages(kind)
-                                                      : std::string(SettingsTextOf(kind, session.Language));
+  std::string text = session.Language.Section.empty()
+                         ? SettingsTextInBothLanguages(kind)
+                         : std::string(SettingsTextOf(kind, session.Language));
   return text + "\r\n\r\n";
 }
 

@@ -9,25 +9,32 @@ std::string_view SettingsTextOf(SettingsText text, UiLanguage language) {
   };
   switch (text) {
     case SettingsText::CannotCreate:
-      return tr("Cannot create the settings file.", "No se puede crear el archivo de configuraci\xF3n.");
+      return tr("Cannot create the settings file.",
+                "No se puede crear el archivo de configuraci\xF3n.");
     case SettingsText::CannotRead:
       return tr("Cannot read the settings file, changes will not be saved.",
                 "No se puede leer el archivo de configuraci\xF3n, no se grabar\xE1n los cambios.");
     case SettingsText::CannotWrite:
-      return tr("Cannot write the settings file.", "No se puede grabar el archivo de configuraci\xF3n.");
+      return tr("Cannot write the settings file.",
+                "No se puede grabar el archivo de configuraci\xF3n.");
     case SettingsText::CannotBackUp:
-      return tr("Cannot save the .BAK copy, the settings file is left as it is.",
-                "No se puede guardar la copia .BAK, el archivo de configuraci\xF3n no se modifica.");
+      return tr(
+          "Cannot save the .BAK copy, the settings file is left as it is.",
+          "No se puede guardar la copia .BAK, el archivo de configuraci\xF3n no se modifica.");
     case SettingsText::NewVersion:
-      return tr("New version, initialize the file: ", "Nueva versi\xF3n, se inicializar\xE1 el archivo: ");
+      return tr("New version, initialize the file: ",
+                "Nueva versi\xF3n, se inicializar\xE1 el archivo: ");
     case SettingsText::FormerKeptAsBak:
-      return tr("\r\nThe former will be saved as .BAK"
-                "\r\nIf you need any settings changed manually by you",
-                "\r\nEl anterior ser\xE1 guardado como .BAK"
-                "\r\nPor si necesita alguna opci\xF3n modificada manualmente por Usted");
+      return tr(
+          "\r\nThe former will be saved as .BAK"
+          "\r\nIf you need any settings changed manually by you",
+          "\r\nEl anterior ser\xE1 guardado como .BAK"
+          "\r\nPor si necesita alguna opci\xF3n modificada manualmente por Usted");
     case SettingsText::AudioOptionsChanged:
-      return tr("These audio options are not what the WAV synthesis uses; they now show what it uses:",
-                "Estas opciones de audio no son lo que usa la s\xEDntesis WAV; ahora muestran lo que usa:");
+      return tr(
+          "These audio options are not what the WAV synthesis uses; they now show what it uses:",
+          "Estas opciones de audio no son lo que usa la s\xEDntesis WAV; ahora muestran lo que "
+          "usa:");
     case SettingsText::ItUses:
       return tr(" (it uses ", " (usa ");
     case SettingsText::CheckAndPressOk:
@@ -53,10 +60,12 @@ std::string_view SettingsTextOf(SettingsText text, UiLanguage language) {
       return tr("Apply", "Aplicar");
     case SettingsText::ApplyMessage:
       return tr("Place code here to set options or close the dialog box",
-                "Coloque c\xF3" "digo aqu\xED para establecer opciones o cerrar el cuadro de di\xE1logo");
+                "Coloque c\xF3"
+                "digo aqu\xED para establecer opciones o cerrar el cuadro de di\xE1logo");
     case SettingsText::OkMessage:
       return tr("Place code here to set options and close the dialog box",
-                "Coloque c\xF3" "digo aqu\xED para establecer opciones y cerrar el cuadro de di\xE1logo");
+                "Coloque c\xF3"
+                "digo aqu\xED para establecer opciones y cerrar el cuadro de di\xE1logo");
     case SettingsText::Count:
       break;
   }

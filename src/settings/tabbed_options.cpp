@@ -8,8 +8,9 @@ std::vector<OptionsTab> OptionsTabs(const LanguageState& language) {
   std::vector<OptionsTab> tabs;
   for (int n = 1; n <= kOptionsTabCount; ++n) {
     const std::string number = std::to_string(n);
-    tabs.push_back({std::string(SettingsTextOf(SettingsText::Group, language)) + number, "Group" + number,
-                    std::string(SettingsTextOf(SettingsText::SetOptionsForGroup, language)) + number});
+    tabs.push_back(
+        {std::string(SettingsTextOf(SettingsText::Group, language)) + number, "Group" + number,
+         std::string(SettingsTextOf(SettingsText::SetOptionsForGroup, language)) + number});
   }
   return tabs;
 }
@@ -21,8 +22,8 @@ std::string OptionsSampleCaption(const LanguageState& language, int page) {
 
 TabbedOptionsTexts TabbedOptionsTextsOf(const LanguageState& language) {
   auto tr = [&](SettingsText text) { return std::string(SettingsTextOf(text, language)); };
-  return {tr(SettingsText::Options),      tr(SettingsText::Ok),           tr(SettingsText::Cancel),
-          tr(SettingsText::Apply),        tr(SettingsText::ApplyMessage), tr(SettingsText::OkMessage)};
+  return {tr(SettingsText::Options), tr(SettingsText::Ok),           tr(SettingsText::Cancel),
+          tr(SettingsText::Apply),   tr(SettingsText::ApplyMessage), tr(SettingsText::OkMessage)};
 }
 
 int NextOptionsTab(int current, int count) {

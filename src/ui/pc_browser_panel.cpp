@@ -162,7 +162,8 @@ void PcBrowserPanel::fillFileList() {
 void PcBrowserPanel::Drive1_Change(int index) {
   const QString root = drives_->itemText(index);
   if (showFolder(root)) return;
-  session_.prompter().ok(WindowReportText({WindowReport::DeviceUnavailable, FromQString(root)}, session_.Language));
+  session_.prompter().ok(
+      WindowReportText({WindowReport::DeviceUnavailable, FromQString(root)}, session_.Language));
   // The drive list goes back to the drive of the folder still shown.
   QStringList roots;
   for (int i = 0; i < drives_->count(); ++i) roots << drives_->itemText(i);

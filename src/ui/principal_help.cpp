@@ -60,8 +60,9 @@ void Principal::openProjectPage() {
   const bool opened = openWebPage_ ? openWebPage_(kProjectPage)
                                    : QDesktopServices::openUrl(QUrl(QString(kProjectPage)));
   if (!opened) {
-    session_.prompter().ok(WindowReportText({WindowReport::WebPageNotOpened, kProjectPage}, session_.Language),
-                           session_.AppTitle, PromptIcon::Exclamation);
+    session_.prompter().ok(
+        WindowReportText({WindowReport::WebPageNotOpened, kProjectPage}, session_.Language),
+        session_.AppTitle, PromptIcon::Exclamation);
   }
 }
 

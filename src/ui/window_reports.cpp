@@ -10,7 +10,9 @@ std::string WindowReportText(const WindowFinding& f, const LanguageState& langua
   };
   switch (f.Kind) {
     case WindowReport::DeviceUnavailable:
-      return tr("Error..!!! 68  Device unavailable: ", "Error..!!! 68  Dispositivo no disponible: ") + f.Name;
+      return tr("Error..!!! 68  Device unavailable: ",
+                "Error..!!! 68  Dispositivo no disponible: ") +
+             f.Name;
     case WindowReport::HelpTextMissing:
       return tr("The help text \"", "No se encontr\xF3 el texto de ayuda \"") + f.Name +
              tr("\" was not found. Put it, as a text file, beside the program (",
@@ -19,7 +21,8 @@ std::string WindowReportText(const WindowFinding& f, const LanguageState& langua
              tr(") or beside the settings file (", ") o junto al archivo de configuraci\xF3n (") +
              f.OtherFolder + ").";
     case WindowReport::WebPageNotOpened:
-      return tr("The web page could not be opened: ", "No se pudo abrir la p\xE1gina web: ") + f.Name;
+      return tr("The web page could not be opened: ", "No se pudo abrir la p\xE1gina web: ") +
+             f.Name;
     case WindowReport::DiskTooSmall:
       return tr("Virtual disk too small to read its directory",
                 "Disco Virtual muy peque\xF1o, como para leer el Directorio");

@@ -21,7 +21,10 @@ enum class WindowReport {
 struct WindowFinding {
   WindowFinding(WindowReport kind, std::string name = {}, std::string folder = {},
                 std::string otherFolder = {})
-      : Kind(kind), Name(std::move(name)), Folder(std::move(folder)), OtherFolder(std::move(otherFolder)) {}
+      : Kind(kind),
+        Name(std::move(name)),
+        Folder(std::move(folder)),
+        OtherFolder(std::move(otherFolder)) {}
   WindowReport Kind{};
   std::string Name;         // Windows-1252
   std::string Folder;       // Windows-1252

@@ -4,10 +4,10 @@
 
 #include "core/disk_record.h"
 #include "core/text.h"
-#include "view/view_texts.h"
 #include "disk/dragondos/dragondos_layout.h"
 #include "disk/extents.h"
 #include "disk/file_system_table.h"
+#include "view/view_texts.h"
 
 namespace brindle {
 
@@ -28,7 +28,8 @@ std::string TrackSegment(int track, int spt, const LanguageState& language) {
   seg.back() = '|';
   std::string number = std::to_string(track);
   if (number.size() < 2) number.insert(0, "0");
-  Put(seg, std::max(1LL, RoundHalfEven(spt / 2.0 - 4)), std::string(ViewTextOf(ViewText::Track, language)) + number);
+  Put(seg, std::max(1LL, RoundHalfEven(spt / 2.0 - 4)),
+      std::string(ViewTextOf(ViewText::Track, language)) + number);
   return seg;
 }
 
@@ -137,8 +138,8 @@ std::string FreesLiveSectorsQuestion(const std::vector<std::string>& files,
   std::string text(ViewTextOf(ViewText::FreesLiveSectors, language));
   for (std::size_t k = 0; k < files.size() && k < kNamesShown; ++k) text += "\r\n    " + files[k];
   if (files.size() > kNamesShown)
-    text += "\r\n    " +
-            std::string(ViewTextOf(ViewText::AndMoreBefore, language)) + std::to_string(files.size() - kNamesShown) +
+    text += "\r\n    " + std::string(ViewTextOf(ViewText::AndMoreBefore, language)) +
+            std::to_string(files.size() - kNamesShown) +
             std::string(ViewTextOf(ViewText::AndMoreAfter, language));
   text += "\r\n";
   text += ViewTextOf(ViewText::MarkFreeAnyway, language);

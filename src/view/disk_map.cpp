@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/disk_record.h"
-#include "view/view_texts.h"
 #include "disk/file_system_table.h"
+#include "view/view_texts.h"
 
 namespace brindle {
 

@@ -21,7 +21,9 @@ std::string_view ViewTextOf(ViewText text, const LanguageState& language) {
       return Tr(language, "Free sectors", "Sectores Libres");
     case ViewText::DamagedSectors:
       return Tr(language, "Damaged sectors, as reported when the image was read",
-                "Sectores da\xF1" "ados, seg\xFA" "n el informe de la lectura");
+                "Sectores da\xF1"
+                "ados, seg\xFA"
+                "n el informe de la lectura");
     case ViewText::FreesLiveSectors:
       return Tr(language, "The new bitmap marks free sectors that these files use:",
                 "El nuevo mapa marca como libres sectores que usan estos archivos:");

@@ -10,18 +10,18 @@
 namespace brindle {
 
 enum class ViewText {
-  Track,                 // before a track number or range on a ruler
-  CurrentFile,           // the disk map's legend, one entry each
+  Track,        // before a track number or range on a ruler
+  CurrentFile,  // the disk map's legend, one entry each
   OverlappingSectors,
   UsedSectors,
   WronglyFree,
   FreeSectors,
   DamagedSectors,
-  FreesLiveSectors,      // heads the list of files a new bitmap would mark free
-  AndMoreBefore,         // "and " N " more": files beyond those listed
+  FreesLiveSectors,  // heads the list of files a new bitmap would mark free
+  AndMoreBefore,     // "and " N " more": files beyond those listed
   AndMoreAfter,
-  MarkFreeAnyway,        // the question that ends that list
-  Count                  // not a text: the number of kinds above
+  MarkFreeAnyway,  // the question that ends that list
+  Count            // not a text: the number of kinds above
 };
 
 // The kind's text in the chosen language (Windows-1252).

@@ -20,8 +20,8 @@ using test::CoversEveryKind;
 using test::ExpectTextsInBothLanguages;
 
 constexpr std::array kCasProblems = {
-    CasProblem::NoBlock,      CasProblem::BadChecksum, CasProblem::TruncatedBlock,
-    CasProblem::BadBinFile,   CasProblem::NoFileSystem, CasProblem::GapsFilled,
+    CasProblem::NoBlock,           CasProblem::BadChecksum,  CasProblem::TruncatedBlock,
+    CasProblem::BadBinFile,        CasProblem::NoFileSystem, CasProblem::GapsFilled,
     CasProblem::MachineOverIoPage, CasProblem::MachineWraps,
 };
 static_assert(CoversEveryKind(kCasProblems));
@@ -72,10 +72,12 @@ constexpr std::array kCasTexts = {
 static_assert(CoversEveryKind(kCasTexts));
 
 constexpr std::array kWavProblems = {
-    WavProblem::NotCasOrWav, WavProblem::NotWav,        WavProblem::NoFormat,
-    WavProblem::NotPcm,      WavProblem::BadFormat,     WavProblem::BadBlockAlign,
-    WavProblem::NoData,      WavProblem::DataCut,       WavProblem::DataToEnd,
-    WavProblem::FormatLengthWrong, WavProblem::TooLong, WavProblem::NoBlocks,
+    WavProblem::NotCasOrWav,   WavProblem::NotWav,
+    WavProblem::NoFormat,      WavProblem::NotPcm,
+    WavProblem::BadFormat,     WavProblem::BadBlockAlign,
+    WavProblem::NoData,        WavProblem::DataCut,
+    WavProblem::DataToEnd,     WavProblem::FormatLengthWrong,
+    WavProblem::TooLong,       WavProblem::NoBlocks,
     WavProblem::DamagedBlocks,
 };
 static_assert(CoversEveryKind(kWavProblems));
@@ -114,15 +116,20 @@ TEST(ConvertTexts, AKindGivesItsTextWithItsArguments) {
   const Case cases[] = {
       {"No cassette block found", "No encuentro ning\xFAn Bloque",
        [](const LanguageState& l) { return CasProblemText(CasProblem::NoBlock, l); }},
-      {" to ", " a ", [](const LanguageState& l) { return std::string(CasTextOf(CasText::To, l)); }},
+      {" to ", " a ",
+       [](const LanguageState& l) { return std::string(CasTextOf(CasText::To, l)); }},
       {"The WAV file has no 'data' chunk", "Error No Existe la clave 'data' en el Archivo",
        [](const LanguageState& l) { return WavProblemText(WavProblem::NoData, l); }},
       {"Error !!! Program too long: 70000 bytes (65535 at most)",
        "Error !!! Programa demasiado largo: 70000 bytes (m\xE1ximo 65535)",
-       [](const LanguageState& l) { return BasicReportText({BasicReport::ProgramTooLong, 70000}, l); }},
+       [](const LanguageState& l) {
+         return BasicReportText({BasicReport::ProgramTooLong, 70000}, l);
+       }},
       {"Error !!! Lines without a valid line number: 2 (not converted)\r\nHELLO",
        "Error !!! L\xEDneas sin n\xFAmero de l\xEDnea v\xE1lido: 2 (no se convierten)\r\nHELLO",
-       [](const LanguageState& l) { return BasicReportText({BasicReport::LinesWithoutNumber, 2, "HELLO"}, l); }},
+       [](const LanguageState& l) {
+         return BasicReportText({BasicReport::LinesWithoutNumber, 2, "HELLO"}, l);
+       }},
       {"Unexpected end of file", "Final de archivo inesperado",
        [](const LanguageState& l) { return BasicReportText({BasicReport::UnexpectedEnd}, l); }},
   };

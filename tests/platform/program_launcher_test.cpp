@@ -114,14 +114,17 @@ constexpr std::array kLaunchProblems = {LaunchProblem::NotFound, LaunchProblem::
 static_assert(test::CoversEveryKind(kLaunchProblems));
 
 TEST(LaunchFailureText, EveryKindHasItsTextInBothLanguages) {
-  test::ExpectTextsInBothLanguages(kLaunchProblems, [](LaunchProblem kind, const LanguageState& language) {
-    return LaunchFailureText({kind, ExternalProgram::HexEditor, "/usr/bin/ghex"}, language);
-  });
+  test::ExpectTextsInBothLanguages(
+      kLaunchProblems, [](LaunchProblem kind, const LanguageState& language) {
+        return LaunchFailureText({kind, ExternalProgram::HexEditor, "/usr/bin/ghex"}, language);
+      });
   const LanguageState spanish = test::SpanishLanguage();
   EXPECT_EQ(LaunchFailureText({LaunchProblem::NotFound, ExternalProgram::Paint}, LanguageState{}),
             "No paint program was found. Set BRINDLEMARK_PAINT to the program to use.");
-  EXPECT_EQ(LaunchFailureText({LaunchProblem::NotStarted, ExternalProgram::HexEditor, "/usr/bin/ghex"}, spanish),
-            "No se pudo iniciar el editor hexadecimal \"/usr/bin/ghex\". Ponga en BRINDLEMARK_HEX_EDITOR el "
+  EXPECT_EQ(LaunchFailureText(
+                {LaunchProblem::NotStarted, ExternalProgram::HexEditor, "/usr/bin/ghex"}, spanish),
+            "No se pudo iniciar el editor hexadecimal \"/usr/bin/ghex\". Ponga en "
+            "BRINDLEMARK_HEX_EDITOR el "
             "programa a usar.");
 }
 

@@ -10,8 +10,8 @@ namespace brindle {
 namespace {
 
 constexpr std::array kViewTexts = {
-    ViewText::Track,          ViewText::CurrentFile,   ViewText::OverlappingSectors,
-    ViewText::UsedSectors,    ViewText::WronglyFree,   ViewText::FreeSectors,
+    ViewText::Track,          ViewText::CurrentFile,      ViewText::OverlappingSectors,
+    ViewText::UsedSectors,    ViewText::WronglyFree,      ViewText::FreeSectors,
     ViewText::DamagedSectors, ViewText::FreesLiveSectors, ViewText::AndMoreBefore,
     ViewText::AndMoreAfter,   ViewText::MarkFreeAnyway,
 };

@@ -39,12 +39,15 @@ std::string BasicReportText(const BasicFinding& f, const LanguageState& language
                             "Error !!! En encabezado DRAGON BAS Comprimido\r\n"
                             "El archivo no contiene &hAA en el Byte 9"));
     case BasicReport::ProgramTooLong:
-      return std::string(Tr(language, "Error !!! Program too long: ", "Error !!! Programa demasiado largo: ")) +
-             number + std::string(Tr(language, " bytes (65535 at most)", " bytes (m\xE1ximo 65535)"));
+      return std::string(Tr(language, "Error !!! Program too long: ",
+                            "Error !!! Programa demasiado largo: ")) +
+             number +
+             std::string(Tr(language, " bytes (65535 at most)", " bytes (m\xE1ximo 65535)"));
     case BasicReport::LinesWithoutNumber:
       return std::string(Tr(language, "Error !!! Lines without a valid line number: ",
                             "Error !!! L\xEDneas sin n\xFAmero de l\xEDnea v\xE1lido: ")) +
-             number + std::string(Tr(language, " (not converted)\r\n", " (no se convierten)\r\n")) + f.Line;
+             number + std::string(Tr(language, " (not converted)\r\n", " (no se convierten)\r\n")) +
+             f.Line;
     case BasicReport::Count:
       break;
   }

@@ -17,8 +17,8 @@
 
 #include <optional>
 #include <string>
-#include <utility>
 #include <string_view>
+#include <utility>
 
 #include "convert/basic/keyword_tables.h"
 #include "core/bytes.h"

@@ -167,8 +167,8 @@ std::optional<Bytes> DetokeniseBasic(Bytes& data, BasicDialect dialect, Prompter
     start = kCocoHeaderSize;
   } else {
     if (ByteAt(data, kDragonHeaderSize - 1) != 0xAA || data.size() < kDragonHeaderSize) {
-      prompter.ok(BasicReportText({BasicReport::DragonHeaderNoAA}, messages.Language), messages.Title,
-                  PromptIcon::None);
+      prompter.ok(BasicReportText({BasicReport::DragonHeaderNoAA}, messages.Language),
+                  messages.Title, PromptIcon::None);
       if (data.size() < kDragonHeaderSize) return Bytes(1, kCr);
     }
     start = kDragonHeaderSize;

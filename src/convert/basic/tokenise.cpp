@@ -184,8 +184,9 @@ Bytes TokeniseBasic(Bytes& data, BasicDialect dialect, Prompter& prompter,
   if (result.size() - header > 0xFFFF) {
     // The length field and the line links cannot hold it; no machine could
     // load it either.
-    prompter.ok(BasicReportText({BasicReport::ProgramTooLong, result.size() - header}, messages.Language),
-                messages.Title, PromptIcon::Exclamation);
+    prompter.ok(
+        BasicReportText({BasicReport::ProgramTooLong, result.size() - header}, messages.Language),
+        messages.Title, PromptIcon::Exclamation);
     return {};  // nothing is stored or written
   }
   if (int n = tokeniser.skippedLines(); n > 0) {
