@@ -11,10 +11,9 @@
 #include "convert/cas/wav_audio.h"
 #include "convert/input_bounds.h"
 #include "convert/rom/rom_image.h"
-#include "disk/file_system_table.h"
 #include "core/text.h"
-#include "core/ui_text.h"
 #include "disk/file_io.h"
+#include "disk/file_system_table.h"
 #include "disk/put_file.h"
 #include "disk/writer_messages.h"
 
@@ -115,15 +114,6 @@ CasTarget CasTargetOf(const Session& s) {
   return FileSystemOf(s).TapeTarget;
 }
 
-std::string LineEndWarning(const LanguageState& language, const std::string& name) {
-  if (UiLanguageOf(language) == UiLanguage::English)
-    return "Danger!!!.. The extension of the file: " + name + " should be BAS or TXT" + kLineBreak +
-           "this file should not be converted" + kLineBreak + "Convert it anyway?";
-  return "Peligro!!!.. La extensi\xF3n del archivo: " + name + "deberia ser BAS o TXT" +
-         kLineBreak + "este archivo no deberia ser convertido" + kLineBreak +
-         "A\xFAn asi desea convertirlo?";
-}
-
 // Hands every question on and notes that one was asked.
 class NotingPrompter : public Prompter {
  public:
@@ -161,13 +151,6 @@ class NotingPrompter : public Prompter {
   Prompter& inner_;
   bool asked_ = false;
 };
-
-// The conversion of an image's file met a problem, so the file stays.
-std::string NotReplacedText(const LanguageState& language, const std::string& name) {
-  return std::string(Tr(language, "", "No se reemplaz\xF3 ")) + name +
-         std::string(Tr(language, " was not replaced: the conversion met the problem shown.",
-                        ": la conversi\xF3n encontr\xF3 el problema mostrado."));
-}
 
 }  // namespace
 
@@ -325,9 +308,7 @@ CommandRunner::Flow CommandRunner::copyIntoImage(const Item& item) {
 
 CommandRunner::Flow CommandRunner::copyToPc(const Item& item) {
   if (item.Path.empty()) {
-    s_.prompter().ok(std::string(Tr(s_.Language, "The name \"", "El nombre \"")) + item.ShownName +
-                         std::string(Tr(s_.Language, "\" cannot be the name of a PC file.",
-                                        "\" no puede ser el nombre de un archivo del PC.")),
+    s_.prompter().ok(CommandReportText({CommandReport::NoPcFileName, item.ShownName}, s_.Language),
                      s_.AppTitle, PromptIcon::Exclamation);
     return Flow::Next;
   }
@@ -336,8 +317,9 @@ CommandRunner::Flow CommandRunner::copyToPc(const Item& item) {
 
 CommandRunner::Flow CommandRunner::convertLineEnds(Item& item) {
   if (!IsLineEndFileName(item.ShownName)) {
-    Answer answer = s_.prompter().yesNoCancel(LineEndWarning(s_.Language, item.ShownName),
-                                              s_.AppTitle, PromptIcon::Exclamation);
+    Answer answer = s_.prompter().yesNoCancel(
+        CommandReportText({CommandReport::LineEndQuestion, item.ShownName}, s_.Language),
+        s_.AppTitle, PromptIcon::Exclamation);
     if (answer == Answer::Cancel) return Flow::End;
     if (answer != Answer::Yes) return Flow::Next;
   }
@@ -350,7 +332,8 @@ CommandRunner::Flow CommandRunner::convertBasicInGrid(const Item& item) {
   if (result.empty()) return Flow::Next;  // refused, and said so
   if (problem) {
     MetProblem = true;
-    s_.prompter().ok(NotReplacedText(s_.Language, item.ImageName), s_.AppTitle, PromptIcon::Exclamation);
+    s_.prompter().ok(CommandReportText({CommandReport::NotReplaced, item.ImageName}, s_.Language),
+                     s_.AppTitle, PromptIcon::Exclamation);
     return Flow::Next;
   }
   return storeResult(item, result);
@@ -364,7 +347,8 @@ CommandRunner::Flow CommandRunner::convertBasicReplacing(const Item& item) {
   if (result.empty()) return Flow::Next;  // refused, and said so
   if (problem) {
     MetProblem = true;
-    s_.prompter().ok(NotReplacedText(s_.Language, item.ImageName), s_.AppTitle, PromptIcon::Exclamation);
+    s_.prompter().ok(CommandReportText({CommandReport::NotReplaced, item.ImageName}, s_.Language),
+                     s_.AppTitle, PromptIcon::Exclamation);
     return Flow::Next;
   }
   s_.CurrentFileData = std::move(result);
@@ -436,16 +420,11 @@ CommandRunner::Flow CommandRunner::unwrapTapeInImage(int original, const Item& i
   // With nothing stored the image is as it was, and the reasons are shown.
   if (!anyStored) return flow;
   const std::string tapeName = item.ImageName;
-  s_.prompter().ok(
-      allStored
-          ? std::string(Tr(s_.Language, "The tape ", "Se conserv\xF3 la cinta ")) + tapeName +
-                std::string(Tr(s_.Language,
-                               " was kept: it is damaged, so the files taken from it may be incomplete.",
-                               ": est\xE1 da\xF1" "ada y los archivos sacados de ella pueden estar incompletos."))
-          : std::string(Tr(s_.Language, "The tape ", "Se conserv\xF3 la cinta ")) + tapeName +
-                std::string(Tr(s_.Language, " was kept: not every file on it was stored.",
-                               ": no se guardaron todos sus archivos.")),
-      s_.AppTitle, PromptIcon::Exclamation);
+  s_.prompter().ok(CommandReportText({allStored ? CommandReport::TapeKeptDamaged
+                                                : CommandReport::TapeKeptNotAllStored,
+                                      tapeName},
+                                     s_.Language),
+                   s_.AppTitle, PromptIcon::Exclamation);
   return flow;
 }
 
@@ -459,8 +438,7 @@ CommandRunner::Flow CommandRunner::convertCas(const Item& item) {
     for (const CasUnwrappedFile& file : tape.Files) {
       const std::optional<std::string> pcName = SafePcFileName(file.Name);
       if (!pcName) {
-        s_.prompter().ok(std::string(Tr(s_.Language, "The tape's file has no name that can be a PC file name.",
-                                        "El archivo de la cinta no tiene un nombre que pueda ser el de un archivo del PC.")),
+        s_.prompter().ok(CommandReportText({CommandReport::TapeFileNoPcName}, s_.Language),
                          s_.AppTitle, PromptIcon::Exclamation);
         continue;
       }
@@ -605,9 +583,7 @@ void CommandRunner::deletePcFiles() {
       deleted = true;
   }
   if (!failures.empty())
-    s_.prompter().ok(std::string(Tr(s_.Language, "These files could not be deleted:",
-                                    "No se pudieron borrar estos archivos:")) +
-                         failures,
+    s_.prompter().ok(CommandReportText({CommandReport::NotDeleted, failures}, s_.Language),
                      s_.AppTitle, PromptIcon::Critical);
   if (deleted) host_.refreshPcList();
 }
@@ -620,10 +596,10 @@ void CommandRunner::deleteImageFiles() {
   }
   if (records.empty() || !imageAcceptsChanges()) return;
   const std::size_t n = records.size();
-  if (n > 1 &&
-      !s_.prompter().okCancel(CommandMessage(s_, kMsgDeleteFiles) + std::to_string(n) +
-                                  std::string(Tr(s_.Language, " files", " archivos")),
-                              s_.AppTitle, PromptIcon::Question))
+  if (n > 1 && !s_.prompter().okCancel(CommandReportText({CommandReport::DeleteFilesQuestion,
+                                                          CommandMessage(s_, kMsgDeleteFiles), n},
+                                                         s_.Language),
+                                       s_.AppTitle, PromptIcon::Question))
     return;
   bool deleted = false;
   for (int index : records) {
@@ -658,9 +634,8 @@ void CommandRunner::convertCurrentPcFile() {
 
 bool CommandRunner::imageAcceptsChanges() {
   if (s_.Disk.DiskData.empty()) {
-    s_.prompter().ok(std::string(Tr(s_.Language, "No disk image is open.",
-                                    "No hay ninguna imagen de disco abierta.")),
-                     s_.AppTitle, PromptIcon::Exclamation);
+    s_.prompter().ok(CommandReportText({CommandReport::NoImageOpen}, s_.Language), s_.AppTitle,
+                     PromptIcon::Exclamation);
     return false;
   }
   if (std::string refusal = WriteRefusalReason(s_); !refusal.empty()) {

@@ -11,7 +11,6 @@
 #include "convert/picture/coco_max_picture.h"
 #include "core/atomic_file.h"
 #include "core/text.h"
-#include "core/ui_text.h"
 #include "disk/file_io.h"
 
 namespace brindle {
@@ -81,47 +80,27 @@ Bytes NormaliseEditedText(std::string_view edited, std::string_view sent) {
 std::string ProgramStartFailure(ExternalProgram program, const LanguageState& language) {
   switch (program) {
     case ExternalProgram::TextEditor:
-      return std::string(Tr(language,
-                            "The text editor could not be started. Set BRINDLEMARK_TEXT_EDITOR to "
-                            "the program to use. The file was not changed.",
-                            "No se pudo iniciar el editor de textos. Indique en BRINDLEMARK_TEXT_EDITOR "
-                            "el programa que se debe usar. El archivo no se modific\xF3."));
+      return CommandReportText({CommandReport::TextEditorNotStarted}, language);
     case ExternalProgram::HexEditor:
-      return std::string(Tr(language,
-                            "The hex editor could not be started. Set BRINDLEMARK_HEX_EDITOR to "
-                            "the program to use. The file was not changed.",
-                            "No se pudo iniciar el editor hexadecimal. Indique en BRINDLEMARK_HEX_EDITOR "
-                            "el programa que se debe usar. El archivo no se modific\xF3."));
+      return CommandReportText({CommandReport::HexEditorNotStarted}, language);
     case ExternalProgram::Paint:
-      return std::string(Tr(language,
-                            "The paint program could not be started. Set BRINDLEMARK_PAINT to "
-                            "the program to use. The file was not changed.",
-                            "No se pudo iniciar el programa de dibujo. Indique en BRINDLEMARK_PAINT "
-                            "el programa que se debe usar. El archivo no se modific\xF3."));
+      return CommandReportText({CommandReport::PaintNotStarted}, language);
   }
   return {};
 }
 
 std::string EditedFileKeptText(const fs::path& path, const LanguageState& language) {
-  return std::string(Tr(language,
-                        "The edited file was not stored in the image. Your changes are kept in:",
-                        "El archivo editado no se guard\xF3 en la imagen. Sus cambios se "
-                        "conservan en:")) +
-         kLineBreak + Utf8ToCp1252(path.string());
+  return CommandReportText({CommandReport::EditedFileKept, Utf8ToCp1252(path.string())}, language);
 }
 
 namespace {
 
 std::string TempFileFailure(const LanguageState& language, const std::string& detail) {
-  return std::string(Tr(language, "The file could not be handed to the external program: ",
-                        "No se pudo pasar el archivo al programa externo: ")) +
-         Utf8ToCp1252(detail);
+  return CommandReportText({CommandReport::NotHandedOver, Utf8ToCp1252(detail)}, language);
 }
 
 std::string ReadBackFailure(const LanguageState& language, const std::string& detail) {
-  return std::string(Tr(language, "The edited file could not be read back; nothing was stored: ",
-                        "No se pudo leer el archivo editado; no se guard\xF3 nada: ")) +
-         Utf8ToCp1252(detail);
+  return CommandReportText({CommandReport::NotReadBack, Utf8ToCp1252(detail)}, language);
 }
 
 }  // namespace

@@ -24,6 +24,27 @@ std::string KindName(const LanguageState& language, ExternalProgram program) {
 
 }  // namespace
 
+std::string LaunchFailureText(const LaunchFailure& failure, const LanguageState& language) {
+  auto t = [&language](std::string_view english, std::string_view spanish) {
+    return std::string(Tr(language, english, spanish));
+  };
+  const std::string kind = KindName(language, failure.Program);
+  const std::string variable = DesktopProgramLauncher::VariableFor(failure.Program);
+  switch (failure.Problem) {
+    case LaunchProblem::NotFound:
+      return t("No ", "No se encontr\xF3 ning\xFAn ") + kind +
+             t(" was found. Set ", ". Ponga en ") + variable +
+             t(" to the program to use.", " el programa a usar.");
+    case LaunchProblem::NotStarted:
+      return t("The ", "No se pudo iniciar el ") + kind + " \"" + failure.Executable +
+             t("\" could not be started. Set ", "\". Ponga en ") + variable +
+             t(" to the program to use.", " el programa a usar.");
+    case LaunchProblem::Count:
+      break;
+  }
+  return {};
+}
+
 DesktopProgramLauncher::DesktopProgramLauncher()
     : system_{[](const char* name) { return qEnvironmentVariable(name); },
               [](const QString& program) { return QStandardPaths::findExecutable(program); },
@@ -75,21 +96,12 @@ QStringList DesktopProgramLauncher::commandFor(ExternalProgram program) const {
 std::string DesktopProgramLauncher::open(ExternalProgram program, const std::string& path) {
   static const LanguageState kEnglish;
   const LanguageState& language = language_ ? *language_ : kEnglish;
-  auto t = [&language](std::string_view english, std::string_view spanish) {
-    return std::string(Tr(language, english, spanish));
-  };
-  const std::string kind = KindName(language, program);
-  const std::string variable = VariableFor(program);
   QStringList command = commandFor(program);
-  if (command.isEmpty())
-    return t("No ", "No se encontr\xF3 ning\xFAn ") + kind + t(" was found. Set ", ". Ponga en ") +
-           variable + t(" to the program to use.", " el programa a usar.");
+  if (command.isEmpty()) return LaunchFailureText({LaunchProblem::NotFound, program}, language);
   const QString executable = command.takeFirst();
   command << QString::fromStdString(path);
   if (system_.StartDetached(executable, command)) return {};
-  return t("The ", "No se pudo iniciar el ") + kind + " \"" + FromQString(executable) +
-         t("\" could not be started. Set ", "\". Ponga en ") + variable +
-         t(" to the program to use.", " el programa a usar.");
+  return LaunchFailureText({LaunchProblem::NotStarted, program, FromQString(executable)}, language);
 }
 
 }  // namespace brindle

@@ -10,11 +10,30 @@
 #include <QStringList>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "core/language_state.h"
 #include "core/program_launcher.h"
 
 namespace brindle {
+
+// Why a program could not be opened, as kinds, with what the text names.
+enum class LaunchProblem {
+  NotFound,    // no program of the kind was found
+  NotStarted,  // Executable: the program found, which could not be started
+  Count        // not a problem: the number of kinds above
+};
+struct LaunchFailure {
+  LaunchFailure(LaunchProblem problem, ExternalProgram program, std::string executable = {})
+      : Problem(problem), Program(program), Executable(std::move(executable)) {}
+  LaunchProblem Problem{};
+  ExternalProgram Program{};
+  std::string Executable;  // Windows-1252
+};
+
+// The failure's text in the chosen language, naming the kind of program and
+// the environment variable that chooses it.
+std::string LaunchFailureText(const LaunchFailure& failure, const LanguageState& language);
 
 class DesktopProgramLauncher : public ProgramLauncher {
  public:

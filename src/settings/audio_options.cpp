@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/ui_text.h"
 #include "settings/audio_values.h"
 #include "settings/default_settings.h"
 #include "settings/ini_store.h"
+#include "settings/settings_texts.h"
 
 namespace brindle {
 namespace {
@@ -92,16 +92,14 @@ void StoreAudioVolume(Session& session, int volume) {
 
 std::string AudioOptionChangesText(const std::vector<AudioOptionChange>& changes, bool atOk,
                                    const LanguageState& language) {
-  std::string text(Tr(language, "These audio options are not what the WAV synthesis uses; they now show what it uses:",
-                      "Estas opciones de audio no son lo que usa la s\xEDntesis WAV; ahora muestran lo que usa:"));
+  std::string text(SettingsTextOf(SettingsText::AudioOptionsChanged, language));
   for (const AudioOptionChange& c : changes) {
     text += "\r\n" + c.Name + ": \"" + c.Text + "\" -> \"" + c.Used + "\"";
     if (const AudioValueRule* rule = FindAudioValueRule(c.Name))
-      text += std::string(Tr(language, " (it uses ", " (usa ")) + AudioRangeText(*rule, language) + ")";
+      text += std::string(SettingsTextOf(SettingsText::ItUses, language)) +
+              AudioRangeText(*rule, language) + ")";
   }
-  if (atOk)
-    text += std::string(Tr(language, "\r\nCheck them and press Ok again to store them.",
-                           "\r\nRev\xEDselas y pulse Aceptar otra vez para guardarlas."));
+  if (atOk) text += SettingsTextOf(SettingsText::CheckAndPressOk, language);
   return text;
 }
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "core/text.h"
-#include "core/ui_text.h"
+#include "settings/settings_texts.h"
 
 namespace brindle {
 const std::vector<AudioValueRule>& AudioValueRules() {
@@ -62,7 +62,8 @@ std::string AudioValueText(double value) {
 std::string AudioRangeText(const AudioValueRule& rule, const LanguageState& language) {
   if (rule.Low == rule.High) return AudioValueText(rule.Low);
   const bool two = rule.Step >= 1 && rule.Low + rule.Step == rule.High;
-  return AudioValueText(rule.Low) + std::string(two ? Tr(language, " or ", " o ") : Tr(language, " to ", " a ")) +
+  return AudioValueText(rule.Low) +
+         std::string(SettingsTextOf(two ? SettingsText::Or : SettingsText::To, language)) +
          AudioValueText(rule.High);
 }
 

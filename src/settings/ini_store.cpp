@@ -6,24 +6,18 @@
 #include "core/atomic_file.h"
 #include "core/text.h"
 #include "core/ui_text.h"
+#include "settings/settings_texts.h"
 
 namespace brindle {
 
 namespace {
 
 // Report texts: in the chosen language, or in both before any language is
-// loaded. "ó" is written as its Windows-1252 byte.
-constexpr std::string_view kCannotReadEs =
-    "No se puede leer el archivo de configuraci\xF3n, no se grabar\xE1n los cambios.";
-constexpr std::string_view kCannotReadEn =
-    "Cannot read the settings file, changes will not be saved.";
-constexpr std::string_view kCannotWriteEs = "No se puede grabar el archivo de configuraci\xF3n.";
-constexpr std::string_view kCannotWriteEn = "Cannot write the settings file.";
-
-std::string ReportText(const Session& session, std::string_view english, std::string_view spanish) {
+// loaded.
+std::string ReportText(const Session& session, SettingsText kind) {
   std::string text = session.Language.Section.empty()
-                         ? std::string(spanish) + "\r\n" + std::string(english)
-                         : std::string(Tr(session.Language, english, spanish));
+                         ? SettingsTextInBothLanguages(kind)
+                         : std::string(SettingsTextOf(kind, session.Language));
   return text + "\r\n\r\n";
 }
 
@@ -47,7 +41,7 @@ void LoadOnce(Session& session) {
   if (!read) {
     session.IniReadFailed = true;
     std::string why = read.Error.empty() ? ec.message() : read.Error;
-    session.prompter().ok(ReportText(session, kCannotReadEn, kCannotReadEs) + Utf8ToCp1252(why),
+    session.prompter().ok(ReportText(session, SettingsText::CannotRead) + Utf8ToCp1252(why),
                           session.AppTitle, PromptIcon::Exclamation);
     return;
   }
@@ -65,7 +59,7 @@ void Write(Session& session) {
   if (session.IniWriteFailed) return;  // already reported
   session.IniWriteFailed = true;
   session.prompter().ok(
-      ReportText(session, kCannotWriteEn, kCannotWriteEs) + Utf8ToCp1252(written.Error),
+      ReportText(session, SettingsText::CannotWrite) + Utf8ToCp1252(written.Error),
       session.AppTitle, PromptIcon::Exclamation);
 }
 

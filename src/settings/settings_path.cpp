@@ -10,6 +10,7 @@
 #include "core/text.h"
 #include "settings/default_settings.h"
 #include "settings/ini_store.h"
+#include "settings/settings_texts.h"
 
 namespace brindle {
 
@@ -30,21 +31,11 @@ std::string HomeFolder() {
   return ".";
 }
 
-void Report(Session& session, std::string_view what, const std::string& error) {
-  session.prompter().ok(std::string(what) + "\r\n\r\n" + Utf8ToCp1252(error), session.AppTitle,
-                        PromptIcon::Exclamation);
+// Said before any language is loaded, so in both.
+void Report(Session& session, SettingsText what, const std::string& error) {
+  session.prompter().ok(SettingsTextInBothLanguages(what) + "\r\n\r\n" + Utf8ToCp1252(error),
+                        session.AppTitle, PromptIcon::Exclamation);
 }
-
-constexpr std::string_view kCannotCreate =
-    "No se puede crear el archivo de configuraci\xF3n.\r\nCannot create the settings file.";
-constexpr std::string_view kCannotRead =
-    "No se puede leer el archivo de configuraci\xF3n, no se grabar\xE1n los cambios."
-    "\r\nCannot read the settings file, changes will not be saved.";
-constexpr std::string_view kCannotBackUp =
-    "No se puede guardar la copia .BAK, el archivo de configuraci\xF3n no se modifica."
-    "\r\nCannot save the .BAK copy, the settings file is left as it is.";
-constexpr std::string_view kCannotWrite =
-    "No se puede grabar el archivo de configuraci\xF3n.\r\nCannot write the settings file.";
 
 // Writes the default text and lets the store work on it if it already read
 // the file.
@@ -52,7 +43,7 @@ bool WriteDefaults(Session& session, std::string_view version) {
   std::string text = DefaultSettingsText(version);
   FileResult written = WriteFileAtomically(session.SettingsPath, text);
   if (!written) {
-    Report(session, kCannotWrite, written.Error);
+    Report(session, SettingsText::CannotWrite, written.Error);
     return false;
   }
   if (session.IniLoaded) ResetSettingsStore(session, text);
@@ -100,7 +91,7 @@ SettingsFileCheck PrepareSettingsFile(Session& session, const std::filesystem::p
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
   if (ec) {
-    Report(session, kCannotCreate, path.parent_path().string() + ": " + ec.message());
+    Report(session, SettingsText::CannotCreate, path.parent_path().string() + ": " + ec.message());
     return {};
   }
 
@@ -113,7 +104,7 @@ SettingsFileCheck PrepareSettingsFile(Session& session, const std::filesystem::p
       session.IniLoaded = true;
       session.IniReadFailed = true;
       session.IniLines.clear();
-      Report(session, kCannotRead, read.Error);
+      Report(session, SettingsText::CannotRead, read.Error);
       return {};
     }
   }
@@ -127,26 +118,23 @@ SettingsFileCheck PrepareSettingsFile(Session& session, const std::filesystem::p
 
 std::string VersionQuestionText(const std::filesystem::path& settingsPath) {
   std::string path = Utf8ToCp1252(settingsPath.string());
-  return "Nueva versi\xF3n, se inicializar\xE1 el archivo: " + path +
-         "\r\nEl anterior ser\xE1 guardado como .BAK"
-         "\r\nPor si necesita alguna opci\xF3n modificada manualmente por Usted"
-         "\r\n"
-         "\r\nNew version, initialize the file: " +
-         path +
-         "\r\nThe former will be saved as .BAK"
-         "\r\nIf you need any settings changed manually by you";
+  auto in = [&](UiLanguage language) {
+    return std::string(SettingsTextOf(SettingsText::NewVersion, language)) + path +
+           std::string(SettingsTextOf(SettingsText::FormerKeptAsBak, language));
+  };
+  return in(UiLanguage::Spanish) + "\r\n\r\n" + in(UiLanguage::English);
 }
 
 bool ReinitialiseSettingsFile(Session& session, std::string_view version) {
   std::string old;
   FileResult read = ReadWholeFile(session.SettingsPath, old);
   if (!read) {
-    Report(session, kCannotBackUp, read.Error);
+    Report(session, SettingsText::CannotBackUp, read.Error);
     return false;
   }
   FileResult backup = WriteFileAtomically(SettingsBackupPath(session.SettingsPath), old);
   if (!backup) {
-    Report(session, kCannotBackUp, backup.Error);
+    Report(session, SettingsText::CannotBackUp, backup.Error);
     return false;
   }
   return WriteDefaults(session, version);

@@ -1,6 +1,6 @@
 #include "settings/tabbed_options.h"
 
-#include "core/ui_text.h"
+#include "settings/settings_texts.h"
 
 namespace brindle {
 
@@ -8,29 +8,22 @@ std::vector<OptionsTab> OptionsTabs(const LanguageState& language) {
   std::vector<OptionsTab> tabs;
   for (int n = 1; n <= kOptionsTabCount; ++n) {
     const std::string number = std::to_string(n);
-    tabs.push_back({std::string(Tr(language, "Group ", "Grupo ")) + number, "Group" + number,
-                    std::string(Tr(language, "Set Options for Group ",
-                                   "Establecer opciones para el grupo ")) +
-                        number});
+    tabs.push_back(
+        {std::string(SettingsTextOf(SettingsText::Group, language)) + number, "Group" + number,
+         std::string(SettingsTextOf(SettingsText::SetOptionsForGroup, language)) + number});
   }
   return tabs;
 }
 
 std::string OptionsSampleCaption(const LanguageState& language, int page) {
   if (page < 1 || page >= kOptionsTabCount) return {};
-  return std::string(Tr(language, "Sample ", "Ejemplo ")) + std::to_string(page + 1);
+  return std::string(SettingsTextOf(SettingsText::Sample, language)) + std::to_string(page + 1);
 }
 
 TabbedOptionsTexts TabbedOptionsTextsOf(const LanguageState& language) {
-  auto tr = [&](std::string_view en, std::string_view es) { return std::string(Tr(language, en, es)); };
-  return {tr("Options", "Opciones"),
-          tr("OK", "Aceptar"),
-          tr("Cancel", "Cancelar"),
-          tr("Apply", "Aplicar"),
-          tr("Place code here to set options or close the dialog box",
-             "Coloque c\xF3" "digo aqu\xED para establecer opciones o cerrar el cuadro de di\xE1logo"),
-          tr("Place code here to set options and close the dialog box",
-             "Coloque c\xF3" "digo aqu\xED para establecer opciones y cerrar el cuadro de di\xE1logo")};
+  auto tr = [&](SettingsText text) { return std::string(SettingsTextOf(text, language)); };
+  return {tr(SettingsText::Options), tr(SettingsText::Ok),           tr(SettingsText::Cancel),
+          tr(SettingsText::Apply),   tr(SettingsText::ApplyMessage), tr(SettingsText::OkMessage)};
 }
 
 int NextOptionsTab(int current, int count) {

@@ -15,7 +15,6 @@
 #include <QVBoxLayout>
 
 #include "core/session.h"
-#include "core/ui_text.h"
 #include "platform/dir_grid.h"
 #include "platform/qt_prompter.h"
 #include "settings/default_settings.h"
@@ -23,6 +22,7 @@
 #include "ui/control_registry.h"
 #include "ui/panel_parts.h"
 #include "ui/pc_browser.h"
+#include "ui/window_reports.h"
 
 namespace brindle {
 
@@ -162,9 +162,8 @@ void PcBrowserPanel::fillFileList() {
 void PcBrowserPanel::Drive1_Change(int index) {
   const QString root = drives_->itemText(index);
   if (showFolder(root)) return;
-  session_.prompter().ok(std::string(Tr(session_.Language, "Error..!!! 68  Device unavailable: ",
-                                        "Error..!!! 68  Dispositivo no disponible: ")) +
-                         FromQString(root));
+  session_.prompter().ok(
+      WindowReportText({WindowReport::DeviceUnavailable, FromQString(root)}, session_.Language));
   // The drive list goes back to the drive of the folder still shown.
   QStringList roots;
   for (int i = 0; i < drives_->count(); ++i) roots << drives_->itemText(i);

@@ -6,10 +6,10 @@
 #include <QUrl>
 
 #include "core/text.h"
-#include "core/ui_text.h"
 #include "platform/qt_prompter.h"
 #include "ui/about_box.h"  // the project's web page
 #include "ui/principal.h"
+#include "ui/window_reports.h"
 
 namespace brindle {
 
@@ -45,17 +45,11 @@ void Principal::showHelpText() {
           : QString::fromStdString(session_.SettingsPath.parent_path().string());
   const QString file = FindHelpFile(ToQString(name), {programFolder, settingsFolder});
   if (file.isEmpty()) {
-    session_.prompter().ok(
-        std::string(Tr(language, "The help text \"", "No se encontr\xF3 el texto de ayuda \"")) +
-            name +
-            std::string(Tr(language,
-                           "\" was not found. Put it, as a text file, beside the program (",
-                           "\". P\xF3ngalo, como archivo de texto, junto al programa (")) +
-            Utf8ToCp1252(programFolder.toStdString()) +
-            std::string(Tr(language, ") or beside the settings file (",
-                           ") o junto al archivo de configuraci\xF3n (")) +
-            Utf8ToCp1252(settingsFolder.toStdString()) + ").",
-        session_.AppTitle, PromptIcon::Exclamation);
+    session_.prompter().ok(WindowReportText({WindowReport::HelpTextMissing, name,
+                                             Utf8ToCp1252(programFolder.toStdString()),
+                                             Utf8ToCp1252(settingsFolder.toStdString())},
+                                            language),
+                           session_.AppTitle, PromptIcon::Exclamation);
     return;
   }
   const std::string failure = launcher_->open(ExternalProgram::TextEditor, file.toStdString());
@@ -66,10 +60,9 @@ void Principal::openProjectPage() {
   const bool opened = openWebPage_ ? openWebPage_(kProjectPage)
                                    : QDesktopServices::openUrl(QUrl(QString(kProjectPage)));
   if (!opened) {
-    session_.prompter().ok(std::string(Tr(session_.Language, "The web page could not be opened: ",
-                                          "No se pudo abrir la p\xE1gina web: ")) +
-                               kProjectPage,
-                           session_.AppTitle, PromptIcon::Exclamation);
+    session_.prompter().ok(
+        WindowReportText({WindowReport::WebPageNotOpened, kProjectPage}, session_.Language),
+        session_.AppTitle, PromptIcon::Exclamation);
   }
 }
 

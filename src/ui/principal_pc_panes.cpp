@@ -10,6 +10,7 @@
 #include "ui/pc_browser_panel.h"
 #include "ui/preview_panel.h"
 #include "ui/principal.h"
+#include "ui/window_reports.h"
 #include "workflow/image_workflow.h"
 
 namespace brindle {
@@ -41,9 +42,7 @@ void Principal::openPcFile(const QString& path, const QString& name) {
 
   if (!IsImageName(name)) return;
   if (static_cast<qint64>(session_.CurrentFileData.size()) < kSmallestImage) {
-    session_.prompter().ok(
-        std::string(Tr(session_.Language, "Virtual disk too small to read its directory",
-                       "Disco Virtual muy peque\xF1o, como para leer el Directorio")));
+    session_.prompter().ok(WindowReportText({WindowReport::DiskTooSmall}, session_.Language));
     return;
   }
   // One comparison of the open image serves both the window and the question.

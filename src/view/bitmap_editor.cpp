@@ -4,10 +4,10 @@
 
 #include "core/disk_record.h"
 #include "core/text.h"
-#include "core/ui_text.h"
 #include "disk/dragondos/dragondos_layout.h"
 #include "disk/extents.h"
 #include "disk/file_system_table.h"
+#include "view/view_texts.h"
 
 namespace brindle {
 
@@ -28,7 +28,8 @@ std::string TrackSegment(int track, int spt, const LanguageState& language) {
   seg.back() = '|';
   std::string number = std::to_string(track);
   if (number.size() < 2) number.insert(0, "0");
-  Put(seg, std::max(1LL, RoundHalfEven(spt / 2.0 - 4)), std::string(Tr(language, "Track ", "Pista ")) + number);
+  Put(seg, std::max(1LL, RoundHalfEven(spt / 2.0 - 4)),
+      std::string(ViewTextOf(ViewText::Track, language)) + number);
   return seg;
 }
 
@@ -134,18 +135,14 @@ std::vector<std::string> BitmapEditorModel::liveFilesFreed(const Session& s) con
 std::string FreesLiveSectorsQuestion(const std::vector<std::string>& files,
                                      const LanguageState& language) {
   constexpr std::size_t kNamesShown = 15;
-  std::string text(Tr(language, "The new bitmap marks free sectors that these files use:",
-                      "El nuevo mapa marca como libres sectores que usan estos archivos:"));
+  std::string text(ViewTextOf(ViewText::FreesLiveSectors, language));
   for (std::size_t k = 0; k < files.size() && k < kNamesShown; ++k) text += "\r\n    " + files[k];
   if (files.size() > kNamesShown)
-    text += "\r\n    " +
-            std::string(Tr(language, "and ", "y ")) + std::to_string(files.size() - kNamesShown) +
-            std::string(Tr(language, " more", " m\xE1s"));
+    text += "\r\n    " + std::string(ViewTextOf(ViewText::AndMoreBefore, language)) +
+            std::to_string(files.size() - kNamesShown) +
+            std::string(ViewTextOf(ViewText::AndMoreAfter, language));
   text += "\r\n";
-  text += Tr(language,
-             "The next file written to the disk may overwrite them. Mark them free anyway?",
-             "El pr\xF3ximo archivo que se grabe en el disco puede sobrescribirlos. \xBF"
-             "Marcarlos como libres de todos modos?");
+  text += ViewTextOf(ViewText::MarkFreeAnyway, language);
   return text;
 }
 

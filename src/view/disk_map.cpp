@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/disk_record.h"
-#include "core/ui_text.h"
 #include "disk/file_system_table.h"
+#include "view/view_texts.h"
 
 namespace brindle {
 
@@ -83,7 +83,7 @@ int MapWidth(int sectorsPerTrack) { return kMapTracksPerRow * (sectorsPerTrack +
 int MapHeight(int tracks) { return MapRows(tracks) * kMapRowHeight + 1; }
 
 std::string MapRuler(int tracks, const LanguageState& language) {
-  std::string out(Tr(language, "Track ", "Pista "));
+  std::string out(ViewTextOf(ViewText::Track, language));
   for (int f = 0; f <= tracks - 1; f += kMapTracksPerRow) {
     const int e = std::min(f + kMapTracksPerRow - 1, tracks - 1);
     out += std::to_string(f) + "-" + std::to_string(e) + "\n";
@@ -231,19 +231,17 @@ MapLegend MapLegendAt(const PixelCanvas& canvas, int x, int y) {
 std::string MapLegendText(const Session& s, MapLegend legend) {
   switch (legend) {
     case MapLegend::CurrentFile:
-      return std::string(Tr(s.Language, "Current file", "Archivo actual"));
+      return std::string(ViewTextOf(ViewText::CurrentFile, s.Language));
     case MapLegend::Overlap:
-      return std::string(Tr(s.Language, "Overlapping sectors", "Sectores Solapados"));
+      return std::string(ViewTextOf(ViewText::OverlappingSectors, s.Language));
     case MapLegend::Used:
-      return std::string(Tr(s.Language, "Used sectors", "Sectores Usados"));
+      return std::string(ViewTextOf(ViewText::UsedSectors, s.Language));
     case MapLegend::WronglyFree:
-      return std::string(Tr(s.Language, "Sectors or granules wrongly free in the FAT",
-                            "Sectores o Granulos FAT incorrectamente libres"));
+      return std::string(ViewTextOf(ViewText::WronglyFree, s.Language));
     case MapLegend::Free:
-      return std::string(Tr(s.Language, "Free sectors", "Sectores Libres"));
+      return std::string(ViewTextOf(ViewText::FreeSectors, s.Language));
     case MapLegend::Damaged:
-      return std::string(Tr(s.Language, "Damaged sectors, as reported when the image was read",
-                            "Sectores da\xF1" "ados, seg\xFA" "n el informe de la lectura"));
+      return std::string(ViewTextOf(ViewText::DamagedSectors, s.Language));
     default:
       return {};
   }

@@ -4,7 +4,10 @@
 
 #include <QMap>
 #include <QSet>
+#include <array>
 #include <cstdlib>
+
+#include "support/kind_texts.h"
 
 namespace brindle {
 namespace {
@@ -105,6 +108,24 @@ TEST(ProgramLauncher, AMissingProgramNamedInTheEnvironmentIsReported) {
   unsetenv("BRINDLEMARK_TEXT_EDITOR");
   EXPECT_NE(error.find("could not be started"), std::string::npos) << error;
   EXPECT_NE(error.find("/nonexistent/brindlemark-editor"), std::string::npos) << error;
+}
+
+constexpr std::array kLaunchProblems = {LaunchProblem::NotFound, LaunchProblem::NotStarted};
+static_assert(test::CoversEveryKind(kLaunchProblems));
+
+TEST(LaunchFailureText, EveryKindHasItsTextInBothLanguages) {
+  test::ExpectTextsInBothLanguages(
+      kLaunchProblems, [](LaunchProblem kind, const LanguageState& language) {
+        return LaunchFailureText({kind, ExternalProgram::HexEditor, "/usr/bin/ghex"}, language);
+      });
+  const LanguageState spanish = test::SpanishLanguage();
+  EXPECT_EQ(LaunchFailureText({LaunchProblem::NotFound, ExternalProgram::Paint}, LanguageState{}),
+            "No paint program was found. Set BRINDLEMARK_PAINT to the program to use.");
+  EXPECT_EQ(LaunchFailureText(
+                {LaunchProblem::NotStarted, ExternalProgram::HexEditor, "/usr/bin/ghex"}, spanish),
+            "No se pudo iniciar el editor hexadecimal \"/usr/bin/ghex\". Ponga en "
+            "BRINDLEMARK_HEX_EDITOR el "
+            "programa a usar.");
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "convert/basic/keyword_tables.h"
 #include "core/bytes.h"
@@ -43,6 +44,26 @@ struct BasicMessages {
 
 // The messages of the session's language and its title.
 BasicMessages BasicMessagesOf(const Session& session);
+
+// What the conversion itself reports, as kinds, with their arguments.
+enum class BasicReport {
+  UnexpectedEnd,       // the program is cut off
+  LengthFieldShort,    // Number: the CoCo length field, short of the lines that follow
+  DragonHeaderNoAA,    // a Dragon header without 0xAA at its ninth byte
+  ProgramTooLong,      // Number: the tokenised program's bytes, more than 65535
+  LinesWithoutNumber,  // Number: the lines left out; Line: the first of them
+  Count                // not a report: the number of kinds above
+};
+struct BasicFinding {
+  BasicFinding(BasicReport kind, std::size_t number = 0, std::string line = {})
+      : Kind(kind), Number(number), Line(std::move(line)) {}
+  BasicReport Kind{};
+  std::size_t Number = 0;
+  std::string Line;
+};
+
+// The report's text in the chosen language (Windows-1252).
+std::string BasicReportText(const BasicFinding& finding, const LanguageState& language);
 
 // The dialect of a tokenised program from its first byte (0xFF CoCo, 0x55
 // Dragon); nullopt when the bytes are taken to be program text.

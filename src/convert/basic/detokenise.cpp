@@ -5,7 +5,6 @@
 #include <string>
 
 #include "convert/basic/basic_steps.h"
-#include "core/ui_text.h"
 
 namespace brindle {
 
@@ -105,8 +104,8 @@ class Detokeniser {
   }
 
   std::optional<Bytes> unexpectedEnd() {
-    prompter_.ok(Tr(messages_.Language, "Unexpected end of file", "Final de archivo inesperado"),
-                 messages_.Title, PromptIcon::None);
+    prompter_.ok(BasicReportText({BasicReport::UnexpectedEnd}, messages_.Language), messages_.Title,
+                 PromptIcon::None);
     return text_;
   }
 
@@ -146,8 +145,8 @@ std::optional<Bytes> DetokeniseBasic(Bytes& data, BasicDialect dialect, Prompter
     // it, so a whole program ends its walk exactly at the end of the data.
     // Data shorter than the length field says must hold its end mark.
     if (data.size() < kCocoHeaderSize) {
-      prompter.ok(Tr(messages.Language, "Unexpected end of file", "Final de archivo inesperado"),
-                  messages.Title, PromptIcon::None);
+      prompter.ok(BasicReportText({BasicReport::UnexpectedEnd}, messages.Language), messages.Title,
+                  PromptIcon::None);
       return Bytes(1, kCr);
     }
     const std::size_t length = BigEndian16(data, 1);
@@ -158,14 +157,7 @@ std::optional<Bytes> DetokeniseBasic(Bytes& data, BasicDialect dialect, Prompter
       // the field is wrong: say so and list them all.
       const std::optional<std::size_t> endMark = EndMarkOffset(data, kCocoHeaderSize);
       if (endMark && *endMark > keep) {
-        prompter.ok(std::string(Tr(messages.Language, "The program's length field says ",
-                                   "El campo de longitud del programa indica ")) +
-                        std::to_string(length) +
-                        std::string(Tr(messages.Language,
-                                       " bytes, but its lines run on to an end mark further on; "
-                                       "every line up to that end mark is listed.",
-                                       " bytes, pero sus l\xEDneas siguen hasta una marca de fin "
-                                       "posterior; se listan todas las l\xEDneas hasta esa marca.")),
+        prompter.ok(BasicReportText({BasicReport::LengthFieldShort, length}, messages.Language),
                     messages.Title, PromptIcon::Exclamation);
         keep = *endMark;
       }
@@ -175,11 +167,7 @@ std::optional<Bytes> DetokeniseBasic(Bytes& data, BasicDialect dialect, Prompter
     start = kCocoHeaderSize;
   } else {
     if (ByteAt(data, kDragonHeaderSize - 1) != 0xAA || data.size() < kDragonHeaderSize) {
-      prompter.ok(Tr(messages.Language,
-                     "Error !!! In the header of a compressed DRAGON BAS\r\n"
-                     "The file does not hold &hAA in Byte 9",
-                     "Error !!! En encabezado DRAGON BAS Comprimido\r\n"
-                     "El archivo no contiene &hAA en el Byte 9"),
+      prompter.ok(BasicReportText({BasicReport::DragonHeaderNoAA}, messages.Language),
                   messages.Title, PromptIcon::None);
       if (data.size() < kDragonHeaderSize) return Bytes(1, kCr);
     }

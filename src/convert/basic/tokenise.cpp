@@ -11,7 +11,6 @@
 
 #include "convert/basic/basic_steps.h"
 #include "core/bytes.h"
-#include "core/ui_text.h"
 
 namespace brindle {
 
@@ -185,22 +184,16 @@ Bytes TokeniseBasic(Bytes& data, BasicDialect dialect, Prompter& prompter,
   if (result.size() - header > 0xFFFF) {
     // The length field and the line links cannot hold it; no machine could
     // load it either.
-    prompter.ok(std::string(Tr(messages.Language, "Error !!! Program too long: ",
-                               "Error !!! Programa demasiado largo: ")) +
-                    std::to_string(result.size() - header) +
-                    std::string(Tr(messages.Language, " bytes (65535 at most)",
-                                   " bytes (m\xE1ximo 65535)")),
-                messages.Title, PromptIcon::Exclamation);
+    prompter.ok(
+        BasicReportText({BasicReport::ProgramTooLong, result.size() - header}, messages.Language),
+        messages.Title, PromptIcon::Exclamation);
     return {};  // nothing is stored or written
   }
   if (int n = tokeniser.skippedLines(); n > 0) {
-    std::string text =
-        std::string(Tr(messages.Language, "Error !!! Lines without a valid line number: ",
-                       "Error !!! L\xEDneas sin n\xFAmero de l\xEDnea v\xE1lido: ")) +
-        std::to_string(n) +
-        std::string(Tr(messages.Language, " (not converted)\r\n", " (no se convierten)\r\n")) +
-        tokeniser.firstSkipped();
-    prompter.ok(text, messages.Title, PromptIcon::Exclamation);
+    prompter.ok(BasicReportText({BasicReport::LinesWithoutNumber, static_cast<std::size_t>(n),
+                                 tokeniser.firstSkipped()},
+                                messages.Language),
+                messages.Title, PromptIcon::Exclamation);
   }
   return result;
 }

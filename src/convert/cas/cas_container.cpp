@@ -126,43 +126,165 @@ std::string SegmentList(const std::vector<CasSegment>& segments) {
 
 }  // namespace
 
+std::string_view CasTextOf(CasText text, const LanguageState& language) {
+  switch (text) {
+    case CasText::NoBlock:
+      return Tr(language, "No cassette block found", "No encuentro ning\xFAn Bloque");
+    case CasText::BadChecksum:
+      return Tr(language, "A cassette block failed its checksum check; its data was used as read",
+                "ERROR!!! en el chequeo del bloque; se us\xF3 el dato tal como se ley\xF3");
+    case CasText::TruncatedBlock:
+      return Tr(language, "The cassette image ends inside a block; that block is incomplete",
+                "La imagen de cassette termina dentro de un bloque; ese bloque est\xE1 incompleto");
+    case CasText::BadBinFile:
+      return Tr(language,
+                "Not a DECB machine-language file (its segments and postamble do not add up to "
+                "the file): it was put on tape byte for byte, with load and execution addresses 0",
+                "Error en archivo BIN: no es un archivo de lenguaje m\xE1quina DECB (sus segmentos "
+                "y su final no cuadran con el archivo); se grab\xF3 en la cinta byte a byte, con "
+                "direcciones de carga y ejecuci\xF3n 0");
+    case CasText::NoFileSystem:
+      return Tr(
+          language, "Cassette files can be unwrapped only into DECB or DragonDOS images",
+          "Los archivos de cassette s\xF3lo se pueden extraer en im\xE1genes DECB o DragonDOS");
+    case CasText::GapsFilled:
+      return Tr(language,
+                "The machine-language file's segments were put on tape as one block; the gaps "
+                "between them were filled with zeros",
+                "Los segmentos del archivo de lenguaje m\xE1quina se grabaron en la cinta como un "
+                "solo bloque; los huecos entre ellos se rellenaron con ceros");
+    case CasText::MachineOverIoPage:
+      return Tr(language,
+                "The machine-language file was not put on tape: as one block its segments would "
+                "reach the input/output page at $FF00",
+                "El archivo de lenguaje m\xE1quina no se grab\xF3 en la cinta: como un solo bloque "
+                "sus segmentos llegar\xED"
+                "an a la p\xE1gina de entrada/salida en $FF00");
+    case CasText::MachineWraps:
+      return Tr(language,
+                "The machine-language file was not put on tape: a segment runs past $FFFF",
+                "El archivo de lenguaje m\xE1quina no se grab\xF3 en la cinta: un segmento pasa "
+                "de $FFFF");
+    case CasText::And:
+      return Tr(language, " and ", " y ");
+    case CasText::DataBlock:
+      return Tr(language, "data block ", "el bloque de datos ");
+    case CasText::DataBlocks:
+      return Tr(language, "data blocks ", "los bloques de datos ");
+    case CasText::FailedItsChecksum:
+      return Tr(language, " failed its checksum", " fall\xF3 el chequeo");
+    case CasText::FailedTheirChecksum:
+      return Tr(language, " failed their checksum", " fallaron el chequeo");
+    case CasText::DataKeptAsRead:
+      return Tr(language, " (the data is kept as read)",
+                " (los datos se guardan tal como se leyeron)");
+    case CasText::WasCutShort:
+      return Tr(language, " was cut short", " qued\xF3 cortado");
+    case CasText::WereCutShort:
+      return Tr(language, " were cut short", " quedaron cortados");
+    case CasText::AudioLostBefore:
+      return Tr(language,
+                "the audio just before it could not be read, so its name block or a whole file may "
+                "be missing",
+                "no se pudo leer el audio justo antes, as\xED que puede faltar su bloque de nombre "
+                "o un archivo entero");
+    case CasText::NameBlockDamaged:
+      return Tr(language, "its name block is damaged, so its name, type and addresses may be wrong",
+                "su bloque de nombre est\xE1 da\xF1"
+                "ado: el nombre, el tipo y las direcciones pueden ser err\xF3neos");
+    case CasText::AudioBeforeFirstBlock:
+      return Tr(language, "the audio before its first data block",
+                "no se pudo leer el audio antes de su primer bloque de datos");
+    case CasText::AudioAfterDataBlock:
+      return Tr(language, "the audio after its data block ",
+                "no se pudo leer el audio tras su bloque de datos ");
+    case CasText::BlocksMayBeMissing:
+      return Tr(language, " could not be read, so data blocks may be missing",
+                ", as\xED que pueden faltar bloques de datos");
+    case CasText::ItsNameBlock:
+      return Tr(language, "its name block", "su bloque de nombre");
+    case CasText::ItsDataBlock:
+      return Tr(language, "its data block", "su bloque de datos");
+    case CasText::Its:
+      return Tr(language, "its ", "sus ");
+    case CasText::CountedDataBlocks:
+      return Tr(language, " data blocks", " bloques de datos");
+    case CasText::NoEndBlockFollows:
+      return Tr(language, "no end-of-file block follows ",
+                "ning\xFAn bloque de fin de archivo sigue a ");
+    case CasText::AllDataMissing:
+      return Tr(language, ", so all its data is missing", ", as\xED que faltan todos sus datos");
+    case CasText::DataMayBeIncomplete:
+      return Tr(language, ", so its data may be incomplete",
+                ", as\xED que sus datos pueden estar incompletos");
+    case CasText::AudioLostAfter:
+      return Tr(language, "the audio after it could not be read, so a further file may be missing",
+                "no se pudo leer el audio que le sigue, as\xED que puede faltar otro archivo");
+    case CasText::TapeFileNamed:
+      return Tr(language, "Tape file \"", "Archivo de la cinta \"");
+    case CasText::TapeFileWithoutName:
+      return Tr(language, "A tape file without a name block: ",
+                "Un archivo de la cinta sin bloque de nombre: ");
+    case CasText::NotTakenOffTape:
+      return Tr(language, " It was not taken off the tape: it would pass for the whole file.",
+                " No se sac\xF3 de la cinta: pasar\xED"
+                "a por el archivo completo.");
+    case CasText::SegmentsOfMachineFile:
+      return Tr(language, "The machine-language file's segments ",
+                "Los segmentos del archivo de lenguaje m\xE1quina ");
+    case CasText::PutAsOneBlockFrom:
+      return Tr(language, " were put on tape as one block from ",
+                " se grabaron en la cinta como un solo bloque de ");
+    case CasText::To:
+      return Tr(language, " to ", " a ");
+    case CasText::GapBytesFilled:
+      return Tr(language, " bytes of gaps between them were filled with zeros.",
+                " bytes de huecos entre ellos se rellenaron con ceros.");
+    case CasText::NotPutSegmentsWouldReach:
+      return Tr(language,
+                "The machine-language file was not put on tape: as one block its segments ",
+                "El archivo de lenguaje m\xE1quina no se grab\xF3 en la cinta: como un solo "
+                "bloque sus segmentos ");
+    case CasText::WouldFillMemoryFrom:
+      return Tr(language, " would fill memory from ",
+                " llenar\xED"
+                "an la memoria de ");
+    case CasText::IntoInputOutputPage:
+      return Tr(language, ", into the input/output page at $FF00.",
+                ", hasta la p\xE1gina de entrada/salida en $FF00.");
+    case CasText::NotPutSegmentRunsPast:
+      return Tr(language,
+                "The machine-language file was not put on tape: a segment runs past $FFFF (",
+                "El archivo de lenguaje m\xE1quina no se grab\xF3 en la cinta: un segmento "
+                "pasa de $FFFF (");
+    case CasText::ItsSegments:
+      return Tr(language, "). Its segments: ", "). Sus segmentos: ");
+    case CasText::Count:
+      break;
+  }
+  return {};
+}
+
 std::string CasProblemText(CasProblem problem, const LanguageState& language) {
   switch (problem) {
     case CasProblem::NoBlock:
-      return std::string(Tr(language, "No cassette block found", "No encuentro ning\xFAn Bloque"));
+      return std::string(CasTextOf(CasText::NoBlock, language));
     case CasProblem::BadChecksum:
-      return std::string(Tr(language, "A cassette block failed its checksum check; its data was used as read",
-                            "ERROR!!! en el chequeo del bloque; se us\xF3 el dato tal como se ley\xF3"));
+      return std::string(CasTextOf(CasText::BadChecksum, language));
     case CasProblem::TruncatedBlock:
-      return std::string(Tr(language, "The cassette image ends inside a block; that block is incomplete",
-                            "La imagen de cassette termina dentro de un bloque; ese bloque est\xE1 incompleto"));
+      return std::string(CasTextOf(CasText::TruncatedBlock, language));
     case CasProblem::BadBinFile:
-      return std::string(Tr(language,
-                            "Not a DECB machine-language file (its segments and postamble do not add up to "
-                            "the file): it was put on tape byte for byte, with load and execution addresses 0",
-                            "Error en archivo BIN: no es un archivo de lenguaje m\xE1quina DECB (sus segmentos "
-                            "y su final no cuadran con el archivo); se grab\xF3 en la cinta byte a byte, con "
-                            "direcciones de carga y ejecuci\xF3n 0"));
+      return std::string(CasTextOf(CasText::BadBinFile, language));
     case CasProblem::NoFileSystem:
-      return std::string(Tr(language, "Cassette files can be unwrapped only into DECB or DragonDOS images",
-                            "Los archivos de cassette s\xF3lo se pueden extraer en im\xE1genes DECB o DragonDOS"));
+      return std::string(CasTextOf(CasText::NoFileSystem, language));
     case CasProblem::GapsFilled:
-      return std::string(Tr(language,
-                            "The machine-language file's segments were put on tape as one block; the gaps "
-                            "between them were filled with zeros",
-                            "Los segmentos del archivo de lenguaje m\xE1quina se grabaron en la cinta como un "
-                            "solo bloque; los huecos entre ellos se rellenaron con ceros"));
+      return std::string(CasTextOf(CasText::GapsFilled, language));
     case CasProblem::MachineOverIoPage:
-      return std::string(Tr(language,
-                            "The machine-language file was not put on tape: as one block its segments would "
-                            "reach the input/output page at $FF00",
-                            "El archivo de lenguaje m\xE1quina no se grab\xF3 en la cinta: como un solo bloque "
-                            "sus segmentos llegar\xED" "an a la p\xE1gina de entrada/salida en $FF00"));
+      return std::string(CasTextOf(CasText::MachineOverIoPage, language));
     case CasProblem::MachineWraps:
-      return std::string(Tr(language,
-                            "The machine-language file was not put on tape: a segment runs past $FFFF",
-                            "El archivo de lenguaje m\xE1quina no se grab\xF3 en la cinta: un segmento pasa "
-                            "de $FFFF"));
+      return std::string(CasTextOf(CasText::MachineWraps, language));
+    case CasProblem::Count:
+      break;
   }
   return {};
 }
@@ -307,7 +429,7 @@ CasTape ReadCasTape(std::string_view cas, std::span<const CasLoss> losses) {
 
 std::string CasFileDamageText(const CasFile& file, bool unwrapping, const LanguageState& language) {
   if (file.Damage.empty()) return {};
-  auto tr = [&](std::string_view english, std::string_view spanish) { return std::string(Tr(language, english, spanish)); };
+  auto tr = [&](CasText text) { return std::string(CasTextOf(text, language)); };
   auto blocksWith = [&](CasFileFault fault) {
     std::vector<std::size_t> blocks;
     for (const CasFileDamage& d : file.Damage)
@@ -315,54 +437,43 @@ std::string CasFileDamageText(const CasFile& file, bool unwrapping, const Langua
     return blocks;
   };
   // "data block 3" or "data blocks 3, 5 and 7", with the verb that agrees.
-  auto dataBlocks = [&](const std::vector<std::size_t>& blocks, std::string_view one, std::string_view many,
-                        std::string_view uno, std::string_view varios) {
+  auto dataBlocks = [&](const std::vector<std::size_t>& blocks, CasText one, CasText many) {
     std::string numbers;
     for (std::size_t k = 0; k < blocks.size(); ++k) {
-      if (k > 0) numbers += k + 1 == blocks.size() ? tr(" and ", " y ") : ", ";
+      if (k > 0) numbers += k + 1 == blocks.size() ? tr(CasText::And) : ", ";
       numbers += std::to_string(blocks[k]);
     }
-    return blocks.size() == 1 ? tr("data block ", "el bloque de datos ") + numbers + tr(one, uno)
-                              : tr("data blocks ", "los bloques de datos ") + numbers + tr(many, varios);
+    return blocks.size() == 1 ? tr(CasText::DataBlock) + numbers + tr(one)
+                              : tr(CasText::DataBlocks) + numbers + tr(many);
   };
   std::vector<std::string> parts;
-  if (!blocksWith(CasFileFault::LostBefore).empty())
-    parts.push_back(tr("the audio just before it could not be read, so its name block or a whole file may be missing",
-                       "no se pudo leer el audio justo antes, as\xED que puede faltar su bloque de nombre o un archivo entero"));
+  if (!blocksWith(CasFileFault::LostBefore).empty()) parts.push_back(tr(CasText::AudioLostBefore));
   if (!blocksWith(CasFileFault::BadNameBlock).empty())
-    parts.push_back(tr("its name block is damaged, so its name, type and addresses may be wrong",
-                       "su bloque de nombre est\xE1 da\xF1" "ado: el nombre, el tipo y las direcciones pueden ser err\xF3neos"));
+    parts.push_back(tr(CasText::NameBlockDamaged));
   if (const std::vector<std::size_t> bad = blocksWith(CasFileFault::BadDataBlock); !bad.empty())
-    parts.push_back(dataBlocks(bad, " failed its checksum", " failed their checksum", " fall\xF3 el chequeo",
-                               " fallaron el chequeo") +
-                    tr(" (the data is kept as read)", " (los datos se guardan tal como se leyeron)"));
+    parts.push_back(dataBlocks(bad, CasText::FailedItsChecksum, CasText::FailedTheirChecksum) +
+                    tr(CasText::DataKeptAsRead));
   if (const std::vector<std::size_t> cut = blocksWith(CasFileFault::CutDataBlock); !cut.empty())
-    parts.push_back(dataBlocks(cut, " was cut short", " were cut short", " qued\xF3 cortado", " quedaron cortados"));
+    parts.push_back(dataBlocks(cut, CasText::WasCutShort, CasText::WereCutShort));
   for (const std::size_t after : blocksWith(CasFileFault::LostSignal))
-    parts.push_back((after == 0 ? tr("the audio before its first data block", "no se pudo leer el audio antes de su primer bloque de datos")
-                                : tr("the audio after its data block ", "no se pudo leer el audio tras su bloque de datos ") +
-                                      std::to_string(after)) +
-                    tr(" could not be read, so data blocks may be missing", ", as\xED que pueden faltar bloques de datos"));
+    parts.push_back((after == 0 ? tr(CasText::AudioBeforeFirstBlock)
+                                : tr(CasText::AudioAfterDataBlock) + std::to_string(after)) +
+                    tr(CasText::BlocksMayBeMissing));
   for (const std::size_t blocks : blocksWith(CasFileFault::NoEndBlock)) {
-    const std::string read = blocks == 0   ? tr("its name block", "su bloque de nombre")
-                             : blocks == 1 ? tr("its data block", "su bloque de datos")
-                                           : tr("its ", "sus ") + std::to_string(blocks) +
-                                                 tr(" data blocks", " bloques de datos");
-    parts.push_back(tr("no end-of-file block follows ", "ning\xFAn bloque de fin de archivo sigue a ") + read +
-                    (blocks == 0 ? tr(", so all its data is missing", ", as\xED que faltan todos sus datos")
-                                 : tr(", so its data may be incomplete", ", as\xED que sus datos pueden estar incompletos")));
+    const std::string read =
+        blocks == 0   ? tr(CasText::ItsNameBlock)
+        : blocks == 1 ? tr(CasText::ItsDataBlock)
+                      : tr(CasText::Its) + std::to_string(blocks) + tr(CasText::CountedDataBlocks);
+    parts.push_back(tr(CasText::NoEndBlockFollows) + read +
+                    (blocks == 0 ? tr(CasText::AllDataMissing) : tr(CasText::DataMayBeIncomplete)));
   }
-  if (!blocksWith(CasFileFault::LostAfter).empty())
-    parts.push_back(tr("the audio after it could not be read, so a further file may be missing",
-                       "no se pudo leer el audio que le sigue, as\xED que puede faltar otro archivo"));
-  std::string text = file.HasNameBlock
-                         ? tr("Tape file \"", "Archivo de la cinta \"") + file.Name + CasExtension(file.FileType) + "\": "
-                         : tr("A tape file without a name block: ", "Un archivo de la cinta sin bloque de nombre: ");
+  if (!blocksWith(CasFileFault::LostAfter).empty()) parts.push_back(tr(CasText::AudioLostAfter));
+  std::string text = file.HasNameBlock ? tr(CasText::TapeFileNamed) + file.Name +
+                                             CasExtension(file.FileType) + "\": "
+                                       : tr(CasText::TapeFileWithoutName);
   for (std::size_t k = 0; k < parts.size(); ++k) text += (k > 0 ? "; " : "") + parts[k];
   text += ".";
-  if (unwrapping && file.DataMissing())
-    text += tr(" It was not taken off the tape: it would pass for the whole file.",
-               " No se sac\xF3 de la cinta: pasar\xED" "a por el archivo completo.");
+  if (unwrapping && file.DataMissing()) text += tr(CasText::NotTakenOffTape);
   return text;
 }
 
@@ -577,6 +688,7 @@ CasEncoding EncodeCas(std::string_view data, std::string_view name, std::optiona
 }
 
 std::vector<std::string> CasEncodingMessages(const CasEncoding& enc, const LanguageState& language) {
+  auto tr = [&](CasText text) { return std::string(CasTextOf(text, language)); };
   std::vector<std::string> texts;
   const std::string segments = SegmentList(enc.Segments);
   std::uint32_t low = kMemoryEnd, high = 0;
@@ -588,37 +700,22 @@ std::vector<std::string> CasEncodingMessages(const CasEncoding& enc, const Langu
   for (CasProblem p : enc.Problems) {
     switch (p) {
       case CasProblem::GapsFilled:
-        texts.push_back(std::string(Tr(language, "The machine-language file's segments ",
-                                       "Los segmentos del archivo de lenguaje m\xE1quina ")) +
-                        segments +
-                        std::string(Tr(language, " were put on tape as one block from ",
-                                       " se grabaron en la cinta como un solo bloque de ")) +
-                        Hex4(low) + std::string(Tr(language, " to ", " a ")) + Hex4(high - 1) + ": " +
-                        std::to_string(enc.FilledBytes) +
-                        std::string(Tr(language, " bytes of gaps between them were filled with zeros.",
-                                       " bytes de huecos entre ellos se rellenaron con ceros.")));
+        texts.push_back(tr(CasText::SegmentsOfMachineFile) + segments +
+                        tr(CasText::PutAsOneBlockFrom) + Hex4(low) + tr(CasText::To) +
+                        Hex4(high - 1) + ": " + std::to_string(enc.FilledBytes) +
+                        tr(CasText::GapBytesFilled));
         break;
       case CasProblem::MachineOverIoPage:
-        texts.push_back(std::string(Tr(language,
-                                       "The machine-language file was not put on tape: as one block its segments ",
-                                       "El archivo de lenguaje m\xE1quina no se grab\xF3 en la cinta: como un solo "
-                                       "bloque sus segmentos ")) +
-                        segments +
-                        std::string(Tr(language, " would fill memory from ", " llenar\xED" "an la memoria de ")) +
-                        Hex4(low) + std::string(Tr(language, " to ", " a ")) + Hex4(high - 1) +
-                        std::string(Tr(language, ", into the input/output page at $FF00.",
-                                       ", hasta la p\xE1gina de entrada/salida en $FF00.")));
+        texts.push_back(tr(CasText::NotPutSegmentsWouldReach) + segments +
+                        tr(CasText::WouldFillMemoryFrom) + Hex4(low) + tr(CasText::To) +
+                        Hex4(high - 1) + tr(CasText::IntoInputOutputPage));
         break;
       case CasProblem::MachineWraps: {
         std::string over;
         for (const CasSegment& s : enc.Segments)
           if (s.Address + s.Length > kMemoryEnd) over += (over.empty() ? "" : ", ") + Hex4(s.Address);
-        texts.push_back(std::string(Tr(language,
-                                       "The machine-language file was not put on tape: a segment runs past $FFFF (",
-                                       "El archivo de lenguaje m\xE1quina no se grab\xF3 en la cinta: un segmento "
-                                       "pasa de $FFFF (")) +
-                        over + std::string(Tr(language, "). Its segments: ", "). Sus segmentos: ")) + segments +
-                        ".");
+        texts.push_back(tr(CasText::NotPutSegmentRunsPast) + over + tr(CasText::ItsSegments) +
+                        segments + ".");
         break;
       }
       default:

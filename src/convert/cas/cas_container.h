@@ -73,10 +73,67 @@ enum class CasProblem {
                    // between them filled with zeros
   MachineOverIoPage,  // refused: laid out as one block its segments would reach $FF00
   MachineWraps,       // refused: a segment runs past $FFFF
+  Count               // not a problem: the number of kinds above
 };
 
 // The message for a problem, in the chosen language (Windows-1252).
 std::string CasProblemText(CasProblem problem, const LanguageState& language);
+
+// Every text the tape code shows: a whole message for each CasProblem, and
+// the pieces the messages about a damaged tape file and a machine-language
+// file's layout are made of (put together with the file's name, its block
+// numbers, its segments and addresses).
+enum class CasText {
+  // Whole messages, one for each CasProblem.
+  NoBlock,
+  BadChecksum,
+  TruncatedBlock,
+  BadBinFile,
+  NoFileSystem,
+  GapsFilled,
+  MachineOverIoPage,
+  MachineWraps,
+  // A damaged tape file (CasFileDamageText).
+  TapeFileNamed,
+  TapeFileWithoutName,
+  And,
+  DataBlock,
+  DataBlocks,
+  FailedItsChecksum,
+  FailedTheirChecksum,
+  DataKeptAsRead,
+  WasCutShort,
+  WereCutShort,
+  AudioLostBefore,
+  NameBlockDamaged,
+  AudioBeforeFirstBlock,
+  AudioAfterDataBlock,
+  BlocksMayBeMissing,
+  ItsNameBlock,
+  ItsDataBlock,
+  Its,
+  CountedDataBlocks,
+  NoEndBlockFollows,
+  AllDataMissing,
+  DataMayBeIncomplete,
+  AudioLostAfter,
+  NotTakenOffTape,
+  // A machine-language file's layout (CasEncodingMessages).
+  SegmentsOfMachineFile,
+  PutAsOneBlockFrom,
+  To,
+  GapBytesFilled,
+  NotPutSegmentsWouldReach,
+  WouldFillMemoryFrom,
+  IntoInputOutputPage,
+  NotPutSegmentRunsPast,
+  ItsSegments,
+  Count  // not a text: the number of kinds above
+};
+
+// The text of a kind in the chosen language (Windows-1252); the one place
+// the tape code's texts are kept.
+std::string_view CasTextOf(CasText text, const LanguageState& language);
 
 // One block taken from a stream.
 struct CasBlock {

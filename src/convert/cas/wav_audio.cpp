@@ -349,6 +349,8 @@ std::string WavProblemText(WavProblem problem, const LanguageState& language) {
                             "Algunos bloques de cassette del audio se leyeron mal, est\xE1n incompletos o se "
                             "perdieron: la imagen CAS obtenida est\xE1 da\xF1" "ada (se guarda lo le\xED" "do; un "
                             "bloque incompleto seguido de m\xE1s audio se rellena con ceros)"));
+    case WavProblem::Count:
+      break;
   }
   return {};
 }

@@ -69,6 +69,7 @@ enum class WavProblem {
   TooLong,        // the audio would exceed what a WAV file can hold
   NoBlocks,       // the audio holds no cassette block
   DamagedBlocks,  // blocks read from the audio fail their checksum or are cut short (kept as read)
+  Count           // not a problem: the number of kinds above
 };
 
 // The message for a problem, in the chosen language (Windows-1252).

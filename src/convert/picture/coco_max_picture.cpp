@@ -26,6 +26,8 @@ std::string PictureProblemText(PictureProblem problem, const LanguageState& lang
                             "other than BMP). Nothing was stored.",
                             "No se pudo leer de nuevo la imagen (falta, o se guard\xF3 en un formato "
                             "distinto de BMP). No se guard\xF3 nada."));
+    case PictureProblem::Count:
+      break;
   }
   return {};
 }

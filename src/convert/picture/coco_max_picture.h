@@ -28,6 +28,7 @@ enum class PictureProblem {
   NotAPictureFile,  // the file is not one picture of exactly 12,298 bytes
   WrongSize,        // the picture read back is not 128 x 384 pixels
   Unreadable,       // the picture file read back is no picture we can read
+  Count             // not a problem: the number of kinds above
 };
 
 std::string PictureProblemText(PictureProblem problem, const LanguageState& language);

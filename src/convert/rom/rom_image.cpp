@@ -13,6 +13,8 @@ std::string RomProblemText(RomProblem problem, const LanguageState& language) {
                             "its 4-byte header and 35-byte trailer. Nothing was converted.",
                             "Esto no es una imagen PAK: es demasiado corta para contener bytes de ROM "
                             "adem\xE1s de su cabecera de 4 bytes y su cola de 35 bytes. No se convirti\xF3 nada."));
+    case RomProblem::Count:
+      break;
   }
   return {};
 }

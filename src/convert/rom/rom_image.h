@@ -27,6 +27,7 @@ inline constexpr unsigned char kPakMark = 0xC0;
 
 enum class RomProblem {
   ShortPak,  // a PAK image that holds no ROM bytes between its header and trailer
+  Count      // not a problem: the number of kinds above
 };
 
 std::string RomProblemText(RomProblem problem, const LanguageState& language);
