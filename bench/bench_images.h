@@ -31,6 +31,20 @@ inline Bytes VolumeWithOneFile(std::size_t bytes) {
   return b.build(bytes);
 }
 
+// An OS-9 volume of `bytes` whose directory grid lists 1,700 records: 20
+// directories of 84 files each (small BASIC-like text files).
+inline Bytes VolumeWithManyFiles(std::size_t bytes) {
+  test::Os9ImageBuilder b(static_cast<std::uint32_t>(bytes / 256), 18);
+  for (int d = 0; d < 20; ++d) {
+    const int dir = b.addDir(test::Os9ImageBuilder::kRoot, "DIR" + std::to_string(d));
+    for (int f = 0; f < 84; ++f)
+      b.addFile(dir, "file" + std::to_string(f),
+                Bytes(static_cast<std::size_t>(300 + 97 * f), static_cast<char>('A' + f % 26)),
+                f % 7 == 0 ? 2 : 1);
+  }
+  return b.build(bytes);
+}
+
 inline fs::path WriteBenchFile(const std::string& name, const Bytes& bytes, std::uint64_t size) {
   const fs::path p = fs::temp_directory_path() / ("brindle_bench_" + name);
   std::ofstream out(p, std::ios::binary | std::ios::trunc);

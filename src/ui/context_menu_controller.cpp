@@ -168,7 +168,7 @@ void ContextMenuController::refillGrid() {
   session_.CurrentEntryIndex = current;
   const DirEntry* e = session_.entry(current);
   RefreshAllocationDamage(session_);
-  panels_.Map->drawMap(e && !e->deleted() ? current : -1);
+  panels_.Map->imageChanged(e && !e->deleted() ? current : -1);
   panels_.Sectors->showSector(true);
 }
 

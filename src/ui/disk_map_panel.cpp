@@ -122,9 +122,34 @@ DiskMapPanel::DiskMapPanel(Session& session, ControlRegistry& registry, QWidget*
 const PixelCanvas& DiskMapPanel::canvas() const { return map_->canvas; }
 
 void DiskMapPanel::drawMap(int selected) {
-  const auto table = DrawDiskMap(map_->canvas, session_, selected);
+  const auto table = diskMap_.draw(map_->canvas, session_, selected);
   if (!table) return;
   mark_.forget();
+  forgottenMarks_.clear();
+  showDrawn(*table);
+}
+
+void DiskMapPanel::selectionChanged(int selected) {
+  liftMarks();
+  diskMap_.select(map_->canvas, selected);
+  map_->update();
+}
+
+void DiskMapPanel::imageChanged(int selected) {
+  liftMarks();
+  const auto table = diskMap_.update(map_->canvas, session_, selected);
+  if (table) showDrawn(*table);
+}
+
+void DiskMapPanel::recordsMoved() { imageChanged(-1); }
+
+void DiskMapPanel::liftMarks() {
+  mark_.lift(map_->canvas);
+  for (const std::int64_t lsn : forgottenMarks_) diskMap_.repaintCell(map_->canvas, lsn);
+  forgottenMarks_.clear();
+}
+
+void DiskMapPanel::showDrawn(const std::string& table) {
   rulerTracks_ = session_.Disk.Tracks;
   followLanguage();
   ruler_->setFixedHeight(map_->canvas.height());
@@ -132,7 +157,7 @@ void DiskMapPanel::drawMap(int selected) {
   map_->parentWidget()->adjustSize();
   map_->update();
   ruler_->update();
-  emit allocationText(QString::fromLatin1(table->c_str()));
+  emit allocationText(QString::fromLatin1(table.c_str()));
 }
 
 void DiskMapPanel::followLanguage() {
@@ -142,6 +167,9 @@ void DiskMapPanel::followLanguage() {
 
 void DiskMapPanel::markSector(int track, int sector, bool reset) {
   if (session_.Disk.SectorsPerTrack <= 0) return;
+  if (reset && mark_.shown())
+    forgottenMarks_.push_back(static_cast<std::int64_t>(markedTrack_) *
+                                  session_.Disk.SectorsPerTrack + markedSector_ - 1);
   if (reset) mark_.forget();
   mark_.move(map_->canvas, track, sector, session_.Disk.SectorsPerTrack);
   markedTrack_ = track;

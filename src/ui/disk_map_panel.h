@@ -10,6 +10,9 @@
 #pragma once
 
 #include <QWidget>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "view/disk_map.h"
 
@@ -30,6 +33,19 @@ class DiskMapPanel : public QWidget {
   // Draws the map of the open image with record `selected` as the current
   // file (-1: none). An image without data leaves the map as it was.
   void drawMap(int selected);
+  // Record `selected` becomes the current file (-1: none): only the cells of
+  // the records that stop and start being current are repainted.
+  void selectionChanged(int selected);
+  // The image's bytes or records changed (a file put or deleted, the
+  // allocation table edited, the records committed): the map is read again
+  // with record `selected` current, and only the cells whose colour changed
+  // are repainted.
+  void imageChanged(int selected);
+  // A sort wrote the records to the directory in a new order: as
+  // imageChanged, with no record current.
+  void recordsMoved();
+  // The record shown as the current file.
+  int selected() const { return diskMap_.selected(); }
 
   // Names the tracks of the map last drawn in the session's language.
   void followLanguage();
@@ -50,13 +66,22 @@ class DiskMapPanel : public QWidget {
  private:
   void pointerAt(QPoint at, bool buttonHeld);
   void keyPressed(MapKey key);
+  // Takes the marks of the current sector off the map, before its cells are
+  // repainted from what the map knows.
+  void liftMarks();
+  // After the map was read: the ruler, the sizes and the allocation text.
+  void showDrawn(const std::string& table);
 
   Session& session_;
   QLabel* ruler_ = nullptr;        // Label11
   QScrollArea* scroller_ = nullptr;
   MapArea* map_ = nullptr;         // TrackBlock
+  DiskMap diskMap_;
   MapMark mark_;
   int markedTrack_ = 0, markedSector_ = 1;
+  // Sectors whose marks were forgotten but not taken off the map: their
+  // cells are painted back at the map's next change.
+  std::vector<std::int64_t> forgottenMarks_;
   int rulerTracks_ = -1;  // the tracks the ruler names; -1 before the first map
 };
 

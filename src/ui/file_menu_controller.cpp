@@ -6,6 +6,7 @@
 
 #include "platform/qt_prompter.h"
 #include "ui/directory_panel.h"
+#include "ui/disk_map_panel.h"
 #include "ui/new_disk_dialog.h"
 #include "ui/pc_browser.h"
 #include "ui/pc_browser_panel.h"
@@ -77,6 +78,8 @@ void FileMenuController::save() {
   // A failure is reported and leaves the image unsaved.
   SaveImage(session_, CommitBeforeSaving);
   panels_.Directory->fill();
+  // The commit can have renumbered the records and changed the bytes.
+  panels_.Map->imageChanged(panels_.Map->selected());
 }
 
 void FileMenuController::saveAs() {
@@ -84,6 +87,7 @@ void FileMenuController::saveAs() {
   if (auto path = SaveImageAs(session_, dialogs_, CommitBeforeSaving, pcBrowserPlace())) {
     panels_.Directory->setImagePath(QString::fromStdString(path->string()));
     panels_.Directory->fill();
+    panels_.Map->imageChanged(panels_.Map->selected());
     selectPcFile(*path);
   }
 }

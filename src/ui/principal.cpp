@@ -35,6 +35,7 @@
 #include "ui/window_menus.h"
 #include "workflow/column_settings.h"
 #include "workflow/file_menu_actions.h"
+#include "workflow/grid_sort.h"
 
 namespace brindle {
 
@@ -181,6 +182,8 @@ void Principal::connectPanels() {
   connect(fileMenu_.get(), &FileMenuController::imageReadAgain, this, [this] { showImage(); });
   connect(directory_, &DirectoryPanel::filled, this, [this] { refreshDirtyState(); });
   connect(directory_, &DirectoryPanel::recordEdited, this, [this](int) {
+    // A name or a type can change how the map shows the record.
+    diskMap_->imageChanged(diskMap_->selected());
     sectorView_->showSector(true);
     refreshDirtyState();
   });
@@ -189,7 +192,12 @@ void Principal::connectPanels() {
       showImage();
       return;
     }
-    diskMap_->drawMap(-1);
+    // A sort that wrote the directory renumbered the records; any other
+    // sort changed no byte and leaves the map as it is.
+    if (SortWritesImage(session_))
+      diskMap_->recordsMoved();
+    else
+      diskMap_->selectionChanged(-1);
     directory_->fill();
     sectorView_->showSector(true);
   });

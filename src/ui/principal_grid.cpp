@@ -25,7 +25,7 @@ void Principal::openBitmapEditor() {
   // The map's damage marks follow the bitmap as edited.
   RefreshAllocationDamage(session_);
   const int current = session_.CurrentEntryIndex;
-  diskMap_->drawMap(session_.entry(current) ? current : -1);
+  diskMap_->imageChanged(session_.entry(current) ? current : -1);
   refreshDirtyState();
 }
 

@@ -19,7 +19,7 @@ void Principal::showRecord(int record) {
   preview_->showEntry(e->Ext, e->FileType);
   // The map shows the record as the current file, the sector view its
   // first sector.
-  diskMap_->drawMap(record);
+  diskMap_->selectionChanged(record);
   const std::optional<std::int64_t> lsn = FirstShownSector(session_, record);
   const int spt = session_.Disk.SectorsPerTrack;
   if (lsn && spt > 0) {

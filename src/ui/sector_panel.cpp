@@ -127,8 +127,15 @@ void SectorPanel::showOpenedImage() {
 }
 
 void SectorPanel::goTo(long long track, long long sector) {
-  setBox(track_, QString::number(track));
-  setBox(sector_, QString::number(sector));
+  // Both boxes first, then the sector shown once.
+  const QString trackText = QString::number(track), sectorText = QString::number(sector);
+  const bool changed = track_->text() != trackText || sector_->text() != sectorText;
+  const bool wasBusy = busy_;
+  busy_ = true;
+  setBox(track_, trackText);
+  setBox(sector_, sectorText);
+  busy_ = wasBusy;
+  if (changed && !wasBusy) showSector(false);
 }
 
 void SectorPanel::showSector(bool reset) {

@@ -12,10 +12,13 @@
 // same grid as the boxes.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/session.h"
+#include "disk/extents.h"
 #include "view/pixel_canvas.h"
 #include "view/sector_dump.h"
 
@@ -61,6 +64,60 @@ std::string MapRuler(int tracks, const LanguageState& language);
 // the image holds no data.
 std::optional<std::string> DrawDiskMap(PixelCanvas& canvas, const Session& s, int selected);
 
+// The map of the open image as read once, and drawn from that: the colour of
+// each cell follows from what holds it and from which record is the current
+// file, so a new current file, or a change of the image that leaves most of
+// it as it was, repaints only the cells that change. The canvas a DiskMap
+// draws into is changed by nobody else (the mark of the current sector
+// apart: see repaintCell).
+class DiskMap {
+ public:
+  // Reads the open image and draws its map whole, as DrawDiskMap does.
+  std::optional<std::string> draw(PixelCanvas& canvas, const Session& s, int selected);
+  // Record `selected` becomes the current file: repaints the cells of the
+  // record that stops being current and of the one that starts.
+  void select(PixelCanvas& canvas, int selected);
+  // Reads the image again, after its bytes or its records changed, and
+  // repaints only the cells whose colour changed (the whole map when its
+  // size changed, or nothing was drawn yet); otherwise as draw.
+  std::optional<std::string> update(PixelCanvas& canvas, const Session& s, int selected);
+  // Paints the cell of sector lsn back as the map has it.
+  void repaintCell(PixelCanvas& canvas, std::int64_t lsn) const;
+
+  int selected() const { return selected_; }
+  // The colour of the cell of sector lsn as the map has it.
+  Rgb colourOf(std::int64_t lsn) const;
+
+  // What each cell shows: the colour it has while record Owner[lsn] is not
+  // the current file (Plain), and while it is (Current); Owner -1 when no
+  // record decides it. Colours are indexes of the map's palette.
+  struct Cells {
+    int Tracks = 0;
+    int SectorsPerTrack = 0;
+    std::vector<std::int32_t> Owner;
+    std::vector<std::uint8_t> Plain;
+    std::vector<std::uint8_t> Current;
+    // The sectors of each record on the map: Runs[RunStart[i]] up to
+    // Runs[RunStart[i + 1]], for each record i.
+    std::vector<Extent> Runs;
+    std::vector<std::size_t> RunStart;
+    // Free units whose colour follows whether a record is current.
+    struct TiedUnit {
+      Extent Where;
+      int Record = -1;
+    };
+    std::vector<TiedUnit> Tied;
+  };
+
+ private:
+  void paint(PixelCanvas& canvas, std::int64_t lsn) const;
+  void repaintRecord(PixelCanvas& canvas, int record) const;
+
+  Cells cells_;
+  int selected_ = -1;
+  bool drawn_ = false;
+};
+
 // The sector under the pointer at (x, y) of the picture, clamped to the
 // image; nullopt when there is no image or the pointer is left of the first
 // box or right of the last column of a row.
@@ -89,6 +146,10 @@ class MapMark {
   void forget() { hidden_.reset(); }
   // Restores the previous mark's column, then marks sector s of track t.
   void move(PixelCanvas& canvas, int track, int sector, int sectorsPerTrack);
+  // Whether a mark is on the map (one that has not been forgotten).
+  bool shown() const { return hidden_.has_value(); }
+  // Restores the mark's column and forgets the mark.
+  void lift(PixelCanvas& canvas);
 
  private:
   int x_ = 0, y_ = 0;

@@ -7,6 +7,11 @@
 
 #include "disk/blank_image.h"
 #include "disk/dragondos/dragon_allocator.h"
+#include "platform/dir_grid.h"
+#include "support/os9_builder.h"
+#include "ui/directory_panel.h"
+#include "ui/pc_browser_panel.h"
+#include "workflow/grid_column.h"
 #include "ui/disk_map_panel.h"
 #include "workflow/image_workflow.h"
 #include "ui/principal_fixture.h"
@@ -153,6 +158,116 @@ TEST_F(SectorMapTest, ALargeImageScrollsTheMapInsteadOfGrowingTheWindow) {
   EXPECT_EQ(w->diskMap()->canvas().height(), 200 * 12 + 1);
   EXPECT_LE(w->height(), before);
   EXPECT_LT(w->diskMap()->height(), 1000);
+}
+
+// The map follows the current record, a sort and a put by repainting only
+// what changes; after each it must be the map drawn afresh, with the sector
+// view's mark on the sector the sector view shows.
+void ExpectFreshMap(Principal& w, const std::string& after) {
+  Session& s = w.session();
+  const int current = s.CurrentEntryIndex;
+  const DirEntry* e = s.entry(current);
+  PixelCanvas fresh;
+  ASSERT_TRUE(DrawDiskMap(fresh, s, e && !e->deleted() ? current : -1)) << after;
+  const PixelCanvas& shown = w.diskMap()->canvas();
+  ASSERT_EQ(shown.width(), fresh.width()) << after;
+  ASSERT_EQ(shown.height(), fresh.height()) << after;
+  const int spt = s.Disk.SectorsPerTrack;
+  const int track = w.findChild<QLineEdit*>("Track")->text().toInt();
+  const int sector = w.findChild<QLineEdit*>("Sector")->text().toInt();
+  const int markX = (track % 10) * (spt + 1) + sector, markY = (track / 10) * 12;
+  int wrong = 0;
+  for (int y = 0; y < fresh.height(); ++y)
+    for (int x = 0; x < fresh.width(); ++x) {
+      const Rgb want = fresh.pixel(x, y), got = shown.pixel(x, y);
+      if (got == want) continue;
+      // The mark: black on an empty cell, white on a painted one.
+      if (x == markX && y > markY && y < markY + 12 && got == (want == kWhite ? kBlack : kWhite))
+        continue;
+      if (wrong++ < 3)
+        ADD_FAILURE() << after << ": pixel (" << x << ", " << y << ") differs from a fresh map";
+    }
+}
+
+TEST_F(SectorMapTest, TheMapFollowsCursorSortAndPutAsIfDrawnAfresh) {
+  // DECB: files out of order by name; OS-9: directories of files, some in
+  // two pieces.
+  DecbImageBuilder decb(35);
+  for (const char* name : {"ZULU", "ALPHA", "MIKE", "BRAVO"}) {
+    DecbFile file;
+    file.Name = name;
+    file.Ext = "BIN";
+    file.Data = Bytes(3000, name[0]);
+    decb.addFile(file);
+  }
+  WriteAll(files / "A.DSK", decb.image());
+  Os9ImageBuilder os9(1440, 18);
+  for (int d = 0; d < 2; ++d) {
+    const int dir = os9.addDir(Os9ImageBuilder::kRoot, "DIR" + std::to_string(d));
+    for (int f = 0; f < 4; ++f)
+      os9.addFile(dir, "f" + std::to_string(9 - f), Bytes(700 * (f + 1), 'o'), f % 2 + 1);
+  }
+  WriteAll(files / "B.OS9", os9.build());
+  WriteAll(files / "NEW.BIN", Bytes(2000, 'n'));
+
+  for (const char* image : {"A.DSK", "B.OS9"}) {
+    SCOPED_TRACE(image);
+    auto w = started();
+    ASSERT_TRUE(w->pcBrowser()->selectFile(image));
+    DirGrid* grid = w->directory()->grid();
+    grid->setFocus();
+    ExpectFreshMap(*w, "opening");
+    for (int step = 0; step < 6; ++step) {
+      QTest::keyClick(grid, step < 4 ? Qt::Key_Down : Qt::Key_Up);
+      ExpectFreshMap(*w, "a cursor step");
+    }
+    // By name, ascending then descending: a DECB directory is rewritten.
+    for (int click = 0; click < 2; ++click) {
+      emit grid->columnClick(ColumnNumber(GridColumn::Name));
+      ExpectFreshMap(*w, "a sort");
+      QTest::keyClick(grid, Qt::Key_Down);
+      ExpectFreshMap(*w, "a cursor step after a sort");
+    }
+    // A file put into the DECB image, the current file deleted from the
+    // OS-9 one (which takes no new files).
+    if (std::string(image) == "A.DSK") {
+      ASSERT_TRUE(w->pcBrowser()->selectFile("NEW.BIN"));
+      w->contextMenu().droppedOnGrid("File1");
+    } else {
+      for (int row = grid->rowCount(); row >= 1; --row) {
+        const DirEntry* e = w->session().entry(static_cast<int>(grid->rowData(row)));
+        if (e && e->Name.rfind("f", 0) == 0) {
+          grid->setCurrentRow(row);
+          break;
+        }
+      }
+      ExpectFreshMap(*w, "choosing a file");
+      prompter.expectOkCancel(w->session().entry(w->session().CurrentEntryIndex)->Name, true);
+      QTest::keyClick(grid, Qt::Key_Delete);
+    }
+    EXPECT_TRUE(prompter.done());
+    ExpectFreshMap(*w, "a put or a delete");
+    QTest::keyClick(grid, Qt::Key_Up);
+    ExpectFreshMap(*w, "a cursor step after a put or a delete");
+  }
+}
+
+// Going to a sector shows it once, whether the track, the sector or both
+// change.
+TEST_F(SectorMapTest, GoingToASectorShowsItOnce) {
+  WriteAll(files / "A.DSK", DecbImageBuilder(35).image());
+  auto w = started();
+  ASSERT_TRUE(w->pcBrowser()->selectFile("A.DSK"));
+  int shown = 0;
+  QObject::connect(w->sectorView(), &SectorPanel::sectorShown, [&shown] { ++shown; });
+  w->sectorView()->goTo(3, 4);
+  EXPECT_EQ(shown, 1);
+  w->sectorView()->goTo(3, 5);
+  EXPECT_EQ(shown, 2);
+  w->sectorView()->goTo(3, 5);
+  EXPECT_EQ(shown, 2);
+  EXPECT_EQ(box(*w, "Track")->text(), "3");
+  EXPECT_EQ(box(*w, "Sector")->text(), "5");
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "core/disk_record.h"
+#include "disk/analysis.h"
+#include "support/os9_builder.h"
 #include "support/scripted_prompter.h"
 
 namespace brindle {
@@ -83,6 +86,66 @@ TEST_F(DecbMap, TheSelectedFileAndItsFreeGranule) {
   DrawDiskMap(c, s, 1);
   EXPECT_EQ(At(c, 0, 10), kMapOverlap);  // the second file to reach it, whichever is selected
   EXPECT_EQ(At(c, 1, 1), kMapSelectedFile);
+}
+
+bool SamePixels(const PixelCanvas& a, const PixelCanvas& b) {
+  return a.width() == b.width() && a.height() == b.height() &&
+         std::equal(a.data(), a.data() + static_cast<std::size_t>(a.width()) * a.height(),
+                    b.data());
+}
+
+// Following the current file, or a changed image, repaints only what
+// changes; the result must be the map drawn afresh. C's granule marked free
+// shows as wrongly free only while C is not the current file.
+TEST_F(DecbMap, FollowingTheCurrentFileOrAChangeGivesTheFreshMap) {
+  DiskMap map;
+  ASSERT_TRUE(map.draw(c, s, -1));
+  PixelCanvas fresh;
+  for (const int selected : {2, 1, 0, 2, -1, 3, 7, 1}) {
+    map.select(c, selected);
+    DrawDiskMap(fresh, s, selected);
+    EXPECT_TRUE(SamePixels(c, fresh)) << "record " << selected;
+  }
+  s.Disk.DiskData.edit()[78592 + 6] = '\xFF';  // granule 6 free
+  s.DirEntries[0].Flags = kDeletedFlag;        // A deleted: B alone holds granule 1
+  s.DirEntries[3] = Record(Bytes("\x03", 1));  // a live record over C's granule
+  ASSERT_TRUE(map.update(c, s, 2));
+  DrawDiskMap(fresh, s, 2);
+  EXPECT_TRUE(SamePixels(c, fresh));
+  // A new size is drawn whole.
+  s.Disk.Tracks = 40;
+  s.Disk.DiskData.edit().resize(40 * 18 * 256);
+  ASSERT_TRUE(map.update(c, s, 1));
+  DrawDiskMap(fresh, s, 1);
+  EXPECT_TRUE(SamePixels(c, fresh));
+}
+
+TEST(DiskMap, FollowingTheCurrentFileOnOs9GivesTheFreshMap) {
+  test::Os9ImageBuilder b(1440, 18);
+  const int dir = b.addDir(test::Os9ImageBuilder::kRoot, "CMDS");
+  for (int f = 0; f < 6; ++f)
+    b.addFile(f % 2 ? dir : test::Os9ImageBuilder::kRoot, "file" + std::to_string(f),
+              Bytes(1500 * (f + 1), 'x'), 1 + f % 3);
+  test::ScriptedPrompter prompter;
+  Session s(prompter);
+  s.Disk.DiskData = b.build();
+  AnalyseImage(s);
+  ASSERT_GT(s.Disk.EntryCount, 6);
+  // A file over another's sectors and one over free ones.
+  s.DirEntries[3].Chain = s.DirEntries[4].Chain;
+  s.DirEntries[5].Chain = Bytes("\x00\x04\x00\x00\x10", 5);
+  PixelCanvas c, fresh;
+  DiskMap map;
+  ASSERT_TRUE(map.draw(c, s, 0));
+  for (int selected = -1; selected <= s.Disk.EntryCount; ++selected) {
+    map.select(c, selected);
+    DrawDiskMap(fresh, s, selected);
+    EXPECT_TRUE(SamePixels(c, fresh)) << "record " << selected;
+  }
+  s.DirEntries[2].Flags = kDeletedFlag;
+  ASSERT_TRUE(map.update(c, s, 4));
+  DrawDiskMap(fresh, s, 4);
+  EXPECT_TRUE(SamePixels(c, fresh));
 }
 
 TEST_F(DecbMap, AShortTableIsNotShown) {

@@ -1,0 +1,100 @@
+// One step of the cursor (Up or Down) in the directory grid of the window,
+// on an OS-9 volume listing 1,700 records, until the window is painted: the
+// grid, the disk map, the sector view and the preview follow the new
+// record. Measured beside a plain QTableView of the same cells taking the
+// same steps in the same run, on the offscreen platform.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <cstdlib>
+#include <memory>
+
+#include "bench_app.h"
+#include "bench_images.h"
+#include "core/prompter.h"
+#include "platform/dir_grid.h"
+#include "ui/directory_panel.h"
+#include "ui/pc_browser_panel.h"
+#include "ui/principal.h"
+
+namespace brindle {
+namespace {
+
+using namespace bench;
+
+const fs::path& ManyFilesVolume() {
+  static const fs::path p = WriteBenchFile(
+      "many_files.os9", VolumeWithManyFiles(kLargeVolumeBytes), kLargeVolumeBytes);
+  return p;
+}
+
+// The window, shown, with the volume open. Its settings live in a folder of
+// their own.
+Principal& Window() {
+  static Principal* window = [] {
+    App();
+    const fs::path settings = fs::temp_directory_path() / "brindle_bench_cursor_settings";
+    fs::create_directories(settings);
+    setenv("XDG_CONFIG_HOME", settings.c_str(), 1);
+    static FirstChoicePrompter prompter;
+    auto* w = new Principal(prompter);
+    w->start();
+    w->resize(1200, 800);
+    w->show();
+    w->pcBrowser()->showFolder(QString::fromStdString(ManyFilesVolume().parent_path().string()));
+    w->pcBrowser()->selectFile(QString::fromStdString(ManyFilesVolume().filename().string()));
+    QApplication::processEvents();
+    return w;
+  }();
+  return *window;
+}
+
+// Steps of 200 rows down, then 200 up, and so on, each painted.
+void Step(QWidget* view, std::int64_t n) {
+  const int key = (n / 200) % 2 == 0 ? Qt::Key_Down : Qt::Key_Up;
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QApplication::sendEvent(view, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+  QApplication::sendEvent(view, &release);
+  QApplication::processEvents();
+}
+
+void BM_CursorStep1700(benchmark::State& state) {
+  Principal& w = Window();
+  DirGrid* grid = w.directory()->grid();
+  grid->setFocus();
+  grid->setCurrentRow(1);
+  QApplication::processEvents();
+  std::int64_t n = 0;
+  for (auto _ : state) Step(grid, n++);
+  state.counters["rows"] = grid->model()->rowCount();
+}
+BENCHMARK(BM_CursorStep1700)->Unit(benchmark::kMicrosecond);
+
+// A plain table of the same size: 1,700 rows of eighteen text cells.
+void BM_PlainViewCursorStep1700(benchmark::State& state) {
+  App();
+  DirGrid* grid = Window().directory()->grid();
+  const int rows = grid->model()->rowCount(), columns = grid->model()->columnCount();
+  QStandardItemModel model(rows, columns);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c)
+      model.setItem(r, c, new QStandardItem(grid->model()->index(r, c).data().toString()));
+  QTableView view;
+  view.setModel(&model);
+  view.resize(grid->size());
+  view.show();
+  view.setFocus();
+  view.setCurrentIndex(model.index(0, 0));
+  QApplication::processEvents();
+  std::int64_t n = 0;
+  for (auto _ : state) Step(&view, n++);
+  state.counters["rows"] = rows;
+}
+BENCHMARK(BM_PlainViewCursorStep1700)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace brindle
