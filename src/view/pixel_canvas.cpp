@@ -66,16 +66,27 @@ void PixelCanvas::drawStretched(const PixelCanvas& source, int sx, int sy, int s
   const long long spanX = x1 - x0, spanY = y1 - y0;
   const int cx0 = std::max(x0, 0), cx1 = std::min(x1, width_);
   const int cy0 = std::max(y0, 0), cy1 = std::min(y1, height_);
+  if (cx0 >= cx1 || cy0 >= cy1) return;
+  // The source column under the centre of each destination column, worked
+  // out once for all the rows; a column outside the source is left alone.
+  // (The glyph painters copy many small cells: this keeps the per-pixel
+  // work to one copy.)
+  thread_local std::vector<int> columns;
+  columns.resize(static_cast<std::size_t>(cx1 - cx0));
+  for (int x = cx0; x < cx1; ++x) {
+    const long long srcX = sx + ((2LL * (x - x0) + 1) * sw) / (2 * spanX);
+    columns[static_cast<std::size_t>(x - cx0)] =
+        srcX >= sx0 && srcX < sx1 ? static_cast<int>(srcX) : -1;
+  }
+  const int* column = columns.data();
   for (int y = cy0; y < cy1; ++y) {
     // The source row under the centre of this destination row.
     long long srcY = sy + ((2LL * (y - y0) + 1) * sh) / (2 * spanY);
     if (srcY < sy0 || srcY >= sy1) continue;
     const std::uint32_t* src = &source.pixels_[static_cast<std::size_t>(srcY) * source.width_];
-    std::uint32_t* dst = &pixels_[static_cast<std::size_t>(y) * width_];
-    for (int x = cx0; x < cx1; ++x) {
-      long long srcX = sx + ((2LL * (x - x0) + 1) * sw) / (2 * spanX);
-      if (srcX >= sx0 && srcX < sx1) dst[x] = src[srcX];
-    }
+    std::uint32_t* dst = &pixels_[static_cast<std::size_t>(y) * width_ + cx0];
+    for (int i = 0, n = cx1 - cx0; i < n; ++i)
+      if (column[i] >= 0) dst[i] = src[column[i]];
   }
 }
 
