@@ -3,14 +3,12 @@
 // is open, the grid filled, the preview drawn and everything painted; and
 // the click on a file in the grid until its preview, map and sector are
 // shown and painted. Measured beside a plain reference in the same run: the
-// read of the image's bytes and a bare window shown and painted.
+// read of the image's bytes (and the bare window of window_open_bench).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QWidget>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
 
 #include "bench_app.h"
@@ -119,23 +117,12 @@ void BM_ClickDecbFloppyGridFile(benchmark::State& state) {
 }
 BENCHMARK(BM_ClickDecbFloppyGridFile)->Unit(benchmark::kMillisecond);
 
-// The plain references: the floppy's bytes read, and a bare window shown
-// and painted.
+// The plain reference: the floppy's bytes read. (A bare window shown and
+// painted is BM_WindowMinimalShow, in the same run.)
 void BM_ClickDecbFloppyPlainRead(benchmark::State& state) {
   PlainRead(state, DecbFloppyFile(), 35 * 18 * 256);
 }
 BENCHMARK(BM_ClickDecbFloppyPlainRead);
-
-void BM_ClickBareWindowShow(benchmark::State& state) {
-  App();
-  for (auto _ : state) {
-    auto w = std::make_unique<QWidget>();
-    w->resize(1024, 720);
-    w->show();
-    QApplication::processEvents();
-  }
-}
-BENCHMARK(BM_ClickBareWindowShow)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace brindle
