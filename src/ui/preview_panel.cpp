@@ -100,7 +100,7 @@ void PreviewPanel::setTypeCaption(const QString& text) {
   // once at the area's new size rather than drawn again when the resize
   // comes.
   const QScopedValueRollback settling(settlingLayout_, true);
-  for (QWidget* w = strip_; w; w = w->parentWidget()) {
+  for (QWidget* w = typeCaption_->parentWidget(); w; w = w->parentWidget()) {
     if (QLayout* l = w->layout()) l->activate();
     if (w->isWindow()) break;
   }
