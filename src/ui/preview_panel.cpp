@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSignalBlocker>
 
@@ -39,7 +41,9 @@ PreviewPanel::PreviewPanel(Session& session, QWidget* parent) : QWidget(parent),
   strip_->addBelow(typeCaption_);
   outer->addWidget(strip_);
 
-  connect(drawing_.Area, &DrawingArea::resized, this, [this] { redraw(); });
+  connect(drawing_.Area, &DrawingArea::resized, this, [this] {
+    if (!settlingLayout_) redraw();
+  });
   connect(drawing_.Vertical, &QScrollBar::valueChanged, this, [this] { redraw(); });
   connect(drawing_.Horizontal, &QScrollBar::valueChanged, this, [this] { redraw(); });
   connect(strip_->basicViewList(), &QComboBox::activated, this, [this] { VerAsc_Click(); });
@@ -53,8 +57,20 @@ void PreviewPanel::refresh() { ShowPreview(true, std::nullopt); }
 void PreviewPanel::redraw() { ShowPreview(false, std::nullopt); }
 
 void PreviewPanel::showEntry(std::string_view extension, int fileType) {
-  if (auto mode = RowModeForExtension(extension))
-    selectListEntry(kCharSetList, static_cast<int>(*mode));
+  if (auto mode = RowModeForExtension(extension)) {
+    // The choice is taken and stored as the user's would be; the scroll
+    // bars settle to it over the rows shown so far, as a redraw would
+    // settle them, but only the new file is drawn.
+    QComboBox* list = strip_->charSetList();
+    {
+      const QSignalBlocker quiet(list);
+      list->setCurrentIndex(static_cast<int>(*mode));
+    }
+    if (!busy_) {
+      storeSetting(kOpcionCharActualKey, std::to_string(list->currentIndex()));
+      ShowPreview(false, std::nullopt, false);
+    }
+  }
   ShowPreview(true, fileType);
 }
 
@@ -76,14 +92,29 @@ void PreviewPanel::takeFreshCopy(int fileType) {
   previewText_ = std::move(text);
 }
 
-void PreviewPanel::ShowPreview(bool reset, std::optional<int> fileType) {
-  PixelCanvas& canvas = drawing_.Area->canvas();
-  canvas.clear();
-  drawing_.Area->present();
+void PreviewPanel::setTypeCaption(const QString& text) {
+  if (typeCaption_->text() == text) return;
+  typeCaption_->setText(text);
+  // A caption of another length may widen or narrow the lists' strip, and
+  // so resize the area. The layouts settle now, so that the rows are drawn
+  // once at the area's new size rather than drawn again when the resize
+  // comes.
+  const QScopedValueRollback settling(settlingLayout_, true);
+  for (QWidget* w = typeCaption_->parentWidget(); w; w = w->parentWidget()) {
+    if (QLayout* l = w->layout()) l->activate();
+    if (w->isWindow()) break;
+  }
+}
+
+void PreviewPanel::ShowPreview(bool reset, std::optional<int> fileType, bool draw) {
   const Bytes& data = session_.CurrentFileData.bytes();
-  if (data.empty()) return;  // the caption keeps its text
-  typeCaption_->setText(ToQString(PreviewCaption(data)));
-  if (busy_) return;
+  if (!data.empty()) setTypeCaption(ToQString(PreviewCaption(data)));  // else it keeps its text
+  PixelCanvas& canvas = drawing_.Area->canvas();
+  if (draw) {
+    canvas.clear();
+    drawing_.Area->present();
+  }
+  if (data.empty() || busy_) return;
 
   if (fileType) {
     previewMode_ = PreviewFileType(*fileType);
@@ -129,8 +160,10 @@ void PreviewPanel::ShowPreview(bool reset, std::optional<int> fileType) {
     drawing_.Horizontal->setRange(0, g.HorizontalMax);
     drawing_.Horizontal->setPageStep(g.VisibleColumns);
   }
+  if (!draw) return;
   const RowView view{mode, plan.Zoom, drawing_.Horizontal->value()};
   DrawPreviewRows(canvas, *rows, drawing_.Vertical->value(), g.VisibleRows, view);
+  ++rowsDrawn_;
   drawing_.Area->present();
 }
 

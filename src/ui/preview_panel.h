@@ -103,9 +103,14 @@ class PreviewPanel : public QWidget {
   QScrollBar* horizontalScroll() const { return drawing_.Horizontal; }
   // What the rows are cut from (the converted copy of the current file).
   const Bytes& previewText() const { return *previewText_; }
+  // How many times rows have been drawn into the area so far.
+  int rowsDrawn() const { return rowsDrawn_; }
 
  private:
-  void ShowPreview(bool reset, std::optional<int> fileType);
+  // draw false: everything but the drawing (the caption, the lists and the
+  // scroll ranges and positions).
+  void ShowPreview(bool reset, std::optional<int> fileType, bool draw = true);
+  void setTypeCaption(const QString& text);
   void takeFreshCopy(int fileType);
   void storeSetting(std::string_view key, const std::string& value);
 
@@ -115,6 +120,8 @@ class PreviewPanel : public QWidget {
   // The current file's bytes, or the text the preview made of them.
   SharedBytesPtr previewText_ = std::make_shared<const Bytes>();
   std::optional<PreviewRows> rows_;  // previewText_ cut, while its cutting holds
+  int rowsDrawn_ = 0;
+  bool settlingLayout_ = false;  // a resize of the area needs no redraw of its own
 
   ScrolledDrawing drawing_;  // Archivo, VScrollA, HScrollA
   ViewStrip* strip_ = nullptr;

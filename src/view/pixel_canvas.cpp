@@ -13,6 +13,13 @@ int RoundToPixel(double v) {
 }
 }  // namespace
 
+PixelSpan StretchedSpan(double start, double size) {
+  // A rectangle narrower than a pixel still takes one, so that nothing
+  // vanishes at small sizes.
+  const int first = RoundToPixel(start);
+  return {first, std::max(RoundToPixel(start + size), first + (size > 0))};
+}
+
 PixelCanvas::PixelCanvas(int width, int height, Rgb background) : background_(background) {
   resize(width, height);
 }
@@ -58,24 +65,44 @@ void PixelCanvas::drawStretched(const PixelCanvas& source, int sx, int sy, int s
   int sx0 = std::max(sx, 0), sy0 = std::max(sy, 0);
   int sx1 = std::min(sx + sw, source.width_), sy1 = std::min(sy + sh, source.height_);
   if (sx0 >= sx1 || sy0 >= sy1) return;
-  // A rectangle narrower than a pixel still takes one, so that nothing
-  // vanishes at small sizes.
-  const int x0 = RoundToPixel(dx), x1 = std::max(RoundToPixel(dx + dw), x0 + (dw > 0));
-  const int y0 = RoundToPixel(dy), y1 = std::max(RoundToPixel(dy + dh), y0 + (dh > 0));
+  const auto [x0, x1] = StretchedSpan(dx, dw);
+  const auto [y0, y1] = StretchedSpan(dy, dh);
   if (x0 >= x1 || y0 >= y1) return;
   const long long spanX = x1 - x0, spanY = y1 - y0;
   const int cx0 = std::max(x0, 0), cx1 = std::min(x1, width_);
   const int cy0 = std::max(y0, 0), cy1 = std::min(y1, height_);
+  if (cx0 >= cx1 || cy0 >= cy1) return;
+  // The source column under the centre of each destination column, worked
+  // out once for all the rows; a column outside the source is left alone.
+  // (The glyph painters copy many small cells: this keeps the per-pixel
+  // work to one copy.)
+  thread_local std::vector<int> columns;
+  columns.resize(static_cast<std::size_t>(cx1 - cx0));
+  for (int x = cx0; x < cx1; ++x) {
+    const long long srcX = sx + ((2LL * (x - x0) + 1) * sw) / (2 * spanX);
+    columns[static_cast<std::size_t>(x - cx0)] =
+        srcX >= sx0 && srcX < sx1 ? static_cast<int>(srcX) : -1;
+  }
+  const int* column = columns.data();
   for (int y = cy0; y < cy1; ++y) {
     // The source row under the centre of this destination row.
     long long srcY = sy + ((2LL * (y - y0) + 1) * sh) / (2 * spanY);
     if (srcY < sy0 || srcY >= sy1) continue;
     const std::uint32_t* src = &source.pixels_[static_cast<std::size_t>(srcY) * source.width_];
-    std::uint32_t* dst = &pixels_[static_cast<std::size_t>(y) * width_];
-    for (int x = cx0; x < cx1; ++x) {
-      long long srcX = sx + ((2LL * (x - x0) + 1) * sw) / (2 * spanX);
-      if (srcX >= sx0 && srcX < sx1) dst[x] = src[srcX];
-    }
+    std::uint32_t* dst = &pixels_[static_cast<std::size_t>(y) * width_ + cx0];
+    for (int i = 0, n = cx1 - cx0; i < n; ++i)
+      if (column[i] >= 0) dst[i] = src[column[i]];
+  }
+}
+
+void PixelCanvas::copyBlock(const std::uint32_t* block, int w, int h, int x, int y) {
+  const long long x0 = std::max<long long>(x, 0), y0 = std::max<long long>(y, 0);
+  const long long x1 = std::min<long long>(static_cast<long long>(x) + w, width_);
+  const long long y1 = std::min<long long>(static_cast<long long>(y) + h, height_);
+  if (x0 >= x1 || y0 >= y1) return;
+  for (long long yy = y0; yy < y1; ++yy) {
+    const std::uint32_t* from = block + (yy - y) * w + (x0 - x);
+    std::copy(from, from + (x1 - x0), &pixels_[static_cast<std::size_t>(yy) * width_ + x0]);
   }
 }
 

@@ -20,6 +20,15 @@ inline constexpr Rgb kBlack{0, 0, 0};
 
 class PixelCanvas;
 
+// The whole pixels a stretched rectangle from `start` of size `size` covers:
+// its edges rounded to the nearest pixel, and at least one pixel when the
+// size is above 0. PixelCanvas::drawStretched covers [Start, End).
+struct PixelSpan {
+  int Start = 0;
+  int End = 0;
+};
+PixelSpan StretchedSpan(double start, double size);
+
 // Draws lines of text in a fixed-pitch font. Text is Windows-1252 bytes, one
 // character cell per byte.
 class TextPainter {
@@ -64,6 +73,10 @@ class PixelCanvas {
   // one); each pixel takes the nearest source pixel.
   void drawStretched(const PixelCanvas& source, int sx, int sy, int sw, int sh, double dx,
                      double dy, double dw, double dh);
+
+  // Copies a w x h block of pixels (row by row, each 0xFFRRGGBB) with its
+  // top-left corner at (x, y), cut to the area.
+  void copyBlock(const std::uint32_t* block, int w, int h, int x, int y);
 
   // Text: the painter that draws it (none: lines only take their space), the
   // font size in points, and the text position, which each printed line

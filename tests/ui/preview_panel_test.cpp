@@ -187,6 +187,80 @@ TEST_F(PreviewPanelTest, ScrollRangesFollowTheRowsZoomAndWidth) {
   EXPECT_EQ(h->maximum(), 0);
 }
 
+// What the area shows after scrolling and resizing is what a draw from
+// scratch of the same file, choices, size and positions shows, in the text
+// and the screen-code views, at whole and fractional zooms.
+TEST_F(PreviewPanelTest, ScrolledAndResizedAreasShowWhatADrawFromScratchShows) {
+  Bytes file;  // lines of growing length, some wider than the area
+  for (int line = 0; line < 120; ++line)
+    file += std::string(static_cast<std::size_t>(line % 45), static_cast<char>(' ' + line % 90)) +
+            "\r";
+  file += "\x80\x8F\x9A\xC5\xFF\x1F\x40";
+  session.CurrentFileData = file;
+
+  // The panel's state drawn into a fresh canvas of the area's size.
+  const auto fromScratch = [this] {
+    DrawingArea& area = *panel.area();
+    PixelCanvas c(area.canvas().width(), area.canvas().height());
+    c.setTextPainter(&area.textPainter());
+    const RowMode mode = static_cast<RowMode>(panel.list(kCharSetList)->currentIndex());
+    const std::string zoom = FromQString(panel.list("Zoom")->currentText());
+    const int lineHeight = mode == RowMode::Windows
+                               ? area.textPainter().lineHeight(PreviewFontSize(ParseZoom(zoom)))
+                               : 0;
+    const PreviewPlan plan =
+        PlanPreview(kDataFile, BasicView::Auto, kWidthLinesCr, "", mode, zoom, 0, lineHeight);
+    c.setFontSize(PreviewFontSize(plan.Zoom));
+    const PreviewRows rows(panel.previewText(), plan.Cutting);
+    const PreviewGeometry g = ComputePreviewGeometry(rows.count(), rows.width(), c.width(),
+                                                     c.height(), plan.CellWidth, plan.CellHeight);
+    DrawPreviewRows(c, rows, panel.verticalScroll()->value(), g.VisibleRows,
+                    RowView{mode, plan.Zoom, panel.horizontalScroll()->value()});
+    return c;
+  };
+  const auto showsFromScratch = [&](const char* step) {
+    const PixelCanvas want = fromScratch();
+    const PixelCanvas& got = panel.area()->canvas();
+    if (got.width() != want.width() || got.height() != want.height())
+      return ::testing::AssertionFailure() << step << ": the canvas has another size";
+    for (int y = 0; y < got.height(); ++y)
+      for (int x = 0; x < got.width(); ++x)
+        if (got.pixel(x, y) != want.pixel(x, y))
+          return ::testing::AssertionFailure() << step << ": differs at " << x << "," << y;
+    return ::testing::AssertionSuccess();
+  };
+
+  for (RowMode mode : {RowMode::Windows, RowMode::Coco, RowMode::CocoBas}) {
+    for (const char* zoom : {"100%", "150%", "  75%"}) {
+      SCOPED_TRACE(std::string(kRowModeNames[static_cast<int>(mode)]) + " at " + zoom);
+      panel.area()->setFixedSize(kAreaWidth, kAreaHeight);
+      QApplication::processEvents();
+      panel.selectListEntry(kCharSetList, static_cast<int>(mode));
+      panel.setListText("Zoom", zoom);
+      panel.selectListEntry("Anchos", kWidthLinesCr);
+      panel.showPreview(1);
+      EXPECT_TRUE(showsFromScratch("shown"));
+      panel.verticalScroll()->setValue(7);
+      EXPECT_TRUE(showsFromScratch("scrolled down"));
+      panel.horizontalScroll()->setValue(5);
+      EXPECT_TRUE(showsFromScratch("scrolled right"));
+      panel.verticalScroll()->setValue(3);
+      EXPECT_TRUE(showsFromScratch("scrolled back up"));
+      panel.area()->setFixedSize(kAreaWidth + 37, kAreaHeight + 29);
+      QApplication::processEvents();
+      EXPECT_TRUE(showsFromScratch("grown"));
+      panel.verticalScroll()->setValue(panel.verticalScroll()->maximum());
+      EXPECT_TRUE(showsFromScratch("scrolled to the end"));
+      panel.area()->setFixedSize(kAreaWidth - 50, kAreaHeight - 31);
+      QApplication::processEvents();
+      EXPECT_TRUE(showsFromScratch("shrunk"));
+      panel.horizontalScroll()->setValue(0);
+      panel.verticalScroll()->setValue(0);
+      EXPECT_TRUE(showsFromScratch("back at the start"));
+    }
+  }
+}
+
 TEST_F(PreviewPanelTest, AWidthTypedKeyByKeyCutsAsTyped) {
   panel.selectListEntry("Opci\xF3nChar", static_cast<int>(RowMode::Coco));
   session.CurrentFileData = Bytes(3200, 'A');

@@ -156,5 +156,35 @@ TEST_F(PrincipalPreviewTest, ClickingAGridRowPreviewsItsRecord) {
   EXPECT_FALSE(IsDirty(w->session()));
 }
 
+// A click draws the preview once: the file clicked in the PC list (an image,
+// whose grid fills too) or the record clicked in the grid, whose extension
+// also picks the character set.
+TEST_F(PrincipalPreviewTest, AClickDrawsThePreviewOnce) {
+  DecbImageBuilder b;
+  b.addFile({"HELLO", "BAS", kTokenisedPrint, 0, false, {}});
+  b.addFile({"DATA", "BIN", Bytes(40, '\x41'), 2, false, {}});
+  b.addFile({"PIC", "MAX", Bytes(400, '\x1B'), 2, false, {}});
+  WriteAll(files / "DISK.DSK", b.image());
+  WriteAll(files / "NOTES.TXT", "FIRST LINE\rSECOND LINE\r");
+  auto w = shown();
+  const PreviewPanel& p = *w->preview();
+  DirGrid& grid = *w->directory()->grid();
+  int before = p.rowsDrawn();
+  ASSERT_TRUE(w->pcBrowser()->selectFile("NOTES.TXT"));
+  QApplication::processEvents();
+  EXPECT_EQ(p.rowsDrawn(), before + 1);
+  before = p.rowsDrawn();
+  ASSERT_TRUE(w->pcBrowser()->selectFile("DISK.DSK"));
+  QApplication::processEvents();
+  EXPECT_EQ(p.rowsDrawn(), before + 1);
+  for (int row : {1, 2, 3, 1}) {
+    before = p.rowsDrawn();
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.cellRect(row, 1).center());
+    QApplication::processEvents();
+    EXPECT_EQ(p.rowsDrawn(), before + 1) << "row " << row;
+    EXPECT_EQ(w->session().CurrentEntryIndex, row - 1);
+  }
+}
+
 }  // namespace
 }  // namespace brindle

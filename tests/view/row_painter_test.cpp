@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -100,6 +102,40 @@ std::vector<Rgb> RowColours(const PixelCanvas& area, int from, int count) {
   std::vector<Rgb> v;
   for (int x = from; x < from + count; ++x) v.push_back(area.pixel(x, 0));
   return v;
+}
+
+// Each cell is the sheet's cell stretched to the cell's rectangle at the
+// zoom, whatever the zoom, the row, the scroll and the area's edges; the
+// same sizes drawn again (the painter keeps stretched cells) draw the same.
+TEST(ScreenCodeRows, EachCellIsTheSheetCellStretchedToItsRectangle) {
+  std::string line;
+  for (int c = 0; c < 256; ++c) line.push_back(static_cast<char>(c));
+  for (double zoom : {7.0, 10.0, 33.3, 75.0, 100.0, 137.5, 150.0, 200.0, 900.0}) {
+    for (bool bas : {false, true}) {
+      for (int row : {0, 3}) {
+        for (int h : {0, 37}) {
+          const RowView view{bas ? RowMode::CocoBas : RowMode::Coco, zoom, h};
+          PixelCanvas got(301, 97);
+          DrawPreviewRow(got, row, line, view);
+          PixelCanvas want(301, 97);
+          const double cw = CellWidth(zoom), ch = CellHeight(zoom);
+          // One more cell than whole cells of the rounded width fit.
+          const int cols = want.width() / std::max(1, static_cast<int>(std::nearbyint(cw)));
+          for (int i = 0; h + i < 256 && i <= cols; ++i) {
+            const auto c = static_cast<std::uint8_t>(h + i);
+            const std::uint8_t code = bas ? ScreenCodeForAscii(c) : c;
+            want.drawStretched(GlyphSheet(), GlyphCellX(code), GlyphCellY(code), kGlyphCellWidth,
+                               kGlyphCellHeight, i * cw, row * ch, cw, ch);
+          }
+          for (int y = 0; y < want.height(); ++y)
+            for (int x = 0; x < want.width(); ++x)
+              ASSERT_EQ(got.pixel(x, y), want.pixel(x, y))
+                  << "zoom " << zoom << (bas ? " bas" : "") << " row " << row << " h " << h
+                  << " at " << x << "," << y;
+        }
+      }
+    }
+  }
 }
 
 TEST(PictureRows, PreviewDrawsDoubleWidthPixelsFromXOne) {

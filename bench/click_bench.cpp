@@ -1,0 +1,128 @@
+// What a click on a DECB floppy costs in the window, on the offscreen
+// platform: the click on the image file in the PC file list until the image
+// is open, the grid filled, the preview drawn and everything painted; and
+// the click on a file in the grid until its preview, map and sector are
+// shown and painted. Measured beside a plain reference in the same run: the
+// read of the image's bytes (and the bare window of window_open_bench).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "bench_app.h"
+#include "bench_images.h"
+#include "core/prompter.h"
+#include "core/session.h"
+#include "disk/blank_image.h"
+#include "support/decb_builder.h"
+#include "ui/directory_panel.h"
+#include "ui/pc_browser_panel.h"
+#include "ui/principal.h"
+
+namespace brindle {
+namespace {
+
+using namespace bench;
+
+// A 35-track DECB floppy with a tokenised BASIC program and a binary.
+const fs::path& DecbFloppyFile() {
+  static const fs::path p = [] {
+    test::DecbImageBuilder b;
+    Bytes basic;
+    basic += "\xFF\x00\x40";
+    for (int line = 0; basic.size() < 3000; ++line)
+      basic += std::string("\x26\x00\x00\x0A\x87\x20\"HELLO WORLD ") + std::to_string(line) + "\"";
+    basic.push_back('\0');
+    basic.push_back('\0');
+    b.addFile({"HELLO", "BAS", basic, 0, false, {}});
+    Bytes bin = "\x00\x10\x00\x0E\x00";
+    for (int i = 0; bin.size() < 9000; ++i) bin.push_back(static_cast<char>(i * 7));
+    bin += "\xFF\x00\x00\x0E\x00";
+    b.addFile({"PROGRAM", "BIN", bin, 2, false, {}});
+    return WriteBenchFile("decb.dsk", b.image(), 0);
+  }();
+  return p;
+}
+
+// A started, shown window over the folder of the benchmark's files. Its
+// settings live in a folder of their own.
+Principal& ClickWindow() {
+  static Principal* window = [] {
+    App();
+    const fs::path settings = fs::temp_directory_path() / "brindle_click_bench_settings";
+    fs::create_directories(settings);
+    setenv("XDG_CONFIG_HOME", settings.c_str(), 1);
+    NewDiskChoices blank;
+    WriteBenchFile("click_blank.dsk", BuildBlankImage(blank).Image, 0);
+    DecbFloppyFile();
+    static FirstChoicePrompter prompter;
+    auto* w = new Principal(prompter);
+    w->start();
+    w->resize(1024, 720);
+    w->show();
+    w->pcBrowser()->showFolder(QString::fromStdString(fs::temp_directory_path().string()));
+    QApplication::processEvents();
+    return w;
+  }();
+  return *window;
+}
+
+// The clicks as measured, apart so that callgrind can count them alone
+// (--toggle-collect=*ClickPcFile*).
+[[gnu::noinline]] bool ClickPcFile(Principal& w, const QString& name) {
+  const bool listed = w.pcBrowser()->selectFile(name);
+  QApplication::processEvents();  // painted
+  return listed;
+}
+[[gnu::noinline]] void ClickGridFile(Principal& w, int record) {
+  w.directory()->selectRecords({record});
+  QApplication::processEvents();  // painted
+}
+
+// The click on the floppy's file in the PC list, from another image open.
+// callgrind, Release, instructions per click: 7.06 M before the preview drew
+// each cell through a per-pixel stretch, 6.63 M after; the preview's own
+// share 0.77 M before, 0.23 M after. The rest is the grid, the file list and
+// the labels painted by Qt, the sector dump's text, the map and the open.
+void BM_ClickDecbFloppy(benchmark::State& state) {
+  Principal& w = ClickWindow();
+  const QString name = QString::fromStdString(DecbFloppyFile().filename().string());
+  for (auto _ : state) {
+    state.PauseTiming();
+    w.pcBrowser()->selectFile(QStringLiteral("brindle_bench_click_blank.dsk"));
+    QApplication::processEvents();
+    state.ResumeTiming();
+    if (!ClickPcFile(w, name)) state.SkipWithError("the file is not listed");
+  }
+  state.counters["records"] = w.session().Disk.EntryCount;
+}
+BENCHMARK(BM_ClickDecbFloppy)->Unit(benchmark::kMillisecond);
+
+// The click on the floppy's files in the grid, one after the other.
+// callgrind, Release, instructions per click: 11.5 M before (the preview
+// drawn twice, 2.27 M), 9.84 M after (drawn once, 0.77 M with the layout
+// settling to the new type caption).
+void BM_ClickDecbFloppyGridFile(benchmark::State& state) {
+  Principal& w = ClickWindow();
+  const QString name = QString::fromStdString(DecbFloppyFile().filename().string());
+  if (!w.pcBrowser()->selectFile(name)) state.SkipWithError("the file is not listed");
+  QApplication::processEvents();
+  int record = 0;
+  for (auto _ : state) {
+    ClickGridFile(w, record);
+    record = 1 - record;
+  }
+}
+BENCHMARK(BM_ClickDecbFloppyGridFile)->Unit(benchmark::kMillisecond);
+
+// The plain reference: the floppy's bytes read. (A bare window shown and
+// painted is BM_WindowMinimalShow, in the same run.)
+void BM_ClickDecbFloppyPlainRead(benchmark::State& state) {
+  PlainRead(state, DecbFloppyFile(), 35 * 18 * 256);
+}
+BENCHMARK(BM_ClickDecbFloppyPlainRead);
+
+}  // namespace
+}  // namespace brindle
