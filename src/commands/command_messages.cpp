@@ -1,6 +1,7 @@
 #include "commands/command_messages.h"
 
 #include "core/ui_text.h"
+#include "disk/put_file.h"
 
 namespace brindle {
 
@@ -91,6 +92,13 @@ std::string CommandReportText(const CommandFinding& f, const LanguageState& lang
       return tr("The edited file could not be read back; nothing was stored: ",
                 "No se pudo leer el archivo editado; no se guard\xF3 nada: ") +
              f.Text;
+    case CommandReport::EditedTooLarge:
+      return tr("The edited file is too large to be stored in a disk image: ",
+                "El archivo editado es demasiado grande para guardarse en una imagen de "
+                "disco: ") +
+             std::to_string(f.Number) + tr(" bytes, and no disk holds more than ",
+                                           " bytes, y ning\xFAn disco admite m\xE1s de ") +
+             std::to_string(kLargestPutFile) + tr(" bytes.", " bytes.");
     case CommandReport::LineEndQuestion:
       return tr("Danger!!!.. The extension of the file: ",
                 "Peligro!!!.. La extensi\xF3n del archivo: ") +

@@ -32,6 +32,7 @@ enum class CommandReport {
   EditedFileKept,   // Text: where the edited file stays (Windows-1252)
   NotHandedOver,    // Text: why the file could not be written for the external program
   NotReadBack,      // Text: why the edited file could not be read back
+  EditedTooLarge,   // Number: the edited file's size, larger than any disk holds
   LineEndQuestion,  // Text: a file whose extension is not BAS or TXT, given line ends anyway?
   Count             // not a report: the number of kinds above
 };

@@ -12,6 +12,7 @@
 #include "core/atomic_file.h"
 #include "core/text.h"
 #include "disk/file_io.h"
+#include "disk/put_file.h"
 
 namespace brindle {
 
@@ -123,6 +124,15 @@ CommandRunner::HandOver CommandRunner::handOver(ExternalProgram program, const I
     return HandOver::EndRun;  // the next file would fail the same way
   }
   s_.prompter().ok(CommandMessage(s_, kMsgDoneEditing), s_.AppTitle, PromptIcon::None);
+  // A file larger than any disk holds is never read into memory; the user's
+  // work stays where the program saved it.
+  std::error_code sizeError;
+  if (const std::uintmax_t size = fs::file_size(path, sizeError);
+      !sizeError && size > kLargestPutFile) {
+    s_.prompter().ok(CommandReportText({CommandReport::EditedTooLarge, {}, size}, s_.Language),
+                     s_.AppTitle, PromptIcon::Exclamation);
+    return HandOver::Kept;
+  }
   if (FileResult read = ReadWholeFile(path, edited); !read) {
     s_.prompter().ok(ReadBackFailure(s_.Language, read.Error), s_.AppTitle, PromptIcon::Exclamation);
     return HandOver::SkipFile;
@@ -181,8 +191,10 @@ CommandRunner::Flow CommandRunner::editCycle(ExternalProgram program, const Item
   fs::path handed;
   Bytes edited;
   if (const HandOver h = handOver(program, item, folder, written, edited, handed);
-      h != HandOver::Edited)
+      h != HandOver::Edited) {
+    if (h == HandOver::Kept) return keepEdited(folder, handed);
     return h == HandOver::EndRun ? Flow::End : Flow::Next;
+  }
   if (edited == written) return Flow::Next;  // not changed: the image is left alone
   if (lineFeeds) edited = RemoveLineFeeds(edited);
   if (textEditor) edited = NormaliseEditedText(edited, sent);
@@ -217,8 +229,10 @@ CommandRunner::Flow CommandRunner::paintCycle(const Item& item) {
   Bytes edited;
   const Bytes sentBitmap = EncodeBmp(picture);
   if (const HandOver h = handOver(ExternalProgram::Paint, item, folder, sentBitmap, edited, handed);
-      h != HandOver::Edited)
+      h != HandOver::Edited) {
+    if (h == HandOver::Kept) return keepEdited(folder, handed);
     return h == HandOver::EndRun ? Flow::End : Flow::Next;
+  }
   if (edited == sentBitmap) return Flow::Next;  // not changed: the image is left alone
   // A picture that cannot be stored is said so, and the user's bitmap stays.
   const auto refuse = [&](PictureProblem problem) {

@@ -17,7 +17,7 @@ constexpr std::array kCommandReports = {
     CommandReport::TextEditorNotStarted, CommandReport::HexEditorNotStarted,
     CommandReport::PaintNotStarted,      CommandReport::EditedFileKept,
     CommandReport::NotHandedOver,        CommandReport::NotReadBack,
-    CommandReport::LineEndQuestion,
+    CommandReport::EditedTooLarge,       CommandReport::LineEndQuestion,
 };
 static_assert(test::CoversEveryKind(kCommandReports));
 

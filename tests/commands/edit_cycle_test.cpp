@@ -276,6 +276,8 @@ TEST_F(EditCycleTest, PaintingStoresNothingUnlessAWholePictureCameBackChanged) {
            {"a huge picture", PictureFile('\x1B'), "cp huge.bmp \"$1\"\n", "128 x 384", true, true},
            {"saved as no bitmap", PictureFile('\x1B'), "printf 'GIF89a' > \"$1\"\n", "could not be read back", true, true},
            {"deleted", PictureFile('\x1B'), "rm \"$1\"\n", "could not be read back", true},
+           // Larger than any disk holds: never read, and the user's file stays.
+           {"larger than a disk", PictureFile('\x1B'), "truncate -s 100M \"$1\"\n", "too large to be stored", true, true},
            {"a file too short", Bytes(5 + 12288, '\0'), "true\n", "not a CoCo MAX picture", false},
            {"a file too long", PictureFile('\0') + "x", "true\n", "not a CoCo MAX picture", false},
        }) {
