@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDateTime>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench_app.h"
@@ -38,20 +38,23 @@ std::unique_ptr<DirGrid> ShownGrid() {
 }
 
 // Rows like a directory's: names, numbers and dates.
-std::vector<GridRowFill> Records() {
-  std::vector<GridRowFill> rows(kRows);
+std::vector<GridRow> Records() {
+  std::vector<GridRow> rows(kRows);
   for (int r = 0; r < kRows; ++r) {
-    GridRowFill& row = rows[static_cast<std::size_t>(r)];
-    row.Data = r;
+    GridRow& row = rows[static_cast<std::size_t>(r)];
+    row.Record = r;
     row.Cells.resize(kColumns);
     for (int c = 0; c < kColumns; ++c) {
       GridCell& cell = row.Cells[static_cast<std::size_t>(c)];
-      if (c < 4 || c == 10 || c == 17)
-        cell.Value = QStringLiteral("file%1.c%2").arg(r).arg(c);
-      else if (c == 11 || c == 12)
-        cell.Value = QDateTime(QDate(1988, 1 + r % 12, 1 + r % 28), QTime(12, r % 60));
-      else
-        cell.Value = static_cast<qint64>(r * 256 + c);
+      if (c < 4 || c == 10 || c == 17) {
+        cell.Text = "file" + std::to_string(r) + ".c" + std::to_string(c);
+      } else if (c == 11 || c == 12) {
+        cell.Kind = CellKind::Date;
+        cell.Date = 568'000'000 + r * 86'400 + c;
+      } else {
+        cell.Kind = CellKind::Number;
+        cell.Number = r * 256 + c;
+      }
       cell.Indent = c == 0 ? 16 : 0;
     }
   }
@@ -59,9 +62,9 @@ std::vector<GridRowFill> Records() {
 }
 
 void BM_CopyGridRecords1700(benchmark::State& state) {
-  const std::vector<GridRowFill> records = Records();
+  const std::vector<GridRow> records = Records();
   for (auto _ : state) {
-    std::vector<GridRowFill> copy = records;
+    std::vector<GridRow> copy = records;
     benchmark::DoNotOptimize(copy.data());
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kRows);
@@ -71,7 +74,7 @@ BENCHMARK(BM_CopyGridRecords1700)->Unit(benchmark::kMillisecond);
 // The fill, as the directory panel does it: rows built, set at once, shown.
 void BM_FillGrid1700(benchmark::State& state) {
   const std::unique_ptr<DirGrid> grid = ShownGrid();
-  const std::vector<GridRowFill> records = Records();
+  const std::vector<GridRow> records = Records();
   for (auto _ : state) {
     grid->clearRows();
     grid->setRedraw(false);
@@ -87,12 +90,12 @@ BENCHMARK(BM_FillGrid1700)->Unit(benchmark::kMillisecond);
 // The same rows added one by one and set cell by cell.
 void BM_FillGrid1700RowByRow(benchmark::State& state) {
   const std::unique_ptr<DirGrid> grid = ShownGrid();
-  const std::vector<GridRowFill> records = Records();
+  const std::vector<GridRow> records = Records();
   for (auto _ : state) {
     grid->clearRows();
     grid->setRedraw(false);
-    for (const GridRowFill& record : records) {
-      const int r = grid->addRow(record.Data);
+    for (const GridRow& record : records) {
+      const int r = grid->addRow(record.Record);
       for (int c = 0; c < kColumns; ++c)
         grid->setCell(r, c + 1, record.Cells[static_cast<std::size_t>(c)]);
       grid->setRowVisible(r, record.Visible);

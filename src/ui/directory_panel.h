@@ -106,11 +106,20 @@ class DirectoryPanel : public QWidget {
   // records now hold the change).
   void recordEdited(int record);
   // A header click sorted the rows (reverted false) or reverted the image to
-  // its saved copy (reverted true); the window shows the image again.
-  void sorted(bool reverted);
+  // its saved copy (reverted true), after which the window shows the image
+  // again. imageChanged: the sort wrote the new order into the image (a DECB
+  // directory), so the bytes are no longer those shown before; a sort in the
+  // view only changes no byte, and the grid's rows have been put in order.
+  void sorted(bool reverted, bool imageChanged);
 
  private:
   void applyColumnSettings();
+  // The sort mark in the header of each sorting column, which is shown that
+  // much wider.
+  void showSortMarks();
+  // Puts the grid's rows in the order of a header click; false when the rows
+  // do not show the records one to one (the grid is then filled again).
+  bool showSortedRows(const SortClickOutcome& out);
   void connectGrid();
   void connectEditing();
   GridOptions gridOptions() const;

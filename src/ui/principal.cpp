@@ -184,14 +184,19 @@ void Principal::connectPanels() {
     sectorView_->showSector(true);
     refreshDirtyState();
   });
-  connect(directory_, &DirectoryPanel::sorted, this, [this](bool reverted) {
+  connect(directory_, &DirectoryPanel::sorted, this, [this](bool reverted, bool imageChanged) {
     if (reverted) {
       showImage();
       return;
     }
-    diskMap_->drawMap(-1);
-    directory_->fill();
+    // Sorted in the view only, the image keeps every byte: the map and the
+    // sector view still show it as it is.
+    if (!imageChanged) return;
+    const int current = session_.CurrentEntryIndex;
+    const DirEntry* e = session_.entry(current);
+    diskMap_->drawMap(e && !e->deleted() ? current : -1);
     sectorView_->showSector(true);
+    refreshDirtyState();
   });
   connect(directory_, &DirectoryPanel::recordSelected, this,
           [this](int record) { showRecord(record); });

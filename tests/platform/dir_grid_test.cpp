@@ -16,9 +16,25 @@
 namespace brindle {
 namespace {
 
+// A cell holding a value as the grid gives it back (cellValue).
 GridCell V(const QVariant& v) {
   GridCell c;
-  c.Value = v;
+  switch (v.typeId()) {
+    case QMetaType::LongLong:
+      c.Kind = CellKind::Number;
+      c.Number = v.toLongLong();
+      break;
+    case QMetaType::Double:
+      c.Kind = CellKind::Real;
+      c.Real = v.toDouble();
+      break;
+    case QMetaType::QDateTime:
+      c.Kind = CellKind::Date;
+      c.Date = v.toDateTime().toSecsSinceEpoch();
+      break;
+    default:
+      c.Text = v.toString().toStdString();
+  }
   return c;
 }
 
@@ -60,9 +76,9 @@ TEST_F(DirGridTest, SetRowsReplacesEveryRowAtOnce) {
   addRow(0, "OLD", 1);
   addRow(1, "GONE", 2);
   grid.setRowVisible(1, false);
-  std::vector<GridRowFill> rows(3);
+  std::vector<GridRow> rows(3);
   for (int r = 0; r < 3; ++r) {
-    rows[static_cast<std::size_t>(r)].Data = 10 + r;
+    rows[static_cast<std::size_t>(r)].Record = 10 + r;
     rows[static_cast<std::size_t>(r)].Cells = {V(QString("N%1").arg(r)), V({}),
                                                V(QVariant::fromValue<qint64>(1000 * r))};
   }
@@ -111,8 +127,8 @@ TEST_F(DirGridTest, CellColoursFontsAndIndentsReadBack) {
   int r = addRow(0, "A", 1);
   EXPECT_EQ(grid.cellBackColor(r, 1), -1);
   GridCell cell = V(QString("B"));
-  cell.Back = QColor(255, 128, 128);
-  cell.Fore = QColor(100, 100, 100);
+  cell.Back = PackRgb(255, 128, 128);
+  cell.Fore = PackRgb(100, 100, 100);
   cell.Bold = true;
   cell.Indent = 26;
   cell.Align = GridAlign::Right;
