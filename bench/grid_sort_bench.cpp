@@ -24,10 +24,11 @@ namespace {
 
 using namespace bench;
 
-constexpr int kFiles = 1'700;
+// With the map's record, the root and its "." and "..": 1,700 rows.
+constexpr int kFiles = 1'696;
 
-// An OS-9 volume of 1,440 KB whose root holds 1,700 files of varied names
-// and sizes, in no sorted order.
+// An OS-9 volume of 1,440 KB whose root holds 1,696 files of varied names
+// and sizes (up to a sector each, so that they fit), in no sorted order.
 const fs::path& SortVolumeFile() {
   static const fs::path p = [] {
     test::Os9ImageBuilder b(static_cast<std::uint32_t>(kFloppyVolumeBytes / 256), 18);
@@ -36,7 +37,7 @@ const fs::path& SortVolumeFile() {
       char name[16];
       std::snprintf(name, sizeof name, "file%04d", n);
       b.addFile(test::Os9ImageBuilder::kRoot, name,
-                Bytes(static_cast<std::size_t>(1 + (i * 37) % 900), 'x'));
+                Bytes(static_cast<std::size_t>(1 + (i * 37) % 256), 'x'));
     }
     return WriteBenchFile("sort.os9", b.build(kFloppyVolumeBytes), kFloppyVolumeBytes);
   }();
