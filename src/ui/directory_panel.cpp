@@ -516,9 +516,14 @@ void DirectoryPanel::clickHeader(int column) {
     return;
   }
   // The rows the grid already holds are put in the new order; only when they
-  // do not match the records one to one is the grid filled again.
-  if (!showSortedRows(out)) fill();
-  emit sorted(false, out.ImageWritten);
+  // do not match the records one to one is the grid filled again, and then
+  // shown afresh with the rest of the window.
+  if (showSortedRows(out)) {
+    emit sorted(false, out.ImageWritten);
+    return;
+  }
+  fill();
+  emit sorted(false, true);
 }
 
 void DirectoryPanel::showSortMarks() {

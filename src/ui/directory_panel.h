@@ -107,10 +107,11 @@ class DirectoryPanel : public QWidget {
   void recordEdited(int record);
   // A header click sorted the rows (reverted false) or reverted the image to
   // its saved copy (reverted true), after which the window shows the image
-  // again. imageChanged: the sort wrote the new order into the image (a DECB
-  // directory), so the bytes are no longer those shown before; a sort in the
-  // view only changes no byte, and the grid's rows have been put in order.
-  void sorted(bool reverted, bool imageChanged);
+  // again. redraw: the rest of the window shows what it showed before the
+  // sort no longer, as the sort wrote the new order into the image (a DECB
+  // directory) or the grid was filled afresh; a sort in the view only changes
+  // no byte, and the grid's rows have just been put in order.
+  void sorted(bool reverted, bool redraw);
 
  private:
   void applyColumnSettings();

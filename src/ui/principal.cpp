@@ -184,14 +184,14 @@ void Principal::connectPanels() {
     sectorView_->showSector(true);
     refreshDirtyState();
   });
-  connect(directory_, &DirectoryPanel::sorted, this, [this](bool reverted, bool imageChanged) {
+  connect(directory_, &DirectoryPanel::sorted, this, [this](bool reverted, bool redraw) {
     if (reverted) {
       showImage();
       return;
     }
     // Sorted in the view only, the image keeps every byte: the map and the
     // sector view still show it as it is.
-    if (!imageChanged) return;
+    if (!redraw) return;
     const int current = session_.CurrentEntryIndex;
     const DirEntry* e = session_.entry(current);
     diskMap_->drawMap(e && !e->deleted() ? current : -1);

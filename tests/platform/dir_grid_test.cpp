@@ -100,6 +100,34 @@ TEST_F(DirGridTest, SetRowsReplacesEveryRowAtOnce) {
   EXPECT_EQ(grid.rowHeightPx(1), 17);
 }
 
+// Rows put in a new order keep their data, cells and visibility; the
+// selection and the current row go with their rows, without a reset. An
+// order that is not a permutation of the rows moves nothing.
+TEST_F(DirGridTest, ArrangedRowsTakeTheirSelectionAlong) {
+  QAbstractItemModelTester tester(grid.model(),
+                                  QAbstractItemModelTester::FailureReportingMode::Warning);
+  addRow(10, "A", 1);
+  addRow(11, "B", 2);
+  addRow(12, "C", 3);
+  grid.setRowVisible(1, false);
+  grid.setCurrentRow(2);  // B
+  QSignalSpy resets(grid.model(), &QAbstractItemModel::modelReset);
+  for (const std::vector<int>& wrong : {std::vector<int>{0, 1}, {0, 0, 1}, {0, 1, 3}})
+    EXPECT_FALSE(grid.arrangeRows(wrong));
+  EXPECT_EQ(grid.rowData(1), 10);
+  ASSERT_TRUE(grid.arrangeRows({2, 0, 1}));  // C, A, B
+  EXPECT_EQ(resets.count(), 0);
+  EXPECT_EQ(grid.rowData(1), 12);
+  EXPECT_EQ(grid.cellText(1, 1), "C");
+  EXPECT_EQ(grid.cellText(1, 3), "3");
+  EXPECT_FALSE(grid.rowVisible(2));
+  EXPECT_TRUE(grid.isRowHidden(1));
+  EXPECT_FALSE(grid.isRowHidden(0));
+  EXPECT_EQ(grid.currentRow(), 3);
+  EXPECT_EQ(grid.selectedCount(), 1);
+  EXPECT_EQ(grid.selectedRow(1), 3);
+}
+
 TEST_F(DirGridTest, ModelPassesTheItemModelChecks) {
   QAbstractItemModelTester tester(grid.model(),
                                   QAbstractItemModelTester::FailureReportingMode::Warning);
