@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateTime>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -16,7 +15,6 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QStyle>
-#include <QTimeZone>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <optional>
