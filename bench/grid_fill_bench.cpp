@@ -1,9 +1,15 @@
 // Filling the directory grid with 1,700 records, as opening a full OS-9 hard
 // disk does, on the offscreen platform; beside a plain copy of the same cells
-// in the same run, and beside the row-by-row fill it replaced.
+// in the same run, beside the row-by-row fill it replaced, and beside a plain
+// table view over a standard item model filled with the same values and
+// shown (most of a fill is the painting of the cells that show, which both
+// views pay alike).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDateTime>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <memory>
 #include <string>
 #include <vector>
@@ -106,6 +112,37 @@ void BM_FillGrid1700RowByRow(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kRows);
 }
 BENCHMARK(BM_FillGrid1700RowByRow)->Unit(benchmark::kMillisecond);
+
+// A plain view of the same values: a standard item model filled item by
+// item, set on a shown table view of the same size, painted.
+void BM_PlainViewFill1700(benchmark::State& state) {
+  App();
+  const std::vector<GridRow> records = Records();
+  QTableView view;
+  view.resize(900, 600);
+  view.show();
+  QApplication::processEvents();
+  for (auto _ : state) {
+    QStandardItemModel model(kRows, kColumns);
+    for (int r = 0; r < kRows; ++r)
+      for (int c = 0; c < kColumns; ++c) {
+        const GridCell& cell = records[static_cast<std::size_t>(r)].Cells[static_cast<std::size_t>(c)];
+        auto* item = new QStandardItem;
+        if (cell.Kind == CellKind::Number)
+          item->setData(QVariant::fromValue<qint64>(cell.Number), Qt::DisplayRole);
+        else if (cell.Kind == CellKind::Date)
+          item->setData(QDateTime::fromSecsSinceEpoch(cell.Date, Qt::UTC), Qt::DisplayRole);
+        else
+          item->setData(QString::fromLatin1(cell.Text), Qt::DisplayRole);
+        model.setItem(r, c, item);
+      }
+    view.setModel(&model);
+    QApplication::processEvents();
+    view.setModel(nullptr);
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kRows);
+}
+BENCHMARK(BM_PlainViewFill1700)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace brindle
