@@ -1,11 +1,17 @@
 // Filling the directory grid with 1,700 records, as opening a full OS-9 hard
 // disk does, on the offscreen platform; beside a plain copy of the same cells
-// in the same run, and beside the row-by-row fill it replaced.
+// in the same run, beside the row-by-row fill it replaced, and beside a plain
+// table view over a standard item model filled with the same values and
+// shown (most of a fill is the painting of the cells that show, which both
+// views pay alike).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDateTime>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench_app.h"
@@ -38,20 +44,23 @@ std::unique_ptr<DirGrid> ShownGrid() {
 }
 
 // Rows like a directory's: names, numbers and dates.
-std::vector<GridRowFill> Records() {
-  std::vector<GridRowFill> rows(kRows);
+std::vector<GridRow> Records() {
+  std::vector<GridRow> rows(kRows);
   for (int r = 0; r < kRows; ++r) {
-    GridRowFill& row = rows[static_cast<std::size_t>(r)];
-    row.Data = r;
+    GridRow& row = rows[static_cast<std::size_t>(r)];
+    row.Record = r;
     row.Cells.resize(kColumns);
     for (int c = 0; c < kColumns; ++c) {
       GridCell& cell = row.Cells[static_cast<std::size_t>(c)];
-      if (c < 4 || c == 10 || c == 17)
-        cell.Value = QStringLiteral("file%1.c%2").arg(r).arg(c);
-      else if (c == 11 || c == 12)
-        cell.Value = QDateTime(QDate(1988, 1 + r % 12, 1 + r % 28), QTime(12, r % 60));
-      else
-        cell.Value = static_cast<qint64>(r * 256 + c);
+      if (c < 4 || c == 10 || c == 17) {
+        cell.Text = "file" + std::to_string(r) + ".c" + std::to_string(c);
+      } else if (c == 11 || c == 12) {
+        cell.Kind = CellKind::Date;
+        cell.Date = 568'000'000 + r * 86'400 + c;
+      } else {
+        cell.Kind = CellKind::Number;
+        cell.Number = r * 256 + c;
+      }
       cell.Indent = c == 0 ? 16 : 0;
     }
   }
@@ -59,9 +68,9 @@ std::vector<GridRowFill> Records() {
 }
 
 void BM_CopyGridRecords1700(benchmark::State& state) {
-  const std::vector<GridRowFill> records = Records();
+  const std::vector<GridRow> records = Records();
   for (auto _ : state) {
-    std::vector<GridRowFill> copy = records;
+    std::vector<GridRow> copy = records;
     benchmark::DoNotOptimize(copy.data());
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kRows);
@@ -71,7 +80,7 @@ BENCHMARK(BM_CopyGridRecords1700)->Unit(benchmark::kMillisecond);
 // The fill, as the directory panel does it: rows built, set at once, shown.
 void BM_FillGrid1700(benchmark::State& state) {
   const std::unique_ptr<DirGrid> grid = ShownGrid();
-  const std::vector<GridRowFill> records = Records();
+  const std::vector<GridRow> records = Records();
   for (auto _ : state) {
     grid->clearRows();
     grid->setRedraw(false);
@@ -87,12 +96,12 @@ BENCHMARK(BM_FillGrid1700)->Unit(benchmark::kMillisecond);
 // The same rows added one by one and set cell by cell.
 void BM_FillGrid1700RowByRow(benchmark::State& state) {
   const std::unique_ptr<DirGrid> grid = ShownGrid();
-  const std::vector<GridRowFill> records = Records();
+  const std::vector<GridRow> records = Records();
   for (auto _ : state) {
     grid->clearRows();
     grid->setRedraw(false);
-    for (const GridRowFill& record : records) {
-      const int r = grid->addRow(record.Data);
+    for (const GridRow& record : records) {
+      const int r = grid->addRow(record.Record);
       for (int c = 0; c < kColumns; ++c)
         grid->setCell(r, c + 1, record.Cells[static_cast<std::size_t>(c)]);
       grid->setRowVisible(r, record.Visible);
@@ -103,6 +112,37 @@ void BM_FillGrid1700RowByRow(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kRows);
 }
 BENCHMARK(BM_FillGrid1700RowByRow)->Unit(benchmark::kMillisecond);
+
+// A plain view of the same values: a standard item model filled item by
+// item, set on a shown table view of the same size, painted.
+void BM_PlainViewFill1700(benchmark::State& state) {
+  App();
+  const std::vector<GridRow> records = Records();
+  QTableView view;
+  view.resize(900, 600);
+  view.show();
+  QApplication::processEvents();
+  for (auto _ : state) {
+    QStandardItemModel model(kRows, kColumns);
+    for (int r = 0; r < kRows; ++r)
+      for (int c = 0; c < kColumns; ++c) {
+        const GridCell& cell = records[static_cast<std::size_t>(r)].Cells[static_cast<std::size_t>(c)];
+        auto* item = new QStandardItem;
+        if (cell.Kind == CellKind::Number)
+          item->setData(QVariant::fromValue<qint64>(cell.Number), Qt::DisplayRole);
+        else if (cell.Kind == CellKind::Date)
+          item->setData(QDateTime::fromSecsSinceEpoch(cell.Date, Qt::UTC), Qt::DisplayRole);
+        else
+          item->setData(QString::fromLatin1(cell.Text), Qt::DisplayRole);
+        model.setItem(r, c, item);
+      }
+    view.setModel(&model);
+    QApplication::processEvents();
+    view.setModel(nullptr);
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kRows);
+}
+BENCHMARK(BM_PlainViewFill1700)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace brindle

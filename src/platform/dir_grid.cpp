@@ -47,32 +47,46 @@ Qt::Alignment QtAlign(GridAlign a) {
   return Qt::AlignLeft | Qt::AlignVCenter;
 }
 
-bool IsNumber(const QVariant& v) {
-  switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-      return true;
-    default:
-      return false;
-  }
+QColor QtColor(RgbValue v) {
+  return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF),
+                static_cast<int>((v >> 16) & 0xFF));
 }
 
 // A cell's value as the grid shows it under the column's number format.
-QString FormatValue(const QVariant& v, const QString& format, const NumberMarks& marks) {
-  if (!v.isValid()) return {};
-  if (v.typeId() == QMetaType::QDateTime) {
-    QDateTime d = v.toDateTime();
-    return d.isValid() ? d.toString("dd/MM/yyyy HH:mm") : QString();
+QString CellText(const GridCell& c, const QString& format, const NumberMarks& marks) {
+  switch (c.Kind) {
+    case CellKind::Text:
+      return ToQString(c.Text);
+    case CellKind::Date:
+      return c.Date == 0 ? QString()
+                         : QDateTime::fromSecsSinceEpoch(c.Date, Qt::UTC)
+                               .toString("dd/MM/yyyy HH:mm");
+    case CellKind::Number:
+    case CellKind::Real:
+      break;
   }
-  if (!IsNumber(v)) return v.toString();
+  const bool real = c.Kind == CellKind::Real;
   if (format == kFormatThousands)
-    return ToQString(FormatThousands(static_cast<std::int64_t>(std::nearbyint(v.toDouble())), marks));
-  if (format == kFormatPercent) return ToQString(FormatTwoDecimals(v.toDouble(), marks) + "%");
-  if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble());
-  return QString::number(v.toLongLong());
+    return ToQString(FormatThousands(
+        real ? static_cast<std::int64_t>(std::nearbyint(c.Real)) : c.Number, marks));
+  if (format == kFormatPercent)
+    return ToQString(
+        FormatTwoDecimals(real ? c.Real : static_cast<double>(c.Number), marks) + "%");
+  return real ? QString::number(c.Real) : QString::number(c.Number);
+}
+
+QVariant CellValue(const GridCell& c) {
+  switch (c.Kind) {
+    case CellKind::Number:
+      return QVariant::fromValue<qint64>(c.Number);
+    case CellKind::Real:
+      return c.Real;
+    case CellKind::Date:
+      return c.Date == 0 ? QDateTime() : QDateTime::fromSecsSinceEpoch(c.Date, Qt::UTC);
+    case CellKind::Text:
+      break;
+  }
+  return ToQString(c.Text);
 }
 
 int QtShift(Qt::KeyboardModifiers m) {
@@ -89,11 +103,8 @@ int QtShift(Qt::KeyboardModifiers m) {
 // The model: columns, rows and cells as the grid's operations left them.
 class DirGridModel : public QAbstractTableModel {
  public:
-  struct Row {
-    qint64 Data = 0;
-    bool Visible = true;
+  struct Row : GridRow {
     int Height = kDefaultRowHeight;
-    std::vector<GridCell> Cells;
   };
 
   explicit DirGridModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -108,24 +119,24 @@ class DirGridModel : public QAbstractTableModel {
   QVariant data(const QModelIndex& index, int role) const override {
     if (!index.isValid()) return {};
     const Row& row = rows_[static_cast<size_t>(index.row())];
-    if (role == kRowDataRole) return row.Data;
+    if (role == kRowDataRole) return QVariant::fromValue<qint64>(row.Record);
     const GridCell* cell = cellAt(index.row(), index.column());
     if (!cell) return {};
     switch (role) {
       case Qt::DisplayRole:
       case Qt::EditRole:
-        return FormatValue(cell->Value, columns_[static_cast<size_t>(index.column())].NumberFormat,
-                           marks_);
+        return CellText(*cell, columns_[static_cast<size_t>(index.column())].NumberFormat,
+                        marks_);
       case kRawValueRole:
-        return cell->Value;
+        return CellValue(*cell);
       case kIndentRole:
         return cell->Indent;
       case kElideRole:
-        return cell->ElideWords;
+        return columns_[static_cast<size_t>(index.column())].ElideCells;
       case Qt::BackgroundRole:
-        return cell->Back.isValid() ? QVariant(cell->Back) : QVariant();
+        return cell->Back ? QVariant(QtColor(*cell->Back)) : QVariant();
       case Qt::ForegroundRole:
-        return cell->Fore.isValid() ? QVariant(cell->Fore) : QVariant();
+        return cell->Fore ? QVariant(QtColor(*cell->Fore)) : QVariant();
       case Qt::FontRole:
         if (cell->Bold) {
           QFont f;
@@ -178,24 +189,21 @@ class DirGridModel : public QAbstractTableModel {
     int n = rowCount();
     beginInsertRows({}, n, n);
     Row r;
-    r.Data = data;
+    r.Record = static_cast<int>(data);
     r.Cells.resize(columns_.size());
     rows_.push_back(std::move(r));
     endInsertRows();
     return n + 1;
   }
 
-  void resetRows(std::vector<GridRowFill> fill) {
+  void resetRows(std::vector<GridRow> fill) {
     beginResetModel();
     rows_.clear();
     rows_.reserve(fill.size());
-    for (GridRowFill& f : fill) {
-      Row r;
-      r.Data = f.Data;
-      r.Visible = f.Visible;
-      r.Cells = std::move(f.Cells);
+    for (GridRow& f : fill) {
+      Row& r = rows_.emplace_back();
+      static_cast<GridRow&>(r) = std::move(f);
       r.Cells.resize(columns_.size());
-      rows_.push_back(std::move(r));
     }
     endResetModel();
   }
@@ -213,8 +221,10 @@ class DirGridModel : public QAbstractTableModel {
     emit dataChanged(i, i);
   }
 
-  void setCellValue(int r, int c, const QVariant& v) {
-    rows_[static_cast<size_t>(r)].Cells[static_cast<size_t>(c)].Value = v;
+  void setCellText(int r, int c, const QString& v) {
+    GridCell& cell = rows_[static_cast<size_t>(r)].Cells[static_cast<size_t>(c)];
+    cell.Kind = CellKind::Text;
+    cell.Text = FromQString(v);
     QModelIndex i = index(r, c);
     emit dataChanged(i, i);
   }
@@ -228,14 +238,23 @@ class DirGridModel : public QAbstractTableModel {
     emit headerDataChanged(Qt::Horizontal, c, c);
   }
 
-  // Reorders the rows: order[k] is the old position of the new row k.
+  // Reorders the rows: order[k] is the old position of the new row k. The
+  // selection and the current cell follow their rows.
   void reorder(const std::vector<int>& order) {
-    emit layoutAboutToBeChanged();
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<int> newPlace(rows_.size());
+    for (size_t k = 0; k < order.size(); ++k) newPlace[static_cast<size_t>(order[k])] = static_cast<int>(k);
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& i : before)
+      after.push_back(index(newPlace[static_cast<size_t>(i.row())], i.column()));
+    changePersistentIndexList(before, after);
     std::vector<Row> next;
     next.reserve(rows_.size());
     for (int k : order) next.push_back(std::move(rows_[static_cast<size_t>(k)]));
     rows_ = std::move(next);
-    emit layoutChanged();
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
   }
 
   std::vector<GridColumnSpec> columns_;
@@ -474,12 +493,16 @@ int DirGrid::addRow(qint64 rowData) {
   return r;
 }
 
-void DirGrid::setRows(std::vector<GridRowFill> rows) {
+void DirGrid::setRows(std::vector<GridRow> rows) {
   ++quiet_;
   if (editing()) cancelEdit();
   model_->resetRows(std::move(rows));
-  // The rows take the default height; the view learns which are hidden.
-  for (int r = 0; r < rowCount(); ++r) setRowHidden(r, !model_->rows_[static_cast<size_t>(r)].Visible);
+  // The rows take the default height; the view learns which are hidden
+  // (a row hidden before the reset may still be).
+  for (int r = 0; r < rowCount(); ++r) {
+    const bool visible = model_->rows_[static_cast<size_t>(r)].Visible;
+    if (isRowHidden(r) == visible) setRowHidden(r, !visible);
+  }
   --quiet_;
 }
 
@@ -490,7 +513,7 @@ void DirGrid::setCell(int row, int column, const GridCell& cell) {
 
 QVariant DirGrid::cellValue(int row, int column) const {
   const GridCell* c = model_->cellAt(row - 1, column - 1);
-  return c ? c->Value : QVariant();
+  return c ? CellValue(*c) : QVariant();
 }
 
 QString DirGrid::cellText(int row, int column) const {
@@ -500,14 +523,12 @@ QString DirGrid::cellText(int row, int column) const {
 
 qint64 DirGrid::cellBackColor(int row, int column) const {
   const GridCell* c = model_->cellAt(row - 1, column - 1);
-  if (!c || !c->Back.isValid()) return -1;
-  return c->Back.red() + 256 * c->Back.green() + 65536 * c->Back.blue();
+  return c && c->Back ? static_cast<qint64>(*c->Back) : -1;
 }
 
 qint64 DirGrid::cellForeColor(int row, int column) const {
   const GridCell* c = model_->cellAt(row - 1, column - 1);
-  if (!c || !c->Fore.isValid()) return -1;
-  return c->Fore.red() + 256 * c->Fore.green() + 65536 * c->Fore.blue();
+  return c && c->Fore ? static_cast<qint64>(*c->Fore) : -1;
 }
 
 bool DirGrid::cellBold(int row, int column) const {
@@ -633,7 +654,7 @@ int DirGrid::rowHeightPx(int row) const {
 }
 
 qint64 DirGrid::rowData(int row) const {
-  return validRow(row) ? model_->rows_[static_cast<size_t>(row - 1)].Data : -1;
+  return validRow(row) ? model_->rows_[static_cast<size_t>(row - 1)].Record : -1;
 }
 
 void DirGrid::setBackgroundColor(const QColor& c) {
@@ -755,7 +776,7 @@ bool DirGrid::tryCommit(QWidget* editor) {
   emit commitEdit(editRow_, editColumn_, value, cancel);
   committing_ = false;
   if (cancel) return false;
-  if (validRow(editRow_)) model_->setCellValue(editRow_ - 1, editColumn_ - 1, value);
+  if (validRow(editRow_)) model_->setCellText(editRow_ - 1, editColumn_ - 1, value);
   return true;
 }
 
@@ -804,12 +825,12 @@ void DirGrid::sortRows() {
       const GridCell* ca = model_->cellAt(a, c);
       const GridCell* cb = model_->cellAt(b, c);
       if (key.Mode == GridSortMode::Numeric) {
-        double va = ca ? ca->Value.toDouble() : 0;
-        double vb = cb ? cb->Value.toDouble() : 0;
+        double va = ca ? CellValue(*ca).toDouble() : 0;
+        double vb = cb ? CellValue(*cb).toDouble() : 0;
         cmp = va < vb ? -1 : (va > vb ? 1 : 0);
       } else {
-        QString ta = ca ? FormatValue(ca->Value, {}, model_->marks_) : QString();
-        QString tb = cb ? FormatValue(cb->Value, {}, model_->marks_) : QString();
+        QString ta = ca ? CellText(*ca, {}, model_->marks_) : QString();
+        QString tb = cb ? CellText(*cb, {}, model_->marks_) : QString();
         cmp = QString::compare(ta, tb, Qt::CaseInsensitive);
       }
       if (cmp != 0) return key.Order == 2 ? cmp > 0 : cmp < 0;
@@ -817,14 +838,32 @@ void DirGrid::sortRows() {
     return false;
   };
   std::stable_sort(order.begin(), order.end(), compare);
+  arrangeRows(order);
+}
+
+bool DirGrid::arrangeRows(const std::vector<int>& order) {
+  const auto n = static_cast<size_t>(rowCount());
+  if (order.size() != n) return false;
+  std::vector<bool> seen(n);
+  for (int k : order) {
+    if (k < 0 || static_cast<size_t>(k) >= n || seen[static_cast<size_t>(k)]) return false;
+    seen[static_cast<size_t>(k)] = true;
+  }
   ++quiet_;
   model_->reorder(order);
+  // Only the rows whose place now holds a row of another height or
+  // visibility are touched.
   for (int r = 0; r < rowCount(); ++r) {
     const auto& row = model_->rows_[static_cast<size_t>(r)];
-    setRowHidden(r, !row.Visible);
-    setRowHeight(r, row.Height);
+    if (isRowHidden(r) == row.Visible) setRowHidden(r, !row.Visible);
+    if (rowHeight(r) != row.Height && row.Visible) setRowHeight(r, row.Height);
   }
   --quiet_;
+  return true;
+}
+
+void DirGrid::setRowData(int row, qint64 data) {
+  if (validRow(row)) model_->rows_[static_cast<size_t>(row - 1)].Record = static_cast<int>(data);
 }
 
 bool IsMenuKeyPress(const QKeyEvent& e) {

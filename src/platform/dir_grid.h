@@ -20,6 +20,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/grid_cell.h"
 #include "core/number_format.h"
 
 class QDrag;
@@ -30,7 +31,8 @@ namespace brindle {
 class DirGridModel;
 class DirGridDelegate;
 
-enum class GridAlign { Default, Left, Centre, Right };
+// Cells and headers align alike.
+using GridAlign = CellAlign;
 
 // How a column compares its cells when the rows are sorted.
 enum class GridSortMode { TextNoCase, Numeric };
@@ -49,27 +51,8 @@ struct GridColumnSpec {
   bool IncludeInSelection = true;
   QString NumberFormat;  // "", kFormatThousands or kFormatPercent
   bool RowText = false;
+  bool ElideCells = false;  // each cell one line, cut with an ellipsis when too long
   GridSortMode SortMode = GridSortMode::TextNoCase;
-};
-
-// One cell as set in a single operation. An invalid colour, an unset font
-// flag or GridAlign::Default keep the grid's default.
-struct GridCell {
-  QVariant Value;  // QString, qint64, double or QDateTime (an invalid date shows empty)
-  GridAlign Align = GridAlign::Default;
-  QColor Back;
-  QColor Fore;
-  bool Bold = false;
-  int Indent = 0;           // pixels
-  bool ElideWords = false;  // one line, cut with an ellipsis when too long
-};
-
-// One row of a bulk fill: its data, whether it shows, and its cells in
-// column order (missing cells stay empty).
-struct GridRowFill {
-  qint64 Data = 0;
-  bool Visible = true;
-  std::vector<GridCell> Cells;
 };
 
 struct GridSortKey {
@@ -103,9 +86,13 @@ class DirGrid : public QTableView {
   int addRow(qint64 rowData);
   // Replaces every row at once: the view sees the rows only after all their
   // cells are set (one model reset instead of an insert per row and a change
-  // per cell). Rows take the default height.
-  void setRows(std::vector<GridRowFill> rows);
+  // per cell). Each row's data is its Record; cells it does not give stay
+  // empty. The grid keeps the cells as they are and shows them from there.
+  // Rows take the default height.
+  void setRows(std::vector<GridRow> rows);
   void setCell(int row, int column, const GridCell& cell);
+  // The cell's value: a QString, qint64, double or QDateTime (invalid for
+  // no date); invalid for no cell.
   QVariant cellValue(int row, int column) const;
   QString cellText(int row, int column) const;
   // -1 when the cell uses the grid's default.
@@ -141,6 +128,7 @@ class DirGrid : public QTableView {
   void setRowHeightPx(int row, int height);
   int rowHeightPx(int row) const;
   qint64 rowData(int row) const;
+  void setRowData(int row, qint64 data);
 
   // --- Whole grid ---------------------------------------------------------
   void setBackgroundColor(const QColor& c);
@@ -195,6 +183,11 @@ class DirGrid : public QTableView {
   // Sorts the rows by the keys (stable; ties keep their order). Rows keep
   // their data, visibility and cells.
   void sortRows();
+  // Puts the rows in a new order: the row at place k (from 0) becomes the
+  // one that was at place order[k]. Rows keep their data, visibility and
+  // cells; the selection and the current row follow their rows. False (and
+  // nothing moved) when order is not a permutation of the rows.
+  bool arrangeRows(const std::vector<int>& order);
 
  signals:
   void columnClick(int column);

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateTime>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -16,7 +15,6 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QStyle>
-#include <QTimeZone>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <optional>
@@ -57,33 +55,8 @@ GridColumnSpec ColumnSpecFor(int n, const std::string& header) {
     spec.SortMode = GridSortMode::Numeric;
   }
   if (n == ColumnNumber(Efficiency)) spec.NumberFormat = kFormatPercent;
+  spec.ElideCells = n == ColumnNumber(Name);
   return spec;
-}
-
-GridAlign ToGridAlign(CellAlign a) {
-  switch (a) {
-    case CellAlign::Left:
-      return GridAlign::Left;
-    case CellAlign::Right:
-      return GridAlign::Right;
-    case CellAlign::Default:
-      break;
-  }
-  return GridAlign::Default;
-}
-
-QVariant ToVariant(const CellSpec& c);
-
-GridCell ToGridCell(const CellSpec& c, int column) {
-  GridCell cell;
-  cell.Value = ToVariant(c);
-  cell.Align = ToGridAlign(c.Align);
-  if (c.Back) cell.Back = ColorOf(*c.Back);
-  if (c.Fore) cell.Fore = ColorOf(*c.Fore);
-  cell.Bold = c.Bold;
-  cell.Indent = c.Indent;
-  cell.ElideWords = column == ColumnNumber(GridColumn::Name);
-  return cell;
 }
 
 // The field a cell edits: only NAME, EXT, T and F are edited in place.
@@ -134,21 +107,6 @@ std::optional<int> PopupMenuChoice(const QStringList& items, int checked, bool e
   QAction* chosen = menu.exec(QCursor::pos());
   if (chosen == nullptr) return std::nullopt;
   return chosen->data().toInt();
-}
-
-QVariant ToVariant(const CellSpec& c) {
-  switch (c.Kind) {
-    case CellKind::Number:
-      return QVariant::fromValue<qint64>(c.Number);
-    case CellKind::Real:
-      return c.Real;
-    case CellKind::Date:
-      return c.Date == 0 ? QVariant(QDateTime())
-                         : QVariant(QDateTime::fromSecsSinceEpoch(c.Date, Qt::UTC));
-    case CellKind::Text:
-      break;
-  }
-  return ToQString(c.Text);
 }
 
 // The user's locale's digit-group separator and decimal mark, as far as
@@ -419,7 +377,7 @@ void DirectoryPanel::showEditedRecord(int record) {
       continue;
     const GridRow row = RecordRow(session_, shown, options);
     for (int n = 1; n <= ColumnNumber(GridColumn::Format); ++n)
-      grid_->setCell(r, n, ToGridCell(row.Cells[static_cast<std::size_t>(n - 1)], n));
+      grid_->setCell(r, n, row.Cells[static_cast<std::size_t>(n - 1)]);
   }
 }
 
@@ -460,31 +418,16 @@ void DirectoryPanel::fill() {
     sortedRows.reserve(contents.Rows.size());
     for (int record : order)
       if (static_cast<std::size_t>(record) < contents.Rows.size())
-        sortedRows.push_back(contents.Rows[static_cast<std::size_t>(record)]);
+        sortedRows.push_back(std::move(contents.Rows[static_cast<std::size_t>(record)]));
     if (sortedRows.size() == contents.Rows.size()) contents.Rows = std::move(sortedRows);
   }
 
-  std::vector<GridRowFill> rows;
-  rows.reserve(contents.Rows.size());
-  for (const GridRow& row : contents.Rows) {
-    GridRowFill& fill = rows.emplace_back();
-    fill.Data = row.Record;
-    fill.Visible = row.Visible;
-    fill.Cells.reserve(kGridColumns);
-    for (int n = 1; n <= kGridColumns; ++n)
-      fill.Cells.push_back(ToGridCell(row.Cells[static_cast<std::size_t>(n - 1)], n));
-  }
-  grid->setRows(std::move(rows));
+  grid->setRows(std::move(contents.Rows));
   session_.CurrentEntryIndex = session_.Disk.EntryCount;
   session_.Disk.TotalBytes = contents.TotalBytes;
 
   for (int n = 1; n <= kGridColumns; ++n) grid->setColumnWidthPx(n, shownWidth(n));
-  for (const SortKey& key : sortKeys_) {
-    const int n = ColumnNumber(key.Column);
-    grid->setHeaderPicture(n, key.Order > 0 ? kSortPicture : -1);
-    grid->setHeaderPictureOnRight(n, true);
-    if (key.Order > 0) grid->setColumnWidthPx(n, shownWidth(n) + kSortMarkWidth);
-  }
+  showSortMarks();
   widenedColumn_ = widenedBy_ = 0;  // the widths are the stored ones again
   grid->setRedraw(true);
 
@@ -566,7 +509,60 @@ void DirectoryPanel::clickHeader(int column) {
   const SortClickOutcome out = ClickSortHeader(session_, sortKeys_, c, gridOptions());
   if (sorts) QApplication::restoreOverrideCursor();
   if (out.Result == SortClickResult::Declined) return;
-  emit sorted(out.Result == SortClickResult::Reverted);
+  if (out.Result == SortClickResult::Reverted) {
+    emit sorted(true, true);
+    return;
+  }
+  // The rows the grid already holds are put in the new order; only when they
+  // do not match the records one to one is the grid filled again, and then
+  // shown afresh with the rest of the window.
+  if (showSortedRows(out)) {
+    emit sorted(false, out.ImageWritten);
+    return;
+  }
+  fill();
+  emit sorted(false, true);
+}
+
+void DirectoryPanel::showSortMarks() {
+  for (const SortKey& key : sortKeys_) {
+    const int n = ColumnNumber(key.Column);
+    grid_->setHeaderPicture(n, key.Order > 0 ? kSortPicture : -1);
+    grid_->setHeaderPictureOnRight(n, true);
+    if (key.Order > 0) grid_->setColumnWidthPx(n, shownWidth(n) + kSortMarkWidth);
+  }
+}
+
+bool DirectoryPanel::showSortedRows(const SortClickOutcome& out) {
+  const std::vector<int>& records = out.Records;
+  const int rows = grid_->rowCount();
+  if (static_cast<int>(records.size()) != rows) return false;
+  // The grid's row of each record.
+  std::vector<int> rowOf(records.size(), -1);
+  for (int r = 0; r < rows; ++r) {
+    const qint64 record = grid_->rowData(r + 1);
+    if (record < 0 || record >= rows || rowOf[static_cast<std::size_t>(record)] != -1) return false;
+    rowOf[static_cast<std::size_t>(record)] = r;
+  }
+  std::vector<int> order;
+  order.reserve(records.size());
+  for (const int record : records) {
+    if (record < 0 || record >= rows) return false;
+    order.push_back(rowOf[static_cast<std::size_t>(record)]);
+  }
+  if (!grid_->arrangeRows(order)) return false;
+  if (out.ImageWritten) {
+    // Record k now holds what record records[k] held, and the current
+    // record goes with it.
+    const int current = session_.CurrentEntryIndex;
+    for (int k = 0; k < rows; ++k) {
+      grid_->setRowData(k + 1, k);
+      if (records[static_cast<std::size_t>(k)] == current) session_.CurrentEntryIndex = k;
+    }
+  }
+  showSortMarks();
+  layoutTotalsLines();
+  return true;
 }
 
 void DirectoryPanel::setAlternateRowColor(RgbValue color) {

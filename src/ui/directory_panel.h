@@ -106,11 +106,21 @@ class DirectoryPanel : public QWidget {
   // records now hold the change).
   void recordEdited(int record);
   // A header click sorted the rows (reverted false) or reverted the image to
-  // its saved copy (reverted true); the window shows the image again.
-  void sorted(bool reverted);
+  // its saved copy (reverted true), after which the window shows the image
+  // again. redraw: the rest of the window shows what it showed before the
+  // sort no longer, as the sort wrote the new order into the image (a DECB
+  // directory) or the grid was filled afresh; a sort in the view only changes
+  // no byte, and the grid's rows have just been put in order.
+  void sorted(bool reverted, bool redraw);
 
  private:
   void applyColumnSettings();
+  // The sort mark in the header of each sorting column, which is shown that
+  // much wider.
+  void showSortMarks();
+  // Puts the grid's rows in the order of a header click; false when the rows
+  // do not show the records one to one (the grid is then filled again).
+  bool showSortedRows(const SortClickOutcome& out);
   void connectGrid();
   void connectEditing();
   GridOptions gridOptions() const;

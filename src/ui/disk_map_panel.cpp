@@ -141,8 +141,6 @@ void DiskMapPanel::imageChanged(int selected) {
   if (table) showDrawn(*table);
 }
 
-void DiskMapPanel::recordsMoved() { imageChanged(-1); }
-
 void DiskMapPanel::liftMarks() {
   mark_.lift(map_->canvas);
   for (const std::int64_t lsn : forgottenMarks_) diskMap_.repaintCell(map_->canvas, lsn);

@@ -41,9 +41,6 @@ class DiskMapPanel : public QWidget {
   // with record `selected` current, and only the cells whose colour changed
   // are repainted.
   void imageChanged(int selected);
-  // A sort wrote the records to the directory in a new order: as
-  // imageChanged, with no record current.
-  void recordsMoved();
   // The record shown as the current file.
   int selected() const { return diskMap_.selected(); }
 

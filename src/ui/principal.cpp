@@ -187,19 +187,21 @@ void Principal::connectPanels() {
     sectorView_->showSector(true);
     refreshDirtyState();
   });
-  connect(directory_, &DirectoryPanel::sorted, this, [this](bool reverted) {
+  connect(directory_, &DirectoryPanel::sorted, this, [this](bool reverted, bool redraw) {
     if (reverted) {
       showImage();
       return;
     }
-    // A sort that wrote the directory renumbered the records; any other
-    // sort changed no byte and leaves the map as it is.
-    if (SortWritesImage(session_))
-      diskMap_->recordsMoved();
-    else
-      diskMap_->selectionChanged(-1);
-    directory_->fill();
+    // Sorted in the view only, the image keeps every byte: the map and the
+    // sector view still show it as it is.
+    if (!redraw) return;
+    const int current = session_.CurrentEntryIndex;
+    const DirEntry* e = session_.entry(current);
+    // A sort that wrote the directory renumbered the records: only the cells
+    // whose colour the new order changes are repainted.
+    diskMap_->imageChanged(e && !e->deleted() ? current : -1);
     sectorView_->showSector(true);
+    refreshDirtyState();
   });
   connect(directory_, &DirectoryPanel::recordSelected, this,
           [this](int record) { showRecord(record); });

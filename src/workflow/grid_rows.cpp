@@ -19,23 +19,23 @@ constexpr std::uint8_t kContinuationFlag = 0x01;
 constexpr std::uint8_t kProtectedFlag = 0x02;
 constexpr std::uint8_t kDirectoryAttribute = 0x80;  // where the file system has directories
 
-CellSpec TextCell(std::string text, CellAlign align = CellAlign::Default) {
-  CellSpec c;
+GridCell TextCell(std::string text, CellAlign align = CellAlign::Default) {
+  GridCell c;
   c.Text = std::move(text);
   c.Align = align;
   return c;
 }
 
-CellSpec NumberCell(std::int64_t v, CellAlign align = CellAlign::Right) {
-  CellSpec c;
+GridCell NumberCell(std::int64_t v, CellAlign align = CellAlign::Right) {
+  GridCell c;
   c.Kind = CellKind::Number;
   c.Number = v;
   c.Align = align;
   return c;
 }
 
-CellSpec DateCell(DateTime t) {
-  CellSpec c;
+GridCell DateCell(DateTime t) {
+  GridCell c;
   c.Kind = CellKind::Date;
   c.Date = t;
   return c;
@@ -52,6 +52,7 @@ GridRow BuildRow(const Session& s, int record, const GridOptions& o, bool& count
   const FileSystemOps& fs = FileSystemOf(s);
   GridRow row;
   row.Record = record;
+  row.Cells.resize(kGridColumns);
   using enum GridColumn;
 
   countsInSize = (e.Flags & kContinuationFlag) == 0;

@@ -10,48 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "core/grid_cell.h"
 #include "core/number_format.h"
 #include "core/session.h"
 #include "workflow/grid_column.h"
 
 namespace brindle {
 
-// Colours as the settings file stores them: red + 256 x green + 65536 x blue.
-using RgbValue = std::uint32_t;
-constexpr RgbValue PackRgb(int r, int g, int b) {
-  return static_cast<RgbValue>(r) | (static_cast<RgbValue>(g) << 8) |
-         (static_cast<RgbValue>(b) << 16);
-}
-
 inline constexpr RgbValue kDeletedNameColor = PackRgb(255, 128, 128);
 inline constexpr RgbValue kGreyNameColor = PackRgb(100, 100, 100);
 inline constexpr RgbValue kDirtyBackground = PackRgb(255, 255, 0);
 inline constexpr RgbValue kCleanBackground = PackRgb(255, 255, 255);
-
-enum class CellKind { Text, Number, Real, Date };
-enum class CellAlign { Default, Left, Right };
-
-struct CellSpec {
-  CellKind Kind = CellKind::Text;
-  std::string Text;  // Windows-1252 bytes, for Text
-  std::int64_t Number = 0;
-  double Real = 0;
-  DateTime Date = 0;  // 0: no date
-  CellAlign Align = CellAlign::Default;
-  std::optional<RgbValue> Back;
-  std::optional<RgbValue> Fore;
-  bool Bold = false;
-  int Indent = 0;  // pixels
-};
-
-struct GridRow {
-  int Record = 0;  // index into DirEntries, carried as the row's data
-  bool Visible = true;
-  std::array<CellSpec, kGridColumns> Cells;  // column n is Cells[n - 1]
-
-  CellSpec& cell(GridColumn c) { return Cells[CellIndex(c)]; }
-  const CellSpec& cell(GridColumn c) const { return Cells[CellIndex(c)]; }
-};
 
 struct GridOptions {
   bool ShowDeleted = false;    // VerBorrados ticked
@@ -69,8 +38,9 @@ struct GridContents {
   std::int64_t TotalBytes = 0;  // the sum of every record's size
 };
 
-// The rows in record order, one per record 0 .. EntryCount - 1, and the
-// totals lines.
+// The rows in record order, one per record 0 .. EntryCount - 1, each with
+// its kGridColumns cells (the row's data is its Record), and the totals
+// lines.
 GridContents BuildGridContents(const Session& s, const GridOptions& options);
 
 // The row of one record (0 .. EntryCount - 1), as BuildGridContents builds

@@ -20,7 +20,7 @@ const char* const kKeyNames[kGridColumns] = {
     "EFFIC%", "ATT", "CREATION", "UPDATE", "IGR", "SLG", "BLS", "NCDE", "SEQUENCE"};
 
 // The text a cell is compared by when its column sorts as text.
-std::string CellText(const CellSpec& c) {
+std::string CellText(const GridCell& c) {
   switch (c.Kind) {
     case CellKind::Text:
       return LowerAscii(c.Text);
@@ -37,7 +37,7 @@ std::string CellText(const CellSpec& c) {
   return {};
 }
 
-double CellNumber(const CellSpec& c) {
+double CellNumber(const GridCell& c) {
   switch (c.Kind) {
     case CellKind::Number:
       return static_cast<double>(c.Number);
@@ -49,16 +49,6 @@ double CellNumber(const CellSpec& c) {
       return std::strtod(c.Text.c_str(), nullptr);
   }
   return 0;
-}
-
-// Below zero when a sorts before b by this column ascending, zero when equal.
-int Compare(const CellSpec& a, const CellSpec& b, GridColumn column) {
-  if (SortsNumerically(column)) {
-    const double x = CellNumber(a), y = CellNumber(b);
-    return x < y ? -1 : (y < x ? 1 : 0);
-  }
-  const std::string x = CellText(a), y = CellText(b);
-  return x < y ? -1 : (y < x ? 1 : 0);
 }
 
 }  // namespace
@@ -77,15 +67,39 @@ std::vector<int> SortedRecordOrder(const Session& s, const SortKeys& keys,
 }
 
 std::vector<int> SortedRecordOrder(const std::vector<GridRow>& rows, const SortKeys& keys) {
+  // Each key's values are worked out once per row, not once per comparison.
+  struct Column {
+    const SortKey* Key;
+    std::vector<double> Numbers;
+    std::vector<std::string> Texts;
+  };
+  std::vector<Column> columns;
+  for (const SortKey& k : keys) {
+    if (k.Order == 0) continue;
+    Column& c = columns.emplace_back(Column{&k, {}, {}});
+    const bool numeric = SortsNumerically(k.Column);
+    if (numeric)
+      c.Numbers.reserve(rows.size());
+    else
+      c.Texts.reserve(rows.size());
+    for (const GridRow& row : rows) {
+      if (numeric)
+        c.Numbers.push_back(CellNumber(row.cell(k.Column)));
+      else
+        c.Texts.push_back(CellText(row.cell(k.Column)));
+    }
+  }
   std::vector<int> order(rows.size());
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-    const GridRow& ra = rows[static_cast<std::size_t>(a)];
-    const GridRow& rb = rows[static_cast<std::size_t>(b)];
-    for (const SortKey& k : keys) {
-      if (k.Order == 0) continue;
-      const int c = Compare(ra.cell(k.Column), rb.cell(k.Column), k.Column);
-      if (c != 0) return k.Order == 1 ? c < 0 : c > 0;
+    const auto x = static_cast<std::size_t>(a), y = static_cast<std::size_t>(b);
+    for (const Column& c : columns) {
+      int cmp = 0;
+      if (!c.Numbers.empty())
+        cmp = c.Numbers[x] < c.Numbers[y] ? -1 : (c.Numbers[y] < c.Numbers[x] ? 1 : 0);
+      else
+        cmp = c.Texts[x].compare(c.Texts[y]);
+      if (cmp != 0) return c.Key->Order == 1 ? cmp < 0 : cmp > 0;
     }
     return false;
   });
@@ -120,7 +134,9 @@ SortClickOutcome ClickSortHeader(Session& s, SortKeys& keys, GridColumn column,
   if (it->Order < 2) {
     ++it->Order;
     out.Order = it->Order;
-    WriteDirectoryFromGrid(s, SortedRecordOrder(s, keys, options));
+    out.Records = SortedRecordOrder(s, keys, options);
+    out.ImageWritten = SortWritesImage(s);
+    WriteDirectoryFromGrid(s, out.Records);
     return out;
   }
   if (!RevertAfterAsking(s)) {

@@ -62,6 +62,11 @@ struct SortClickOutcome {
   SortClickResult Result = SortClickResult::Sorted;
   int Order = 0;  // the clicked key's order afterwards (0, 1 or 2)
   bool KeyAdded = false;
+  // Sorted: the records in their new order, as SortedRecordOrder gives them
+  // before the sort, and whether that order was written into the image
+  // (then record i now holds what record Records[i] held).
+  std::vector<int> Records;
+  bool ImageWritten = false;
 };
 
 // One click on the header of column: what the grid's header and the

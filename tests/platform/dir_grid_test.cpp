@@ -16,9 +16,25 @@
 namespace brindle {
 namespace {
 
+// A cell holding a value as the grid gives it back (cellValue).
 GridCell V(const QVariant& v) {
   GridCell c;
-  c.Value = v;
+  switch (v.typeId()) {
+    case QMetaType::LongLong:
+      c.Kind = CellKind::Number;
+      c.Number = v.toLongLong();
+      break;
+    case QMetaType::Double:
+      c.Kind = CellKind::Real;
+      c.Real = v.toDouble();
+      break;
+    case QMetaType::QDateTime:
+      c.Kind = CellKind::Date;
+      c.Date = v.toDateTime().toSecsSinceEpoch();
+      break;
+    default:
+      c.Text = v.toString().toStdString();
+  }
   return c;
 }
 
@@ -60,9 +76,9 @@ TEST_F(DirGridTest, SetRowsReplacesEveryRowAtOnce) {
   addRow(0, "OLD", 1);
   addRow(1, "GONE", 2);
   grid.setRowVisible(1, false);
-  std::vector<GridRowFill> rows(3);
+  std::vector<GridRow> rows(3);
   for (int r = 0; r < 3; ++r) {
-    rows[static_cast<std::size_t>(r)].Data = 10 + r;
+    rows[static_cast<std::size_t>(r)].Record = 10 + r;
     rows[static_cast<std::size_t>(r)].Cells = {V(QString("N%1").arg(r)), V({}),
                                                V(QVariant::fromValue<qint64>(1000 * r))};
   }
@@ -82,6 +98,34 @@ TEST_F(DirGridTest, SetRowsReplacesEveryRowAtOnce) {
   EXPECT_FALSE(grid.rowVisible(3));
   EXPECT_TRUE(grid.isRowHidden(2));
   EXPECT_EQ(grid.rowHeightPx(1), 17);
+}
+
+// Rows put in a new order keep their data, cells and visibility; the
+// selection and the current row go with their rows, without a reset. An
+// order that is not a permutation of the rows moves nothing.
+TEST_F(DirGridTest, ArrangedRowsTakeTheirSelectionAlong) {
+  QAbstractItemModelTester tester(grid.model(),
+                                  QAbstractItemModelTester::FailureReportingMode::Warning);
+  addRow(10, "A", 1);
+  addRow(11, "B", 2);
+  addRow(12, "C", 3);
+  grid.setRowVisible(1, false);
+  grid.setCurrentRow(2);  // B
+  QSignalSpy resets(grid.model(), &QAbstractItemModel::modelReset);
+  for (const std::vector<int>& wrong : {std::vector<int>{0, 1}, {0, 0, 1}, {0, 1, 3}})
+    EXPECT_FALSE(grid.arrangeRows(wrong));
+  EXPECT_EQ(grid.rowData(1), 10);
+  ASSERT_TRUE(grid.arrangeRows({2, 0, 1}));  // C, A, B
+  EXPECT_EQ(resets.count(), 0);
+  EXPECT_EQ(grid.rowData(1), 12);
+  EXPECT_EQ(grid.cellText(1, 1), "C");
+  EXPECT_EQ(grid.cellText(1, 3), "3");
+  EXPECT_FALSE(grid.rowVisible(2));
+  EXPECT_TRUE(grid.isRowHidden(1));
+  EXPECT_FALSE(grid.isRowHidden(0));
+  EXPECT_EQ(grid.currentRow(), 3);
+  EXPECT_EQ(grid.selectedCount(), 1);
+  EXPECT_EQ(grid.selectedRow(1), 3);
 }
 
 TEST_F(DirGridTest, ModelPassesTheItemModelChecks) {
@@ -111,8 +155,8 @@ TEST_F(DirGridTest, CellColoursFontsAndIndentsReadBack) {
   int r = addRow(0, "A", 1);
   EXPECT_EQ(grid.cellBackColor(r, 1), -1);
   GridCell cell = V(QString("B"));
-  cell.Back = QColor(255, 128, 128);
-  cell.Fore = QColor(100, 100, 100);
+  cell.Back = PackRgb(255, 128, 128);
+  cell.Fore = PackRgb(100, 100, 100);
   cell.Bold = true;
   cell.Indent = 26;
   cell.Align = GridAlign::Right;

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "disk/edit_entry.h"
@@ -17,6 +18,7 @@
 #include "support/decb_builder.h"
 #include "support/os9_builder.h"
 #include "disk/file_system_table.h"
+#include "ui/disk_map_panel.h"
 #include "ui/preview_panel.h"
 #include "ui/principal_fixture.h"
 #include "workflow/column_settings.h"
@@ -299,6 +301,148 @@ TEST_F(GridSortWindowTest, SelectingAnOs9FileShowsTheFirstSectorOfItsData) {
     EXPECT_EQ(box("Sector"), static_cast<int>(lsn % 18 + 1));
   }
   EXPECT_NE(b.firstDataLsn(one), b.descriptorLsn(one));
+}
+
+}  // namespace
+}  // namespace brindle
+
+namespace brindle {
+namespace {
+
+// Everything the grid shows of its rows, in row order.
+struct ShownRow {
+  qint64 Record = 0;
+  bool Visible = true;
+  std::vector<QString> Texts;
+  std::vector<qint64> Colours;  // back and fore of each cell
+  std::vector<int> Looks;       // bold and indent of each cell
+  bool operator==(const ShownRow&) const = default;
+};
+
+std::vector<ShownRow> Shown(DirGrid& g) {
+  std::vector<ShownRow> out;
+  for (int r = 1; r <= g.rowCount(); ++r) {
+    ShownRow& row = out.emplace_back();
+    row.Record = g.rowData(r);
+    row.Visible = g.rowVisible(r);
+    for (int n = 1; n <= kGridColumns; ++n) {
+      row.Texts.push_back(g.cellText(r, n));
+      row.Colours.push_back(g.cellBackColor(r, n));
+      row.Colours.push_back(g.cellForeColor(r, n));
+      row.Looks.push_back(g.cellBold(r, n) ? 1 : 0);
+      row.Looks.push_back(g.cellIndent(r, n));
+    }
+  }
+  return out;
+}
+
+// A header click puts the rows the grid holds in order: every row shows what
+// the grid filled afresh from the records in the same order shows, for each
+// kind of column (names, numbers, sizes, percentages, dates, texts). Where
+// the sort changes no byte, the grid is not filled again and the map is not
+// drawn again.
+TEST_F(GridSortWindowTest, AHeaderClickShowsWhatAFillInTheSameOrderShows) {
+  test::Os9ImageBuilder b(1260);
+  const int dir = b.addDir(test::Os9ImageBuilder::kRoot, "SRC");
+  b.addFile(dir, "main.c", Bytes(3000, 'm'), 2);
+  b.addFile(test::Os9ImageBuilder::kRoot, "Zeta", Bytes(10, 'z'));
+  b.addFile(test::Os9ImageBuilder::kRoot, "alpha", Bytes(700, 'a'), 3);
+  b.addFile(test::Os9ImageBuilder::kRoot, "Beta", Bytes(256, 'b'));
+  b.addFile(test::Os9ImageBuilder::kRoot, "empty", Bytes());
+  auto w = openedFile("SORT.OS9", b.build());
+  ASSERT_EQ(w->session().Disk.FileSystemType, kOs9);
+  // Dates as a volume's files carry them, some equal, some missing.
+  for (int i = 0; i < w->session().Disk.EntryCount; ++i) {
+    DirEntry& e = w->session().DirEntries[static_cast<std::size_t>(i)];
+    e.Created = i % 3 == 0 ? 0 : 600'000'000 + (i % 2) * 86'400 * 40;
+    e.Modified = 700'000'000 - i * 3'600;
+  }
+  DirGrid* g = w->directory()->grid();
+  w->directory()->fill();
+  const Bytes before = w->session().Disk.DiskData;
+  QSignalSpy resets(g->model(), &QAbstractItemModel::modelReset);
+  QSignalSpy mapDrawn(w->diskMap(), &DiskMapPanel::allocationText);
+  using enum GridColumn;
+  for (const GridColumn c : {Name, Extension, UsedSectors, Size, Efficiency, Attributes, Created,
+                             Modified, Start, Sequence, UsedBytes}) {
+    for (int click = 1; click <= 2; ++click) {
+      SCOPED_TRACE(testing::Message() << "column " << ColumnNumber(c) << " click " << click);
+      resets.clear();
+      mapDrawn.clear();
+      ClickHeader(*w, ColumnNumber(c));
+      EXPECT_EQ(resets.count(), 0);
+      EXPECT_EQ(mapDrawn.count(), 0);
+      const std::vector<ShownRow> sorted = Shown(*g);
+      w->directory()->fill();
+      EXPECT_EQ(sorted, Shown(*g));
+    }
+  }
+  EXPECT_TRUE(w->session().Disk.DiskData == before);
+  EXPECT_FALSE(IsDirty(w->session()));
+}
+
+// On DECB the sorted order is written into the directory; the grid's rows
+// then show the records at their new places, as a fill does, and the map is
+// drawn again.
+TEST_F(GridSortWindowTest, ADecbHeaderClickShowsWhatAFillShows) {
+  DecbImageBuilder b;
+  b.addFile({"GAME", "BIN", Bytes(5000, 'y'), 2, false, {}});
+  b.addFile({"HELLO", "BAS", Bytes(300, 'x'), 0, false, {}});
+  b.addFile({"OLD", "TXT", Bytes(100, 'z'), 3, true, {}});
+  b.addFile({"ABC", "DAT", Bytes(2000, 'd'), 1, false, {}});
+  b.deleteEntry(2);
+  auto w = openedFile("SORT.DSK", b.image());
+  DirGrid* g = w->directory()->grid();
+  QSignalSpy mapDrawn(w->diskMap(), &DiskMapPanel::allocationText);
+  using enum GridColumn;
+  for (const GridColumn c : {Name, Size, Type, Start}) {
+    for (int click = 1; click <= 2; ++click) {
+      SCOPED_TRACE(testing::Message() << "column " << ColumnNumber(c) << " click " << click);
+      mapDrawn.clear();
+      ClickHeader(*w, ColumnNumber(c));
+      EXPECT_GE(mapDrawn.count(), 1);
+      EXPECT_TRUE(IsDirty(w->session()));
+      const std::vector<ShownRow> sorted = Shown(*g);
+      w->directory()->fill();
+      EXPECT_EQ(sorted, Shown(*g));
+    }
+  }
+}
+
+// The rows chosen before a header click stay chosen, and the current record
+// is the same file afterwards, on DECB at its new place in the directory.
+TEST_F(GridSortWindowTest, TheSelectionFollowsItsRecordsThroughASort) {
+  for (const bool decb : {false, true}) {
+    SCOPED_TRACE(decb ? "DECB" : "OS-9");
+    std::unique_ptr<Principal> w;
+    if (decb) {
+      DecbImageBuilder b;
+      b.addFile({"HELLO", "BAS", Bytes(300, 'x'), 0, false, {}});
+      b.addFile({"GAME", "BIN", Bytes(5000, 'y'), 2, false, {}});
+      b.addFile({"ABC", "DAT", Bytes(2000, 'd'), 1, false, {}});
+      w = openedFile("SEL.DSK", b.image());
+    } else {
+      test::Os9ImageBuilder b(630);
+      b.addFile(test::Os9ImageBuilder::kRoot, "HELLO", Bytes(300, 'x'));
+      b.addFile(test::Os9ImageBuilder::kRoot, "GAME", Bytes(5000, 'y'));
+      b.addFile(test::Os9ImageBuilder::kRoot, "ABC", Bytes(2000, 'd'));
+      w = openedFile("SEL.OS9", b.build());
+    }
+    DirGrid* g = w->directory()->grid();
+    g->setCurrentRow(RowShowing(*w, "GAME"));
+    ASSERT_EQ(w->session().DirEntries[static_cast<std::size_t>(w->session().CurrentEntryIndex)]
+                  .Name.substr(0, 4),
+              "GAME");
+    ClickHeader(*w, 1);
+    const int row = RowShowing(*w, "GAME");
+    EXPECT_EQ(g->currentRow(), row);
+    const std::vector<int> chosen = w->directory()->selectedRecords();
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(chosen[0], g->rowData(row));
+    EXPECT_EQ(w->session().CurrentEntryIndex, chosen[0]);
+    EXPECT_EQ(
+        w->session().DirEntries[static_cast<std::size_t>(chosen[0])].Name.substr(0, 4), "GAME");
+  }
 }
 
 }  // namespace

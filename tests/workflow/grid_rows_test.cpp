@@ -17,7 +17,7 @@ using test::DecbImageBuilder;
 using test::ScriptedPrompter;
 
 // Column n of a row.
-const CellSpec& Cell(const GridRow& row, int n) {
+const GridCell& Cell(const GridRow& row, int n) {
   return row.Cells[static_cast<std::size_t>(n - 1)];
 }
 

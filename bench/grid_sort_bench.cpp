@@ -1,0 +1,113 @@
+// A click on a header of the directory grid at 1,700 rows, in the window on
+// the offscreen platform, until the grid is painted again; beside a plain
+// table view sorting the same cells by its own header in the same run.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "bench_app.h"
+#include "bench_images.h"
+#include "core/prompter.h"
+#include "platform/dir_grid.h"
+#include "ui/directory_panel.h"
+#include "ui/pc_browser_panel.h"
+#include "ui/principal.h"
+
+namespace brindle {
+namespace {
+
+using namespace bench;
+
+// With the map's record, the root and its "." and "..": 1,700 rows.
+constexpr int kFiles = 1'696;
+
+// An OS-9 volume of 1,440 KB whose root holds 1,696 files of varied names
+// and sizes (up to a sector each, so that they fit), in no sorted order.
+const fs::path& SortVolumeFile() {
+  static const fs::path p = [] {
+    test::Os9ImageBuilder b(static_cast<std::uint32_t>(kFloppyVolumeBytes / 256), 18);
+    for (int i = 0; i < kFiles; ++i) {
+      const int n = (i * 7919) % kFiles;
+      char name[16];
+      std::snprintf(name, sizeof name, "file%04d", n);
+      b.addFile(test::Os9ImageBuilder::kRoot, name,
+                Bytes(static_cast<std::size_t>(1 + (i * 37) % 256), 'x'));
+    }
+    return WriteBenchFile("sort.os9", b.build(kFloppyVolumeBytes), kFloppyVolumeBytes);
+  }();
+  return p;
+}
+
+// A started, shown window with the volume open.
+Principal& Window() {
+  static Principal* window = [] {
+    App();
+    const fs::path settings = fs::temp_directory_path() / "brindle_bench_sort_settings";
+    fs::create_directories(settings);
+    setenv("XDG_CONFIG_HOME", settings.c_str(), 1);
+    const fs::path& file = SortVolumeFile();
+    static FirstChoicePrompter prompter;
+    auto* w = new Principal(prompter);
+    w->start();
+    w->show();
+    w->pcBrowser()->showFolder(QString::fromStdString(file.parent_path().string()));
+    w->pcBrowser()->selectFile(QString::fromStdString(file.filename().string()));
+    QApplication::processEvents();
+    return w;
+  }();
+  return *window;
+}
+
+// The NAME and SIZE columns by turns, so that each click changes the order.
+constexpr int kSortColumns[2] = {1, 7};
+
+void BM_SortClick1700(benchmark::State& state) {
+  Principal& w = Window();
+  DirGrid* grid = w.directory()->grid();
+  int turn = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    w.directory()->clearSortState();
+    QApplication::processEvents();
+    state.ResumeTiming();
+    emit grid->horizontalHeader()->sectionClicked(kSortColumns[turn++ % 2] - 1);
+    QApplication::processEvents();  // painted
+  }
+  state.counters["rows"] = grid->rowCount();
+}
+BENCHMARK(BM_SortClick1700)->Unit(benchmark::kMillisecond);
+
+// A plain table view over a standard item model holding the grid's cells
+// (numbers as numbers), the same size, sorting by its own header.
+void BM_PlainViewSort1700(benchmark::State& state) {
+  DirGrid* grid = Window().directory()->grid();
+  QStandardItemModel model(grid->rowCount(), grid->columnCount());
+  for (int r = 0; r < grid->rowCount(); ++r)
+    for (int c = 0; c < grid->columnCount(); ++c) {
+      auto* item = new QStandardItem;
+      item->setData(grid->cellValue(r + 1, c + 1), Qt::DisplayRole);
+      model.setItem(r, c, item);
+    }
+  QTableView view;
+  view.setModel(&model);
+  view.setSortingEnabled(true);
+  view.resize(grid->size());
+  view.show();
+  QApplication::processEvents();
+  int turn = 0;
+  for (auto _ : state) {
+    view.horizontalHeader()->setSortIndicator(kSortColumns[turn++ % 2] - 1, Qt::AscendingOrder);
+    QApplication::processEvents();  // painted
+  }
+  state.counters["rows"] = model.rowCount();
+}
+BENCHMARK(BM_PlainViewSort1700)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace brindle
