@@ -167,9 +167,13 @@ void ContextMenuController::refillGrid() {
   panels_.Directory->fill();
   session_.CurrentEntryIndex = current;
   const DirEntry* e = session_.entry(current);
+  const bool live = e && !e->deleted();
   RefreshAllocationDamage(session_);
-  panels_.Map->imageChanged(e && !e->deleted() ? current : -1);
+  panels_.Map->imageChanged(live ? current : -1);
   panels_.Sectors->showSector(true);
+  // The file the command left current stays chosen in the grid, and the
+  // preview and the sector view show what it holds now.
+  if (live) panels_.Directory->selectRecords({current});
 }
 
 // The file goes to the viewer window, loaded afresh with the preview's

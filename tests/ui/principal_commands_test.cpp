@@ -316,6 +316,9 @@ TEST_F(PrincipalCommandsTest, ABasicConversionInTheImageKeepsTheConvertedFile) {
   ASSERT_GT(row, 0);
   EXPECT_EQ(static_cast<unsigned char>(RecordAt(*w, row).Data[0]), 0xFF);  // tokenised
   EXPECT_TRUE(IsDirty(w->session()));
+  // The converted file stays chosen, and the preview shows its new bytes.
+  EXPECT_EQ(w->directory()->grid()->currentRow(), row);
+  EXPECT_EQ(w->session().CurrentFileData, RecordAt(*w, row).Data);
 }
 
 }  // namespace
