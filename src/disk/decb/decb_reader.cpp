@@ -24,27 +24,15 @@ namespace {
 using namespace decb;
 
 void RefuseTooShort(const Session& s, ReadReport& report) {
-  report.refuseWrites(
-      s.Language,
-      "This image is too small to hold a DECB directory; it can be viewed but not changed.",
-      "Esta imagen es demasiado peque\xF1" "a para tener un directorio DECB; se puede ver pero no "
-      "modificar.");
+  report.refuseWrites({WriteRefusalKind::kDecbTooSmall});
 }
 
 void RefuseDamaged(const Session& s, ReadReport& report) {
-  report.refuseWrites(s.Language,
-                      "The directory of this image is damaged; it can be viewed but not changed.",
-                      "El directorio de esta imagen est\xE1 da\xF1"
-                      "ado; se puede ver pero no modificar.");
+  report.refuseWrites({WriteRefusalKind::kDamagedDirectory});
 }
 
 void RefuseTwoSided(const Session& s, ReadReport& report) {
-  report.refuseWrites(
-      s.Language,
-      "This image has two sides: its DECB file system lives on the first side only, and "
-      "two-sided DECB images are not written. It can be viewed but not changed.",
-      "Esta imagen tiene dos caras: su sistema de archivos DECB est\xE1 solo en la primera cara, "
-      "y las im\xE1genes DECB de dos caras no se escriben. Se puede ver pero no modificar.");
+  report.refuseWrites({WriteRefusalKind::kDecbTwoSided});
 }
 
 // The text of LSN 322 up to its first NUL; empty when the sector holds

@@ -17,12 +17,7 @@ using namespace dragondos;
 
 // Damage found by the directory walk.
 void NoteWalk(const Session& s, const DirectoryWalk& walk, int spt, ReadReport& report) {
-  auto refuse = [&] {
-    report.refuseWrites(s.Language,
-                        "The directory of this image is damaged; it can be viewed but not changed.",
-                        "El directorio de esta imagen est\xE1 da\xF1"
-                        "ado; se puede ver pero no modificar.");
-  };
+  auto refuse = [&] { report.refuseWrites({WriteRefusalKind::kDamagedDirectory}); };
   if (walk.Truncated) {
     report.note(ReadDamage::kDragonDirectoryCut);
     refuse();
@@ -55,14 +50,7 @@ void RefuseWhenTrack20IsInDoubt(const Session& s, ReadReport& report) {
   const bool copiesDiffer = report.count(ReadDamage::kDragonBackupBitmap) > 0 ||
                             report.count(ReadDamage::kDragonBackupDirectory) > 0;
   if (!copiesDiffer || report.count(ReadDamage::kDragonBitmapDifference) == 0) return;
-  report.refuseWrites(
-      s.Language,
-      "The directory on track 20 and its copy on track 16 differ, and the bitmap on track 20 "
-      "does not match its directory; which copy is right cannot be told, so the image is not "
-      "changed. Files can still be copied out.",
-      "El directorio del track 20 y su copia del track 16 son distintos, y el mapa de bits del "
-      "track 20 no coincide con su directorio; no se puede saber cu\xE1l es el correcto, as\xED "
-      "que la imagen no se modifica. Los archivos todav\xED" "a se pueden copiar.");
+  report.refuseWrites({WriteRefusalKind::kDragonCopiesDiffer});
 }
 
 }  // namespace

@@ -17,13 +17,7 @@ namespace brindle {
 // The reason given when an edit, put, delete or save of a damaged OS-9 image
 // is refused, in both languages.
 inline void RefuseDamagedOs9(const Session& s, ReadReport& report) {
-  report.refuseWrites(s.Language,
-            "This OS-9 image was read with damage or only in part. It is open for viewing and for "
-            "copying files out, but it cannot be changed or saved, so that nothing the reader "
-            "could not list is lost.",
-            "Esta imagen OS-9 se ley\xF3 con da\xF1os o solo en parte. Est\xE1 abierta para ver "
-            "y para copiar archivos fuera, pero no se puede modificar ni grabar, para que no se "
-            "pierda nada de lo que la lectura no pudo listar.");
+  report.refuseWrites({WriteRefusalKind::kOs9Damaged});
 }
 
 struct Os9TreeWalk {
