@@ -7,6 +7,7 @@
 #include "core/session.h"
 #include "disk/containers/container_problems.h"
 #include "disk/detect.h"
+#include "disk/edit_entry.h"
 #include "disk/file_io.h"
 #include "disk/writer_messages.h"
 #include "recording_prompter.h"
@@ -104,6 +105,17 @@ TEST(RefusalTexts, EveryFileProblemHasItsTextInBothLanguages) {
             "m\xE1s de 100.");
   EXPECT_EQ(FileProblemText(FileProblem::kNotAFile, Section("Spanish"), "/dev/x"),
             "Esto no es un archivo y no se puede leer:\r\n/dev/x");
+}
+
+TEST(RefusalTexts, EveryEditProblemHasItsTextInBothLanguages) {
+  ExpectBothLanguages(EditProblem::kNoFileSelected, EditProblem::kLast,
+                      [](EditProblem kind, const LanguageState& language) {
+                        return EditProblemText(kind, language, "A.BIN", 8);
+                      });
+  EXPECT_EQ(EditProblemText(EditProblem::kNameExists, Section("English"), "A.BIN"),
+            "\"A.BIN\" already exists on this disk: choose another name.");
+  EXPECT_EQ(EditProblemText(EditProblem::kExtensionTooLong, Section("Spanish"), {}, 3),
+            "Una extensi\xF3n tiene como m\xE1ximo 3 caracteres.");
 }
 
 }  // namespace
