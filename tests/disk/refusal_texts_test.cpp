@@ -11,30 +11,13 @@
 #include "disk/file_io.h"
 #include "disk/writer_messages.h"
 #include "recording_prompter.h"
+#include "support/both_languages.h"
 
 namespace brindle {
 namespace {
 
-LanguageState Section(const char* name) {
-  LanguageState language;
-  language.Section = name;
-  return language;
-}
-
-// Each kind from the first to kLast, so a kind added to an enum is walked too.
-template <typename Kind, typename Text>
-void ExpectBothLanguages(Kind first, Kind last, Text text) {
-  for (int k = static_cast<int>(first); k <= static_cast<int>(last); ++k) {
-    SCOPED_TRACE(k);
-    const std::string english = text(static_cast<Kind>(k), Section("English"));
-    const std::string spanish = text(static_cast<Kind>(k), Section("Spanish"));
-    EXPECT_FALSE(english.empty());
-    EXPECT_FALSE(spanish.empty());
-    EXPECT_NE(english, spanish);
-    // A user's own language section speaks English.
-    EXPECT_EQ(text(static_cast<Kind>(k), Section("Klingon")), english);
-  }
-}
+using test::ExpectBothLanguages;
+using test::Section;
 
 TEST(RefusalTexts, EveryWriteRefusalHasItsTextInBothLanguages) {
   ExpectBothLanguages(WriteRefusalKind::kBytesAfterDisk, WriteRefusalKind::kLast,
