@@ -9,6 +9,7 @@
 #include "disk/detect.h"
 #include "disk/edit_entry.h"
 #include "disk/file_io.h"
+#include "disk/os9/os9_refusals.h"
 #include "disk/writer_messages.h"
 #include "recording_prompter.h"
 #include "support/both_languages.h"
@@ -99,6 +100,17 @@ TEST(RefusalTexts, EveryEditProblemHasItsTextInBothLanguages) {
             "\"A.BIN\" already exists on this disk: choose another name.");
   EXPECT_EQ(EditProblemText(EditProblem::kExtensionTooLong, Section("Spanish"), {}, 3),
             "Una extensi\xF3n tiene como m\xE1ximo 3 caracteres.");
+}
+
+TEST(RefusalTexts, EveryOs9RefusalHasItsTextInBothLanguages) {
+  ExpectBothLanguages(Os9Refusal::kImageCut, Os9Refusal::kLast,
+                      [](Os9Refusal kind, const LanguageState& language) {
+                        return Os9RefusalText(kind, language, "CMDS");
+                      });
+  EXPECT_EQ(Os9RefusalText(Os9Refusal::kDirectoryNotEmpty, Section("English"), "CMDS"),
+            "The directory \"CMDS\" still holds files: delete them first.");
+  EXPECT_EQ(Os9RefusalText(Os9Refusal::kStructureRename, Section("Spanish"), "/"),
+            "\"/\" es parte de la estructura de este disco OS-9 y no se puede renombrar.");
 }
 
 }  // namespace
