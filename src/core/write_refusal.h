@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace brindle {
 
@@ -34,6 +35,12 @@ struct WriteRefusal {
   std::int64_t Second = 0;
   std::string Name;
   std::string Other;
+
+  WriteRefusal() = default;
+  WriteRefusal(WriteRefusalKind kind, std::int64_t number = 0, std::int64_t second = 0,
+               std::string name = {}, std::string other = {})
+      : Kind(kind), Number(number), Second(second), Name(std::move(name)),
+        Other(std::move(other)) {}
 
   bool empty() const { return Kind == WriteRefusalKind::kNone; }
   void clear() { *this = {}; }

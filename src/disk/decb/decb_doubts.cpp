@@ -81,7 +81,7 @@ void RefuseDoubtfulHeader(const Session& s, ReadReport& report) {
 // An image read as DECB only because no other file system was recognised,
 // which shows signs of a damaged OS-9 or DragonDOS disk: DECB writes would
 // land on that disk's files.
-void RefuseForeignDisk(const Session& s, ForeignDiskSign sign, ReadReport& report) {
+void RefuseForeignDisk(ForeignDiskSign sign, ReadReport& report) {
   report.note(ReadDamage::kDecbForeignDisk, {}, static_cast<std::int64_t>(sign));
   report.refuseWrites({WriteRefusalKind::kForeignDisk, static_cast<std::int64_t>(sign)});
 }
@@ -107,7 +107,7 @@ ReadReport DecbReadingDoubts(const Session& s, const ReadReport& reading) {
     const ForeignDiskSign foreign = SignOfDamagedDisk(
         s.Container == ImageContainer::Jvc ? s.Disk.ImageHeader + outsideFiles : outsideFiles);
     if (foreign != ForeignDiskSign::kNone) {
-      RefuseForeignDisk(s, foreign, doubts);
+      RefuseForeignDisk(foreign, doubts);
       return doubts;
     }
   }

@@ -23,15 +23,15 @@ namespace {
 
 using namespace decb;
 
-void RefuseTooShort(const Session& s, ReadReport& report) {
+void RefuseTooShort(ReadReport& report) {
   report.refuseWrites({WriteRefusalKind::kDecbTooSmall});
 }
 
-void RefuseDamaged(const Session& s, ReadReport& report) {
+void RefuseDamaged(ReadReport& report) {
   report.refuseWrites({WriteRefusalKind::kDamagedDirectory});
 }
 
-void RefuseTwoSided(const Session& s, ReadReport& report) {
+void RefuseTwoSided(ReadReport& report) {
   report.refuseWrites({WriteRefusalKind::kDecbTwoSided});
 }
 
@@ -149,7 +149,7 @@ ReadResult ReadDecb(Session& s) {
   const Bytes firstSide = twoSided ? FirstSideOfTwoSided(d.DiskData) : Bytes();
   const std::string_view image = twoSided ? std::string_view(firstSide)
                                           : std::string_view(d.DiskData);
-  if (twoSided) RefuseTwoSided(s, report);
+  if (twoSided) RefuseTwoSided(report);
 
   s.SectorEditor = {kDirectoryTrack, 3, true};
   d.FileSystemType = kDecb;
@@ -164,7 +164,7 @@ ReadResult ReadDecb(Session& s) {
     // No table of this image exists; a stale one from the image opened
     // before must not be taken for it.
     d.AllocMap.clear();
-    RefuseTooShort(s, report);
+    RefuseTooShort(report);
     s.CurrentEntryIndex = 0;
     return result;
   }
@@ -267,7 +267,7 @@ ReadResult ReadDecb(Session& s) {
   // A commit writes each file's bytes back into its granules, so a file not
   // read whole must not be committed.
   if (directoryCut || chainDamage || countDamage || dataCut || sharedGranules)
-    RefuseDamaged(s, report);
+    RefuseDamaged(report);
 
   NoteFatDifferences(d.AllocMap, rebuilt, report);
   result.EntryCount = index;

@@ -16,7 +16,7 @@ namespace {
 using namespace dragondos;
 
 // Damage found by the directory walk.
-void NoteWalk(const Session& s, const DirectoryWalk& walk, int spt, ReadReport& report) {
+void NoteWalk(const DirectoryWalk& walk, int spt, ReadReport& report) {
   auto refuse = [&] { report.refuseWrites({WriteRefusalKind::kDamagedDirectory}); };
   if (walk.Truncated) {
     report.note(ReadDamage::kDragonDirectoryCut);
@@ -46,7 +46,7 @@ void NoteWalk(const Session& s, const DirectoryWalk& walk, int spt, ReadReport& 
 // is the one its directory gives. When the copies differ and track 20's
 // bitmap does not match its own directory as well, track 20 is damaged and
 // track 16 may be the only sound copy: a write would overwrite it.
-void RefuseWhenTrack20IsInDoubt(const Session& s, ReadReport& report) {
+void RefuseWhenTrack20IsInDoubt(ReadReport& report) {
   const bool copiesDiffer = report.count(ReadDamage::kDragonBackupBitmap) > 0 ||
                             report.count(ReadDamage::kDragonBackupDirectory) > 0;
   if (!copiesDiffer || report.count(ReadDamage::kDragonBitmapDifference) == 0) return;
@@ -66,7 +66,7 @@ ReadResult ReadDragonDos(Session& s) {
 
   s.Disk.ComputedAllocMap = FreshBitmapWithSystemTracks(s.Disk.SectorsPerTrack);
   const DirectoryWalk walk = ReadDirectory(s, s.Disk.ComputedAllocMap);
-  NoteWalk(s, walk, s.Disk.SectorsPerTrack, report);
+  NoteWalk(walk, s.Disk.SectorsPerTrack, report);
 
   s.Disk.EntryCount = walk.EntryCount;
   s.CurrentEntryIndex = walk.EntryCount;
@@ -79,7 +79,7 @@ ReadResult ReadDragonDos(Session& s) {
   s.SectorEditor = {kDirectoryTrack, 3, false};
 
   CheckBitmap(s, report);
-  RefuseWhenTrack20IsInDoubt(s, report);
+  RefuseWhenTrack20IsInDoubt(report);
   result.EntryCount = walk.EntryCount;
   return result;
 }

@@ -14,9 +14,9 @@
 
 namespace brindle {
 
-// The reason given when an edit, put, delete or save of a damaged OS-9 image
-// is refused, in both languages.
-inline void RefuseDamagedOs9(const Session& s, ReadReport& report) {
+// Makes a damaged OS-9 image read-only: edits, puts, deletes and saves are
+// then refused.
+inline void RefuseDamagedOs9(ReadReport& report) {
   report.refuseWrites({WriteRefusalKind::kOs9Damaged});
 }
 
@@ -30,7 +30,7 @@ struct Os9TreeWalk {
   void note(ReadDamage kind, std::string where, std::int64_t lsn = -1,
             std::int64_t segmentLsn = -1, std::int64_t segmentSectors = 0) {
     report.note({kind, std::move(where), 0, {}, 0, 0, lsn, segmentLsn, segmentSectors});
-    RefuseDamagedOs9(s, report);
+    RefuseDamagedOs9(report);
   }
   // Sectors that can hold files: the volume size in use, but never past the
   // image's last (possibly partial) sector.
