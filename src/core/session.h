@@ -16,6 +16,7 @@
 #include "core/language_state.h"
 #include "core/prompter.h"
 #include "core/shared_bytes.h"
+#include "core/write_refusal.h"
 
 namespace brindle {
 
@@ -76,10 +77,7 @@ class Session {
   // Why the open image may be read and viewed but not changed (a directory
   // read with damage or cut at the table's limit, a read-only file system);
   // empty when writes are allowed.
-  std::string WriteRefusal;
-  // The same reason in English and in Spanish when it is known in both (a
-  // switch of language then shows it in the new one); empty otherwise.
-  std::pair<std::string, std::string> WriteRefusalTexts;
+  brindle::WriteRefusal WriteRefusal;
 
   // The last answer to the hard-disk drive question.
   std::string DriveAnswer;

@@ -30,7 +30,6 @@ void ClearImageState(Session& s) {
   s.CurrentEntryIndex = 0;
   s.Container = ImageContainer::Plain;
   s.WriteRefusal.clear();
-  s.WriteRefusalTexts = {};
   s.SectorEditor = SectorEditorRequest{};
 }
 
@@ -56,8 +55,8 @@ void ApplyContainerGeometry(Session& s, int sectorsPerTrack) {
 
 void RefuseStrayBytes(const Session& s, std::int64_t extra, ReadReport& report) {
   report.note(ReadDamage::kBytesAfterDisk, {}, extra);
-  auto [english, spanish] = BytesAfterDiskTexts(extra, FileSystemOf(s).Name);
-  report.refuseWrites(s.Language, std::move(english), std::move(spanish));
+  report.refuseWrites(
+      {WriteRefusalKind::kBytesAfterDisk, extra, 0, std::string(FileSystemOf(s).Name), {}});
 }
 
 }  // namespace
@@ -103,7 +102,8 @@ ReadReport AnalyseImage(Session& s) {
   // OS-9 tree reader stops on its last record.
   s.CurrentEntryIndex = fs.ReaderEndsOnLastRecord ? count - 1 : count;
   ApplyContainerGeometry(s, headerSectorsPerTrack);
-  s.Disk.DamagedSectors = DamagedSectors(read.Report, s.Disk.FileSystemType, s.Disk.SectorsPerTrack);
+  s.Disk.DamagedSectors =
+      DamagedSectors(read.Report, s.Disk.FileSystemType, s.Disk.SectorsPerTrack);
   s.Disk.LastingDamagedSectors =
       DamagedSectors(read.Report, s.Disk.FileSystemType, s.Disk.SectorsPerTrack, false);
   report.append(read.Report);

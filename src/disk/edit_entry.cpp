@@ -23,17 +23,60 @@ EditOutcome Refuse(Session& s, std::string reason, bool report) {
 
 }  // namespace
 
+std::string EditProblemText(EditProblem kind, const LanguageState& language, std::string_view name,
+                            int number) {
+  const auto text = [&language](std::string_view english, std::string_view spanish) {
+    return std::string(Tr(language, english, spanish));
+  };
+  const std::string quoted = "\"" + std::string(name);
+  switch (kind) {
+    case EditProblem::kNoFileSelected:
+      return text("No file is selected.", "No hay ning\xFAn fichero seleccionado.");
+    case EditProblem::kDeleted:
+      return quoted + text("\" is deleted and cannot be edited.",
+                           "\" est\xE1 borrado y no se puede modificar.");
+    case EditProblem::kNoRenaming:
+      return text("Files cannot be renamed on this disk.",
+                  "En este disco no se pueden renombrar ficheros.");
+    case EditProblem::kExtensionInName:
+      return text("On this disk the extension is part of the name: edit the name.",
+                  "En este disco la extensi\xF3n es parte del nombre: modifique el nombre.");
+    case EditProblem::kNoTypeAndFormat:
+      return text("This disk does not store the type and format of its files.",
+                  "Este disco no guarda el tipo ni el formato de sus ficheros.");
+    case EditProblem::kFirstByteMarks:
+      return text(
+          "A name on this disk cannot begin with byte 0 or 255: the entry would read as deleted "
+          "or as the end of the directory.",
+          "En este disco un nombre no puede empezar por el byte 0 ni por el 255: la entrada se "
+          "leer\xED"
+          "a como borrada o como el final del directorio.");
+    case EditProblem::kNameExists:
+      return quoted + text("\" already exists on this disk: choose another name.",
+                           "\" ya existe en este disco: elija otro nombre.");
+    case EditProblem::kNameTooLong:
+      return text("A name holds at most ", "Un nombre tiene como m\xE1ximo ") +
+             std::to_string(number) + text(" characters.", " caracteres.");
+    case EditProblem::kExtensionTooLong:
+      return text("An extension holds at most ", "Una extensi\xF3n tiene como m\xE1ximo ") +
+             std::to_string(number) + text(" characters.", " caracteres.");
+    case EditProblem::kTypeDigit:
+      return text("The type is a digit from 0 to 3.", "El tipo es un d\xEDgito del 0 al 3.");
+    case EditProblem::kFormatLetter:
+      return text("The format is B (binary) or A (ASCII).",
+                  "El formato es B (binario) o A (ASCII).");
+  }
+  return {};
+}
+
 std::string EditRefusal(const Session& s, int index, EditField field) {
   std::string reason = WriteRefusalReason(s);
   if (!reason.empty()) return reason;
   const LanguageState& l = s.Language;
   if (index < 0 || index >= s.Disk.EntryCount || index >= kMaxDirEntries)
-    return std::string(Tr(l, "No file is selected.", "No hay ning\xFAn fichero seleccionado."));
+    return EditProblemText(EditProblem::kNoFileSelected, l);
   const DirEntry& e = s.DirEntries[static_cast<std::size_t>(index)];
-  if (e.deleted())
-    return "\"" + e.FullName +
-           std::string(Tr(l, "\" is deleted and cannot be edited.",
-                          "\" est\xE1 borrado y no se puede modificar."));
+  if (e.deleted()) return EditProblemText(EditProblem::kDeleted, l, e.FullName);
   const FileSystemOps& fs = FileSystemOf(s);
   if (fs.EditRecordRefusal) {
     reason = fs.EditRecordRefusal(s, index);
@@ -41,21 +84,15 @@ std::string EditRefusal(const Session& s, int index, EditField field) {
   }
   switch (field) {
     case EditField::Name:
-      if (fs.NameWidth == 0 || !fs.Edited)
-        return std::string(Tr(l, "Files cannot be renamed on this disk.",
-                              "En este disco no se pueden renombrar ficheros."));
+      if (fs.NameWidth == 0 || !fs.Edited) return EditProblemText(EditProblem::kNoRenaming, l);
       break;
     case EditField::Ext:
-      if (fs.ExtWidth == 0 || !fs.Edited)
-        return std::string(Tr(l, "On this disk the extension is part of the name: edit the name.",
-                              "En este disco la extensi\xF3n es parte del nombre: modifique el "
-                              "nombre."));
+      if (fs.ExtWidth == 0 || !fs.Edited) return EditProblemText(EditProblem::kExtensionInName, l);
       break;
     case EditField::Type:
     case EditField::Format:
       if (!fs.KeepsTypeAndFormat || !fs.Edited)
-        return std::string(Tr(l, "This disk does not store the type and format of its files.",
-                              "Este disco no guarda el tipo ni el formato de sus ficheros."));
+        return EditProblemText(EditProblem::kNoTypeAndFormat, l);
       break;
   }
   return {};
@@ -72,18 +109,12 @@ std::string NameRefusal(const Session& s, int index, std::string_view name, std:
   if (fs.NameRefusal) return fs.NameRefusal(s, index, name);
   if (!fs.Put) return {};
   if (FirstByteMarksEntry(s.Disk.FileSystemType, name))
-    return std::string(Tr(l,
-                          "A name on this disk cannot begin with byte 0 or 255: the entry would "
-                          "read as deleted or as the end of the directory.",
-                          "En este disco un nombre no puede empezar por el byte 0 ni por el 255: "
-                          "la entrada se leer\xED" "a como borrada o como el final del directorio."));
+    return EditProblemText(EditProblem::kFirstByteMarks, l);
   PutName n;
   n.Name = std::string(name);
   n.Ext = std::string(ext);
   if (FindClash(s, n, index) >= 0)
-    return "\"" + TrimPadding(name) + "." + TrimPadding(ext) +
-           std::string(Tr(l, "\" already exists on this disk: choose another name.",
-                          "\" ya existe en este disco: elija otro nombre."));
+    return EditProblemText(EditProblem::kNameExists, l, TrimPadding(name) + "." + TrimPadding(ext));
   return {};
 }
 
@@ -116,21 +147,15 @@ std::string EditValueRefusal(const Session& s, int index, EditField field, std::
       const bool name = field == EditField::Name;
       const int width = name ? fs.NameWidth : fs.ExtWidth;
       if (value.size() > static_cast<std::size_t>(width))
-        return std::string(name ? Tr(l, "A name holds at most ", "Un nombre tiene como m\xE1ximo ")
-                                : Tr(l, "An extension holds at most ",
-                                     "Una extensi\xF3n tiene como m\xE1ximo ")) +
-               std::to_string(width) + std::string(Tr(l, " characters.", " caracteres."));
+        return EditProblemText(name ? EditProblem::kNameTooLong : EditProblem::kExtensionTooLong, l,
+                               {}, width);
       break;
     }
     case EditField::Type:
-      if (value[0] < '0' || value[0] > '3')
-        return std::string(Tr(l, "The type is a digit from 0 to 3.",
-                              "El tipo es un d\xEDgito del 0 al 3."));
+      if (value[0] < '0' || value[0] > '3') return EditProblemText(EditProblem::kTypeDigit, l);
       break;
     case EditField::Format:
-      if (value[0] != 'A' && value[0] != 'B')
-        return std::string(Tr(l, "The format is B (binary) or A (ASCII).",
-                              "El formato es B (binario) o A (ASCII)."));
+      if (value[0] != 'A' && value[0] != 'B') return EditProblemText(EditProblem::kFormatLetter, l);
       break;
   }
   return {};

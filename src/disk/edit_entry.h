@@ -25,6 +25,27 @@ struct EditOutcome {
   std::string Reason;  // shown text of a refusal, "" otherwise
 };
 
+// Why an edit of a record is refused, as kinds; EditProblemText words each in
+// the language given.
+enum class EditProblem {
+  kNoFileSelected,
+  kDeleted,  // Name: the file's full name
+  kNoRenaming,
+  kExtensionInName,
+  kNoTypeAndFormat,
+  kFirstByteMarks,    // a name beginning with byte 0 or 255
+  kNameExists,        // Name: the name.ext taken
+  kNameTooLong,       // Number: the characters a name holds
+  kExtensionTooLong,  // Number: the characters an extension holds
+  kTypeDigit,
+  kFormatLetter,
+  kLast = kFormatLetter,
+};
+
+// The kind's text in the language given (Windows-1252).
+std::string EditProblemText(EditProblem kind, const LanguageState& language,
+                            std::string_view name = {}, int number = 0);
+
 // Why the field of record index cannot be edited, or "" when it can: the
 // image refuses changes (FLEX, a damaged table), the record is deleted or no
 // record of the table, it is part of the volume's structure (a DragonDOS

@@ -22,11 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string DriveQuestion(const Session& s) {
-  return std::string(Tr(s.Language, "Choose the drive: DECB 0-255 or [ENTER] for OS9/NITROS9",
-                        "Seleccione la unidad: DECB 0-255 o [ENTER] para OS9/NITROS9"));
-}
-
 // English defaults of the message-table entries used here, for a session
 // whose language has not been loaded.
 constexpr const char* kDefaultReplaceQuestion =
@@ -123,12 +118,12 @@ std::optional<int> AskHardDiskDrive(Session& s) {
   for (;;) {
     const std::string offered = s.DriveAnswer;
     std::optional<std::string> answer =
-        s.prompter().inputText(DriveQuestion(s), s.AppTitle, offered);
+        s.prompter().inputText(FileProblemText(FileProblem::kChooseDrive, s.Language),
+                               s.AppTitle, offered);
     s.DriveAnswer = answer.value_or("");
     if (std::optional<int> drive = ParseDriveAnswer(answer)) return *drive;
     if (!s.prompter().attended() && s.DriveAnswer == offered) {
-      s.prompter().ok(std::string(Tr(s.Language, "No such drive: ", "No existe la unidad: ")) +
-                          s.DriveAnswer,
+      s.prompter().ok(FileProblemText(FileProblem::kNoSuchDrive, s.Language, s.DriveAnswer),
                       s.AppTitle, PromptIcon::Exclamation);
       return std::nullopt;
     }
@@ -140,9 +135,7 @@ std::optional<int> AskHardDiskDrive(Session& s) {
 bool RefusedAsNoFile(Session& s, const std::string& path, PcFileResult& refused) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0 || !IsSpecialFile(st.st_mode)) return false;
-  s.prompter().ok(std::string(Tr(s.Language, "This is not a file and cannot be read:",
-                                 "Esto no es un archivo y no se puede leer:")) +
-                      "\r\n" + Utf8ToCp1252(path),
+  s.prompter().ok(FileProblemText(FileProblem::kNotAFile, s.Language, Utf8ToCp1252(path)),
                   s.AppTitle, PromptIcon::Exclamation);
   refused = Failed(NotARegularFile("Cannot read", path, st.st_mode).Error);
   return true;
@@ -150,12 +143,8 @@ bool RefusedAsNoFile(Session& s, const std::string& path, PcFileResult& refused)
 
 // The refusal of a file of `size` bytes, too large for what it is read as.
 std::string TooLargeText(const Session& s, std::uint64_t size, const ReadLimit& limit) {
-  return std::string(
-             Tr(s.Language, "Too large to be read as ", "Demasiado grande para leerse como ")) +
-         std::string(Tr(s.Language, limit.English, limit.Spanish)) + ": " + std::to_string(size) +
-         std::string(Tr(s.Language, " bytes, and no more than ",
-                        " bytes, y no pueden tener sentido m\xE1s de ")) +
-         std::to_string(limit.Largest) + std::string(Tr(s.Language, " can make sense.", "."));
+  return FileProblemText(FileProblem::kTooLarge, s.Language,
+                         Tr(s.Language, limit.English, limit.Spanish), size, limit.Largest);
 }
 
 PcFileResult Read(Session& s, std::string& path, Bytes& data, const ReadLimitOf& limitOf) {
@@ -230,8 +219,7 @@ PcFileResult OpenSource(Session& s, std::string& path, Bytes& data) {
 // A path whose file part cannot be a file name ("", ".", ".."): said, and
 // nothing is read or written.
 PcFileResult NotAFileName(Session& s, const std::string& path) {
-  s.prompter().ok(std::string(Tr(s.Language, "Not a file name: ", "No es un nombre de archivo: ")) +
-                      Utf8ToCp1252(path),
+  s.prompter().ok(FileProblemText(FileProblem::kNotAFileName, s.Language, Utf8ToCp1252(path)),
                   s.AppTitle, PromptIcon::Critical);
   return Failed("Not a file name: " + path);
 }
@@ -266,6 +254,40 @@ PcFileResult Save(Session& s, std::string& path, const Bytes& data, int flags) {
 }
 
 }  // namespace
+
+std::string FileProblemText(FileProblem kind, const LanguageState& language,
+                            std::string_view detail, std::uint64_t size, std::uint64_t largest) {
+  const auto text = [&language](std::string_view english, std::string_view spanish) {
+    return std::string(Tr(language, english, spanish));
+  };
+  const std::string d(detail);
+  switch (kind) {
+    case FileProblem::kChooseDrive:
+      return text("Choose the drive: DECB 0-255 or [ENTER] for OS9/NITROS9",
+                  "Seleccione la unidad: DECB 0-255 o [ENTER] para OS9/NITROS9");
+    case FileProblem::kNoSuchDrive:
+      return text("No such drive: ", "No existe la unidad: ") + d;
+    case FileProblem::kNotAFile:
+      return text("This is not a file and cannot be read:",
+                  "Esto no es un archivo y no se puede leer:") +
+             "\r\n" + d;
+    case FileProblem::kTooLarge:
+      return text("Too large to be read as ", "Demasiado grande para leerse como ") + d + ": " +
+             std::to_string(size) +
+             text(" bytes, and no more than ", " bytes, y no pueden tener sentido m\xE1s de ") +
+             std::to_string(largest) + text(" can make sense.", ".");
+    case FileProblem::kNotAFileName:
+      return text("Not a file name: ", "No es un nombre de archivo: ") + d;
+    case FileProblem::kNoFileToSaveTo:
+      return text("The image has no file to be saved to.",
+                  "La imagen no tiene ning\xFAn archivo en el que guardarse.");
+    case FileProblem::kLargerThanItsPart:
+      return text(
+          "The image is larger than its part of the hard-disk file and was not saved.",
+          "La imagen es mayor que su parte del archivo de disco duro y no se guard\xF3.");
+  }
+  return {};
+}
 
 std::optional<int> ParseDriveAnswer(const std::optional<std::string>& answer) {
   if (!answer || answer->empty()) return -1;
@@ -303,12 +325,12 @@ FileResult SaveImageToSource(Session& s, std::string_view bytes) {
     s.prompter().ok(why, s.AppTitle, PromptIcon::Exclamation);
     return FileResult{false, why, 0};
   };
-  if (source.Path.empty()) return refuse("The image has no file to be saved to.");
+  if (source.Path.empty()) return refuse(FileProblemText(FileProblem::kNoFileToSaveTo, s.Language));
   if (!ContainerOf(s).SavedOverItsFile && !source.IsPartOfHardDisk)
     return refuse(ContainerProblemText({ContainerProblem::NotSavedOverItsFile}, s.Language));
   if (source.IsPartOfHardDisk) {
     if (bytes.size() > source.Length)
-      return refuse("The image is larger than its part of the hard-disk file and was not saved.");
+      return refuse(FileProblemText(FileProblem::kLargerThanItsPart, s.Language));
     return RunWithAccessRetry(
         s, [&] { return PatchFileAtomically(source.Path, source.Offset, bytes); });
   }

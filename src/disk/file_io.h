@@ -86,6 +86,24 @@ PcFileResult WritePcFile(Session& s, std::string& path, const Bytes& data, int f
 // of bringing the question back.
 PcFileResult OpenImageSource(Session& s, std::string& path, Bytes& data);
 
+// What reading a PC file or saving an image's file can ask or refuse, as
+// kinds; FileProblemText words each in the language given.
+enum class FileProblem {
+  kChooseDrive,       // the question for the drive of a hard-disk file
+  kNoSuchDrive,       // Detail: the answer given
+  kNotAFile,          // Detail: the path (a FIFO or a device)
+  kTooLarge,          // Detail: what the file was to be read as; Size; Largest
+  kNotAFileName,      // Detail: the path
+  kNoFileToSaveTo,    // the image was read from no file
+  kLargerThanItsPart, // the image outgrew its part of a hard-disk file
+  kLast = kLargerThanItsPart,
+};
+
+// The kind's text in the language given (Windows-1252; Detail as it is given).
+std::string FileProblemText(FileProblem kind, const LanguageState& language,
+                            std::string_view detail = {}, std::uint64_t size = 0,
+                            std::uint64_t largest = 0);
+
 // Writes the working image (header followed by data) back where it was read
 // from (Session::Source): a whole file is replaced atomically; a DECB drive
 // or the OS-9 part of a hard-disk file is written in place at its offset,

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <iterator>
 
+#include "core/codecs.h"
 #include "core/ui_text.h"
 #include "disk/decb/fat_text.h"
+#include "disk/file_system_table.h"
 #include "disk/flex/flex_chain.h"
 #include "disk/geometry.h"
-#include "core/codecs.h"
-#include "disk/file_system_table.h"
+#include "disk/writer_messages.h"
 
 namespace brindle {
 
@@ -37,22 +38,24 @@ std::string T(const Session& s, std::string_view english, std::string_view spani
 // ---- Any file system ---------------------------------------------------------
 
 void ShowBytesAfterDisk(Session& s, const Findings& found) {
-  const auto [english, spanish] =
-      BytesAfterDiskTexts(found.front()->Number, FileSystemOpsFor(s.Disk.FileSystemType).Name);
-  s.prompter().ok(T(s, english, spanish), s.AppTitle, PromptIcon::Exclamation);
+  const WriteRefusal why{WriteRefusalKind::kBytesAfterDisk,
+                         found.front()->Number,
+                         0,
+                         std::string(FileSystemOpsFor(s.Disk.FileSystemType).Name),
+                         {}};
+  s.prompter().ok(WriteRefusalText(why, s.Language), s.AppTitle, PromptIcon::Exclamation);
 }
 
 // ---- DECB ------------------------------------------------------------------
 
 void ShowDecbForeignDisk(Session& s, const Findings& found) {
-  const auto [english, spanish] =
-      ForeignDiskTexts(static_cast<ForeignDiskSign>(found.front()->Number));
-  s.prompter().ok(T(s, english, spanish), s.AppTitle, PromptIcon::Exclamation);
+  const WriteRefusal why{WriteRefusalKind::kForeignDisk, found.front()->Number, 0, {}, {}};
+  s.prompter().ok(WriteRefusalText(why, s.Language), s.AppTitle, PromptIcon::Exclamation);
 }
 
 void ShowDecbDoubtfulHeader(Session& s, const Findings& found) {
-  const auto [english, spanish] = DoubtfulHeaderTexts(*found.front());
-  s.prompter().ok(T(s, english, spanish), s.AppTitle, PromptIcon::Exclamation);
+  s.prompter().ok(WriteRefusalText(DoubtfulHeaderRefusal(*found.front()), s.Language), s.AppTitle,
+                  PromptIcon::Exclamation);
 }
 
 void ShowDecbEntry(Session& s, const Findings& found) {
@@ -437,90 +440,15 @@ const BoxRule kBoxRules[] = {
 
 }  // namespace
 
-std::pair<std::string, std::string> BytesAfterDiskTexts(std::int64_t extra,
-                                                        std::string_view fileSystemName) {
-  const std::string n = std::to_string(extra) + (extra == 1 ? " byte" : " bytes");
-  const std::string name(fileSystemName);
-  return {"The file is not a whole number of sectors: it has " + n + " more than its " + name +
-              " disk. It can be viewed but not changed.",
-          "El archivo no tiene un n\xFAmero entero de sectores: tiene " + n +
-              " m\xE1s que su disco " + name + ". Se puede ver pero no modificar."};
-}
-
-std::pair<std::string, std::string> ForeignDiskTexts(ForeignDiskSign sign) {
-  switch (sign) {
-    case ForeignDiskSign::kOs9Identification:
-      return {"This image looks like a damaged OS-9 disk (its identification sector does not "
-              "check out); it is shown as DECB and cannot be changed.",
-              "Esta imagen parece un disco OS-9 da\xF1"
-              "ado (su sector de identificaci\xF3n no es correcto); se muestra como DECB y no "
-              "se puede modificar."};
-    case ForeignDiskSign::kOs9Directory:
-      return {"This image looks like a damaged OS-9 disk (it holds OS-9 directories, but no "
-              "identification sector that checks out); it is shown as DECB and cannot be "
-              "changed.",
-              "Esta imagen parece un disco OS-9 da\xF1"
-              "ado (tiene directorios OS-9, pero ning\xFAn sector de identificaci\xF3n "
-              "correcto); se muestra como DECB y no se puede modificar."};
-    case ForeignDiskSign::kDragonGeometry:
-      return {"This image looks like a damaged DragonDOS disk (its geometry record on track 20 "
-              "or its copy on track 16 does not check out); it is shown as DECB and cannot be "
-              "changed.",
-              "Esta imagen parece un disco DragonDOS da\xF1"
-              "ado (su registro de geometr\xED" "a del track 20 o su copia del track 16 no es "
-              "correcto); se muestra como DECB y no se puede modificar."};
-    case ForeignDiskSign::kDragonDirectory:
-      return {"This image looks like a damaged DragonDOS disk (track 20 holds DragonDOS "
-              "directory entries, but no geometry record that checks out); it is shown as DECB "
-              "and cannot be changed.",
-              "Esta imagen parece un disco DragonDOS da\xF1"
-              "ado (el track 20 tiene entradas de directorio DragonDOS, pero ning\xFAn registro "
-              "de geometr\xED" "a correcto); se muestra como DECB y no se puede modificar."};
-    case ForeignDiskSign::kTwoSidedDecb:
-      return {"This image looks like a two-sided DECB disk without a header (a directory with "
-              "files lies where a second side puts it); two-sided DECB images are not written. "
-              "It can be viewed but not changed.",
-              "Esta imagen parece un disco DECB de dos caras sin encabezado (hay un directorio "
-              "con archivos donde lo pone una segunda cara); las im\xE1genes DECB de dos caras "
-              "no se escriben. Se puede ver pero no modificar."};
-    default:
-      break;
-  }
-  return {};
-}
-
-std::pair<std::string, std::string> DoubtfulHeaderTexts(const ReadFinding& f) {
-  const std::string n = std::to_string(f.Number);
-  const std::string viewOnly = " It can be viewed but not changed.";
-  const std::string soloVer = " Se puede ver pero no modificar.";
-  if (f.Where == "JVC")
-    return {"The JVC header of this image gives " + n +
-                " sectors per track; a DECB disk has 18, and no other file system was found "
-                "behind it: the file may rather be a disk with " + f.Other +
-                " stray byte(s) at its end." + viewOnly,
-            "El encabezado JVC de esta imagen indica " + n +
-                " sectores por track; un disco DECB tiene 18, y no se encontr\xF3 otro sistema "
-                "de archivos detr\xE1s: el archivo puede ser m\xE1s bien un disco con " + f.Other +
-                " byte(s) de m\xE1s al final." + soloVer};
-  const std::string m = std::to_string(f.Expected);
-  return {"The VDK header of this image says it is " + n + " bytes long, where its fields give " +
-              m +
-              ", and no file system but the DECB default was found behind it: its sectors may "
-              "be read from the wrong place." +
-              viewOnly,
-          "El encabezado VDK de esta imagen dice medir " + n + " bytes, donde sus campos dan " + m +
-              ", y no se encontr\xF3 detr\xE1s ning\xFAn sistema de archivos salvo DECB: sus "
-              "sectores pueden leerse desde el lugar equivocado." +
-              soloVer};
+WriteRefusal DoubtfulHeaderRefusal(const ReadFinding& finding) {
+  return {WriteRefusalKind::kDoubtfulHeader, finding.Number, finding.Expected, finding.Where,
+          finding.Other};
 }
 
 void ReadReport::append(const ReadReport& later) {
   for (const ContainerFinding& f : later.containerFindings_) note(f);
   for (const ReadFinding& f : later.findings_) note(f);
-  if (readOnlyReason_.empty()) {
-    readOnlyReason_ = later.readOnlyReason_;
-    reasons_ = later.reasons_;
-  }
+  if (readOnlyReason_.empty()) readOnlyReason_ = later.readOnlyReason_;
 }
 
 int ReadReport::count(ReadDamage kind) const {
@@ -539,16 +467,8 @@ void ShowReadReport(Session& s, const ReadReport& report) {
         found.push_back(&f);
     if (!found.empty()) rule.Show(s, found);
   }
-  if (!report.readOnlyReason().empty() && s.WriteRefusal.empty()) {
+  if (!report.readOnlyReason().empty() && s.WriteRefusal.empty())
     s.WriteRefusal = report.readOnlyReason();
-    s.WriteRefusalTexts = report.readOnlyReasons();
-  }
-}
-
-void RewordWriteRefusal(Session& s) {
-  const auto& [english, spanish] = s.WriteRefusalTexts;
-  if (s.WriteRefusal.empty() || english.empty()) return;
-  s.WriteRefusal = Tr(s.Language, english, spanish);
 }
 
 }  // namespace brindle

@@ -13,6 +13,7 @@
 
 #include "core/session.h"
 #include "core/ui_text.h"
+#include "core/write_refusal.h"
 #include "disk/containers/container_problems.h"
 #include "disk/detect.h"
 
@@ -103,15 +104,8 @@ class ReadReport {
   // its refusal counts when this report gives none.
   void append(const ReadReport& later);
   // Makes the image read-only; the first reason given is the one kept.
-  void refuseWrites(std::string_view why) {
-    if (readOnlyReason_.empty()) readOnlyReason_ = why;
-  }
-  // The same with the reason in both languages, so that it can follow a
-  // later switch of language; the reading's language picks the one kept.
-  void refuseWrites(const LanguageState& language, std::string english, std::string spanish) {
-    if (!readOnlyReason_.empty()) return;
-    readOnlyReason_ = Tr(language, english, spanish);
-    reasons_ = {std::move(english), std::move(spanish)};
+  void refuseWrites(WriteRefusal why) {
+    if (readOnlyReason_.empty()) readOnlyReason_ = std::move(why);
   }
 
   const std::vector<ReadFinding>& findings() const { return findings_; }
@@ -120,15 +114,12 @@ class ReadReport {
   bool empty() const {
     return findings_.empty() && containerFindings_.empty() && readOnlyReason_.empty();
   }
-  const std::string& readOnlyReason() const { return readOnlyReason_; }
-  // The reason in English and in Spanish; empty when it was given in one.
-  const std::pair<std::string, std::string>& readOnlyReasons() const { return reasons_; }
+  const WriteRefusal& readOnlyReason() const { return readOnlyReason_; }
 
  private:
   std::vector<ReadFinding> findings_;
   std::vector<ContainerFinding> containerFindings_;
-  std::string readOnlyReason_;
-  std::pair<std::string, std::string> reasons_;
+  WriteRefusal readOnlyReason_;
 };
 
 // What a reader returns: the number of records it filled (the new
@@ -138,23 +129,13 @@ struct ReadResult {
   ReadReport Report;
 };
 
-// Why an image with stray bytes after its disk, or one read as DECB that
-// shows signs of a damaged disk of another file system, cannot be changed:
-// English and Spanish.
-std::pair<std::string, std::string> BytesAfterDiskTexts(std::int64_t extra,
-                                                        std::string_view fileSystemName);
-std::pair<std::string, std::string> ForeignDiskTexts(ForeignDiskSign sign);
-// The English and Spanish texts of a kDecbDoubtfulHeader finding.
-std::pair<std::string, std::string> DoubtfulHeaderTexts(const ReadFinding& finding);
+// The refusal a kDecbDoubtfulHeader finding makes.
+WriteRefusal DoubtfulHeaderRefusal(const ReadFinding& finding);
 
 // Shows every finding of the report in its message box, in the order the
 // reading meets them (the container's message first), and makes the image
 // read-only when the report says so (a refusal the session already holds,
 // such as a compressed container's, is kept).
 void ShowReadReport(Session& s, const ReadReport& report);
-
-// After a switch of language: a refusal known in both languages is worded
-// in the new one.
-void RewordWriteRefusal(Session& s);
 
 }  // namespace brindle

@@ -9,6 +9,7 @@
 
 #include "core/message_ids.h"
 #include "core/session.h"
+#include "core/write_refusal.h"
 
 namespace brindle {
 
@@ -18,9 +19,14 @@ std::string WriterMessage(const Session& s, int entry);
 void ShowWriterMessage(Session& s, std::string_view text,
                        PromptIcon icon = PromptIcon::Exclamation);
 
+// The text of a refusal to change the image, in the language given (""
+// for none).
+std::string WriteRefusalText(const WriteRefusal& refusal, const LanguageState& language);
+
 // Why the open image cannot be changed by a put, a delete or a commit, or ""
 // when it can: a read that left part of the directory unread, a read-only
-// file system, or tables that lie outside the image's bytes.
+// file system, or tables that lie outside the image's bytes. Worded in the
+// session's language of the moment.
 std::string WriteRefusalReason(const Session& s);
 
 }  // namespace brindle

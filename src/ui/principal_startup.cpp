@@ -85,7 +85,6 @@ void Principal::chooseLanguage(int index) {
   for (int j = 0; j < count; ++j) menus_->setEntryChecked(kLanguageMenu, j, j == index);
   const std::string section = menus_->entryBase(kLanguageMenu, index);
   LoadLanguage(session_, *controls_, section);
-  RewordWriteRefusal(session_);
   storeSetting(std::string(kCurrentLanguageKey), section);
   // The width box now shows its choice in the new language; the next start
   // finds that text among the new language's entries.

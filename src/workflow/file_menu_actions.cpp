@@ -9,11 +9,11 @@ namespace brindle {
 namespace {
 
 std::string NewFileTitle(const LanguageState& language) {
-  return std::string(Tr(language, "Create a new file", "Crear archivo nuevo"));
+  return ImagePromptText(ImagePrompt::kNewFileTitle, language);
 }
 
 std::string OpenTitle(const LanguageState& language) {
-  return std::string(Tr(language, "Select the file", "Seleccione el Archivo"));
+  return ImagePromptText(ImagePrompt::kOpenTitle, language);
 }
 constexpr const char* kOpenExtension = "DSK";
 
@@ -103,21 +103,14 @@ std::optional<std::filesystem::path> SaveImageAs(Session& s, FileDialogs& dialog
 
 bool ConfirmExit(Session& s) {
   if (!IsDirty(s)) return true;
-  return s.prompter().okCancel(
-      Tr(s.Language, "The open image has unsaved changes; close and lose them?",
-         "La imagen abierta tiene cambios sin grabar, \xBF"
-         "cerrar y perderlos?"),
-      s.AppTitle, PromptIcon::Question);
+  return s.prompter().okCancel(ImagePromptText(ImagePrompt::kCloseUnsaved, s.Language), s.AppTitle,
+                               PromptIcon::Question);
 }
 
 bool RevertAfterAsking(Session& s) {
   if (s.Source.Path.empty() && s.Disk.DiskData.saved().empty()) return false;
-  if (IsDirty(s) &&
-      !s.prompter().yesNo(Tr(s.Language,
-                             "The open image has unsaved changes; read it again and lose them?",
-                             "La imagen abierta tiene cambios sin grabar, \xBFvolver a leerla y "
-                             "perderlos?"),
-                          s.AppTitle, PromptIcon::Question))
+  if (IsDirty(s) && !s.prompter().yesNo(ImagePromptText(ImagePrompt::kRevertUnsaved, s.Language),
+                                        s.AppTitle, PromptIcon::Question))
     return false;
   return RevertImage(s);
 }

@@ -62,17 +62,9 @@ bool MayWriteOverSource(Session& s) {
   const std::optional<FileStamp> now = FileStampAt(s.Source.Path);
   if (!now || *now == *s.Source.Stamp) return true;
   const std::string path = Utf8ToCp1252(s.Source.Path.string());
-  const std::string question =
-      std::string(Tr(s.Language, "Another program has changed the file ",
-                     "Otro programa ha modificado el archivo ")) +
-      path +
-      std::string(Tr(s.Language,
-                     " since it was opened or last saved here. Saving now replaces what that "
-                     "program wrote with this image. Save anyway?",
-                     " desde que se abri\xF3 o se grab\xF3 aqu\xED por \xFAltima vez. Si graba "
-                     "ahora, lo que escribi\xF3 ese programa se sustituye por esta imagen. \xBF"
-                     "Grabar de todos modos?"));
-  return s.prompter().yesNoDefaultNo(question, s.AppTitle, PromptIcon::Exclamation);
+  return s.prompter().yesNoDefaultNo(
+      ImagePromptText(ImagePrompt::kChangedByAnother, s.Language, path), s.AppTitle,
+      PromptIcon::Exclamation);
 }
 
 // The save did not go on: the user would not write over another program's
@@ -127,6 +119,38 @@ SaveOutcome SaveToSource(Session& s, const CommitStep& commit) {
 }
 
 }  // namespace
+
+std::string ImagePromptText(ImagePrompt kind, const LanguageState& language,
+                            std::string_view path) {
+  const auto text = [&language](std::string_view english, std::string_view spanish) {
+    return std::string(Tr(language, english, spanish));
+  };
+  switch (kind) {
+    case ImagePrompt::kNewFileTitle:
+      return text("Create a new file", "Crear archivo nuevo");
+    case ImagePrompt::kOpenTitle:
+      return text("Select the file", "Seleccione el Archivo");
+    case ImagePrompt::kCloseUnsaved:
+      return text("The open image has unsaved changes; close and lose them?",
+                  "La imagen abierta tiene cambios sin grabar, \xBF"
+                  "cerrar y perderlos?");
+    case ImagePrompt::kRevertUnsaved:
+      return text("The open image has unsaved changes; read it again and lose them?",
+                  "La imagen abierta tiene cambios sin grabar, \xBFvolver a leerla y "
+                  "perderlos?");
+    case ImagePrompt::kChangedByAnother:
+      return text("Another program has changed the file ",
+                  "Otro programa ha modificado el archivo ") +
+             std::string(path) +
+             text(
+                 " since it was opened or last saved here. Saving now replaces what that "
+                 "program wrote with this image. Save anyway?",
+                 " desde que se abri\xF3 o se grab\xF3 aqu\xED por \xFAltima vez. Si graba "
+                 "ahora, lo que escribi\xF3 ese programa se sustituye por esta imagen. \xBF"
+                 "Grabar de todos modos?");
+  }
+  return {};
+}
 
 void OpenImage(Session& s, Bytes file, ImageSource source) {
   OpenImage(s, std::make_shared<const Bytes>(std::move(file)), std::move(source));

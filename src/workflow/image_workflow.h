@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "core/session.h"
 #include "disk/commit.h"
@@ -63,6 +64,21 @@ CommitOutcome CommitBeforeSaving(Session& s);
 // What became of a save: the commit's outcome, whether the save was refused
 // (by the commit, or because a DMK file would be written over) and whether
 // the image was written; Error says why not.
+// The titles and questions of opening, saving and leaving an image, as kinds;
+// ImagePromptText words each in the language given.
+enum class ImagePrompt {
+  kNewFileTitle,      // the title of the dialog that names a new image file
+  kOpenTitle,         // the title of the dialog that picks an image file
+  kCloseUnsaved,      // close and lose the unsaved changes?
+  kRevertUnsaved,     // read the image again and lose the unsaved changes?
+  kChangedByAnother,  // Path: the file another program changed; save anyway?
+  kLast = kChangedByAnother,
+};
+
+// The kind's text in the language given (Windows-1252; Path as it is given).
+std::string ImagePromptText(ImagePrompt kind, const LanguageState& language,
+                            std::string_view path = {});
+
 struct SaveOutcome {
   CommitOutcome Commit;
   bool Refused = false;

@@ -438,7 +438,7 @@ TEST_F(CommandTest, CopyIntoTheImageNeedsAnImageThatTakesChanges) {
   prompter.expectOk("No disk image is open");
   runner().run(kPcListOrigin, kCopyMenuIndex);
   openImage({});
-  session.WriteRefusal = "This FLEX image is read-only.";
+  session.WriteRefusal = {WriteRefusalKind::kFlexReadOnly};
   prompter.expectOk("read-only");  // once for the whole selection
   runner().run(kPcListOrigin, kCopyMenuIndex);
   EXPECT_TRUE(fakeWriters.Puts.empty());

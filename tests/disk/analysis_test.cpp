@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "disk/detect.h"
 #include "disk/containers/vdk_container.h"
+#include "disk/detect.h"
+#include "disk/writer_messages.h"
 #include "recording_prompter.h"
 #include "support/shell.h"
 #include "support/temp_dir.h"
@@ -218,7 +219,7 @@ TEST(Detection, ImgtoolDisksHoldingTheFlexLinkKeepTheirFileSystem) {
     EXPECT_EQ(s.Disk.FileSystemType, kDecb);
     ASSERT_EQ(s.Disk.EntryCount, 1);
     EXPECT_EQ(s.DirEntries[0].Data, data);
-    EXPECT_TRUE(s.WriteRefusal.empty()) << s.WriteRefusal;
+    EXPECT_TRUE(s.WriteRefusal.empty()) << WriteRefusalReason(s);
   }
   {
     // An OS-9 hard disk whose allocation map, at LSN 4, shows free sectors
@@ -328,7 +329,7 @@ TEST(Analysis, ClearsEveryFieldOfThePreviousImage) {
   s.DirEntries[2].Name = "OLD";
   s.DirEntries[2].Data = "old data";
   s.DirEntries[1700].Chain = "x";
-  s.WriteRefusal = "damaged";
+  s.WriteRefusal = {WriteRefusalKind::kDamagedDirectory};
   s.Container = ImageContainer::Dmk;
   s.SectorEditor = {20, 3, true};
 
@@ -351,7 +352,8 @@ TEST(Analysis, ClearsEveryFieldOfThePreviousImage) {
     EXPECT_TRUE(s.DirEntries[2].Data.empty());
     EXPECT_TRUE(s.DirEntries[1700].Chain.empty());
     EXPECT_EQ(s.DirEntries.size(), static_cast<std::size_t>(kMaxDirEntries));
-    EXPECT_NE(s.WriteRefusal, "damaged");  // a reader may give its own reason
+    EXPECT_NE(s.WriteRefusal.Kind,
+              WriteRefusalKind::kDamagedDirectory);  // a reader may give its own reason
     EXPECT_EQ(s.Container, ImageContainer::Plain);
   }
 }
@@ -401,13 +403,13 @@ TEST(Analysis, PlainImageEndingInsideASectorIsReadOnly) {
       const ReadReport report = AnalyseImage(s);
       EXPECT_EQ(s.Disk.FileSystemType, kDecb);
       EXPECT_EQ(report.count(ReadDamage::kDecbPartSector), c.refused ? 1 : 0);
-      EXPECT_EQ(s.WriteRefusal.empty(), !c.refused) << s.WriteRefusal;
+      EXPECT_EQ(s.WriteRefusal.empty(), !c.refused) << WriteRefusalReason(s);
       if (!c.refused) continue;
       const bool english = std::string(section) == "English";
-      EXPECT_NE(s.WriteRefusal.find(english ? "not a whole number of 256-byte sectors"
-                                            : "no tiene un n\xFAmero entero de sectores"),
+      EXPECT_NE(WriteRefusalReason(s).find(english ? "not a whole number of 256-byte sectors"
+                                                   : "no tiene un n\xFAmero entero de sectores"),
                 std::string::npos)
-          << s.WriteRefusal;
+          << WriteRefusalReason(s);
       const std::string part = std::to_string(c.image.size() % 256);
       ASSERT_EQ(p.prompts().size(), 1u);
       EXPECT_NE(

@@ -12,6 +12,7 @@
 #include "disk/analysis.h"
 #include "disk/detect.h"
 #include "disk/put_file.h"
+#include "disk/writer_messages.h"
 #include "disk/writers/blank_images.h"
 #include "disk/writers/writer_roundtrip.h"
 #include "recording_prompter.h"
@@ -58,8 +59,8 @@ void ExpectRefusedAsDecb(const Bytes& image, ReadDamage kind, const char* englis
     EXPECT_EQ(o.S.Disk.FileSystemType, kDecb);
     EXPECT_EQ(o.Report.count(kind), 1);
     const bool inEnglish = std::string(section) == "English";
-    EXPECT_NE(o.S.WriteRefusal.find(inEnglish ? english : spanish), std::string::npos)
-        << o.S.WriteRefusal;
+    EXPECT_NE(WriteRefusalReason(o.S).find(inEnglish ? english : spanish), std::string::npos)
+        << WriteRefusalReason(o.S);
     ASSERT_FALSE(o.Prompter.prompts().empty());
     EXPECT_NE(o.Prompter.prompts()[0].Text.find(inEnglish ? english : spanish), std::string::npos)
         << o.Prompter.prompts()[0].Text;
@@ -216,7 +217,7 @@ TEST_F(ImgtoolDisks, UndamagedDisksShowNoSignsAndStayWritable) {
     Opened o;
     Analyse(o, Image(c.image));
     EXPECT_EQ(o.S.Disk.FileSystemType, c.fileSystem);
-    EXPECT_TRUE(o.S.WriteRefusal.empty()) << o.S.WriteRefusal;
+    EXPECT_TRUE(o.S.WriteRefusal.empty()) << WriteRefusalReason(o.S);
     EXPECT_EQ(o.Report.count(ReadDamage::kDecbForeignDisk), 0);
     EXPECT_EQ(o.Report.count(ReadDamage::kBytesAfterDisk), 0);
     if (c.fileSystem == kDecb) ExpectPutStored(o.S);
@@ -269,7 +270,7 @@ TEST_F(ImgtoolDisks, ShiftedDecbDisksAreReadOnly) {
   // The undamaged VDK stays writable.
   Opened o;
   Analyse(o, Image("decb.vdk"));
-  EXPECT_TRUE(o.S.WriteRefusal.empty()) << o.S.WriteRefusal;
+  EXPECT_TRUE(o.S.WriteRefusal.empty()) << WriteRefusalReason(o.S);
   ExpectPutStored(o.S);
 }
 
@@ -304,9 +305,10 @@ TEST_F(ImgtoolDisks, DiskWithStrayBytesAfterItIsReadWholeAndReadOnly) {
       EXPECT_NE(test::FindLive(o.S, c.file), nullptr);
       EXPECT_EQ(o.Report.count(ReadDamage::kBytesAfterDisk), 1);
       const std::string spanish = "m\xE1s que su disco";
-      EXPECT_NE(o.S.WriteRefusal.find(std::string(section) == "English" ? c.english : spanish),
-                std::string::npos)
-          << o.S.WriteRefusal;
+      EXPECT_NE(
+          WriteRefusalReason(o.S).find(std::string(section) == "English" ? c.english : spanish),
+          std::string::npos)
+          << WriteRefusalReason(o.S);
       ExpectPutRefused(o.S);
     }
   }
@@ -332,7 +334,7 @@ TEST_F(ImgtoolDisks, JvcImagesStillSplitAndStayWritable) {
     EXPECT_EQ(o.S.Container, ImageContainer::Jvc);
     EXPECT_EQ(o.S.Disk.ImageHeader.size(), c.file.size() % 256);
     EXPECT_EQ(o.S.Disk.FileSystemType, c.fileSystem);
-    EXPECT_TRUE(o.S.WriteRefusal.empty()) << o.S.WriteRefusal;
+    EXPECT_TRUE(o.S.WriteRefusal.empty()) << WriteRefusalReason(o.S);
     const Bytes data = test::Noise(3000, 9);
     EXPECT_EQ(PutFileIntoImage(o.S, "NEW.BIN", false, data), PutResult::Stored);
   }

@@ -562,24 +562,36 @@ TEST(SaveImage, RefusesWhatWouldDamageTheFile) {
     ImageContainer container;
     Bytes bytes;
     const char* message;
+    const char* spanish;  // the refusal in the Spanish section
   };
   const Case cases[] = {
       {"larger than its part",
        {file, 2, 3, true},
        ImageContainer::Plain,
        "abcd",
-       "larger than its part"},
-      {"a converted DMK file", {file, 0, 8, false}, ImageContainer::Dmk, "plain", "DMK"},
-      {"no file", {}, ImageContainer::Plain, "x", "no file"},
+       "larger than its part",
+       "La imagen es mayor que su parte del archivo de disco duro y no se guard\xF3."},
+      {"a converted DMK file", {file, 0, 8, false}, ImageContainer::Dmk, "plain", "DMK",
+       "Una imagen DMK no se puede guardar"},
+      {"no file", {}, ImageContainer::Plain, "x", "no file",
+       "La imagen no tiene ning\xFAn archivo en el que guardarse."},
   };
-  for (const Case& c : cases) {
-    ScriptedPrompter p;
-    p.expectOk(c.message);
-    Session s(p);
-    s.Source = c.source;
-    s.Container = c.container;
-    EXPECT_FALSE(SaveImageToSource(s, c.bytes).Ok) << c.what;
-    EXPECT_EQ(ReadAll(file), "original") << c.what;
+  for (const char* section : {"English", "Spanish"}) {
+    const bool spanish = std::string(section) == "Spanish";
+    for (const Case& c : cases) {
+      ScriptedPrompter p;
+      p.expectOk(spanish ? c.spanish : c.message);
+      Session s(p);
+      s.Language.Section = section;
+      s.Source = c.source;
+      s.Container = c.container;
+      const FileResult saved = SaveImageToSource(s, c.bytes);
+      EXPECT_FALSE(saved.Ok) << c.what;
+      EXPECT_NE(saved.Error.find(spanish ? c.spanish : c.message), std::string::npos)
+          << c.what << ": " << saved.Error;
+      EXPECT_EQ(ReadAll(file), "original") << c.what;
+      EXPECT_TRUE(p.done()) << c.what;
+    }
   }
 }
 

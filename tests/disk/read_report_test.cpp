@@ -8,6 +8,7 @@
 
 #include "core/session.h"
 #include "disk/readers.h"
+#include "disk/writer_messages.h"
 #include "recording_prompter.h"
 
 namespace brindle {
@@ -54,9 +55,10 @@ TEST(ReadReport, ReadersRecordAndShowNothingThemselves) {
     Session spanish(quiet);
     spanish.Language.Section = "Spanish";
     spanish.Disk.DiskData = c.image;
-    const std::string reason = c.read(spanish).Report.readOnlyReason();
+    const std::string reason =
+        WriteRefusalText(c.read(spanish).Report.readOnlyReason(), spanish.Language);
     EXPECT_FALSE(reason.empty());
-    EXPECT_NE(reason, read.Report.readOnlyReason());
+    EXPECT_NE(reason, WriteRefusalText(read.Report.readOnlyReason(), s.Language));
   }
 }
 
@@ -147,20 +149,23 @@ TEST(ReadReport, EveryKindIsReportedInEitherLanguage) {
 // (a compressed container's) is not replaced by the reader's.
 TEST(ReadReport, FirstRefusalIsKept) {
   ReadReport report;
-  report.refuseWrites("first");
-  report.refuseWrites("second");
-  EXPECT_EQ(report.readOnlyReason(), "first");
+  const WriteRefusal first{WriteRefusalKind::kDamagedDirectory};
+  const WriteRefusal compressed{WriteRefusalKind::kContainer,
+                                static_cast<std::int64_t>(ContainerProblem::VdkCompressed)};
+  report.refuseWrites(first);
+  report.refuseWrites({WriteRefusalKind::kFlexReadOnly});
+  EXPECT_EQ(report.readOnlyReason(), first);
   EXPECT_TRUE(report.findings().empty());
 
   RecordingPrompter prompter;
   Session s(prompter);
   ShowReadReport(s, report);
   EXPECT_TRUE(prompter.prompts().empty());
-  EXPECT_EQ(s.WriteRefusal, "first");
+  EXPECT_EQ(s.WriteRefusal, first);
 
-  s.WriteRefusal = "compressed";
+  s.WriteRefusal = compressed;
   ShowReadReport(s, report);
-  EXPECT_EQ(s.WriteRefusal, "compressed");
+  EXPECT_EQ(s.WriteRefusal, compressed);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <set>
 
 #include "disk/recording_prompter.h"
+#include "disk/writer_messages.h"
 #include "platform/dir_grid.h"
 #include "platform/qt_prompter.h"
 #include "settings/default_settings.h"
@@ -286,12 +287,13 @@ TEST_F(LanguageHelpMenusTest, ARefusalFromTheReadingFollowsTheLanguage) {
   ASSERT_TRUE(w.pcBrowser()->selectFile("LOOP.DSK"));
   const std::string english =
       "The directory of this image is damaged; it can be viewed but not changed.";
-  EXPECT_EQ(w.session().WriteRefusal, english);
+  EXPECT_EQ(WriteRefusalReason(w.session()), english);
   w.chooseLanguage(languageEntry(w, "Spanish"));
-  EXPECT_EQ(w.session().WriteRefusal,
-            "El directorio de esta imagen est\xE1 da\xF1" "ado; se puede ver pero no modificar.");
+  EXPECT_EQ(WriteRefusalReason(w.session()),
+            "El directorio de esta imagen est\xE1 da\xF1"
+            "ado; se puede ver pero no modificar.");
   w.chooseLanguage(languageEntry(w, "English"));
-  EXPECT_EQ(w.session().WriteRefusal, english);
+  EXPECT_EQ(WriteRefusalReason(w.session()), english);
 }
 
 TEST_F(LanguageHelpMenusTest, HelpOpensTheTextNamedAfterTheLanguageInTheEditor) {

@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include "core/text.h"
+#include "disk/writer_messages.h"
 #include "platform/dir_grid.h"
 #include "platform/qt_prompter.h"
 #include "support/fifo_guard.h"
@@ -198,7 +199,7 @@ TEST_F(PrincipalFilesTest, ASaveWhoseCommitRefusesWritesNothingAndSaysWhy) {
   w->show();
   prompter.expectYesNo("Use the first figure?", true);
   ASSERT_TRUE(w->pcBrowser()->selectFile("SYS.OS9"));
-  ASSERT_TRUE(w->session().WriteRefusal.empty()) << w->session().WriteRefusal;
+  ASSERT_TRUE(w->session().WriteRefusal.empty()) << WriteRefusalReason(w->session());
   ASSERT_TRUE(selectRow(*w, "FILEA"));
   prompter.expectOkCancel("Are you sure you want to delete", true);
   w->contextMenu().gridKeyReleased(Qt::Key_Delete);

@@ -159,7 +159,7 @@ TEST_F(GridSortTest, SecondColumnSortsWithinEqualFirstKeys) {
 // is sorted in the view only: nothing that cannot be saved is changed.
 TEST_F(GridSortTest, AnImageThatRefusesChangesSortsTheViewOnly) {
   OpenDecb();
-  s.WriteRefusal = "The directory is damaged.";
+  s.WriteRefusal = {WriteRefusalKind::kDamagedDirectory};
   const Bytes image = s.Disk.DiskData;
   const std::vector<std::string> records = RecordNames(s);
   ClickSortHeader(s, keys, GridColumn::Name, options);

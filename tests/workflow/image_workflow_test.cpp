@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "support/both_languages.h"
 #include "support/decb_builder.h"
 #include "support/dmk_builder.h"
 #include "support/scripted_prompter.h"
@@ -236,6 +237,20 @@ TEST(ImageSaving, AnUnchangedFileOrAnotherFileIsWrittenWithoutAQuestion) {
   ASSERT_TRUE(SaveImageTo(s, dir / "copy.dsk", {}));
   EXPECT_EQ(ReadAll(dir / "disk.dsk"), "another program's");
   EXPECT_EQ(ReadAll(dir / "copy.dsk"), s.Disk.DiskData);
+}
+
+// Every title and question of opening, saving and leaving an image exists in
+// both languages.
+TEST(ImagePrompts, EveryKindHasItsTextInBothLanguages) {
+  test::ExpectBothLanguages(ImagePrompt::kNewFileTitle, ImagePrompt::kLast,
+                            [](ImagePrompt kind, const LanguageState& language) {
+                              return ImagePromptText(kind, language, "A.DSK");
+                            });
+  EXPECT_EQ(ImagePromptText(ImagePrompt::kOpenTitle, test::Section("Spanish")),
+            "Seleccione el Archivo");
+  const std::string changed =
+      ImagePromptText(ImagePrompt::kChangedByAnother, test::Section("English"), "A.DSK");
+  EXPECT_EQ(changed.rfind("Another program has changed the file A.DSK since", 0), 0u) << changed;
 }
 
 }  // namespace

@@ -162,8 +162,8 @@ ReadReport ContainerReport(const ContainerReading& reading, const LanguageState&
   for (const ContainerFinding& f : reading.Findings) {
     report.note(f);
     if (RefusesWrites(f.Problem))
-      report.refuseWrites(language, ContainerProblemText(f, UiLanguage::English),
-                          ContainerProblemText(f, UiLanguage::Spanish));
+      report.refuseWrites(
+          {WriteRefusalKind::kContainer, static_cast<std::int64_t>(f.Problem), f.Number, {}, {}});
   }
   return report;
 }

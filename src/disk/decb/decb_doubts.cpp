@@ -23,12 +23,7 @@ namespace {
 void RefusePartSector(const Session& s, ReadReport& report) {
   report.note(ReadDamage::kDecbPartSector, {},
               static_cast<std::int64_t>(s.Disk.DiskData.size() % kSectorSize));
-  report.refuseWrites(s.Language,
-                      "This image is not a whole number of 256-byte sectors and no file system "
-                      "was recognised in it; it can be viewed but not changed.",
-                      "Esta imagen no tiene un n\xFAmero entero de sectores de 256 bytes y no se "
-                      "reconoci\xF3 en ella ning\xFAn sistema de archivos; se puede ver pero no "
-                      "modificar.");
+  report.refuseWrites({WriteRefusalKind::kDecbPartSector});
 }
 
 // Whether the reading found a record that is not deleted.
@@ -80,17 +75,15 @@ void RefuseDoubtfulHeader(const Session& s, ReadReport& report) {
     return;
   }
   report.note(finding);
-  auto [english, spanish] = DoubtfulHeaderTexts(finding);
-  report.refuseWrites(s.Language, std::move(english), std::move(spanish));
+  report.refuseWrites(DoubtfulHeaderRefusal(finding));
 }
 
 // An image read as DECB only because no other file system was recognised,
 // which shows signs of a damaged OS-9 or DragonDOS disk: DECB writes would
 // land on that disk's files.
-void RefuseForeignDisk(const Session& s, ForeignDiskSign sign, ReadReport& report) {
+void RefuseForeignDisk(ForeignDiskSign sign, ReadReport& report) {
   report.note(ReadDamage::kDecbForeignDisk, {}, static_cast<std::int64_t>(sign));
-  auto [english, spanish] = ForeignDiskTexts(sign);
-  report.refuseWrites(s.Language, std::move(english), std::move(spanish));
+  report.refuseWrites({WriteRefusalKind::kForeignDisk, static_cast<std::int64_t>(sign)});
 }
 
 }  // namespace
@@ -114,7 +107,7 @@ ReadReport DecbReadingDoubts(const Session& s, const ReadReport& reading) {
     const ForeignDiskSign foreign = SignOfDamagedDisk(
         s.Container == ImageContainer::Jvc ? s.Disk.ImageHeader + outsideFiles : outsideFiles);
     if (foreign != ForeignDiskSign::kNone) {
-      RefuseForeignDisk(s, foreign, doubts);
+      RefuseForeignDisk(foreign, doubts);
       return doubts;
     }
   }

@@ -23,28 +23,16 @@ namespace {
 
 using namespace decb;
 
-void RefuseTooShort(const Session& s, ReadReport& report) {
-  report.refuseWrites(
-      s.Language,
-      "This image is too small to hold a DECB directory; it can be viewed but not changed.",
-      "Esta imagen es demasiado peque\xF1" "a para tener un directorio DECB; se puede ver pero no "
-      "modificar.");
+void RefuseTooShort(ReadReport& report) {
+  report.refuseWrites({WriteRefusalKind::kDecbTooSmall});
 }
 
-void RefuseDamaged(const Session& s, ReadReport& report) {
-  report.refuseWrites(s.Language,
-                      "The directory of this image is damaged; it can be viewed but not changed.",
-                      "El directorio de esta imagen est\xE1 da\xF1"
-                      "ado; se puede ver pero no modificar.");
+void RefuseDamaged(ReadReport& report) {
+  report.refuseWrites({WriteRefusalKind::kDamagedDirectory});
 }
 
-void RefuseTwoSided(const Session& s, ReadReport& report) {
-  report.refuseWrites(
-      s.Language,
-      "This image has two sides: its DECB file system lives on the first side only, and "
-      "two-sided DECB images are not written. It can be viewed but not changed.",
-      "Esta imagen tiene dos caras: su sistema de archivos DECB est\xE1 solo en la primera cara, "
-      "y las im\xE1genes DECB de dos caras no se escriben. Se puede ver pero no modificar.");
+void RefuseTwoSided(ReadReport& report) {
+  report.refuseWrites({WriteRefusalKind::kDecbTwoSided});
 }
 
 // The text of LSN 322 up to its first NUL; empty when the sector holds
@@ -161,7 +149,7 @@ ReadResult ReadDecb(Session& s) {
   const Bytes firstSide = twoSided ? FirstSideOfTwoSided(d.DiskData) : Bytes();
   const std::string_view image = twoSided ? std::string_view(firstSide)
                                           : std::string_view(d.DiskData);
-  if (twoSided) RefuseTwoSided(s, report);
+  if (twoSided) RefuseTwoSided(report);
 
   s.SectorEditor = {kDirectoryTrack, 3, true};
   d.FileSystemType = kDecb;
@@ -176,7 +164,7 @@ ReadResult ReadDecb(Session& s) {
     // No table of this image exists; a stale one from the image opened
     // before must not be taken for it.
     d.AllocMap.clear();
-    RefuseTooShort(s, report);
+    RefuseTooShort(report);
     s.CurrentEntryIndex = 0;
     return result;
   }
@@ -279,7 +267,7 @@ ReadResult ReadDecb(Session& s) {
   // A commit writes each file's bytes back into its granules, so a file not
   // read whole must not be committed.
   if (directoryCut || chainDamage || countDamage || dataCut || sharedGranules)
-    RefuseDamaged(s, report);
+    RefuseDamaged(report);
 
   NoteFatDifferences(d.AllocMap, rebuilt, report);
   result.EntryCount = index;

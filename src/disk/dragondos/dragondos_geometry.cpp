@@ -40,12 +40,7 @@ void ReadGeometry(Session& s, ReadReport& report) {
   if (sptByte != layout) {
     const std::string n = std::to_string(sptByte);
     report.note(ReadDamage::kDragonSectorsPerTrack, {}, sptByte);
-    report.refuseWrites(
-        s.Language,
-        "This DragonDOS disk says it has " + n +
-            " sectors per track; it can be viewed but not changed.",
-        "Este disco DragonDOS dice tener " + n +
-            " sectores por track; se puede ver pero no modificar.");
+    report.refuseWrites({WriteRefusalKind::kDragonSectorsPerTrack, sptByte});
   }
 }
 

@@ -16,13 +16,8 @@ namespace {
 using namespace dragondos;
 
 // Damage found by the directory walk.
-void NoteWalk(const Session& s, const DirectoryWalk& walk, int spt, ReadReport& report) {
-  auto refuse = [&] {
-    report.refuseWrites(s.Language,
-                        "The directory of this image is damaged; it can be viewed but not changed.",
-                        "El directorio de esta imagen est\xE1 da\xF1"
-                        "ado; se puede ver pero no modificar.");
-  };
+void NoteWalk(const DirectoryWalk& walk, int spt, ReadReport& report) {
+  auto refuse = [&] { report.refuseWrites({WriteRefusalKind::kDamagedDirectory}); };
   if (walk.Truncated) {
     report.note(ReadDamage::kDragonDirectoryCut);
     refuse();
@@ -51,18 +46,11 @@ void NoteWalk(const Session& s, const DirectoryWalk& walk, int spt, ReadReport& 
 // is the one its directory gives. When the copies differ and track 20's
 // bitmap does not match its own directory as well, track 20 is damaged and
 // track 16 may be the only sound copy: a write would overwrite it.
-void RefuseWhenTrack20IsInDoubt(const Session& s, ReadReport& report) {
+void RefuseWhenTrack20IsInDoubt(ReadReport& report) {
   const bool copiesDiffer = report.count(ReadDamage::kDragonBackupBitmap) > 0 ||
                             report.count(ReadDamage::kDragonBackupDirectory) > 0;
   if (!copiesDiffer || report.count(ReadDamage::kDragonBitmapDifference) == 0) return;
-  report.refuseWrites(
-      s.Language,
-      "The directory on track 20 and its copy on track 16 differ, and the bitmap on track 20 "
-      "does not match its directory; which copy is right cannot be told, so the image is not "
-      "changed. Files can still be copied out.",
-      "El directorio del track 20 y su copia del track 16 son distintos, y el mapa de bits del "
-      "track 20 no coincide con su directorio; no se puede saber cu\xE1l es el correcto, as\xED "
-      "que la imagen no se modifica. Los archivos todav\xED" "a se pueden copiar.");
+  report.refuseWrites({WriteRefusalKind::kDragonCopiesDiffer});
 }
 
 }  // namespace
@@ -78,7 +66,7 @@ ReadResult ReadDragonDos(Session& s) {
 
   s.Disk.ComputedAllocMap = FreshBitmapWithSystemTracks(s.Disk.SectorsPerTrack);
   const DirectoryWalk walk = ReadDirectory(s, s.Disk.ComputedAllocMap);
-  NoteWalk(s, walk, s.Disk.SectorsPerTrack, report);
+  NoteWalk(walk, s.Disk.SectorsPerTrack, report);
 
   s.Disk.EntryCount = walk.EntryCount;
   s.CurrentEntryIndex = walk.EntryCount;
@@ -91,7 +79,7 @@ ReadResult ReadDragonDos(Session& s) {
   s.SectorEditor = {kDirectoryTrack, 3, false};
 
   CheckBitmap(s, report);
-  RefuseWhenTrack20IsInDoubt(s, report);
+  RefuseWhenTrack20IsInDoubt(report);
   result.EntryCount = walk.EntryCount;
   return result;
 }

@@ -84,9 +84,7 @@ ReadResult ReadFlex(Session& s) {
   ReadResult result;
   ReadReport& report = result.Report;
   s.Disk.FileSystemType = kFlex;
-  report.refuseWrites(s.Language, "FLEX images are read-only; they can be viewed but not changed.",
-                      "Las im\xE1genes FLEX son solo de lectura; se pueden ver pero no "
-                      "modificar.");
+  report.refuseWrites({WriteRefusalKind::kFlexReadOnly});
   const Bytes& d = s.Disk.DiskData;
   s.Disk.TotalSectors = static_cast<std::int64_t>(d.size() / kSectorSize);
 

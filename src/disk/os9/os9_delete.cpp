@@ -14,6 +14,7 @@
 #include "disk/extents.h"
 #include "disk/geometry.h"
 #include "disk/os9/os9_layout.h"
+#include "disk/os9/os9_refusals.h"
 #include "disk/os9/os9_tree.h"
 
 namespace brindle {
@@ -72,19 +73,10 @@ bool DirectoryHoldsFiles(const Session& s, int index) {
 std::string Os9DeleteRefusal(const Session& s, int index) {
   const DirEntry& e = s.DirEntries[static_cast<std::size_t>(index)];
   if (e.Descriptor.empty() || e.Depth == 0 || e.Name == "BOOTDECB")
-    return "\"" + e.FullName +
-           std::string(Tr(s.Language,
-                          "\" is part of the structure of this OS-9 disk and cannot be deleted.",
-                          "\" es parte de la estructura de este disco OS-9 y no se puede "
-                          "borrar."));
-  if (IsDotName(e.Name))
-    return "\"" + e.Name +
-           std::string(Tr(s.Language, "\" is an entry of its directory and cannot be deleted.",
-                          "\" es una entrada de su directorio y no se puede borrar."));
+    return Os9RefusalText(Os9Refusal::kStructureDelete, s.Language, e.FullName);
+  if (IsDotName(e.Name)) return Os9RefusalText(Os9Refusal::kDotEntryDelete, s.Language, e.Name);
   if ((e.Attributes & os9::kDirectoryAttribute) && DirectoryHoldsFiles(s, index))
-    return std::string(Tr(s.Language, "The directory \"", "El directorio \"")) + e.Name +
-           std::string(Tr(s.Language, "\" still holds files: delete them first.",
-                          "\" todav\xED" "a tiene archivos: b\xF3rrelos primero."));
+    return Os9RefusalText(Os9Refusal::kDirectoryNotEmpty, s.Language, e.Name);
   return {};
 }
 

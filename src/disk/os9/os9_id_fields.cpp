@@ -5,6 +5,7 @@
 #include "core/ui_text.h"
 #include "disk/os9/os9_layout.h"
 #include "disk/os9/os9_names.h"
+#include "disk/os9/os9_refusals.h"
 #include "disk/writer_messages.h"
 
 namespace brindle::os9 {
@@ -193,9 +194,7 @@ std::optional<DateTime> ReadBoxDate(std::string_view text) {
 }
 
 std::string IdSectorRefusal(const Session& s) {
-  if (!IdDialogFilled(s))
-    return std::string(Tr(s.Language, "No OS-9 disk image is open.",
-                          "No hay ninguna imagen de disco OS-9 abierta."));
+  if (!IdDialogFilled(s)) return Os9RefusalText(Os9Refusal::kNoImageOpen, s.Language);
   return WriteRefusalReason(s);
 }
 
@@ -214,14 +213,8 @@ bool StoreIdFields(Session& s, const IdFieldTexts& shown, const IdFieldTexts& ed
     } else if (field == kDatField) {
       const std::optional<DateTime> date = ReadBoxDate(edited[i]);
       if (!date) {
-        s.prompter().ok(
-            Tr(s.Language,
-               "The date of creation (DAT) is not a date. Write it as dd/mm/yyyy hh:mm, "
-               "with a year from 1970 to 2155, or leave the box empty for no date.",
-               "La fecha de creaci\xF3n (DAT) no es una fecha. Escr\xED" "bala como "
-               "dd/mm/aaaa hh:mm, con un a\xF1o de 1970 a 2155, o deje la casilla vac\xED" "a "
-               "para no poner fecha."),
-            s.AppTitle, PromptIcon::Exclamation);
+        s.prompter().ok(Os9RefusalText(Os9Refusal::kNotADate, s.Language), s.AppTitle,
+                        PromptIcon::Exclamation);
         return false;
       }
       // The first moment of 1970 is the number that stands for no date: a

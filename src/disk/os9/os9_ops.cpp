@@ -8,6 +8,7 @@
 #include "core/ui_text.h"
 #include "disk/delete_entry.h"
 #include "disk/os9/os9_names.h"
+#include "disk/os9/os9_refusals.h"
 #include "disk/os9/os9_tree.h"
 #include "disk/readers.h"
 
@@ -21,11 +22,7 @@ std::string Os9ImageRefusal(const Session& s) {
   // LSN 0, then the allocation map of DD.MAP bytes from LSN 1 on.
   const std::size_t mapBytes = BigEndian16(s.Disk.DiskData, 4);
   if (s.Disk.DiskData.size() < kSector + mapBytes)
-    return std::string(Tr(s.Language,
-                          "The image ends inside its identification sector or allocation map: "
-                          "it can be read but not changed.",
-                          "La imagen termina dentro de su sector de identificaci\xF3n o de su "
-                          "mapa de asignaci\xF3n: se puede leer pero no modificar."));
+    return Os9RefusalText(Os9Refusal::kImageCut, s.Language);
   return {};
 }
 
@@ -70,11 +67,7 @@ std::string Os9EditRefusal(const Session& s, int index) {
   const DirEntry& e = s.DirEntries[static_cast<std::size_t>(index)];
   if (e.Descriptor.empty() || e.Depth == 0 || e.Name == "BOOTDECB" || e.Name == "." ||
       e.Name == "..")
-    return "\"" + e.FullName +
-           std::string(Tr(s.Language,
-                          "\" is part of the structure of this OS-9 disk and cannot be renamed.",
-                          "\" es parte de la estructura de este disco OS-9 y no se puede "
-                          "renombrar."));
+    return Os9RefusalText(Os9Refusal::kStructureRename, s.Language, e.FullName);
   return {};
 }
 
@@ -90,11 +83,7 @@ std::string Os9NameRefusal(const Session& s, int index, std::string_view name) {
     return b <= 0x20 || b >= 0x7F || c == '/';
   });
   if (unreadable || name == "." || name == "..")
-    return std::string(Tr(l,
-                          "An OS-9 name is made of letters, digits and signs such as . _ $, "
-                          "without spaces, \"/\" or accented letters, and is not \".\" or \"..\".",
-                          "Un nombre OS-9 se compone de letras, d\xEDgitos y signos como . _ $, "
-                          "sin espacios, \"/\" ni letras acentuadas, y no es \".\" ni \"..\"."));
+    return Os9RefusalText(Os9Refusal::kUnreadableName, l);
   const int parent = ParentRecord(s, index);
   if (parent < 0) return {};
   const std::string wanted = UpperAscii(name);
@@ -104,9 +93,7 @@ std::string Os9NameRefusal(const Session& s, int index, std::string_view name) {
     taken = taken || (i != index && !e.deleted() && UpperAscii(e.Name) == wanted);
   });
   if (!taken) return {};
-  return "\"" + std::string(name) +
-         std::string(Tr(l, "\" already exists in this directory: choose another name.",
-                        "\" ya existe en este directorio: elija otro nombre."));
+  return Os9RefusalText(Os9Refusal::kNameTaken, l, name);
 }
 
 // The whole name is the Name; the extension is its end after the last ".".
@@ -159,14 +146,7 @@ const FileSystemOps kOs9Ops = {
     .Read = AnalyseOs9Volume,
     .ReaderEndsOnLastRecord = true,
     .ImageRefusal = Os9ImageRefusal,
-    .PutRefusal =
-        [](const Session& s) {
-          return std::string(Tr(s.Language,
-                                "Putting files into OS-9 images is not supported: the image "
-                                "was not changed.",
-                                "No se pueden poner archivos en im\xE1genes OS-9: la imagen "
-                                "no se modific\xF3."));
-        },
+    .PutRefusal = [](const Session& s) { return Os9RefusalText(Os9Refusal::kNoPuts, s.Language); },
     .RecordRefusal = Os9DeleteRefusal,
     .Commit = CommitOs9,
     .Delete = [](Session& s, int index,
@@ -179,8 +159,7 @@ const FileSystemOps kOs9Ops = {
     .MapFreeSectors = Os9FreeSectors,
     // What the file takes from the volume: its descriptor and the
     // sectors its segments list, as the allocation map counts them.
-    .UsedBytes =
-        [](const DirEntry& e) { return ExtentSectors(Os9RecordExtents(e)) * kSector; },
+    .UsedBytes = [](const DirEntry& e) { return ExtentSectors(Os9RecordExtents(e)) * kSector; },
     .AllocationText = Os9AllocationText,
     .AttributeText = Os9AttributeText,
     .HasDirectories = true,

@@ -14,16 +14,10 @@
 
 namespace brindle {
 
-// The reason given when an edit, put, delete or save of a damaged OS-9 image
-// is refused, in both languages.
-inline void RefuseDamagedOs9(const Session& s, ReadReport& report) {
-  report.refuseWrites(s.Language,
-            "This OS-9 image was read with damage or only in part. It is open for viewing and for "
-            "copying files out, but it cannot be changed or saved, so that nothing the reader "
-            "could not list is lost.",
-            "Esta imagen OS-9 se ley\xF3 con da\xF1os o solo en parte. Est\xE1 abierta para ver "
-            "y para copiar archivos fuera, pero no se puede modificar ni grabar, para que no se "
-            "pierda nada de lo que la lectura no pudo listar.");
+// Makes a damaged OS-9 image read-only: edits, puts, deletes and saves are
+// then refused.
+inline void RefuseDamagedOs9(ReadReport& report) {
+  report.refuseWrites({WriteRefusalKind::kOs9Damaged});
 }
 
 struct Os9TreeWalk {
@@ -36,7 +30,7 @@ struct Os9TreeWalk {
   void note(ReadDamage kind, std::string where, std::int64_t lsn = -1,
             std::int64_t segmentLsn = -1, std::int64_t segmentSectors = 0) {
     report.note({kind, std::move(where), 0, {}, 0, 0, lsn, segmentLsn, segmentSectors});
-    RefuseDamagedOs9(s, report);
+    RefuseDamagedOs9(report);
   }
   // Sectors that can hold files: the volume size in use, but never past the
   // image's last (possibly partial) sector.

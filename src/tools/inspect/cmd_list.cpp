@@ -12,6 +12,7 @@
 #include "core/session.h"
 #include "disk/containers/container_table.h"
 #include "disk/file_system_table.h"
+#include "disk/writer_messages.h"
 #include "tools/inspect/cli_prompter.h"
 #include "tools/inspect/command.h"
 #include "tools/inspect/image_edit.h"
@@ -115,7 +116,7 @@ void WriteImage(JsonWriter& j, const Session& s, const std::string& path, bool w
   j.key("currentEntryIndex").value(s.CurrentEntryIndex);
   j.key("diskName").value(d.DiskName);
   j.key("diskDate").value(d.DiskDate);
-  j.key("writeRefusal").value(s.WriteRefusal);
+  j.key("writeRefusal").value(WriteRefusalText(s.WriteRefusal, s.Language));
   j.key("entries").beginArray();
   for (int i = 0; i < d.EntryCount && i < kMaxDirEntries; ++i) WriteEntry(j, s, i, withData);
   j.endArray();

@@ -9,6 +9,7 @@
 #include "core/session.h"
 #include "disk/analysis.h"
 #include "disk/recording_prompter.h"
+#include "disk/writer_messages.h"
 #include "support/dmk_builder.h"
 #include "support/os9_builder.h"
 
@@ -186,12 +187,11 @@ TEST(ContainerTable, ContainerRefusalFollowsALaterSwitchOfLanguage) {
     Session s(p);
     s.Disk.DiskData = file;
     AnalyseImage(s);
-    const std::string english = s.WriteRefusal;
+    const std::string english = WriteRefusalReason(s);
     ASSERT_FALSE(english.empty());
     s.Language.Section = "Spanish";
-    RewordWriteRefusal(s);
-    EXPECT_NE(s.WriteRefusal, english);
-    EXPECT_NE(s.WriteRefusal.find("modificar"), std::string::npos) << s.WriteRefusal;
+    EXPECT_NE(WriteRefusalReason(s), english);
+    EXPECT_NE(WriteRefusalReason(s).find("modificar"), std::string::npos) << WriteRefusalReason(s);
   }
 }
 

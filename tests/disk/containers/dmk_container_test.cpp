@@ -6,6 +6,7 @@
 
 #include "core/session.h"
 #include "disk/analysis.h"
+#include "disk/writer_messages.h"
 #include "support/dmk_builder.h"
 #include "support/shell.h"
 #include "support/temp_dir.h"
@@ -260,8 +261,9 @@ TEST(Dmk, AnalysisTakesAConsistentHeaderWhateverTheGapHolds) {
     } else {
       EXPECT_EQ(s.Container, ImageContainer::Plain);
       EXPECT_EQ(s.Disk.FileSystemType, kDecb);
-      EXPECT_NE(s.WriteRefusal.find("not a whole number of 256-byte sectors"), std::string::npos)
-          << s.WriteRefusal;
+      EXPECT_NE(WriteRefusalReason(s).find("not a whole number of 256-byte sectors"),
+                std::string::npos)
+          << WriteRefusalReason(s);
     }
   }
 }

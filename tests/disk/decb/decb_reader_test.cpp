@@ -11,6 +11,7 @@
 #include "disk/read_budget.h"
 #include "disk/readers.h"
 #include "disk/recording_prompter.h"
+#include "disk/writer_messages.h"
 #include "support/decb_builder.h"
 #include "support/scripted_prompter.h"
 
@@ -334,7 +335,7 @@ TEST_F(DecbReader, ImpossibleLastSectorCountOfALiveFileRefusesChanges) {
     test::RecordingPrompter shown;
     Session fresh(shown);
     ReadImage(fresh, b.image());
-    EXPECT_EQ(fresh.WriteRefusal.empty(), deleted) << fresh.WriteRefusal;
+    EXPECT_EQ(fresh.WriteRefusal.empty(), deleted) << WriteRefusalReason(fresh);
   }
 }
 

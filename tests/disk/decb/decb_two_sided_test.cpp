@@ -9,6 +9,7 @@
 #include "disk/edit_entry.h"
 #include "disk/file_system_table.h"
 #include "disk/put_file.h"
+#include "disk/writer_messages.h"
 #include "disk/writers/writer_roundtrip.h"
 #include "support/decb_builder.h"
 #include "support/dmk_builder.h"
@@ -89,13 +90,14 @@ TEST_P(DecbTwoSided, ReadsTheFilesFromTheFirstSide) {
   ASSERT_NE(two, nullptr);
   EXPECT_TRUE(one->Data == disk_.One);
   EXPECT_TRUE(two->Data == disk_.Two);
-  EXPECT_NE(s_.WriteRefusal.find("two sides"), std::string::npos) << s_.WriteRefusal;
+  EXPECT_NE(WriteRefusalReason(s_).find("two sides"), std::string::npos) << WriteRefusalReason(s_);
 
   ScriptedPrompter quiet;
   Session spanish(quiet);
   spanish.Language.Section = "Spanish";
   test::OpenImageBytes(spanish, disk_.File);
-  EXPECT_NE(spanish.WriteRefusal.find("dos caras"), std::string::npos) << spanish.WriteRefusal;
+  EXPECT_NE(WriteRefusalReason(spanish).find("dos caras"), std::string::npos)
+      << WriteRefusalReason(spanish);
 }
 
 // The map and the sector view find a file where it lies in the image: its

@@ -16,6 +16,7 @@
 #include "disk/dragondos/dragon_image.h"
 #include "disk/put_file.h"
 #include "disk/recording_prompter.h"
+#include "disk/writer_messages.h"
 #include "disk/writers/writer_roundtrip.h"
 #include "support/shell.h"
 #include "support/temp_dir.h"
@@ -88,7 +89,7 @@ TEST(DragonDosDoubleSided, DirectoryAndBitmapAreReadFromTrack20OfTheDisksGeometr
   EXPECT_EQ(s.Disk.SectorsPerTrack, 36);
   EXPECT_EQ(s.Disk.Sides, 2);
   EXPECT_EQ(s.Disk.Tracks, 40);
-  EXPECT_TRUE(s.WriteRefusal.empty()) << s.WriteRefusal;
+  EXPECT_TRUE(s.WriteRefusal.empty()) << WriteRefusalReason(s);
   ASSERT_EQ(s.Disk.EntryCount, 2);
   EXPECT_EQ(s.DirEntries[0].FullName, "SIDE1.BIN");
   EXPECT_EQ(s.DirEntries[0].Data, img.sectors({{20 * 36 + 20, 3}}).substr(0, 612));
@@ -110,7 +111,7 @@ TEST(DragonDosDoubleSided, PutsDeletesAndCommitsKeepToTheDisksOwnDirectory) {
   img.syncBackup();
   auto o = Open(img.bytes());
   Session& s = o->s;
-  ASSERT_TRUE(s.WriteRefusal.empty()) << s.WriteRefusal;
+  ASSERT_TRUE(s.WriteRefusal.empty()) << WriteRefusalReason(s);
   const Bytes big = RandomBytes(2000 * 256 + 17, 3);  // past LSN 1440, the single-sided end
   ASSERT_EQ(PutFileIntoImage(s, "BIG.BIN", false, big), PutResult::Stored);
   const Bytes small = RandomBytes(300, 4);
@@ -197,7 +198,7 @@ TEST_P(DragonDosDoubleSidedImgtool, ListingsBytesFreeSpaceAndPutsAgree) {
                 text == "ERROR, Diferencias entre el TRACK 16 y el 20")
         << text;
   EXPECT_EQ(s.Disk.ComputedAllocMap, s.Disk.AllocMap);
-  ASSERT_TRUE(s.WriteRefusal.empty()) << s.WriteRefusal;
+  ASSERT_TRUE(s.WriteRefusal.empty()) << WriteRefusalReason(s);
 
   const auto listed = test::ImgtoolDir(dir, format, "disk");
   ASSERT_EQ(listed.size(), put.size());

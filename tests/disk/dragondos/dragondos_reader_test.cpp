@@ -9,6 +9,7 @@
 #include "disk/put_file.h"
 #include "disk/readers.h"
 #include "disk/recording_prompter.h"
+#include "disk/writer_messages.h"
 
 namespace brindle {
 namespace {
@@ -319,7 +320,7 @@ TEST(DragonDosReader, DeletedEntriesWithStaleLinksKeepTheImageWritable) {
     img.syncBackup();
     auto r = Read(img.bytes());
     EXPECT_EQ(r->prompter.count(kChainDamage), 0);
-    EXPECT_EQ(r->s.WriteRefusal, "");
+    EXPECT_TRUE(r->s.WriteRefusal.empty());
     EXPECT_EQ(r->rec(0).Data, img.sectors({{250, 2}}).substr(0, 256 + 7));
     EXPECT_TRUE(r->rec(1).deleted());
     EXPECT_EQ(r->rec(1).FullName, "OLD.BIN");
@@ -338,7 +339,7 @@ TEST(DragonDosReader, DeletedEntriesWithStaleLinksKeepTheImageWritable) {
     ASSERT_TRUE(committed.Written) << committed.Reason;
     auto again = Read(r->s.Disk.DiskData);
     EXPECT_EQ(again->prompter.count(kChainDamage), 0);
-    EXPECT_EQ(again->s.WriteRefusal, "");
+    EXPECT_TRUE(again->s.WriteRefusal.empty());
     bool found = false;
     for (int i = 0; i < again->count; ++i)
       found = found || (again->rec(i).FullName == "NEW.BIN" && again->rec(i).Data == data);
@@ -418,7 +419,7 @@ TEST(DragonDosReader, ReportsDifferencesWithTrack16) {
               (std::vector<std::string>{"ERROR, Diferencias entre el TRACK 16 y el 20"}));
     // Track 20 is sound (its bitmap is the one its directory gives): a copy
     // that lags behind keeps the disk writable.
-    EXPECT_TRUE(r->s.WriteRefusal.empty()) << r->s.WriteRefusal;
+    EXPECT_TRUE(r->s.WriteRefusal.empty()) << WriteRefusalReason(r->s);
   }
   {
     // A's extent changed on track 20 alone: its bitmap no longer matches
@@ -432,8 +433,9 @@ TEST(DragonDosReader, ReportsDifferencesWithTrack16) {
     EXPECT_EQ(r->prompter.texts()[0], "ERROR, Diferencias entre el TRACK 16 y el 20");
     EXPECT_EQ(r->prompter.prompts()[1].Title, kBitmapTitle);
     EXPECT_EQ(r->rec(0).Data, img.sectors({{101, 1}}));  // track 20 is read as ever
-    EXPECT_NE(r->s.WriteRefusal.find("track 16"), std::string::npos) << r->s.WriteRefusal;
-    EXPECT_EQ(r->report.readOnlyReasons().first,
+    EXPECT_NE(WriteRefusalReason(r->s).find("track 16"), std::string::npos)
+        << WriteRefusalReason(r->s);
+    EXPECT_EQ(WriteRefusalText(r->report.readOnlyReason(), LanguageState{}),
               "The directory on track 20 and its copy on track 16 differ, and the bitmap on "
               "track 20 does not match its directory; which copy is right cannot be told, so "
               "the image is not changed. Files can still be copied out.");

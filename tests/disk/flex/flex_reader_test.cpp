@@ -10,6 +10,7 @@
 #include "disk/flex/flex_image.h"
 #include "disk/readers.h"
 #include "disk/recording_prompter.h"
+#include "disk/writer_messages.h"
 
 namespace brindle {
 namespace {
@@ -86,7 +87,7 @@ TEST(FlexReader, ReadsTheDirectoryAndFiles) {
   EXPECT_EQ(s.Disk.DeletedCount, 1);
   EXPECT_EQ(s.SectorEditor.Track, 0);
   EXPECT_EQ(s.SectorEditor.Sector, 5);
-  EXPECT_NE(s.WriteRefusal.find("FLEX"), std::string::npos);
+  EXPECT_NE(WriteRefusalReason(s).find("FLEX"), std::string::npos);
 
   const DirEntry& a = r->rec(0);
   EXPECT_EQ(a.Name, "README");

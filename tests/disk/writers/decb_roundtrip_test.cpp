@@ -6,6 +6,7 @@
 #include "disk/decb/granule_allocator.h"
 #include "disk/delete_entry.h"
 #include "disk/put_file.h"
+#include "disk/writer_messages.h"
 #include "disk/writers/blank_images.h"
 #include "disk/writers/writer_roundtrip.h"
 #include "support/decb_builder.h"
@@ -34,7 +35,7 @@ void CheckRoundTrip(const std::vector<Sample>& files, int tracks = 35) {
 
   Session again(p);
   test::OpenImageBytes(again, saved);
-  ASSERT_TRUE(again.WriteRefusal.empty()) << again.WriteRefusal;
+  ASSERT_TRUE(again.WriteRefusal.empty()) << WriteRefusalReason(again);
   std::int64_t used = 0;
   for (const Sample& f : files) {
     const PutName n = MakePutName(f.Name, kDecb);
@@ -325,7 +326,7 @@ TEST(DecbDirectory, PlainSaveKeepsFilesInTheLastFourSlots) {
   ScriptedPrompter p;
   Session s(p);
   test::OpenImageBytes(s, b.image());
-  ASSERT_TRUE(s.WriteRefusal.empty()) << s.WriteRefusal;
+  ASSERT_TRUE(s.WriteRefusal.empty()) << WriteRefusalReason(s);
   EXPECT_EQ(s.Disk.EntryCount, 72);
   for (int i = 68; i < 72; ++i) {
     const DirEntry* e = test::FindLive(s, "F" + std::to_string(i) + ".BIN");
@@ -351,7 +352,7 @@ TEST(DecbDirectory, PutsFillTheLastFourSlots) {
   ScriptedPrompter p;
   Session s(p);
   test::OpenImageBytes(s, b.image());
-  ASSERT_TRUE(s.WriteRefusal.empty()) << s.WriteRefusal;
+  ASSERT_TRUE(s.WriteRefusal.empty()) << WriteRefusalReason(s);
   ASSERT_EQ(s.Disk.EntryCount, 68);
 
   std::vector<Sample> put;
@@ -369,7 +370,7 @@ TEST(DecbDirectory, PutsFillTheLastFourSlots) {
   const Bytes saved = test::CommitAndSave(s, dir / "out.dsk");
   Session again(p);
   test::OpenImageBytes(again, saved);
-  ASSERT_TRUE(again.WriteRefusal.empty()) << again.WriteRefusal;
+  ASSERT_TRUE(again.WriteRefusal.empty()) << WriteRefusalReason(again);
   EXPECT_EQ(again.Disk.EntryCount, 72);
   for (const Sample& f : put) {
     const DirEntry* e = test::FindLive(again, MakePutName(f.Name, kDecb).FullName);

@@ -6,10 +6,11 @@
 #include "disk/delete_entry.h"
 #include "disk/dragondos/dragon_allocator.h"
 #include "disk/put_file.h"
-#include "disk/writers/blank_images.h"
-#include "disk/writers/writer_roundtrip.h"
 #include "disk/read_report.h"
 #include "disk/recording_prompter.h"
+#include "disk/writer_messages.h"
+#include "disk/writers/blank_images.h"
+#include "disk/writers/writer_roundtrip.h"
 #include "support/scripted_prompter.h"
 
 namespace brindle {
@@ -52,7 +53,7 @@ void CheckRoundTrip(const Bytes& blank, const std::vector<Sample>& files, bool f
   ExpectBitmapReport(p, fragmented);
   test::OpenImageBytes(s, blank);
   ASSERT_EQ(s.Disk.FileSystemType, kDragonDos);
-  ASSERT_TRUE(s.WriteRefusal.empty()) << s.WriteRefusal;
+  ASSERT_TRUE(s.WriteRefusal.empty()) << WriteRefusalReason(s);
   for (const Sample& f : files)
     ASSERT_EQ(PutFileIntoImage(s, f.Name, false, f.Data), PutResult::Stored) << f.Name;
 
@@ -61,7 +62,7 @@ void CheckRoundTrip(const Bytes& blank, const std::vector<Sample>& files, bool f
   Session again(p);
   ExpectBitmapReport(p, fragmented);
   test::OpenImageBytes(again, saved);  // any other report of the reader fails the test
-  ASSERT_TRUE(again.WriteRefusal.empty()) << again.WriteRefusal;
+  ASSERT_TRUE(again.WriteRefusal.empty()) << WriteRefusalReason(again);
   for (const Sample& f : files) {
     const std::string name = MakePutName(f.Name, kDragonDos).FullName;
     const DirEntry* e = test::FindLive(again, name);
@@ -175,7 +176,7 @@ TEST(DragonRoundTrip, FreshImgtoolDisksHaveEqualCopiesAndStayWritable) {
       EXPECT_EQ(spt, 18u * static_cast<std::size_t>(heads));
       EXPECT_TRUE(s.Disk.DiskData.substr(16 * spt * 256, 18 * 256) ==
                   s.Disk.DiskData.substr(20 * spt * 256, 18 * 256));
-      EXPECT_TRUE(s.WriteRefusal.empty()) << s.WriteRefusal;
+      EXPECT_TRUE(s.WriteRefusal.empty()) << WriteRefusalReason(s);
       const Bytes data = Noise(700, 4);
       EXPECT_EQ(PutFileIntoImage(s, "a.bin", false, data), PutResult::Stored);
     }
@@ -210,7 +211,7 @@ TEST(DragonRoundTrip, ADamagedTrack20NeverOverwritesItsCopyOnTrack16) {
     EXPECT_FALSE(p.texts().empty());
     for (const std::string& text : p.texts())
       EXPECT_NE(text.find("differences between TRACK 16 and 20"), std::string::npos) << text;
-    EXPECT_TRUE(s.WriteRefusal.empty()) << s.WriteRefusal;
+    EXPECT_TRUE(s.WriteRefusal.empty()) << WriteRefusalReason(s);
     EXPECT_EQ(PutFileIntoImage(s, "new.bin", false, data), PutResult::Stored);
   }
 
@@ -222,13 +223,13 @@ TEST(DragonRoundTrip, ADamagedTrack20NeverOverwritesItsCopyOnTrack16) {
     ScriptedPrompter p;
     Session s(p);
     test::OpenImageBytes(s, sound);
-    ASSERT_TRUE(s.WriteRefusal.empty()) << s.WriteRefusal;
+    ASSERT_TRUE(s.WriteRefusal.empty()) << WriteRefusalReason(s);
     ASSERT_EQ(PutFileIntoImage(s, "new.bin", false, data), PutResult::Stored);
     const Bytes saved = test::CommitAndSave(s, dir / "out.dsk");
     EXPECT_TRUE(SystemTrack(saved, 16) == SystemTrack(saved, 20));
     Session again(p);
     test::OpenImageBytes(again, saved);  // any report fails the test
-    EXPECT_TRUE(again.WriteRefusal.empty()) << again.WriteRefusal;
+    EXPECT_TRUE(again.WriteRefusal.empty()) << WriteRefusalReason(again);
   }
 
   // F7's first extent on track 20 alone pointed at F8's sectors.
@@ -244,7 +245,7 @@ TEST(DragonRoundTrip, ADamagedTrack20NeverOverwritesItsCopyOnTrack16) {
   p.expectOk("ERROR, Diferencias entre el TRACK 16 y el 20");
   p.expectYesNo("Bit=0->(Used)", false);
   test::OpenImageBytes(s, damaged);
-  EXPECT_NE(s.WriteRefusal.find("track 16"), std::string::npos) << s.WriteRefusal;
+  EXPECT_NE(WriteRefusalReason(s).find("track 16"), std::string::npos) << WriteRefusalReason(s);
   // Track 20 is read as today: F7 now holds F8's first bytes.
   const DirEntry* read7 = test::FindLive(s, "F7.BIN");
   ASSERT_NE(read7, nullptr);
@@ -256,9 +257,8 @@ TEST(DragonRoundTrip, ADamagedTrack20NeverOverwritesItsCopyOnTrack16) {
   EXPECT_FALSE(DeleteEntry(s, s.CurrentEntryIndex));
   EXPECT_TRUE(s.Disk.DiskData == damaged);
   s.Language.Section = "English";
-  RewordWriteRefusal(s);
-  EXPECT_NE(s.WriteRefusal.find("its copy on track 16 differ"), std::string::npos)
-      << s.WriteRefusal;
+  EXPECT_NE(WriteRefusalReason(s).find("its copy on track 16 differ"), std::string::npos)
+      << WriteRefusalReason(s);
 }
 
 TEST(DragonRoundTrip, RefusalsLeaveTheImageAsItWas) {

@@ -7,6 +7,7 @@
 
 #include "disk/put_file.h"
 #include "disk/recording_prompter.h"
+#include "disk/writer_messages.h"
 #include "disk/writers/blank_images.h"
 #include "disk/writers/writer_roundtrip.h"
 #include "support/shell.h"
@@ -118,7 +119,7 @@ TEST(InconsistentTablePut, DragonPutNeverTakesALiveFilesSector) {
   {
     Opened o(damaged);
     ASSERT_EQ(LiveData(o.s, "A.BIN"), "A");
-    ASSERT_TRUE(o.s.WriteRefusal.empty()) << o.s.WriteRefusal;
+    ASSERT_TRUE(o.s.WriteRefusal.empty()) << WriteRefusalReason(o.s);
     ASSERT_EQ(PutFileIntoImage(o.s, "c.bin", false, c), PutResult::Stored);
     test::CommitAndSave(o.s, dir / "put.dsk");
   }

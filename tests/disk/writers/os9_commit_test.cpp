@@ -8,6 +8,7 @@
 #include "disk/delete_entry.h"
 #include "disk/os9/os9_names.h"
 #include "disk/put_file.h"
+#include "disk/writer_messages.h"
 #include "disk/writers/blank_images.h"
 #include "disk/writers/writer_roundtrip.h"
 #include "support/os9_builder.h"
@@ -46,7 +47,7 @@ TEST(Os9Commit, WithoutEditsChangesNoByte) {
   Session s(p);
   test::OpenImageBytes(s, t.image);
   ASSERT_EQ(s.Disk.FileSystemType, kOs9);
-  ASSERT_TRUE(s.WriteRefusal.empty()) << s.WriteRefusal;
+  ASSERT_TRUE(s.WriteRefusal.empty()) << WriteRefusalReason(s);
   const CommitOutcome c = CommitFileSystem(s);
   ASSERT_TRUE(c.Written) << c.Reason;
   EXPECT_TRUE(s.Disk.DiskData == t.image);
@@ -82,7 +83,7 @@ TEST(Os9Commit, RenameAndDeleteReachOnlyTheirDirectories) {
   ScriptedPrompter p;
   Session s(p);
   test::OpenImageBytes(s, t.image);
-  ASSERT_TRUE(s.WriteRefusal.empty()) << s.WriteRefusal;
+  ASSERT_TRUE(s.WriteRefusal.empty()) << WriteRefusalReason(s);
   ASSERT_EQ(s.DirEntries[1].Name, "BOOTDECB");
   s.Disk.DiskData.edit().replace(0x1F, 4, "NEW\xD7");  // edited after the analysis
   const Bytes edited = s.Disk.DiskData;
@@ -117,7 +118,7 @@ TEST(Os9Commit, RenameAndDeleteReachOnlyTheirDirectories) {
 
   Session again(p);
   test::OpenImageBytes(again, d);
-  EXPECT_TRUE(again.WriteRefusal.empty()) << again.WriteRefusal;
+  EXPECT_TRUE(again.WriteRefusal.empty()) << WriteRefusalReason(again);
   const int renamed = IndexOf(again, "NEW", 1);
   ASSERT_GE(renamed, 0);
   EXPECT_TRUE(again.DirEntries[static_cast<std::size_t>(renamed)].Data == Noise(700, 6));
@@ -198,7 +199,7 @@ TEST(Os9Commit, ImgtoolReadsTheImageAfterARenameAndADelete) {
   ScriptedPrompter p;
   Session s(p);
   test::OpenImageBytes(s, test::ReadAll(dir / "in.dsk"));
-  ASSERT_TRUE(s.WriteRefusal.empty()) << s.WriteRefusal;
+  ASSERT_TRUE(s.WriteRefusal.empty()) << WriteRefusalReason(s);
   s.DirEntries[static_cast<std::size_t>(IndexOf(s, "R.BIN", 1))].Name = "RENAMED.BIN";
   s.CurrentEntryIndex = IndexOf(s, "GONE", 1);
   ASSERT_TRUE(DeleteEntry(s, s.CurrentEntryIndex));
@@ -242,7 +243,7 @@ TEST(Os9Commit, WithoutEditsKeepsDeletedEntriesWhereTheyAre) {
   ScriptedPrompter p;
   Session s(p);
   test::OpenImageBytes(s, image);
-  ASSERT_TRUE(s.WriteRefusal.empty()) << s.WriteRefusal;
+  ASSERT_TRUE(s.WriteRefusal.empty()) << WriteRefusalReason(s);
   ASSERT_TRUE(CommitFileSystem(s).Written);
   EXPECT_TRUE(s.Disk.DiskData == image);
   ASSERT_TRUE(CommitFileSystem(s).Written);
@@ -265,7 +266,7 @@ TEST(Os9Commit, WithoutEditsKeepsDeletedEntriesWhereTheyAre) {
 
   Session again(p);
   test::OpenImageBytes(again, after);
-  EXPECT_TRUE(again.WriteRefusal.empty()) << again.WriteRefusal;
+  EXPECT_TRUE(again.WriteRefusal.empty()) << WriteRefusalReason(again);
   EXPECT_EQ(IndexOf(again, "X", 2), -1);
   EXPECT_EQ(IndexOf(again, "B", 1), -1);
   EXPECT_GE(IndexOf(again, "Y", 2), 0);
@@ -290,7 +291,7 @@ TEST(Os9Commit, DeletesSavedOneAfterAnotherMatchImgtoolsOwnDeletes) {
   ScriptedPrompter p;
   Session s(p);
   test::OpenImageBytes(s, test::ReadAll(dir / "in.dsk"));
-  ASSERT_TRUE(s.WriteRefusal.empty()) << s.WriteRefusal;
+  ASSERT_TRUE(s.WriteRefusal.empty()) << WriteRefusalReason(s);
   s.CurrentEntryIndex = IndexOf(s, "FILEB", 1);
   ASSERT_TRUE(DeleteEntry(s, s.CurrentEntryIndex));
   test::CommitAndSave(s, dir / "out.dsk");
@@ -332,7 +333,7 @@ TEST(Os9HiddenDirectory, ItsFilesAreReadAndKeepItFromADelete) {
   ScriptedPrompter p;
   Session s(p);
   test::OpenImageBytes(s, test::ReadAll(dir / "in.dsk"));
-  ASSERT_TRUE(s.WriteRefusal.empty()) << s.WriteRefusal;
+  ASSERT_TRUE(s.WriteRefusal.empty()) << WriteRefusalReason(s);
   const int hidden = IndexOf(s, ".hid", 1);
   const int file = IndexOf(s, "IN.BIN", 2);
   ASSERT_GE(hidden, 0);

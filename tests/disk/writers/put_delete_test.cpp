@@ -410,9 +410,9 @@ TEST(Writers, RefuseImagesThatMayNotChange) {
   Session s(p);
   const Bytes data = "x";
   OpenBlankDecb(s);
-  s.WriteRefusal = "The directory could not be read whole.";
+  s.WriteRefusal = {WriteRefusalKind::kDamagedDirectory};
   const Bytes before = s.Disk.DiskData;
-  p.expectOk("could not be read whole");
+  p.expectOk("directory of this image is damaged");
   EXPECT_EQ(PutFileIntoImage(s, "a.bin", false, data), PutResult::Refused);
   EXPECT_TRUE(s.Disk.DiskData == before);
 

@@ -1,0 +1,60 @@
+#include "disk/os9/os9_refusals.h"
+
+#include "core/ui_text.h"
+
+namespace brindle {
+
+std::string Os9RefusalText(Os9Refusal kind, const LanguageState& language, std::string_view name) {
+  const auto text = [&language](std::string_view english, std::string_view spanish) {
+    return std::string(Tr(language, english, spanish));
+  };
+  const std::string quoted = "\"" + std::string(name);
+  switch (kind) {
+    case Os9Refusal::kImageCut:
+      return text(
+          "The image ends inside its identification sector or allocation map: it can be read "
+          "but not changed.",
+          "La imagen termina dentro de su sector de identificaci\xF3n o de su mapa de "
+          "asignaci\xF3n: se puede leer pero no modificar.");
+    case Os9Refusal::kNoPuts:
+      return text("Putting files into OS-9 images is not supported: the image was not changed.",
+                  "No se pueden poner archivos en im\xE1genes OS-9: la imagen no se modific\xF3.");
+    case Os9Refusal::kStructureRename:
+      return quoted +
+             text("\" is part of the structure of this OS-9 disk and cannot be renamed.",
+                  "\" es parte de la estructura de este disco OS-9 y no se puede renombrar.");
+    case Os9Refusal::kUnreadableName:
+      return text(
+          "An OS-9 name is made of letters, digits and signs such as . _ $, without spaces, "
+          "\"/\" or accented letters, and is not \".\" or \"..\".",
+          "Un nombre OS-9 se compone de letras, d\xEDgitos y signos como . _ $, sin espacios, "
+          "\"/\" ni letras acentuadas, y no es \".\" ni \"..\".");
+    case Os9Refusal::kNameTaken:
+      return quoted + text("\" already exists in this directory: choose another name.",
+                           "\" ya existe en este directorio: elija otro nombre.");
+    case Os9Refusal::kStructureDelete:
+      return quoted + text("\" is part of the structure of this OS-9 disk and cannot be deleted.",
+                           "\" es parte de la estructura de este disco OS-9 y no se puede borrar.");
+    case Os9Refusal::kDotEntryDelete:
+      return quoted + text("\" is an entry of its directory and cannot be deleted.",
+                           "\" es una entrada de su directorio y no se puede borrar.");
+    case Os9Refusal::kDirectoryNotEmpty:
+      return text("The directory \"", "El directorio \"") + std::string(name) +
+             text("\" still holds files: delete them first.",
+                  "\" todav\xED"
+                  "a tiene archivos: b\xF3rrelos primero.");
+    case Os9Refusal::kNoImageOpen:
+      return text("No OS-9 disk image is open.", "No hay ninguna imagen de disco OS-9 abierta.");
+    case Os9Refusal::kNotADate:
+      return text(
+          "The date of creation (DAT) is not a date. Write it as dd/mm/yyyy hh:mm, with a year "
+          "from 1970 to 2155, or leave the box empty for no date.",
+          "La fecha de creaci\xF3n (DAT) no es una fecha. Escr\xED"
+          "bala como dd/mm/aaaa hh:mm, "
+          "con un a\xF1o de 1970 a 2155, o deje la casilla vac\xED"
+          "a para no poner fecha.");
+  }
+  return {};
+}
+
+}  // namespace brindle
