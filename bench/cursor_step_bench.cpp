@@ -52,8 +52,9 @@ Principal& Window() {
   return *window;
 }
 
-// Steps of 200 rows down, then 200 up, and so on, each painted.
-void Step(QWidget* view, std::int64_t n) {
+// Steps of 200 rows down, then 200 up, and so on, each painted. Apart so
+// that callgrind can count them alone (--toggle-collect=*::Step*).
+[[gnu::noinline]] void Step(QWidget* view, std::int64_t n) {
   const int key = (n / 200) % 2 == 0 ? Qt::Key_Down : Qt::Key_Up;
   QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
   QApplication::sendEvent(view, &press);

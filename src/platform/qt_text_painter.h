@@ -1,10 +1,23 @@
 // Fixed-pitch text for the viewing areas: Courier New when the system has
 // it, else the nearest monospace font the system offers.
+//
+// A line is one character per byte, so it needs no shaping: where the font
+// gives each of the 256 characters a glyph of its own and one advance, a
+// line is drawn as a run of those glyphs at their places, which comes out
+// as the same pixels as the line laid out by the font machinery at a small
+// part of the cost. Otherwise each line is laid out.
 #pragma once
 
 #include <QFont>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <array>
+#include <memory>
+#include <vector>
 
 #include "view/pixel_canvas.h"
+
+class QPainter;
 
 namespace brindle {
 
@@ -18,12 +31,31 @@ class QtTextPainter : public TextPainter {
   // dot, so columns stay aligned with the bytes of the row.
   void drawLine(PixelCanvas& canvas, int x, int y, std::string_view text, double pointSize,
                 Rgb colour) override;
+  // The lines drawn with one painter.
+  void drawLines(PixelCanvas& canvas, int x, int y, int step, const std::vector<std::string>& lines,
+                 double pointSize, Rgb colour) override;
 
   const QFont& baseFont() const { return base_; }
 
  private:
-  QFont fontFor(double pointSize) const;
+  // The font at one pixel size and what it takes to draw its lines.
+  struct Face {
+    int PixelSize = 0;
+    QFont Font;
+    int Ascent = 0, Height = 0;
+    int Cell = 1;  // whole pixels, for the characters that reach into an area
+    bool Runs = false;  // lines are drawn as glyph runs
+    QRawFont Raw;
+    double Advance = 0;
+    std::array<quint32, 256> Glyphs{};
+  };
+  Face& faceFor(double pointSize);
+  void drawText(QPainter& painter, Face& face, int width, int x, int y, std::string_view text);
+
   QFont base_;
+  std::vector<std::unique_ptr<Face>> faces_;
+  QList<quint32> glyphs_;
+  QList<QPointF> positions_;
 };
 
 }  // namespace brindle
