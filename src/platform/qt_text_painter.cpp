@@ -64,9 +64,10 @@ QFont FixedPitchFont(const QString& family) {
 // one width (some distributions alias Courier New to a proportional font),
 // so each candidate is checked by what is really used.
 QFont NearestFixedPitchFont() {
-  const QStringList preferred = {QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"),
-                                 QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Nimbus Mono PS"),
-                                 QStringLiteral("Noto Mono"), QStringLiteral("Monospace")};
+  const QStringList preferred = {
+      QStringLiteral("Courier New"),      QStringLiteral("Liberation Mono"),
+      QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Nimbus Mono PS"),
+      QStringLiteral("Noto Mono"),        QStringLiteral("Monospace")};
   QStringList candidates = preferred;
   for (const QString& family : QFontDatabase::families())
     if (QFontDatabase::isFixedPitch(family)) candidates << family;
@@ -130,8 +131,8 @@ QtTextPainter::Face& QtTextPainter::faceFor(double pointSize) {
   face->Ascent = metrics.ascent();
   face->Height = metrics.height();
   face->Cell = std::max(1, metrics.horizontalAdvance(QLatin1Char('M')));
-  face->Runs = pixels <= kLargestRunPixels &&
-               FindGlyphs(face->Font, face->Raw, face->Glyphs, face->Advance);
+  face->Runs =
+      pixels <= kLargestRunPixels && FindGlyphs(face->Font, face->Raw, face->Glyphs, face->Advance);
   if (face->Runs) {
     // Every character, in lines cut at either edge and not, drawn both ways
     // must give the same pixels.
@@ -149,22 +150,22 @@ QtTextPainter::Face& QtTextPainter::faceFor(double pointSize) {
       const int x = line % 4 == 1 ? -3 : line % 4 == 2 ? 25 * face->Cell + 1 : 0;
       const int y = line * face->Height + face->Height / 2;
       face->Runs = false;
-      drawText(laidOutPainter, *face, width, x, y, bytes);
+      drawText(laidOutPainter, *face, nullptr, width, x, y, bytes, kBlack);
       face->Runs = true;
-      drawText(runsPainter, *face, width, x, y, bytes);
+      drawText(runsPainter, *face, nullptr, width, x, y, bytes, kBlack);
     }
     laidOutPainter.end();
     runsPainter.end();
-    face->Runs = std::memcmp(laidOut.data(), runs.data(),
-                             static_cast<std::size_t>(width) * height * 4) == 0;
+    face->Runs =
+        std::memcmp(laidOut.data(), runs.data(), static_cast<std::size_t>(width) * height * 4) == 0;
   }
   return *faces_.emplace_back(std::move(face));
 }
 
 int QtTextPainter::lineHeight(double pointSize) { return faceFor(pointSize).Height; }
 
-void QtTextPainter::drawText(QPainter& painter, Face& face, int width, int x, int y,
-                             std::string_view text) {
+void QtTextPainter::drawText(QPainter& painter, Face& face, PixelCanvas* canvas, int width, int x,
+                             int y, std::string_view text, Rgb colour) {
   // Only the characters that reach into the area are drawn.
   text = text.substr(0, static_cast<std::size_t>(std::max(0, width - x) / face.Cell + 2));
   if (!face.Runs) {
@@ -172,6 +173,12 @@ void QtTextPainter::drawText(QPainter& painter, Face& face, int width, int x, in
     return;
   }
   if (text.empty()) return;
+  if (canvas && drawKeptLine(painter, face, *canvas, x, y, text, colour)) return;
+  drawRun(painter, face, x, y, text);
+}
+
+void QtTextPainter::drawRun(QPainter& painter, const Face& face, int x, int y,
+                            std::string_view text) {
   glyphs_.clear();
   positions_.clear();
   double at = 0;
@@ -190,6 +197,79 @@ void QtTextPainter::drawText(QPainter& painter, Face& face, int width, int x, in
   painter.drawGlyphRun(QPointF(x, y + face.Ascent), run);
 }
 
+namespace {
+
+constexpr std::size_t kLinesKept = 32;
+
+bool Plain(const PixelCanvas& canvas, int x0, int x1, int y0, int y1, std::uint32_t paper) {
+  for (int y = y0; y < y1; ++y) {
+    const std::uint32_t* row = canvas.data() + static_cast<std::size_t>(y) * canvas.width();
+    if (!std::all_of(row + x0, row + x1, [paper](std::uint32_t v) { return v == paper; }))
+      return false;
+  }
+  return true;
+}
+
+// The pixels just around a rectangle: the rows above and below it and the
+// columns left and right of it, as far as they lie in the area.
+std::vector<std::uint32_t> Surroundings(const PixelCanvas& canvas, int x0, int x1, int y0, int y1) {
+  std::vector<std::uint32_t> out;
+  const int left = std::max(0, x0 - 1), right = std::min(canvas.width(), x1 + 1);
+  for (const int y : {y0 - 1, y1})
+    if (y >= 0 && y < canvas.height())
+      for (int x = left; x < right; ++x)
+        out.push_back(canvas.data()[static_cast<std::size_t>(y) * canvas.width() + x]);
+  for (const int x : {x0 - 1, x1})
+    if (x >= 0 && x < canvas.width())
+      for (int y = y0; y < y1; ++y)
+        out.push_back(canvas.data()[static_cast<std::size_t>(y) * canvas.width() + x]);
+  return out;
+}
+
+}  // namespace
+
+bool QtTextPainter::drawKeptLine(QPainter& painter, const Face& face, PixelCanvas& canvas, int x,
+                                 int y, std::string_view text, Rgb colour) {
+  // Only lines wholly inside the area from top to bottom, on a plain
+  // background: there a line comes out the same wherever it is drawn.
+  const int width = canvas.width(), height = canvas.height();
+  if (y < 0 || y + face.Height > height) return false;
+  const int x0 = std::max(0, x - face.Cell);
+  const int x1 = static_cast<int>(
+      std::min<long long>(width, x + (static_cast<long long>(text.size()) + 1) * face.Cell));
+  if (x0 >= x1) return false;
+  std::uint32_t* pixels = canvas.data();
+  const std::uint32_t paper = pixels[static_cast<std::size_t>(y) * width + x0];
+  if (paper >> 24 != 0xFF || !Plain(canvas, x0, x1, y, y + face.Height, paper)) return false;
+  const std::uint32_t ink = PixelCanvas::Pack(colour);
+  const std::size_t rowPixels = static_cast<std::size_t>(x1 - x0);
+  for (const KeptLine& line : keptLines_) {
+    if (line.PixelSize != face.PixelSize || line.Ink != ink || line.Paper != paper || line.X != x ||
+        line.Width != width || line.Height != height || line.Text != text)
+      continue;
+    for (int row = 0; row < face.Height; ++row)
+      std::memcpy(pixels + static_cast<std::size_t>(y + row) * width + x0,
+                  line.Pixels.data() + row * rowPixels, rowPixels * 4);
+    return true;
+  }
+  // Drawn here, and kept when no ink reached outside the rectangle.
+  const std::vector<std::uint32_t> around = Surroundings(canvas, x0, x1, y, y + face.Height);
+  drawRun(painter, face, x, y, text);
+  if (Surroundings(canvas, x0, x1, y, y + face.Height) != around) return true;
+  KeptLine kept{face.PixelSize, ink, paper, x, width, height, std::string(text), {}};
+  kept.Pixels.resize(rowPixels * face.Height);
+  for (int row = 0; row < face.Height; ++row)
+    std::memcpy(kept.Pixels.data() + row * rowPixels,
+                pixels + static_cast<std::size_t>(y + row) * width + x0, rowPixels * 4);
+  if (keptLines_.size() < kLinesKept) {
+    keptLines_.push_back(std::move(kept));
+  } else {
+    keptLines_[nextKept_] = std::move(kept);
+    nextKept_ = (nextKept_ + 1) % kLinesKept;
+  }
+  return true;
+}
+
 void QtTextPainter::drawLine(PixelCanvas& canvas, int x, int y, std::string_view text,
                              double pointSize, Rgb colour) {
   if (canvas.width() == 0 || canvas.height() == 0 || y >= canvas.height()) return;
@@ -198,12 +278,11 @@ void QtTextPainter::drawLine(PixelCanvas& canvas, int x, int y, std::string_view
   QPainter painter(&image);
   painter.setFont(face.Font);
   painter.setPen(QColor(colour.R, colour.G, colour.B));
-  drawText(painter, face, canvas.width(), x, y, text);
+  drawText(painter, face, &canvas, canvas.width(), x, y, text, colour);
 }
 
 void QtTextPainter::drawLines(PixelCanvas& canvas, int x, int y, int step,
-                              const std::vector<std::string>& lines, double pointSize,
-                              Rgb colour) {
+                              const std::vector<std::string>& lines, double pointSize, Rgb colour) {
   if (canvas.width() == 0 || canvas.height() == 0) return;
   Face& face = faceFor(pointSize);
   QImage image = WrapCanvas(canvas);
@@ -212,7 +291,7 @@ void QtTextPainter::drawLines(PixelCanvas& canvas, int x, int y, int step,
   painter.setPen(QColor(colour.R, colour.G, colour.B));
   for (const std::string& line : lines) {
     if (y >= canvas.height()) break;
-    if (!line.empty()) drawText(painter, face, canvas.width(), x, y, line);
+    if (!line.empty()) drawText(painter, face, &canvas, canvas.width(), x, y, line, colour);
     y = std::min(y + std::max(1, step), 1 << 30);
   }
 }

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "core/text.h"
-
 #include "platform/qt_canvas_bridge.h"
 #include "platform/qt_text_painter.h"
 #include "view/row_painter.h"
@@ -94,7 +93,9 @@ int DifferentPixels(const PixelCanvas& a, const PixelCanvas& b) {
 // size and others, in several colours, on plain and on mixed backgrounds,
 // cut at the area's edges, and drawn over again.
 TEST(QtTextPainter, DrawsTheSamePixelsAsTheWholeLineLaidOut) {
-  std::vector<std::string> sectors(3);
+  // Rows that come back (zeros, 0xFF) are among them.
+  std::vector<std::string> sectors(4);
+  sectors[3] = std::string(128, '\0') + std::string(96, '\xFF') + std::string(32, '\0');
   for (int b = 0; b < 256; ++b) sectors[0].push_back(static_cast<char>(b));
   for (int i = 0; i < 256; ++i) sectors[1] += "10 PRINT \"HELLO\"\x0d"[i % 17];
   unsigned seed = 12345;
@@ -124,7 +125,15 @@ TEST(QtTextPainter, DrawsTheSamePixelsAsTheWholeLineLaidOut) {
           reference.fillRect(40, 0, 9, 130, Rgb{128, 128, 255});
         }
         const int line = painter.lineHeight(style.Points);
-        for (int pass = 0; pass < 2; ++pass)
+        for (int pass = 0; pass < 3; ++pass) {
+          if (pass == 1) {  // again on a fresh area, and then over what is drawn
+            drawn = PixelCanvas(width, 130, style.Paper);
+            reference = PixelCanvas(width, 130, style.Paper);
+            if (style.Mixed) {
+              drawn.fillRect(40, 0, 9, 130, Rgb{128, 128, 255});
+              reference.fillRect(40, 0, 9, 130, Rgb{128, 128, 255});
+            }
+          }
           for (int i = 0; i < 8; ++i) {
             const std::string_view text = std::string_view(sector).substr(i * 32, 32);
             const int x = i == 7 ? -3 : 0;
@@ -132,23 +141,25 @@ TEST(QtTextPainter, DrawsTheSamePixelsAsTheWholeLineLaidOut) {
             painter.drawLine(drawn, x, y, text, style.Points, style.Ink);
             ReferenceLine(reference, painter.baseFont(), x, y, text, style.Points, style.Ink);
           }
+        }
         EXPECT_GT(DifferentPixels(drawn, PixelCanvas(width, 130, style.Paper)), 0);
         EXPECT_EQ(DifferentPixels(drawn, reference), 0);
       }
 
   // A sector dump, its lines drawn together, in an area that cuts them.
-  for (const std::string& sector : sectors) {
-    PixelCanvas dump(180, 80), reference(180, 80);
-    dump.setTextPainter(&painter);
-    DrawSectorDump(dump, SectorDumpLines(sector));
-    const int line = painter.lineHeight(8.25);
-    int y = 0;
-    for (const std::string& text : SectorDumpLines(sector)) {
-      ReferenceLine(reference, painter.baseFont(), 0, y, text, 8.25, kBlack);
-      y += line;
+  for (const std::string& sector : sectors)
+    for (int twice = 0; twice < 2; ++twice) {
+      PixelCanvas dump(180, 80), reference(180, 80);
+      dump.setTextPainter(&painter);
+      DrawSectorDump(dump, SectorDumpLines(sector));
+      const int line = painter.lineHeight(8.25);
+      int y = 0;
+      for (const std::string& text : SectorDumpLines(sector)) {
+        ReferenceLine(reference, painter.baseFont(), 0, y, text, 8.25, kBlack);
+        y += line;
+      }
+      EXPECT_EQ(DifferentPixels(dump, reference), 0);
     }
-    EXPECT_EQ(DifferentPixels(dump, reference), 0);
-  }
 }
 
 }  // namespace
