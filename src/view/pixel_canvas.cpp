@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace brindle {
 
@@ -34,12 +33,7 @@ void PixelCanvas::resize(int width, int height) {
 }
 
 void PixelCanvas::clear() {
-  const std::uint32_t v = Pack(background_);
-  // White, the usual background, is one byte value throughout.
-  if (v == 0xFFFFFFFFu)
-    std::memset(pixels_.data(), 0xFF, pixels_.size() * sizeof(std::uint32_t));
-  else
-    std::fill(pixels_.begin(), pixels_.end(), v);
+  std::fill(pixels_.begin(), pixels_.end(), Pack(background_));
   textY_ = 0;
 }
 
