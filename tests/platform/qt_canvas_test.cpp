@@ -119,20 +119,18 @@ TEST(QtTextPainter, DrawsTheSamePixelsAsTheWholeLineLaidOut) {
     for (const std::string& sector : sectors)
       for (const int width : {300, 173}) {
         SCOPED_TRACE(testing::Message() << style.Points << "pt, width " << width);
-        PixelCanvas drawn(width, 130, style.Paper), reference(width, 130, style.Paper);
-        if (style.Mixed) {
-          drawn.fillRect(40, 0, 9, 130, Rgb{128, 128, 255});
-          reference.fillRect(40, 0, 9, 130, Rgb{128, 128, 255});
-        }
+        const auto fresh = [&] {
+          PixelCanvas c(width, 130, style.Paper);
+          if (style.Mixed) c.fillRect(40, 0, 9, 130, Rgb{128, 128, 255});
+          return c;
+        };
+        PixelCanvas drawn = fresh(), reference = fresh();
         const int line = painter.lineHeight(style.Points);
+        // On a fresh area, on a fresh area again, then over what is drawn.
         for (int pass = 0; pass < 3; ++pass) {
-          if (pass == 1) {  // again on a fresh area, and then over what is drawn
-            drawn = PixelCanvas(width, 130, style.Paper);
-            reference = PixelCanvas(width, 130, style.Paper);
-            if (style.Mixed) {
-              drawn.fillRect(40, 0, 9, 130, Rgb{128, 128, 255});
-              reference.fillRect(40, 0, 9, 130, Rgb{128, 128, 255});
-            }
+          if (pass == 1) {
+            drawn = fresh();
+            reference = fresh();
           }
           for (int i = 0; i < 8; ++i) {
             const std::string_view text = std::string_view(sector).substr(i * 32, 32);
@@ -141,9 +139,9 @@ TEST(QtTextPainter, DrawsTheSamePixelsAsTheWholeLineLaidOut) {
             painter.drawLine(drawn, x, y, text, style.Points, style.Ink);
             ReferenceLine(reference, painter.baseFont(), x, y, text, style.Points, style.Ink);
           }
+          EXPECT_EQ(DifferentPixels(drawn, reference), 0) << "pass " << pass;
         }
-        EXPECT_GT(DifferentPixels(drawn, PixelCanvas(width, 130, style.Paper)), 0);
-        EXPECT_EQ(DifferentPixels(drawn, reference), 0);
+        EXPECT_GT(DifferentPixels(drawn, fresh()), 0);
       }
 
   // A sector dump, its lines drawn together, in an area that cuts them.
