@@ -202,10 +202,13 @@ namespace {
 constexpr std::size_t kLinesKept = 32;
 
 bool Plain(const PixelCanvas& canvas, int x0, int x1, int y0, int y1, std::uint32_t paper) {
+  // Whole rows compared without an early way out, which the compiler makes
+  // into vector code.
   for (int y = y0; y < y1; ++y) {
     const std::uint32_t* row = canvas.data() + static_cast<std::size_t>(y) * canvas.width();
-    if (!std::all_of(row + x0, row + x1, [paper](std::uint32_t v) { return v == paper; }))
-      return false;
+    std::uint32_t differ = 0;
+    for (int x = x0; x < x1; ++x) differ |= row[x] ^ paper;
+    if (differ != 0) return false;
   }
   return true;
 }
