@@ -213,19 +213,20 @@ bool Plain(const PixelCanvas& canvas, int x0, int x1, int y0, int y1, std::uint3
   return true;
 }
 
-// The pixels just around a rectangle: the rows above and below it and the
-// columns left and right of it, as far as they lie in the area.
-std::vector<std::uint32_t> Surroundings(const PixelCanvas& canvas, int x0, int x1, int y0, int y1) {
+// The pixels around a rectangle, as far as they lie in the area: a band a
+// line high above and below it and a cell wide left and right of it, where
+// the ink of a line would show if it reached outside its rectangle.
+std::vector<std::uint32_t> Surroundings(const PixelCanvas& canvas, int x0, int x1, int y0, int y1,
+                                        int cell, int line) {
   std::vector<std::uint32_t> out;
-  const int left = std::max(0, x0 - 1), right = std::min(canvas.width(), x1 + 1);
-  for (const int y : {y0 - 1, y1})
-    if (y >= 0 && y < canvas.height())
-      for (int x = left; x < right; ++x)
-        out.push_back(canvas.data()[static_cast<std::size_t>(y) * canvas.width() + x]);
-  for (const int x : {x0 - 1, x1})
-    if (x >= 0 && x < canvas.width())
-      for (int y = y0; y < y1; ++y)
-        out.push_back(canvas.data()[static_cast<std::size_t>(y) * canvas.width() + x]);
+  const int left = std::max(0, x0 - cell), right = std::min(canvas.width(), x1 + cell);
+  const int top = std::max(0, y0 - line), bottom = std::min(canvas.height(), y1 + line);
+  for (int y = top; y < bottom; ++y) {
+    const std::uint32_t* row = canvas.data() + static_cast<std::size_t>(y) * canvas.width();
+    const bool beside = y >= y0 && y < y1;
+    for (int x = left; x < right; ++x)
+      if (!beside || x < x0 || x >= x1) out.push_back(row[x]);
+  }
   return out;
 }
 
@@ -238,8 +239,10 @@ bool QtTextPainter::drawKeptLine(QPainter& painter, const Face& face, PixelCanva
   const int width = canvas.width(), height = canvas.height();
   if (y < 0 || y + face.Height > height) return false;
   const int x0 = std::max(0, x - face.Cell);
-  const int x1 = static_cast<int>(
-      std::min<long long>(width, x + (static_cast<long long>(text.size()) + 1) * face.Cell));
+  // A cell of room either side of the glyphs' advances.
+  const long long right =
+      x + std::llround(std::ceil(static_cast<double>(text.size()) * face.Advance)) + face.Cell;
+  const int x1 = static_cast<int>(std::min<long long>(width, right));
   if (x0 >= x1) return false;
   std::uint32_t* pixels = canvas.data();
   const std::uint32_t paper = pixels[static_cast<std::size_t>(y) * width + x0];
@@ -256,9 +259,12 @@ bool QtTextPainter::drawKeptLine(QPainter& painter, const Face& face, PixelCanva
     return true;
   }
   // Drawn here, and kept when no ink reached outside the rectangle.
-  const std::vector<std::uint32_t> around = Surroundings(canvas, x0, x1, y, y + face.Height);
+  const auto around = [&] {
+    return Surroundings(canvas, x0, x1, y, y + face.Height, face.Cell, face.Height);
+  };
+  const std::vector<std::uint32_t> before = around();
   drawRun(painter, face, x, y, text);
-  if (Surroundings(canvas, x0, x1, y, y + face.Height) != around) return true;
+  if (around() != before) return true;
   KeptLine kept{face.PixelSize, ink, paper, x, width, height, std::string(text), {}};
   kept.Pixels.resize(rowPixels * face.Height);
   for (int row = 0; row < face.Height; ++row)
