@@ -84,8 +84,12 @@ Principal& ClickWindow() {
 // The click on the floppy's file in the PC list, from another image open.
 // callgrind, Release, instructions per click: 7.06 M before the preview drew
 // each cell through a per-pixel stretch, 6.63 M after; the preview's own
-// share 0.77 M before, 0.23 M after. The rest is the grid, the file list and
-// the labels painted by Qt, the sector dump's text, the map and the open.
+// share 0.77 M before, 0.23 M after (6.45 M in a later run of 24 clicks;
+// the mean moves with the runs' counts). 5.83 to 5.98 M once the sector
+// dump's lines were drawn as glyph runs without shaping, lines seen before
+// copied (the dump 0.66 M before, 0.07 to 0.13 M after). The rest is the
+// grid, the file list, the line boxes and the labels painted by Qt, the map
+// and the open.
 void BM_ClickDecbFloppy(benchmark::State& state) {
   Principal& w = ClickWindow();
   const QString name = QString::fromStdString(DecbFloppyFile().filename().string());

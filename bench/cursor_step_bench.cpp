@@ -52,8 +52,9 @@ Principal& Window() {
   return *window;
 }
 
-// Steps of 200 rows down, then 200 up, and so on, each painted.
-void Step(QWidget* view, std::int64_t n) {
+// Steps of 200 rows down, then 200 up, and so on, each painted. Apart so
+// that callgrind can count them alone (--toggle-collect=*::Step*).
+[[gnu::noinline]] void Step(QWidget* view, std::int64_t n) {
   const int key = (n / 200) % 2 == 0 ? Qt::Key_Down : Qt::Key_Up;
   QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
   QApplication::sendEvent(view, &press);
@@ -62,6 +63,11 @@ void Step(QWidget* view, std::int64_t n) {
   QApplication::processEvents();
 }
 
+// callgrind, Release, instructions per step (divided by the calls of Step;
+// the mean moves by some 5 % with the rows a run reaches): 20.9 M before
+// the sector dump's lines were drawn as glyph runs, lines seen before
+// copied, 19.4 to 20.1 M after (the dump 1.25 M before, 0.2 to 0.3 M
+// after); the plain view's step 2.0 M. Most of the rest is the grid's cells.
 void BM_CursorStep1700(benchmark::State& state) {
   Principal& w = Window();
   DirGrid* grid = w.directory()->grid();

@@ -154,11 +154,13 @@ void PreviewPanel::ShowPreview(bool reset, std::optional<int> fileType, bool dra
   {
     // New ranges may move a position; the rows below are drawn from the
     // moved positions, so the moves need no redraw of their own.
+    // A page step set again repaints its bar even when it stays the same.
     const QSignalBlocker quietV(drawing_.Vertical), quietH(drawing_.Horizontal);
     drawing_.Vertical->setRange(0, g.VerticalMax);
-    drawing_.Vertical->setPageStep(g.VisibleRows);
+    if (drawing_.Vertical->pageStep() != g.VisibleRows) drawing_.Vertical->setPageStep(g.VisibleRows);
     drawing_.Horizontal->setRange(0, g.HorizontalMax);
-    drawing_.Horizontal->setPageStep(g.VisibleColumns);
+    if (drawing_.Horizontal->pageStep() != g.VisibleColumns)
+      drawing_.Horizontal->setPageStep(g.VisibleColumns);
   }
   if (!draw) return;
   const RowView view{mode, plan.Zoom, drawing_.Horizontal->value()};

@@ -112,7 +112,8 @@ void SectorPanel::setBox(QLineEdit* box, const QString& text) {
 }
 
 void SectorPanel::setAllocationText(const QString& text) {
-  allocation_->setText(text);
+  // The same table again costs no new layout of its long line.
+  if (allocation_->text() != text) allocation_->setText(text);
   allocation_->setCursorPosition(0);
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -39,6 +40,11 @@ class TextPainter {
   // Draws one line with its top-left corner at (x, y).
   virtual void drawLine(PixelCanvas& canvas, int x, int y, std::string_view text, double pointSize,
                         Rgb colour) = 0;
+  // Draws lines one under the other, the first with its top-left corner at
+  // (x, y), each `step` pixels below the one before (never past 2^30), as
+  // drawLine would one at a time; empty lines only take their space.
+  virtual void drawLines(PixelCanvas& canvas, int x, int y, int step,
+                         const std::vector<std::string>& lines, double pointSize, Rgb colour);
 };
 
 class PixelCanvas {
@@ -88,6 +94,8 @@ class PixelCanvas {
   // Prints one line at the left edge of the text position in the
   // foreground colour and moves the position to the next line.
   void printLine(std::string_view text);
+  // Prints the lines one after the other, as printLine would.
+  void printLines(const std::vector<std::string>& lines);
 
   // The pixels, row by row from the top, each 0xFFRRGGBB.
   const std::uint32_t* data() const { return pixels_.data(); }

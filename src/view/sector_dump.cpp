@@ -58,7 +58,7 @@ std::vector<std::string> SectorDumpLines(std::string_view sectorBytes) {
 void DrawSectorDump(PixelCanvas& canvas, const std::vector<std::string>& lines) {
   canvas.clear();
   canvas.setFontSize(8.25);
-  for (const std::string& line : lines) canvas.printLine(line);
+  canvas.printLines(lines);
 }
 
 }  // namespace brindle

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QPainter>
+#include <cmath>
+#include <string>
+#include <vector>
 
+#include "core/text.h"
 #include "platform/qt_canvas_bridge.h"
 #include "platform/qt_text_painter.h"
 #include "view/row_painter.h"
+#include "view/sector_dump.h"
 
 namespace brindle {
 namespace {
@@ -50,6 +56,108 @@ TEST(QtTextPainter, PrintsFixedPitchLinesThatStack) {
   EXPECT_GT(DarkPixels(area, line, 2 * line), 10);
   // Bigger type takes taller lines.
   EXPECT_GT(painter.lineHeight(8.25 * 5), 3 * line);
+}
+
+// A line as the font machinery draws it in one go: the font at the size's
+// pixel size, each byte as its Windows-1252 character (a middle dot for the
+// control and unassigned bytes), the characters that reach into the area
+// laid out by QPainter as one line.
+void ReferenceLine(PixelCanvas& canvas, const QFont& base, int x, int y, std::string_view text,
+                   double pointSize, Rgb colour) {
+  QFont font = base;
+  font.setPixelSize(static_cast<int>(std::lround(pointSize * 96.0 / 72.0)));
+  const int cell = QFontMetrics(font).horizontalAdvance(QLatin1Char('M'));
+  text = text.substr(0, static_cast<std::size_t>(std::max(0, canvas.width() - x) / cell + 2));
+  QString s;
+  for (const char byte : text) {
+    const QString c = QString::fromUtf8(Cp1252ToUtf8(std::string_view(&byte, 1)));
+    const char16_t u = c.at(0).unicode();
+    s += (u < 0x20 || (u >= 0x7F && u < 0xA0)) ? QChar(0x00B7) : QChar(u);
+  }
+  QImage image = WrapCanvas(canvas);
+  QPainter painter(&image);
+  painter.setFont(font);
+  painter.setPen(QColor(colour.R, colour.G, colour.B));
+  painter.drawText(x, y + QFontMetrics(font).ascent(), s);
+}
+
+int DifferentPixels(const PixelCanvas& a, const PixelCanvas& b) {
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) == b.pixel(x, y) ? 0 : 1;
+  return n;
+}
+
+// Lines drawn through the painter give the very pixels of the line laid out
+// whole: sector dumps of every byte value, text and noise, at the dump's
+// size and others, in several colours, on plain and on mixed backgrounds,
+// cut at the area's edges, and drawn over again.
+TEST(QtTextPainter, DrawsTheSamePixelsAsTheWholeLineLaidOut) {
+  // Rows that come back (zeros, 0xFF) are among them.
+  std::vector<std::string> sectors(4);
+  sectors[3] = std::string(128, '\0') + std::string(96, '\xFF') + std::string(32, '\0');
+  for (int b = 0; b < 256; ++b) sectors[0].push_back(static_cast<char>(b));
+  for (int i = 0; i < 256; ++i) sectors[1] += "10 PRINT \"HELLO\"\x0d"[i % 17];
+  unsigned seed = 12345;
+  for (int i = 0; i < 256; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    sectors[2].push_back(static_cast<char>(seed >> 16));
+  }
+  struct Style {
+    double Points;
+    Rgb Ink, Paper;
+    bool Mixed;  // a band of another colour across the lines
+  };
+  const Style styles[] = {{8.25, kBlack, kWhite, false},
+                          {8.25, Rgb{0, 0, 160}, Rgb{255, 255, 192}, false},
+                          {10, kWhite, Rgb{0, 64, 0}, false},
+                          {12, kBlack, kWhite, true},
+                          {8.25 * 3, Rgb{200, 30, 30}, kWhite, false},
+                          {8.25 * 6, kBlack, kWhite, false}};
+  QtTextPainter painter;
+  for (const Style& style : styles)
+    for (const std::string& sector : sectors)
+      for (const int width : {300, 173}) {
+        SCOPED_TRACE(testing::Message() << style.Points << "pt, width " << width);
+        const auto fresh = [&] {
+          PixelCanvas c(width, 130, style.Paper);
+          if (style.Mixed) c.fillRect(40, 0, 9, 130, Rgb{128, 128, 255});
+          return c;
+        };
+        PixelCanvas drawn = fresh(), reference = fresh();
+        const int line = painter.lineHeight(style.Points);
+        // On a fresh area, on a fresh area again, then over what is drawn.
+        for (int pass = 0; pass < 3; ++pass) {
+          if (pass == 1) {
+            drawn = fresh();
+            reference = fresh();
+          }
+          for (int i = 0; i < 8; ++i) {
+            const std::string_view text = std::string_view(sector).substr(i * 32, 32);
+            const int x = i == 7 ? -3 : 0;
+            const int y = i == 6 ? -2 : i * line;
+            painter.drawLine(drawn, x, y, text, style.Points, style.Ink);
+            ReferenceLine(reference, painter.baseFont(), x, y, text, style.Points, style.Ink);
+          }
+          EXPECT_EQ(DifferentPixels(drawn, reference), 0) << "pass " << pass;
+        }
+        EXPECT_GT(DifferentPixels(drawn, fresh()), 0);
+      }
+
+  // A sector dump, its lines drawn together, in an area that cuts them.
+  for (const std::string& sector : sectors)
+    for (int twice = 0; twice < 2; ++twice) {
+      PixelCanvas dump(180, 80), reference(180, 80);
+      dump.setTextPainter(&painter);
+      DrawSectorDump(dump, SectorDumpLines(sector));
+      const int line = painter.lineHeight(8.25);
+      int y = 0;
+      for (const std::string& text : SectorDumpLines(sector)) {
+        ReferenceLine(reference, painter.baseFont(), 0, y, text, 8.25, kBlack);
+        y += line;
+      }
+      EXPECT_EQ(DifferentPixels(dump, reference), 0);
+    }
 }
 
 }  // namespace

@@ -35,6 +35,20 @@ void StretchByPixel(PixelCanvas& dst, const PixelCanvas& src, int sx, int sy, in
     }
 }
 
+// Clearing fills every pixel with the background, white or another colour,
+// and puts the text position back at the top.
+TEST(PixelCanvasClear, FillsEveryPixelWithTheBackground) {
+  for (const Rgb background : {kWhite, Rgb{1, 2, 3}, kBlack}) {
+    PixelCanvas c = NumberedSource(7, 5);
+    c.printLine("X");
+    c.setBackground(background);
+    c.clear();
+    EXPECT_EQ(c.textY(), 0);
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 7; ++x) ASSERT_EQ(c.data()[y * 7 + x], PixelCanvas::Pack(background));
+  }
+}
+
 TEST(PixelCanvasDrawStretched, TakesTheSourcePixelUnderEachDestinationPixel) {
   const PixelCanvas source = NumberedSource(64, 48);
   struct Case {

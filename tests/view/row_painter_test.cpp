@@ -215,5 +215,27 @@ TEST(TextRows, StackByLineHeightWhateverTheRowNumber) {
   EXPECT_EQ(painter.lines.back(), "0,0:AGAIN");
 }
 
+// Lines printed together land where lines printed one by one do, with or
+// without a painter.
+TEST(TextRows, PrintedTogetherStackAsPrintedOneByOne) {
+  const std::vector<std::string> lines = {"ONE", "", "THREE", "FOUR"};
+  for (const bool painted : {true, false}) {
+    PixelCanvas together(50, 50), oneByOne(50, 50);
+    RecordingTextPainter a, b;
+    if (painted) {
+      together.setTextPainter(&a);
+      oneByOne.setTextPainter(&b);
+    }
+    together.setFontSize(7);
+    oneByOne.setFontSize(7);
+    together.printLine("FIRST");
+    oneByOne.printLine("FIRST");
+    together.printLines(lines);
+    for (const std::string& line : lines) oneByOne.printLine(line);
+    EXPECT_EQ(a.lines, b.lines);
+    EXPECT_EQ(together.textY(), oneByOne.textY());
+  }
+}
+
 }  // namespace
 }  // namespace brindle
