@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QCache>
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -14,9 +15,11 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QTimeZone>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numeric>
 
 #include "core/text.h"
@@ -281,7 +284,11 @@ class DirGridDelegate : public QStyledItemDelegate {
     int indent = index.data(kIndentRole).toInt();
     if (indent > 0) opt.rect.setLeft(opt.rect.left() + indent);
     opt.textElideMode = index.data(kElideRole).toBool() ? Qt::ElideRight : Qt::ElideNone;
-    QStyledItemDelegate::paint(painter, opt, index);
+    initStyleOption(&opt, index);
+    const QWidget* widget = opt.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    if (!drawCached(painter, opt, style))
+      style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
     if (option.state & QStyle::State_HasFocus) {
       // The cell the keyboard is on, framed whatever the style draws.
       painter->save();
@@ -367,9 +374,148 @@ class DirGridDelegate : public QStyledItemDelegate {
     return QStyledItemDelegate::eventFilter(object, event);
   }
 
+
  private:
+  // A cell's text as the style lays it out for drawing: the line (elided
+  // when it does not fit) and how far below the top of the text area it
+  // starts.
+  struct LaidOutText {
+    std::unique_ptr<QTextLayout> Layout;
+    int Top = 0;
+  };
+  struct TextKey {
+    QString Text;
+    int Width;
+    int Height;
+    int Align;
+    int Elide;
+    bool Bold;
+    bool RightToLeft;
+    bool operator==(const TextKey&) const = default;
+    friend size_t qHash(const TextKey& k, size_t seed = 0) {
+      return qHashMulti(seed, k.Text, k.Width, k.Height, k.Align, k.Elide, k.Bold, k.RightToLeft);
+    }
+  };
+
+  // Draws a plain one-line cell as the style's item drawing would, with its
+  // text laid out once and kept: the style draws the background and the
+  // selection, the kept layout the text. False (nothing drawn) for a cell
+  // the style must draw whole.
+  bool drawCached(QPainter* painter, const QStyleOptionViewItem& opt, QStyle* style) const {
+    constexpr auto kExtras = QStyleOptionViewItem::WrapText |
+                             QStyleOptionViewItem::HasCheckIndicator |
+                             QStyleOptionViewItem::HasDecoration;
+    if ((opt.features & kExtras) || (opt.state & (QStyle::State_HasFocus | QStyle::State_Editing)) ||
+        !opt.showDecorationSelected || !OneLine(opt.text))
+      return false;
+    if (style != cacheStyle_ || opt.font != cacheFont_) {
+      texts_.clear();
+      cacheStyle_ = style;
+      cacheFont_ = opt.font;
+    }
+    QStyleOptionViewItem bare(opt);
+    bare.text.clear();
+    bare.features &= ~QStyleOptionViewItem::HasDisplay;
+    // With the decoration shown as selected, the text area is the whole
+    // cell whatever its text.
+    const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &bare, opt.widget);
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, opt.widget) + 1;
+    const QRect textRect = area.adjusted(margin, 0, -margin, 0);
+    const LaidOutText* text = nullptr;
+    if (!opt.text.isEmpty()) {
+      text = laidOut(opt, textRect);
+      if (!text) return false;
+    }
+    style->drawControl(QStyle::CE_ItemViewItem, &bare, painter, opt.widget);
+    if (!text) return true;
+    QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal
+                                                                   : QPalette::Disabled;
+    if (group == QPalette::Normal && !(opt.state & QStyle::State_Active)) group = QPalette::Inactive;
+    painter->save();
+    painter->setClipRect(opt.rect);
+    painter->setPen(opt.palette.color(
+        group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+    text->Layout->draw(painter, QPointF(textRect.x(), textRect.y() + text->Top));
+    painter->restore();
+    return true;
+  }
+
+  // Text that the style lays out on one line.
+  static bool OneLine(const QString& text) {
+    for (QChar c : text) {
+      const char16_t u = c.unicode();
+      if (u == u'\n' || u == u'\r' || u == 0x2028 || u == 0x2029 || u == 0x9C) return false;
+    }
+    return true;
+  }
+
+  // Lays a line out as the style does, once per text, font, area and
+  // alignment; nullptr when it does not take one line.
+  const LaidOutText* laidOut(const QStyleOptionViewItem& opt, const QRect& textRect) const {
+    TextKey key{opt.text,          textRect.width(),   textRect.height(),
+                static_cast<int>(opt.displayAlignment), static_cast<int>(opt.textElideMode),
+                opt.font.bold(),   opt.direction == Qt::RightToLeft};
+    if (LaidOutText* kept = texts_.object(key)) return kept;
+    QTextOption option;
+    option.setWrapMode(QTextOption::ManualWrap);
+    option.setTextDirection(opt.direction);
+    option.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
+    auto entry = std::make_unique<LaidOutText>();
+    entry->Layout = LayOut(opt.text, opt.font, option, textRect.width());
+    if (!entry->Layout) return nullptr;
+    const QRect lines = QStyle::alignedRect(Qt::LayoutDirectionAuto, opt.displayAlignment,
+                                            entry->Layout->boundingRect().size().toSize(), textRect);
+    entry->Top = lines.top() - textRect.top();
+    if (entry->Layout->lineAt(0).naturalTextWidth() > textRect.width()) {
+      const QString elided =
+          QFontMetrics(opt.font).elidedText(opt.text, opt.textElideMode, textRect.width(), 0);
+      if (elided != opt.text) {
+        entry->Layout = LayOut(elided, opt.font, option, textRect.width());
+        if (!entry->Layout) return nullptr;
+      }
+    }
+    const LaidOutText* laid = entry.get();
+    texts_.insert(key, entry.release());
+    return laid;
+  }
+
+  static std::unique_ptr<QTextLayout> LayOut(const QString& text, const QFont& font,
+                                             const QTextOption& option, int width) {
+    auto layout = std::make_unique<QTextLayout>(text, font);
+    layout->setCacheEnabled(true);  // the shaped glyphs kept for every drawing
+    layout->setTextOption(option);
+    layout->beginLayout();
+    for (qreal height = 0;;) {
+      QTextLine line = layout->createLine();
+      if (!line.isValid()) break;
+      line.setLineWidth(width);
+      line.setPosition(QPointF(0, height));
+      height += line.height();
+    }
+    layout->endLayout();
+    if (layout->lineCount() != 1) return nullptr;
+    return layout;
+  }
+
   DirGrid* grid_;
   mutable QWidget* current_ = nullptr;
+  mutable QCache<TextKey, LaidOutText> texts_{4096};
+  mutable const QStyle* cacheStyle_ = nullptr;
+  mutable QFont cacheFont_;
+};
+
+// ---------------------------------------------------------------------------
+// The column header. Its sections never show the selection, so a change of
+// the selected rows leaves it as it is (the toolkit's header repaints every
+// section the selected rows cross).
+class DirGridHeader : public QHeaderView {
+ public:
+  explicit DirGridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+ protected:
+  QRegion visualRegionForSelection(const QItemSelection& selection) const override {
+    return highlightSections() ? QHeaderView::visualRegionForSelection(selection) : QRegion();
+  }
 };
 
 // ---------------------------------------------------------------------------
@@ -383,6 +529,7 @@ QString EditorText(QWidget* editor) {
 }  // namespace
 
 DirGrid::DirGrid(QWidget* parent) : QTableView(parent) {
+  setHorizontalHeader(new DirGridHeader(this));
   model_ = new DirGridModel(this);
   delegate_ = new DirGridDelegate(this);
   setModel(model_);
