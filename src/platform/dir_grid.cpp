@@ -12,6 +12,7 @@
 #include <QMetaProperty>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -279,16 +280,14 @@ class DirGridDelegate : public QStyledItemDelegate {
     QColor fill = back.isValid()                                     ? back.value<QColor>()
                   : (opt.features & QStyleOptionViewItem::Alternate) ? grid_->alternateRowColor()
                                                                      : QColor(Qt::white);
-    painter->fillRect(opt.rect, fill);
     opt.features &= ~QStyleOptionViewItem::Alternate;
     int indent = index.data(kIndentRole).toInt();
     if (indent > 0) opt.rect.setLeft(opt.rect.left() + indent);
     opt.textElideMode = index.data(kElideRole).toBool() ? Qt::ElideRight : Qt::ElideNone;
     initStyleOption(&opt, index);
-    const QWidget* widget = opt.widget;
-    QStyle* style = widget ? widget->style() : QApplication::style();
-    if (!drawCached(painter, opt, style))
-      style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
+    if (drawKept(painter, option, opt, fill, style)) return;
+    drawCell(painter, option, opt, fill, style);
     if (option.state & QStyle::State_HasFocus) {
       // The cell the keyboard is on, framed whatever the style draws.
       painter->save();
@@ -376,6 +375,120 @@ class DirGridDelegate : public QStyledItemDelegate {
 
 
  private:
+  // The cell's background, then the style's item drawing over it.
+  void drawCell(QPainter* painter, const QStyleOptionViewItem& option,
+                const QStyleOptionViewItem& opt, const QColor& fill, QStyle* style) const {
+    painter->fillRect(option.rect, fill);
+    if (!drawCached(painter, option, opt, style))
+      style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+  }
+
+  // Everything that decides a kept cell's pixels.
+  struct CellKey {
+    QString Text;
+    QSize Size;
+    int Indent;
+    int Align;
+    int Elide;
+    int State;
+    QRgb Fill;
+    QRgb Back;
+    QRgb Pen;
+    bool Bold;
+    bool RightToLeft;
+    QImage::Format Format;
+    bool operator==(const CellKey&) const = default;
+    friend size_t qHash(const CellKey& k, size_t seed = 0) {
+      return qHashMulti(seed, k.Text, k.Size.width(), k.Size.height(), k.Indent, k.Align,
+                        k.Elide, k.State, k.Fill, k.Back, k.Pen, k.Bold, k.RightToLeft,
+                        static_cast<int>(k.Format));
+    }
+  };
+
+  // The format of the picture the painter draws into when a cell drawn into
+  // a picture of its own and copied there comes out the same as one drawn
+  // there directly; Format_Invalid when it may not.
+  static QImage::Format TargetFormat(QPainter* painter) {
+    const QPaintEngine* engine = painter->paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    const QTransform& t = painter->deviceTransform();
+    if (!device || device->devicePixelRatio() != 1 || t.type() > QTransform::TxTranslate ||
+        t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()) || painter->opacity() != 1 ||
+        painter->compositionMode() != QPainter::CompositionMode_SourceOver)
+      return QImage::Format_Invalid;
+    if (device->devType() == QInternal::Image) {
+      const QImage::Format f = static_cast<QImage*>(device)->format();
+      if (f == QImage::Format_RGB32 || f == QImage::Format_ARGB32_Premultiplied) return f;
+    } else if (device->devType() == QInternal::Pixmap && device->depth() == 32) {
+      return static_cast<QPixmap*>(device)->hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                              : QImage::Format_RGB32;
+    }
+    return QImage::Format_Invalid;
+  }
+
+  // Draws a cell from its kept picture, drawing and keeping it first when
+  // there is none; false (nothing drawn) for a cell drawn each time: the
+  // focused or edited cell, decorations, brushes other than plain colours.
+  bool drawKept(QPainter* painter, const QStyleOptionViewItem& option,
+                const QStyleOptionViewItem& opt, const QColor& fill, QStyle* style) const {
+    constexpr auto kExtras = QStyleOptionViewItem::HasCheckIndicator |
+                             QStyleOptionViewItem::HasDecoration;
+    if ((opt.features & kExtras) || (opt.state & (QStyle::State_HasFocus | QStyle::State_Editing)) ||
+        fill.alpha() != 255 ||
+        (opt.backgroundBrush.style() != Qt::NoBrush &&
+         opt.backgroundBrush.style() != Qt::SolidPattern))
+      return false;
+    const QImage::Format format = TargetFormat(painter);
+    if (format == QImage::Format_Invalid) return false;
+    QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal
+                                                                   : QPalette::Disabled;
+    if (group == QPalette::Normal && !(opt.state & QStyle::State_Active)) group = QPalette::Inactive;
+    const bool selected = opt.state & QStyle::State_Selected;
+    if (selected && opt.palette.brush(group, QPalette::Highlight).style() != Qt::SolidPattern)
+      return false;
+    keepFor(style, option);
+    const int state = static_cast<int>(
+        opt.state & (QStyle::State_Selected | QStyle::State_Active | QStyle::State_Enabled));
+    CellKey key{opt.text,
+                option.rect.size(),
+                opt.rect.left() - option.rect.left(),
+                static_cast<int>(opt.displayAlignment),
+                static_cast<int>(opt.textElideMode),
+                state,
+                fill.rgba(),
+                opt.backgroundBrush.style() == Qt::NoBrush ? 0 : opt.backgroundBrush.color().rgba(),
+                opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text).rgba(),
+                opt.font.bold(),
+                opt.direction == Qt::RightToLeft,
+                format};
+    const QImage* picture = cells_.object(key);
+    if (!picture) {
+      auto drawn = std::make_unique<QImage>(option.rect.size(), format);
+      QPainter p(drawn.get());
+      p.setRenderHints(painter->renderHints());
+      p.translate(-option.rect.topLeft());
+      drawCell(&p, option, opt, fill, style);
+      p.end();
+      picture = drawn.get();
+      const auto cost = static_cast<qsizetype>(drawn->sizeInBytes() / 1024 + 1);
+      if (!cells_.insert(key, drawn.release(), cost)) return false;
+    }
+    painter->drawImage(option.rect.topLeft(), *picture);
+    return true;
+  }
+
+  // What is kept was drawn with one style, font and palette.
+  void keepFor(const QStyle* style, const QStyleOptionViewItem& option) const {
+    if (style == cacheStyle_ && option.font == cacheFont_ &&
+        option.palette.cacheKey() == cachePalette_)
+      return;
+    texts_.clear();
+    cells_.clear();
+    cacheStyle_ = style;
+    cacheFont_ = option.font;
+    cachePalette_ = option.palette.cacheKey();
+  }
+
   // A cell's text as the style lays it out for drawing: the line (elided
   // when it does not fit) and how far below the top of the text area it
   // starts.
@@ -401,18 +514,15 @@ class DirGridDelegate : public QStyledItemDelegate {
   // text laid out once and kept: the style draws the background and the
   // selection, the kept layout the text. False (nothing drawn) for a cell
   // the style must draw whole.
-  bool drawCached(QPainter* painter, const QStyleOptionViewItem& opt, QStyle* style) const {
+  bool drawCached(QPainter* painter, const QStyleOptionViewItem& option,
+                  const QStyleOptionViewItem& opt, QStyle* style) const {
     constexpr auto kExtras = QStyleOptionViewItem::WrapText |
                              QStyleOptionViewItem::HasCheckIndicator |
                              QStyleOptionViewItem::HasDecoration;
     if ((opt.features & kExtras) || (opt.state & (QStyle::State_HasFocus | QStyle::State_Editing)) ||
         !opt.showDecorationSelected || !OneLine(opt.text))
       return false;
-    if (style != cacheStyle_ || opt.font != cacheFont_) {
-      texts_.clear();
-      cacheStyle_ = style;
-      cacheFont_ = opt.font;
-    }
+    keepFor(style, option);
     QStyleOptionViewItem bare(opt);
     bare.text.clear();
     bare.features &= ~QStyleOptionViewItem::HasDisplay;
@@ -499,9 +609,11 @@ class DirGridDelegate : public QStyledItemDelegate {
 
   DirGrid* grid_;
   mutable QWidget* current_ = nullptr;
-  mutable QCache<TextKey, LaidOutText> texts_{4096};
+  mutable QCache<TextKey, LaidOutText> texts_{2048};
+  mutable QCache<CellKey, QImage> cells_{8 * 1024};  // cost in KiB
   mutable const QStyle* cacheStyle_ = nullptr;
   mutable QFont cacheFont_;
+  mutable qint64 cachePalette_ = 0;
 };
 
 // ---------------------------------------------------------------------------

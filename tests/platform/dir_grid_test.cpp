@@ -513,14 +513,22 @@ TEST(DirGridDrawing, CellsLookAsTheStyleDrawsThem) {
       grid.setFocus();
       QApplication::processEvents();
     }
-    // Twice: the second drawing is the one from the kept layouts.
-    const QImage first = grid.viewport()->grab().toImage();
-    const QImage kept = grid.viewport()->grab().toImage();
+    // Into a pixmap and into a picture; twice, the second drawing from
+    // what the first kept.
+    const auto draw = [&grid] {
+      QImage picture(grid.viewport()->size(), QImage::Format_RGB32);
+      grid.viewport()->render(&picture);
+      return std::pair(grid.viewport()->grab().toImage(), picture);
+    };
+    const auto first = draw();
+    const auto kept = draw();
     grid.setItemDelegate(&reference);
-    const QImage expected = grid.viewport()->grab().toImage();
+    const auto expected = draw();
     grid.setItemDelegate(own);
-    EXPECT_EQ(DifferentPixels(first, expected), 0) << "focus " << focus;
-    EXPECT_EQ(DifferentPixels(kept, expected), 0) << "focus " << focus;
+    EXPECT_EQ(DifferentPixels(first.first, expected.first), 0) << "focus " << focus;
+    EXPECT_EQ(DifferentPixels(kept.first, expected.first), 0) << "focus " << focus;
+    EXPECT_EQ(DifferentPixels(first.second, expected.second), 0) << "focus " << focus;
+    EXPECT_EQ(DifferentPixels(kept.second, expected.second), 0) << "focus " << focus;
   }
 }
 
