@@ -278,7 +278,7 @@ class DirGridDelegate : public QStyledItemDelegate {
     QStyleOptionViewItem opt(option);
     QVariant back = index.data(Qt::BackgroundRole);
     QColor fill = back.isValid()                                     ? back.value<QColor>()
-                  : (opt.features & QStyleOptionViewItem::Alternate) ? grid_->alternateRowColor()
+                  : grid_->stripedRow(index.row())                   ? grid_->alternateRowColor()
                                                                      : QColor(Qt::white);
     opt.features &= ~QStyleOptionViewItem::Alternate;
     int indent = index.data(kIndentRole).toInt();
@@ -654,7 +654,15 @@ DirGrid::DirGrid(QWidget* parent) : QTableView(parent) {
   setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                   QAbstractItemView::AnyKeyPressed);
   setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-  setAlternatingRowColors(true);
+  // Every other shown row takes the alternate colour. The grid's delegate
+  // paints the stripes itself: the toolkit's table, when some rows are
+  // hidden, paints each changed row together with every row above it on
+  // the screen to work out which rows are striped.
+  setAlternatingRowColors(false);
+  for (auto changed : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+    connect(model_, changed, this, [this] { stripes_.clear(); });
+  connect(model_, &QAbstractItemModel::modelReset, this, [this] { stripes_.clear(); });
+  connect(model_, &QAbstractItemModel::layoutChanged, this, [this] { stripes_.clear(); });
   setSortingEnabled(false);
   setWordWrap(false);
   setAcceptDrops(true);
@@ -762,6 +770,7 @@ void DirGrid::setRows(std::vector<GridRow> rows) {
     const bool visible = model_->rows_[static_cast<size_t>(r)].Visible;
     if (isRowHidden(r) == visible) setRowHidden(r, !visible);
   }
+  stripes_.clear();
   --quiet_;
 }
 
@@ -896,6 +905,7 @@ void DirGrid::setRowVisible(int row, bool visible) {
   if (!validRow(row)) return;
   model_->rows_[static_cast<size_t>(row - 1)].Visible = visible;
   setRowHidden(row - 1, !visible);
+  stripes_.clear();
 }
 
 bool DirGrid::rowVisible(int row) const {
@@ -922,6 +932,18 @@ void DirGrid::setBackgroundColor(const QColor& c) {
   p.setColor(QPalette::Base, c);
   setPalette(p);
   viewport()->update();
+}
+
+bool DirGrid::stripedRow(int row) const {
+  if (stripes_.size() != static_cast<size_t>(rowCount())) {
+    stripes_.assign(static_cast<size_t>(rowCount()), false);
+    bool striped = false;
+    for (int r = 0; r < rowCount(); ++r) {
+      stripes_[static_cast<size_t>(r)] = striped;
+      if (!isRowHidden(r)) striped = !striped;
+    }
+  }
+  return row >= 0 && static_cast<size_t>(row) < stripes_.size() && stripes_[static_cast<size_t>(row)];
 }
 
 void DirGrid::setAlternateRowColor(const QColor& c) {
@@ -1117,6 +1139,7 @@ bool DirGrid::arrangeRows(const std::vector<int>& order) {
     if (isRowHidden(r) == row.Visible) setRowHidden(r, !row.Visible);
     if (rowHeight(r) != row.Height && row.Visible) setRowHeight(r, row.Height);
   }
+  stripes_.clear();
   --quiet_;
   return true;
 }

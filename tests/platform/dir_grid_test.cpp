@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -394,21 +395,42 @@ class PaintCounter : public QObject {
 
 // A step of the cursor repaints the two rows it changes; the header, which
 // never shows the selection, is left alone.
+// Counts the cells of a column it paints.
+class CountingCells : public QStyledItemDelegate {
+ public:
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    ++Count;
+    QStyledItemDelegate::paint(painter, option, index);
+  }
+  mutable int Count = 0;
+};
+
+// A step of the cursor repaints the two rows it changes, also with striped
+// rows and hidden rows above; the header, which never shows the selection,
+// is left alone.
 TEST_F(DirGridTest, ACursorStepRepaintsItsRowsAndNotTheHeader) {
   for (int r = 0; r < 30; ++r) addRow(r, QString("FILE%1").arg(r), r);
+  grid.setAlternateRowColor(QColor(230, 240, 255));
+  grid.setRowVisible(2, false);
   grid.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
-  grid.setCurrentRow(3);
+  CountingCells firstColumn;
+  grid.setItemDelegateForColumn(0, &firstColumn);
+  grid.setCurrentRow(9);
   QApplication::processEvents();
   PaintCounter header(grid.horizontalHeader()->viewport());
   PaintCounter cells(grid.viewport());
-  grid.setCurrentRow(4);
+  firstColumn.Count = 0;
+  grid.setCurrentRow(10);
   QApplication::processEvents();
+  grid.setItemDelegateForColumn(0, nullptr);
   EXPECT_EQ(header.Count, 0);
   EXPECT_GE(cells.Count, 1);
-  const QRect rows = grid.cellRect(3, 1).united(grid.cellRect(4, 1));
+  const QRect rows = grid.cellRect(9, 1).united(grid.cellRect(10, 1));
   EXPECT_EQ(cells.Area.boundingRect().top(), rows.top());
   EXPECT_EQ(cells.Area.boundingRect().bottom(), rows.bottom());
+  EXPECT_EQ(firstColumn.Count, 2 * cells.Count);
 }
 
 // The cells as the style's own item drawing paints them (the grid's
@@ -460,7 +482,8 @@ int DifferentPixels(const QImage& a, const QImage& b) {
 // The grid draws every kind of cell pixel for pixel as the style's item
 // drawing does: each alignment, bold, colours, indents, names cut with an
 // ellipsis or clipped, numbers, empty cells, text on two lines, selected
-// rows, the current cell's frame, with and without the focus.
+// rows, the current cell's frame, with and without the focus, stripes on
+// every other shown row with rows hidden above and on the screen.
 TEST(DirGridDrawing, CellsLookAsTheStyleDrawsThem) {
   DirGrid grid;
   std::vector<bool> elide;
@@ -480,7 +503,7 @@ TEST(DirGridDrawing, CellsLookAsTheStyleDrawsThem) {
   const QString texts[] = {"NAME.BAS", "A RATHER LONG FILE NAME.TXT", "", "x",
                            "WWWWWWWWWWWWWW", "two\nlines", "Ágata ñ ÿ", "1,234"};
   std::vector<GridRow> rows;
-  for (int r = 0; r < 24; ++r) {
+  for (int r = 0; r < 40; ++r) {
     GridRow& row = rows.emplace_back();
     row.Record = r;
     for (int c = 0; c < 6; ++c) {
@@ -498,13 +521,17 @@ TEST(DirGridDrawing, CellsLookAsTheStyleDrawsThem) {
       if ((r * c) % 7 == 3) cell.Back = PackRgb(255, 255, 160);
     }
   }
+  for (int r : {3, 4, 11}) rows[static_cast<size_t>(r)].Visible = false;
   grid.setRows(std::move(rows));
-  grid.resize(460, 480);
+  grid.setRowVisible(14, false);
+  grid.resize(460, 400);
   grid.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
   grid.setCurrentRow(5);
   grid.selectionModel()->select(
       grid.model()->index(8, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  grid.verticalScrollBar()->setValue(5 * 17 + 6);  // rows above the top, one cut in half
+  QApplication::processEvents();
   QAbstractItemDelegate* own = grid.itemDelegate();
   StyleDrawnCells reference(&grid, elide);
   for (bool focus : {false, true}) {
@@ -522,9 +549,12 @@ TEST(DirGridDrawing, CellsLookAsTheStyleDrawsThem) {
     };
     const auto first = draw();
     const auto kept = draw();
+    // The table's own stripes, as the grid had them.
+    grid.setAlternatingRowColors(true);
     grid.setItemDelegate(&reference);
     const auto expected = draw();
     grid.setItemDelegate(own);
+    grid.setAlternatingRowColors(false);
     EXPECT_EQ(DifferentPixels(first.first, expected.first), 0) << "focus " << focus;
     EXPECT_EQ(DifferentPixels(kept.first, expected.first), 0) << "focus " << focus;
     EXPECT_EQ(DifferentPixels(first.second, expected.second), 0) << "focus " << focus;
