@@ -276,15 +276,16 @@ class DirGridDelegate : public QStyledItemDelegate {
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override {
     QStyleOptionViewItem opt(option);
-    QVariant back = index.data(Qt::BackgroundRole);
-    QColor fill = back.isValid()                                     ? back.value<QColor>()
-                  : grid_->stripedRow(index.row())                   ? grid_->alternateRowColor()
-                                                                     : QColor(Qt::white);
+    const GridCell* cell = grid_->model_->cellAt(index.row(), index.column());
+    QColor fill = cell && cell->Back          ? QtColor(*cell->Back)
+                  : grid_->stripedRow(index.row()) ? grid_->alternateRowColor()
+                                                   : QColor(Qt::white);
     opt.features &= ~QStyleOptionViewItem::Alternate;
-    int indent = index.data(kIndentRole).toInt();
-    if (indent > 0) opt.rect.setLeft(opt.rect.left() + indent);
-    opt.textElideMode = index.data(kElideRole).toBool() ? Qt::ElideRight : Qt::ElideNone;
-    initStyleOption(&opt, index);
+    if (cell && cell->Indent > 0) opt.rect.setLeft(opt.rect.left() + cell->Indent);
+    opt.textElideMode =
+        grid_->model_->columns_[static_cast<size_t>(index.column())].ElideCells ? Qt::ElideRight
+                                                                               : Qt::ElideNone;
+    initCellOption(&opt, index, cell);
     QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
     if (drawKept(painter, option, opt, fill, style)) return;
     drawCell(painter, option, opt, fill, style);
@@ -375,6 +376,29 @@ class DirGridDelegate : public QStyledItemDelegate {
 
 
  private:
+  // What QStyledItemDelegate::initStyleOption gives the style, read from the
+  // cell itself rather than role by role through the model.
+  void initCellOption(QStyleOptionViewItem* opt, const QModelIndex& index,
+                      const GridCell* cell) const {
+    opt->index = index;
+    opt->styleObject = nullptr;
+    opt->backgroundBrush = QBrush();
+    if (!cell) return;
+    if (cell->Bold) {
+      QFont bold;
+      bold.setBold(true);
+      opt->font = bold.resolve(opt->font);
+      opt->fontMetrics = QFontMetrics(opt->font);
+    }
+    opt->displayAlignment = QtAlign(cell->Align);
+    if (cell->Fore) opt->palette.setBrush(QPalette::Text, QBrush(QtColor(*cell->Fore)));
+    opt->features |= QStyleOptionViewItem::HasDisplay;
+    const auto& column = grid_->model_->columns_[static_cast<size_t>(index.column())];
+    opt->text = displayText(CellText(*cell, column.NumberFormat, grid_->model_->marks_),
+                            opt->locale);
+    if (cell->Back) opt->backgroundBrush = QBrush(QtColor(*cell->Back));
+  }
+
   // The cell's background, then the style's item drawing over it.
   void drawCell(QPainter* painter, const QStyleOptionViewItem& option,
                 const QStyleOptionViewItem& opt, const QColor& fill, QStyle* style) const {
