@@ -471,8 +471,7 @@ class DirGridDelegate : public QStyledItemDelegate {
     if (selected && opt.palette.brush(group, QPalette::Highlight).style() != Qt::SolidPattern)
       return false;
     keepFor(style, option);
-    const int state = static_cast<int>(
-        opt.state & (QStyle::State_Selected | QStyle::State_Active | QStyle::State_Enabled));
+    const int state = static_cast<int>(opt.state);
     CellKey key{opt.text,
                 option.rect.size(),
                 opt.rect.left() - option.rect.left(),
