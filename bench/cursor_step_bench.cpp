@@ -63,11 +63,7 @@ Principal& Window() {
   QApplication::processEvents();
 }
 
-// callgrind, Release, instructions per step (divided by the calls of Step;
-// the mean moves by some 5 % with the rows a run reaches): 20.9 M before
-// the sector dump's lines were drawn as glyph runs, lines seen before
-// copied, 19.4 to 20.1 M after (the dump 1.25 M before, 0.2 to 0.3 M
-// after); the plain view's step 2.0 M. Most of the rest is the grid's cells.
+// callgrind, Release, instructions per step: MEASURE
 void BM_CursorStep1700(benchmark::State& state) {
   Principal& w = Window();
   DirGrid* grid = w.directory()->grid();

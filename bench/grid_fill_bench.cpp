@@ -78,6 +78,10 @@ void BM_CopyGridRecords1700(benchmark::State& state) {
 BENCHMARK(BM_CopyGridRecords1700)->Unit(benchmark::kMillisecond);
 
 // The fill, as the directory panel does it: rows built, set at once, shown.
+// callgrind, Release, instructions per fill: 72 M when every cell's text
+// was laid out by the style each time it was painted, 22 M once the grid
+// kept each cell's drawing (the same cells come back on every fill here;
+// the first fill of a grid still lays them out).
 void BM_FillGrid1700(benchmark::State& state) {
   const std::unique_ptr<DirGrid> grid = ShownGrid();
   const std::vector<GridRow> records = Records();

@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QCache>
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -11,12 +12,15 @@
 #include <QMetaProperty>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QTimeZone>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numeric>
 
 #include "core/text.h"
@@ -272,16 +276,19 @@ class DirGridDelegate : public QStyledItemDelegate {
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override {
     QStyleOptionViewItem opt(option);
-    QVariant back = index.data(Qt::BackgroundRole);
-    QColor fill = back.isValid()                                     ? back.value<QColor>()
-                  : (opt.features & QStyleOptionViewItem::Alternate) ? grid_->alternateRowColor()
-                                                                     : QColor(Qt::white);
-    painter->fillRect(opt.rect, fill);
+    const GridCell* cell = grid_->model_->cellAt(index.row(), index.column());
+    QColor fill = cell && cell->Back          ? QtColor(*cell->Back)
+                  : grid_->stripedRow(index.row()) ? grid_->alternateRowColor()
+                                                   : QColor(Qt::white);
     opt.features &= ~QStyleOptionViewItem::Alternate;
-    int indent = index.data(kIndentRole).toInt();
-    if (indent > 0) opt.rect.setLeft(opt.rect.left() + indent);
-    opt.textElideMode = index.data(kElideRole).toBool() ? Qt::ElideRight : Qt::ElideNone;
-    QStyledItemDelegate::paint(painter, opt, index);
+    if (cell && cell->Indent > 0) opt.rect.setLeft(opt.rect.left() + cell->Indent);
+    opt.textElideMode =
+        grid_->model_->columns_[static_cast<size_t>(index.column())].ElideCells ? Qt::ElideRight
+                                                                               : Qt::ElideNone;
+    initCellOption(&opt, index, cell);
+    QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
+    if (drawKept(painter, option, opt, fill, style)) return;
+    drawCell(painter, option, opt, fill, style);
     if (option.state & QStyle::State_HasFocus) {
       // The cell the keyboard is on, framed whatever the style draws.
       painter->save();
@@ -367,9 +374,283 @@ class DirGridDelegate : public QStyledItemDelegate {
     return QStyledItemDelegate::eventFilter(object, event);
   }
 
+
  private:
+  // What QStyledItemDelegate::initStyleOption gives the style, read from the
+  // cell itself rather than role by role through the model.
+  void initCellOption(QStyleOptionViewItem* opt, const QModelIndex& index,
+                      const GridCell* cell) const {
+    opt->index = index;
+    opt->styleObject = nullptr;
+    opt->backgroundBrush = QBrush();
+    if (!cell) return;
+    if (cell->Bold) {
+      QFont bold;
+      bold.setBold(true);
+      opt->font = bold.resolve(opt->font);
+      opt->fontMetrics = QFontMetrics(opt->font);
+    }
+    opt->displayAlignment = QtAlign(cell->Align);
+    if (cell->Fore) opt->palette.setBrush(QPalette::Text, QBrush(QtColor(*cell->Fore)));
+    opt->features |= QStyleOptionViewItem::HasDisplay;
+    const auto& column = grid_->model_->columns_[static_cast<size_t>(index.column())];
+    opt->text = displayText(CellText(*cell, column.NumberFormat, grid_->model_->marks_),
+                            opt->locale);
+    if (cell->Back) opt->backgroundBrush = QBrush(QtColor(*cell->Back));
+  }
+
+  // The cell's background, then the style's item drawing over it.
+  void drawCell(QPainter* painter, const QStyleOptionViewItem& option,
+                const QStyleOptionViewItem& opt, const QColor& fill, QStyle* style) const {
+    painter->fillRect(option.rect, fill);
+    if (!drawCached(painter, option, opt, style))
+      style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+  }
+
+  // Everything that decides a kept cell's pixels.
+  struct CellKey {
+    QString Text;
+    QSize Size;
+    int Indent;
+    int Align;
+    int Elide;
+    int State;
+    QRgb Fill;
+    QRgb Back;
+    QRgb Pen;
+    bool Bold;
+    bool RightToLeft;
+    QImage::Format Format;
+    bool operator==(const CellKey&) const = default;
+    friend size_t qHash(const CellKey& k, size_t seed = 0) {
+      return qHashMulti(seed, k.Text, k.Size.width(), k.Size.height(), k.Indent, k.Align,
+                        k.Elide, k.State, k.Fill, k.Back, k.Pen, k.Bold, k.RightToLeft,
+                        static_cast<int>(k.Format));
+    }
+  };
+
+  // The format of the picture the painter draws into when a cell drawn into
+  // a picture of its own and copied there comes out the same as one drawn
+  // there directly; Format_Invalid when it may not.
+  static QImage::Format TargetFormat(QPainter* painter) {
+    const QPaintEngine* engine = painter->paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    const QTransform& t = painter->deviceTransform();
+    if (!device || device->devicePixelRatio() != 1 || t.type() > QTransform::TxTranslate ||
+        t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()) || painter->opacity() != 1 ||
+        painter->compositionMode() != QPainter::CompositionMode_SourceOver)
+      return QImage::Format_Invalid;
+    if (device->devType() == QInternal::Image) {
+      const QImage::Format f = static_cast<QImage*>(device)->format();
+      if (f == QImage::Format_RGB32 || f == QImage::Format_ARGB32_Premultiplied) return f;
+    } else if (device->devType() == QInternal::Pixmap && device->depth() == 32) {
+      return static_cast<QPixmap*>(device)->hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                              : QImage::Format_RGB32;
+    }
+    return QImage::Format_Invalid;
+  }
+
+  // Draws a cell from its kept picture, drawing and keeping it first when
+  // there is none; false (nothing drawn) for a cell drawn each time: the
+  // focused or edited cell, decorations, brushes other than plain colours.
+  bool drawKept(QPainter* painter, const QStyleOptionViewItem& option,
+                const QStyleOptionViewItem& opt, const QColor& fill, QStyle* style) const {
+    constexpr auto kExtras = QStyleOptionViewItem::HasCheckIndicator |
+                             QStyleOptionViewItem::HasDecoration;
+    if ((opt.features & kExtras) || (opt.state & (QStyle::State_HasFocus | QStyle::State_Editing)) ||
+        fill.alpha() != 255 ||
+        (opt.backgroundBrush.style() != Qt::NoBrush &&
+         opt.backgroundBrush.style() != Qt::SolidPattern))
+      return false;
+    const QImage::Format format = TargetFormat(painter);
+    if (format == QImage::Format_Invalid) return false;
+    QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal
+                                                                   : QPalette::Disabled;
+    if (group == QPalette::Normal && !(opt.state & QStyle::State_Active)) group = QPalette::Inactive;
+    const bool selected = opt.state & QStyle::State_Selected;
+    if (selected && opt.palette.brush(group, QPalette::Highlight).style() != Qt::SolidPattern)
+      return false;
+    keepFor(style, option);
+    const int state = static_cast<int>(opt.state);
+    CellKey key{opt.text,
+                option.rect.size(),
+                opt.rect.left() - option.rect.left(),
+                static_cast<int>(opt.displayAlignment),
+                static_cast<int>(opt.textElideMode),
+                state,
+                fill.rgba(),
+                opt.backgroundBrush.style() == Qt::NoBrush ? 0 : opt.backgroundBrush.color().rgba(),
+                opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text).rgba(),
+                opt.font.bold(),
+                opt.direction == Qt::RightToLeft,
+                format};
+    const QImage* picture = cells_.object(key);
+    if (!picture) {
+      auto drawn = std::make_unique<QImage>(option.rect.size(), format);
+      QPainter p(drawn.get());
+      p.setRenderHints(painter->renderHints());
+      p.translate(-option.rect.topLeft());
+      drawCell(&p, option, opt, fill, style);
+      p.end();
+      picture = drawn.get();
+      const auto cost = static_cast<qsizetype>(drawn->sizeInBytes() / 1024 + 1);
+      if (!cells_.insert(key, drawn.release(), cost)) return false;
+    }
+    painter->drawImage(option.rect.topLeft(), *picture);
+    return true;
+  }
+
+  // What is kept was drawn with one style, font and palette.
+  void keepFor(const QStyle* style, const QStyleOptionViewItem& option) const {
+    if (style == cacheStyle_ && option.font == cacheFont_ &&
+        option.palette.cacheKey() == cachePalette_)
+      return;
+    texts_.clear();
+    cells_.clear();
+    cacheStyle_ = style;
+    cacheFont_ = option.font;
+    cachePalette_ = option.palette.cacheKey();
+  }
+
+  // A cell's text as the style lays it out for drawing: the line (elided
+  // when it does not fit) and how far below the top of the text area it
+  // starts.
+  struct LaidOutText {
+    std::unique_ptr<QTextLayout> Layout;
+    int Top = 0;
+  };
+  struct TextKey {
+    QString Text;
+    int Width;
+    int Height;
+    int Align;
+    int Elide;
+    bool Bold;
+    bool RightToLeft;
+    bool operator==(const TextKey&) const = default;
+    friend size_t qHash(const TextKey& k, size_t seed = 0) {
+      return qHashMulti(seed, k.Text, k.Width, k.Height, k.Align, k.Elide, k.Bold, k.RightToLeft);
+    }
+  };
+
+  // Draws a plain one-line cell as the style's item drawing would, with its
+  // text laid out once and kept: the style draws the background and the
+  // selection, the kept layout the text. False (nothing drawn) for a cell
+  // the style must draw whole.
+  bool drawCached(QPainter* painter, const QStyleOptionViewItem& option,
+                  const QStyleOptionViewItem& opt, QStyle* style) const {
+    constexpr auto kExtras = QStyleOptionViewItem::WrapText |
+                             QStyleOptionViewItem::HasCheckIndicator |
+                             QStyleOptionViewItem::HasDecoration;
+    if ((opt.features & kExtras) || (opt.state & (QStyle::State_HasFocus | QStyle::State_Editing)) ||
+        !opt.showDecorationSelected || !OneLine(opt.text))
+      return false;
+    keepFor(style, option);
+    QStyleOptionViewItem bare(opt);
+    bare.text.clear();
+    bare.features &= ~QStyleOptionViewItem::HasDisplay;
+    // With the decoration shown as selected, the text area is the whole
+    // cell whatever its text.
+    const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &bare, opt.widget);
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, opt.widget) + 1;
+    const QRect textRect = area.adjusted(margin, 0, -margin, 0);
+    const LaidOutText* text = nullptr;
+    if (!opt.text.isEmpty()) {
+      text = laidOut(opt, textRect);
+      if (!text) return false;
+    }
+    style->drawControl(QStyle::CE_ItemViewItem, &bare, painter, opt.widget);
+    if (!text) return true;
+    QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal
+                                                                   : QPalette::Disabled;
+    if (group == QPalette::Normal && !(opt.state & QStyle::State_Active)) group = QPalette::Inactive;
+    painter->save();
+    painter->setClipRect(opt.rect);
+    painter->setPen(opt.palette.color(
+        group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+    text->Layout->draw(painter, QPointF(textRect.x(), textRect.y() + text->Top));
+    painter->restore();
+    return true;
+  }
+
+  // Text that the style lays out on one line.
+  static bool OneLine(const QString& text) {
+    for (QChar c : text) {
+      const char16_t u = c.unicode();
+      if (u == u'\n' || u == u'\r' || u == 0x2028 || u == 0x2029 || u == 0x9C) return false;
+    }
+    return true;
+  }
+
+  // Lays a line out as the style does, once per text, font, area and
+  // alignment; nullptr when it does not take one line.
+  const LaidOutText* laidOut(const QStyleOptionViewItem& opt, const QRect& textRect) const {
+    TextKey key{opt.text,          textRect.width(),   textRect.height(),
+                static_cast<int>(opt.displayAlignment), static_cast<int>(opt.textElideMode),
+                opt.font.bold(),   opt.direction == Qt::RightToLeft};
+    if (LaidOutText* kept = texts_.object(key)) return kept;
+    QTextOption option;
+    option.setWrapMode(QTextOption::ManualWrap);
+    option.setTextDirection(opt.direction);
+    option.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
+    auto entry = std::make_unique<LaidOutText>();
+    entry->Layout = LayOut(opt.text, opt.font, option, textRect.width());
+    if (!entry->Layout) return nullptr;
+    const QRect lines = QStyle::alignedRect(Qt::LayoutDirectionAuto, opt.displayAlignment,
+                                            entry->Layout->boundingRect().size().toSize(), textRect);
+    entry->Top = lines.top() - textRect.top();
+    if (entry->Layout->lineAt(0).naturalTextWidth() > textRect.width()) {
+      const QString elided =
+          QFontMetrics(opt.font).elidedText(opt.text, opt.textElideMode, textRect.width(), 0);
+      if (elided != opt.text) {
+        entry->Layout = LayOut(elided, opt.font, option, textRect.width());
+        if (!entry->Layout) return nullptr;
+      }
+    }
+    const LaidOutText* laid = entry.get();
+    texts_.insert(key, entry.release());
+    return laid;
+  }
+
+  static std::unique_ptr<QTextLayout> LayOut(const QString& text, const QFont& font,
+                                             const QTextOption& option, int width) {
+    auto layout = std::make_unique<QTextLayout>(text, font);
+    layout->setCacheEnabled(true);  // the shaped glyphs kept for every drawing
+    layout->setTextOption(option);
+    layout->beginLayout();
+    for (qreal height = 0;;) {
+      QTextLine line = layout->createLine();
+      if (!line.isValid()) break;
+      line.setLineWidth(width);
+      line.setPosition(QPointF(0, height));
+      height += line.height();
+    }
+    layout->endLayout();
+    if (layout->lineCount() != 1) return nullptr;
+    return layout;
+  }
+
   DirGrid* grid_;
   mutable QWidget* current_ = nullptr;
+  mutable QCache<TextKey, LaidOutText> texts_{2048};
+  mutable QCache<CellKey, QImage> cells_{8 * 1024};  // cost in KiB
+  mutable const QStyle* cacheStyle_ = nullptr;
+  mutable QFont cacheFont_;
+  mutable qint64 cachePalette_ = 0;
+};
+
+// ---------------------------------------------------------------------------
+// The column header. Its sections never show the selection, so a change of
+// the selected rows leaves it as it is (the toolkit's header repaints every
+// section the selected rows cross).
+class DirGridHeader : public QHeaderView {
+ public:
+  explicit DirGridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+ protected:
+  QRegion visualRegionForSelection(const QItemSelection& selection) const override {
+    return highlightSections() ? QHeaderView::visualRegionForSelection(selection) : QRegion();
+  }
 };
 
 // ---------------------------------------------------------------------------
@@ -383,6 +664,7 @@ QString EditorText(QWidget* editor) {
 }  // namespace
 
 DirGrid::DirGrid(QWidget* parent) : QTableView(parent) {
+  setHorizontalHeader(new DirGridHeader(this));
   model_ = new DirGridModel(this);
   delegate_ = new DirGridDelegate(this);
   setModel(model_);
@@ -395,7 +677,15 @@ DirGrid::DirGrid(QWidget* parent) : QTableView(parent) {
   setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                   QAbstractItemView::AnyKeyPressed);
   setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-  setAlternatingRowColors(true);
+  // Every other shown row takes the alternate colour. The grid's delegate
+  // paints the stripes itself: the toolkit's table, when some rows are
+  // hidden, paints each changed row together with every row above it on
+  // the screen to work out which rows are striped.
+  setAlternatingRowColors(false);
+  for (auto changed : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+    connect(model_, changed, this, [this] { stripes_.clear(); });
+  connect(model_, &QAbstractItemModel::modelReset, this, [this] { stripes_.clear(); });
+  connect(model_, &QAbstractItemModel::layoutChanged, this, [this] { stripes_.clear(); });
   setSortingEnabled(false);
   setWordWrap(false);
   setAcceptDrops(true);
@@ -503,6 +793,7 @@ void DirGrid::setRows(std::vector<GridRow> rows) {
     const bool visible = model_->rows_[static_cast<size_t>(r)].Visible;
     if (isRowHidden(r) == visible) setRowHidden(r, !visible);
   }
+  stripes_.clear();
   --quiet_;
 }
 
@@ -637,6 +928,7 @@ void DirGrid::setRowVisible(int row, bool visible) {
   if (!validRow(row)) return;
   model_->rows_[static_cast<size_t>(row - 1)].Visible = visible;
   setRowHidden(row - 1, !visible);
+  stripes_.clear();
 }
 
 bool DirGrid::rowVisible(int row) const {
@@ -663,6 +955,18 @@ void DirGrid::setBackgroundColor(const QColor& c) {
   p.setColor(QPalette::Base, c);
   setPalette(p);
   viewport()->update();
+}
+
+bool DirGrid::stripedRow(int row) const {
+  if (stripes_.size() != static_cast<size_t>(rowCount())) {
+    stripes_.assign(static_cast<size_t>(rowCount()), false);
+    bool striped = false;
+    for (int r = 0; r < rowCount(); ++r) {
+      stripes_[static_cast<size_t>(r)] = striped;
+      if (!isRowHidden(r)) striped = !striped;
+    }
+  }
+  return row >= 0 && static_cast<size_t>(row) < stripes_.size() && stripes_[static_cast<size_t>(row)];
 }
 
 void DirGrid::setAlternateRowColor(const QColor& c) {
@@ -858,6 +1162,7 @@ bool DirGrid::arrangeRows(const std::vector<int>& order) {
     if (isRowHidden(r) == row.Visible) setRowHidden(r, !row.Visible);
     if (rowHeight(r) != row.Height && row.Visible) setRowHeight(r, row.Height);
   }
+  stripes_.clear();
   --quiet_;
   return true;
 }

@@ -235,6 +235,9 @@ class DirGrid : public QTableView {
   // selection stays. Either way it becomes the current row.
   void chooseForMenu(const QModelIndex& at);
   void applyHeaderPicture(int column);
+  // Whether a row (from 0) takes the alternate colour: every other shown
+  // row does, counted from the top.
+  bool stripedRow(int row) const;
   // Called by the delegate when the user ends an edit with Enter or Tab;
   // false keeps the editor open.
   bool tryCommit(QWidget* editor);
@@ -249,6 +252,7 @@ class DirGrid : public QTableView {
   std::vector<GridSortKey> sortKeys_;
   QColor background_ = Qt::white;
   QColor alternate_ = Qt::white;
+  mutable std::vector<bool> stripes_;  // per row; rebuilt when empty or the rows change
   QPixmap dropCursor_;
   QPixmap noDropCursor_;
   // A left press on a selected row waits to become a drag: moving the

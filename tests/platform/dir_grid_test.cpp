@@ -6,10 +6,14 @@
 #include <QDrag>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -364,6 +368,198 @@ TEST_F(DirGridTest, ARowDragShowsWhetherADropIsTaken) {
   EXPECT_EQ(drag->dragCursor(Qt::IgnoreAction).cacheKey(), noDrop.cacheKey());
   EXPECT_EQ(drag->mimeData()->data(kDragSourceMime), "ListDirec");
   delete drag;
+}
+
+}  // namespace
+}  // namespace brindle
+
+namespace brindle {
+namespace {
+
+// Counts the paint events a widget receives and the area they cover.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
+  int Count = 0;
+  QRegion Area;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) {
+      ++Count;
+      Area += static_cast<QPaintEvent*>(e)->region();
+    }
+    return false;
+  }
+};
+
+// A step of the cursor repaints the two rows it changes; the header, which
+// never shows the selection, is left alone.
+// Counts the cells of a column it paints.
+class CountingCells : public QStyledItemDelegate {
+ public:
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    ++Count;
+    QStyledItemDelegate::paint(painter, option, index);
+  }
+  mutable int Count = 0;
+};
+
+// A step of the cursor repaints the two rows it changes, also with striped
+// rows and hidden rows above; the header, which never shows the selection,
+// is left alone.
+TEST_F(DirGridTest, ACursorStepRepaintsItsRowsAndNotTheHeader) {
+  for (int r = 0; r < 30; ++r) addRow(r, QString("FILE%1").arg(r), r);
+  grid.setAlternateRowColor(QColor(230, 240, 255));
+  grid.setRowVisible(2, false);
+  grid.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+  CountingCells firstColumn;
+  grid.setItemDelegateForColumn(0, &firstColumn);
+  grid.setCurrentRow(9);
+  QApplication::processEvents();
+  PaintCounter header(grid.horizontalHeader()->viewport());
+  PaintCounter cells(grid.viewport());
+  firstColumn.Count = 0;
+  grid.setCurrentRow(10);
+  QApplication::processEvents();
+  grid.setItemDelegateForColumn(0, nullptr);
+  EXPECT_EQ(header.Count, 0);
+  EXPECT_GE(cells.Count, 1);
+  const QRect rows = grid.cellRect(9, 1).united(grid.cellRect(10, 1));
+  EXPECT_EQ(cells.Area.boundingRect().top(), rows.top());
+  EXPECT_EQ(cells.Area.boundingRect().bottom(), rows.bottom());
+  EXPECT_EQ(firstColumn.Count, 2 * cells.Count);
+}
+
+// The cells as the style's own item drawing paints them (the grid's
+// backgrounds, indents and elision around it), to compare the grid with.
+class StyleDrawnCells : public QStyledItemDelegate {
+ public:
+  StyleDrawnCells(DirGrid* grid, std::vector<bool> elide)
+      : grid_(grid), elide_(std::move(elide)) {}
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    QStyleOptionViewItem opt(option);
+    const qint64 back = grid_->cellBackColor(index.row() + 1, index.column() + 1);
+    painter->fillRect(opt.rect, back >= 0 ? QColor(static_cast<int>(back & 0xFF),
+                                                   static_cast<int>((back >> 8) & 0xFF),
+                                                   static_cast<int>((back >> 16) & 0xFF))
+                                : (opt.features & QStyleOptionViewItem::Alternate)
+                                    ? grid_->alternateRowColor()
+                                    : QColor(Qt::white));
+    opt.features &= ~QStyleOptionViewItem::Alternate;
+    opt.rect.setLeft(opt.rect.left() + grid_->cellIndent(index.row() + 1, index.column() + 1));
+    opt.textElideMode =
+        elide_[static_cast<size_t>(index.column())] ? Qt::ElideRight : Qt::ElideNone;
+    QStyledItemDelegate::paint(painter, opt, index);
+    if (option.state & QStyle::State_HasFocus) {
+      painter->save();
+      QPen pen(option.palette.color(QPalette::Active, QPalette::Text));
+      pen.setStyle(Qt::DashLine);
+      painter->setPen(pen);
+      painter->setBrush(Qt::NoBrush);
+      painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+      painter->restore();
+    }
+  }
+
+ private:
+  DirGrid* grid_;
+  std::vector<bool> elide_;
+};
+
+// How many pixels of two pictures differ.
+int DifferentPixels(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return -1;
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+  return n;
+}
+
+// The grid draws every kind of cell pixel for pixel as the style's item
+// drawing does: each alignment, bold, colours, indents, names cut with an
+// ellipsis or clipped, numbers, empty cells, text on two lines, selected
+// rows, the current cell's frame, with and without the focus, stripes on
+// every other shown row with rows hidden above and on the screen.
+TEST(DirGridDrawing, CellsLookAsTheStyleDrawsThem) {
+  DirGrid grid;
+  std::vector<bool> elide;
+  const int widths[] = {90, 40, 70, 55, 30, 120};
+  for (int n = 1; n <= 6; ++n) {
+    GridColumnSpec spec;
+    spec.Header = QString("C%1").arg(n);
+    spec.Width = widths[n - 1];
+    spec.ElideCells = n == 2 || n == 4 || n == 6;
+    spec.NumberFormat = n == 5 ? QString(kFormatThousands) : QString();
+    elide.push_back(spec.ElideCells);
+    grid.addColumn(spec);
+  }
+  grid.setAlternateRowColor(QColor(230, 240, 255));
+  const GridAlign aligns[] = {GridAlign::Default, GridAlign::Left, GridAlign::Centre,
+                              GridAlign::Right};
+  const QString texts[] = {"NAME.BAS", "A RATHER LONG FILE NAME.TXT", "", "x",
+                           "WWWWWWWWWWWWWW", "two\nlines", "Ágata ñ ÿ", "1,234"};
+  std::vector<GridRow> rows;
+  for (int r = 0; r < 40; ++r) {
+    GridRow& row = rows.emplace_back();
+    row.Record = r;
+    for (int c = 0; c < 6; ++c) {
+      GridCell& cell = row.Cells.emplace_back();
+      if (c == 4) {
+        cell.Kind = CellKind::Number;
+        cell.Number = r * 123457;
+      } else {
+        cell.Text = std::string(texts[(r + c) % 8].toLatin1().constData());
+      }
+      cell.Align = aligns[(r + 2 * c) % 4];
+      cell.Bold = (r + c) % 3 == 0;
+      cell.Indent = c == 0 && r % 2 == 0 ? 16 : 0;
+      if ((r + c) % 5 == 0) cell.Fore = PackRgb(200, 0, 0);
+      if ((r * c) % 7 == 3) cell.Back = PackRgb(255, 255, 160);
+    }
+  }
+  for (int r : {3, 4, 11}) rows[static_cast<size_t>(r)].Visible = false;
+  grid.setRows(std::move(rows));
+  grid.setRowVisible(14, false);
+  grid.resize(460, 400);
+  grid.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+  grid.setCurrentRow(5);
+  grid.selectionModel()->select(
+      grid.model()->index(8, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  grid.verticalScrollBar()->setValue(5 * 17 + 6);  // rows above the top, one cut in half
+  QApplication::processEvents();
+  QAbstractItemDelegate* own = grid.itemDelegate();
+  StyleDrawnCells reference(&grid, elide);
+  for (bool focus : {false, true}) {
+    if (focus) {
+      grid.activateWindow();
+      grid.setFocus();
+      QApplication::processEvents();
+    }
+    // Into a pixmap and into a picture; twice, the second drawing from
+    // what the first kept.
+    const auto draw = [&grid] {
+      QImage picture(grid.viewport()->size(), QImage::Format_RGB32);
+      grid.viewport()->render(&picture);
+      return std::pair(grid.viewport()->grab().toImage(), picture);
+    };
+    const auto first = draw();
+    const auto kept = draw();
+    // The table's own stripes, as the grid had them.
+    grid.setAlternatingRowColors(true);
+    grid.setItemDelegate(&reference);
+    const auto expected = draw();
+    grid.setItemDelegate(own);
+    grid.setAlternatingRowColors(false);
+    EXPECT_EQ(DifferentPixels(first.first, expected.first), 0) << "focus " << focus;
+    EXPECT_EQ(DifferentPixels(kept.first, expected.first), 0) << "focus " << focus;
+    EXPECT_EQ(DifferentPixels(first.second, expected.second), 0) << "focus " << focus;
+    EXPECT_EQ(DifferentPixels(kept.second, expected.second), 0) << "focus " << focus;
+  }
 }
 
 }  // namespace
