@@ -12,6 +12,7 @@
 #include <string>
 
 #include "bench_app.h"
+#include "bench_window.h"
 #include "bench_images.h"
 #include "core/prompter.h"
 #include "core/session.h"
@@ -50,21 +51,10 @@ const fs::path& DecbFloppyFile() {
 // settings live in a folder of their own.
 Principal& ClickWindow() {
   static Principal* window = [] {
-    App();
-    const fs::path settings = fs::temp_directory_path() / "brindle_click_bench_settings";
-    fs::create_directories(settings);
-    setenv("XDG_CONFIG_HOME", settings.c_str(), 1);
     NewDiskChoices blank;
     WriteBenchFile("click_blank.dsk", BuildBlankImage(blank).Image, 0);
     DecbFloppyFile();
-    static FirstChoicePrompter prompter;
-    auto* w = new Principal(prompter);
-    w->start();
-    w->resize(1024, 720);
-    w->show();
-    w->pcBrowser()->showFolder(QString::fromStdString(fs::temp_directory_path().string()));
-    QApplication::processEvents();
-    return w;
+    return StartedWindow("brindle_click_bench_settings", fs::temp_directory_path(), {1024, 720});
   }();
   return *window;
 }

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "bench_app.h"
+#include "bench_window.h"
 #include "bench_images.h"
 #include "core/prompter.h"
 #include "platform/dir_grid.h"
@@ -35,17 +36,9 @@ const fs::path& ManyFilesVolume() {
 // their own.
 Principal& Window() {
   static Principal* window = [] {
-    App();
-    const fs::path settings = fs::temp_directory_path() / "brindle_bench_cursor_settings";
-    fs::create_directories(settings);
-    setenv("XDG_CONFIG_HOME", settings.c_str(), 1);
-    static FirstChoicePrompter prompter;
-    auto* w = new Principal(prompter);
-    w->start();
-    w->resize(1200, 800);
-    w->show();
-    w->pcBrowser()->showFolder(QString::fromStdString(ManyFilesVolume().parent_path().string()));
-    w->pcBrowser()->selectFile(QString::fromStdString(ManyFilesVolume().filename().string()));
+    const fs::path& file = ManyFilesVolume();
+    Principal* w = StartedWindow("brindle_bench_cursor_settings", file.parent_path(), {1200, 800});
+    w->pcBrowser()->selectFile(QString::fromStdString(file.filename().string()));
     QApplication::processEvents();
     return w;
   }();

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "bench_app.h"
+#include "bench_window.h"
 #include "bench_images.h"
 #include "core/prompter.h"
 #include "platform/dir_grid.h"
@@ -47,16 +48,8 @@ const fs::path& SortVolumeFile() {
 // A started, shown window with the volume open.
 Principal& Window() {
   static Principal* window = [] {
-    App();
-    const fs::path settings = fs::temp_directory_path() / "brindle_bench_sort_settings";
-    fs::create_directories(settings);
-    setenv("XDG_CONFIG_HOME", settings.c_str(), 1);
     const fs::path& file = SortVolumeFile();
-    static FirstChoicePrompter prompter;
-    auto* w = new Principal(prompter);
-    w->start();
-    w->show();
-    w->pcBrowser()->showFolder(QString::fromStdString(file.parent_path().string()));
+    Principal* w = StartedWindow("brindle_bench_sort_settings", file.parent_path());
     w->pcBrowser()->selectFile(QString::fromStdString(file.filename().string()));
     QApplication::processEvents();
     return w;

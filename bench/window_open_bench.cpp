@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "bench_app.h"
+#include "bench_window.h"
 #include "bench_images.h"
 #include "core/prompter.h"
 #include "disk/blank_image.h"
@@ -33,24 +34,12 @@ using namespace bench;
 // small image open. Its settings live in a folder of their own.
 Principal& Window() {
   static Principal* window = [] {
-    App();
-    const fs::path settings = fs::temp_directory_path() / "brindle_bench_settings";
-    fs::create_directories(settings);
-    setenv("XDG_CONFIG_HOME", settings.c_str(), 1);
     NewDiskChoices blank;
     WriteBenchFile("blank.dsk", BuildBlankImage(blank).Image, 0);
     HardDiskFile();
     LargeVolumeFile();
     FloppyVolumeFile();
-    // An empty answer to the drive question (its default) picks the OS-9
-    // part; every other question takes its first choice.
-    static FirstChoicePrompter prompter;
-    auto* w = new Principal(prompter);
-    w->start();
-    w->show();
-    w->pcBrowser()->showFolder(QString::fromStdString(fs::temp_directory_path().string()));
-    QApplication::processEvents();
-    return w;
+    return StartedWindow("brindle_bench_settings", fs::temp_directory_path());
   }();
   return *window;
 }
