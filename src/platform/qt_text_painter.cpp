@@ -31,8 +31,12 @@ const std::array<QChar, 256>& DisplayedChars() {
       const QString s = QString::fromUtf8(Cp1252ToUtf8(std::string_view(&byte, 1)));
       const char16_t u = s.size() == 1 ? s.at(0).unicode() : 0;
       // Left in the C0 and C1 ranges after decoding: control bytes and the
-      // five bytes Windows-1252 leaves unassigned.
-      a[b] = (u < 0x20 || (u >= 0x7F && u < 0xA0)) ? QChar(0x00B7) : QChar(u);
+      // five bytes Windows-1252 leaves unassigned. The soft hyphen shows as
+      // the hyphen it stands for: laid out in a line it would take no room,
+      // and every byte after it would show one cell to the left.
+      a[b] = (u < 0x20 || (u >= 0x7F && u < 0xA0)) ? QChar(0x00B7)
+             : u == 0x00AD                          ? QChar(u'-')
+                                                    : QChar(u);
     }
     return a;
   }();
@@ -85,16 +89,13 @@ QtTextPainter::QtTextPainter() : base_(NearestFixedPitchFont()) {}
 namespace {
 
 constexpr std::size_t kFacesKept = 8;
-// A character that takes no space and shows nothing in a line.
-constexpr quint32 kNoGlyph = 0xFFFFFFFF;
 // Larger type is always laid out: its check would take too large an area.
 constexpr int kLargestRunPixels = 160;
 
 // The glyph of each character in the font itself and the one advance they
 // share, without kerning between them; nothing when a character has no
 // glyph of its own there (the line would borrow another font's) or they do
-// not share one advance. The soft hyphen may take no space in a line laid
-// out, and show nothing: then it is left out of the run.
+// not share one advance.
 bool FindGlyphs(const QFont& font, QRawFont& raw, std::array<quint32, 256>& glyphs,
                 double& advance) {
   raw = QRawFont::fromFont(font);
@@ -108,9 +109,8 @@ bool FindGlyphs(const QFont& font, QRawFont& raw, std::array<quint32, 256>& glyp
   double total = 0;
   for (std::size_t i = 0; i < chars.size(); ++i) {
     const double a = metrics.horizontalAdvance(QString(chars[i]));
-    const bool hidden = chars[i] == QChar(0x00AD) && a == 0;
-    if (!hidden && (a != advance || indexes[i] == 0)) return false;
-    glyphs[i] = hidden ? kNoGlyph : indexes[i];
+    if (a != advance || indexes[i] == 0) return false;
+    glyphs[i] = indexes[i];
     total += a;
   }
   return advance > 0 && metrics.horizontalAdvance(all) == total;
@@ -184,7 +184,6 @@ void QtTextPainter::drawRun(QPainter& painter, const Face& face, int x, int y,
   double at = 0;
   for (const char c : text) {
     const quint32 glyph = face.Glyphs[static_cast<std::uint8_t>(c)];
-    if (glyph == kNoGlyph) continue;
     glyphs_.append(glyph);
     positions_.append(QPointF(at, 0));
     at += face.Advance;

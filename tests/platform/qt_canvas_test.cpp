@@ -58,6 +58,17 @@ TEST(QtTextPainter, PrintsFixedPitchLinesThatStack) {
   EXPECT_GT(painter.lineHeight(8.25 * 5), 3 * line);
 }
 
+// Every byte takes one cell: a soft hyphen (0xAD) shows as a hyphen, and
+// the bytes after it stay in their columns.
+TEST(QtTextPainter, EveryByteTakesOneCell) {
+  QtTextPainter painter;
+  PixelCanvas withSoftHyphen(200, 20), withHyphen(200, 20);
+  painter.drawLine(withSoftHyphen, 0, 0, "A\xAD" "B", 8.25, Rgb{0, 0, 0});
+  painter.drawLine(withHyphen, 0, 0, "A-B", 8.25, Rgb{0, 0, 0});
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 200; ++x) ASSERT_EQ(withSoftHyphen.pixel(x, y), withHyphen.pixel(x, y));
+}
+
 // A line as the font machinery draws it in one go: the font at the size's
 // pixel size, each byte as its Windows-1252 character (a middle dot for the
 // control and unassigned bytes), the characters that reach into the area
@@ -72,7 +83,9 @@ void ReferenceLine(PixelCanvas& canvas, const QFont& base, int x, int y, std::st
   for (const char byte : text) {
     const QString c = QString::fromUtf8(Cp1252ToUtf8(std::string_view(&byte, 1)));
     const char16_t u = c.at(0).unicode();
-    s += (u < 0x20 || (u >= 0x7F && u < 0xA0)) ? QChar(0x00B7) : QChar(u);
+    s += (u < 0x20 || (u >= 0x7F && u < 0xA0)) ? QChar(0x00B7)
+         : u == 0x00AD                          ? QChar(u'-')
+                                                : QChar(u);
   }
   QImage image = WrapCanvas(canvas);
   QPainter painter(&image);
