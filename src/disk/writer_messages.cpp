@@ -123,6 +123,7 @@ std::string WriteRefusalText(const WriteRefusal& r, const LanguageState& languag
   };
   switch (r.Kind) {
     case WriteRefusalKind::kNone:
+    case WriteRefusalKind::Count:
       return {};
     case WriteRefusalKind::kBytesAfterDisk:
       return BytesAfterDiskText(r, spanish);

@@ -53,6 +53,8 @@ std::string Os9RefusalText(Os9Refusal kind, const LanguageState& language, std::
           "bala como dd/mm/aaaa hh:mm, "
           "con un a\xF1o de 1970 a 2155, o deje la casilla vac\xED"
           "a para no poner fecha.");
+    case Os9Refusal::Count:
+      break;
   }
   return {};
 }

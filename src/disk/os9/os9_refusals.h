@@ -21,7 +21,7 @@ enum class Os9Refusal {
   kDirectoryNotEmpty,  // Name: the directory that still holds files
   kNoImageOpen,        // the identification sector of no OS-9 image
   kNotADate,           // the DAT box holds no date
-  kLast = kNotADate,
+  Count,               // not a kind: the number of kinds above
 };
 
 // The kind's text in the language given (Windows-1252; Name as it is given).
