@@ -7,6 +7,7 @@
 #include "core/session.h"
 #include "disk/containers/container_problems.h"
 #include "disk/detect.h"
+#include "disk/dragondos/dragon_refusals.h"
 #include "disk/edit_entry.h"
 #include "disk/file_io.h"
 #include "disk/os9/os9_refusals.h"
@@ -110,6 +111,25 @@ TEST(RefusalTexts, EveryOs9RefusalHasItsTextInBothLanguages) {
             "The directory \"CMDS\" still holds files: delete them first.");
   EXPECT_EQ(Os9RefusalText(Os9Refusal::kStructureRename, Section("Spanish"), "/"),
             "\"/\" es parte de la estructura de este disco OS-9 y no se puede renombrar.");
+}
+
+TEST(RefusalTexts, TheTreeWriterSaysWhyTheTreeWasNotRewritten) {
+  EXPECT_EQ(Os9RefusalText(Os9Refusal::kTreeRecordOutOfPlace, Section("English"), "CMDS/DIR"),
+            "The OS-9 directory tree was not rewritten: the record of CMDS/DIR is out of place.");
+  EXPECT_EQ(Os9RefusalText(Os9Refusal::kTreeChangeOutside, Section("Spanish"), "SYS"),
+            "El \xE1rbol de directorios OS-9 no se ha reescrito: el cambio de \"SYS\" cae fuera "
+            "del volumen.");
+}
+
+TEST(RefusalTexts, EveryDragonRefusalHasItsTextInBothLanguages) {
+  ExpectTextsInBothLanguages(DragonRefusal::kLinkOutsideDirectory,
+                             [](DragonRefusal kind, const LanguageState& language) {
+                               return DragonRefusalText(kind, language, "GAME.BIN");
+                             });
+  EXPECT_EQ(DragonRefusalText(DragonRefusal::kContinuationDelete, Section("English"), "GAME.BIN"),
+            "This is a continuation entry of \"GAME.BIN\": delete the file it belongs to.");
+  EXPECT_EQ(DragonRefusalText(DragonRefusal::kLinkNotContinuation, Section("Spanish")),
+            "no es de continuaci\xF3n");
 }
 
 }  // namespace
