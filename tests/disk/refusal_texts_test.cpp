@@ -121,6 +121,17 @@ TEST(RefusalTexts, TheTreeWriterSaysWhyTheTreeWasNotRewritten) {
             "del volumen.");
 }
 
+TEST(RefusalTexts, EveryWriterTextHasItsTextInBothLanguages) {
+  ExpectTextsInBothLanguages(WriterText::kNoImageOpen,
+                             [](WriterText kind, const LanguageState& language) {
+                               return WriterTextOf(kind, language, "GAME.BIN");
+                             });
+  EXPECT_EQ(WriterTextOf(WriterText::kAlreadyDeleted, Section("English"), "GAME.BIN"),
+            "\"GAME.BIN\" is already deleted.");
+  EXPECT_EQ(WriterTextOf(WriterText::kNotSaved, Section("Spanish"), "Motivo."),
+            "La imagen no se ha grabado. Motivo.");
+}
+
 TEST(RefusalTexts, EveryDragonRefusalHasItsTextInBothLanguages) {
   ExpectTextsInBothLanguages(DragonRefusal::kLinkOutsideDirectory,
                              [](DragonRefusal kind, const LanguageState& language) {
