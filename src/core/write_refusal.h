@@ -12,21 +12,21 @@ namespace brindle {
 
 enum class WriteRefusalKind {
   kNone,
-  kBytesAfterDisk,      // Number: the stray bytes; Name: the file system's name
-  kForeignDisk,         // DECB only by default; Number: the ForeignDiskSign seen
-  kDoubtfulHeader,      // Name: "JVC" (Number: its sectors per track; Other: the stray
-                        // bytes) or "VDK" (Number: its length as stored; Second: the
-                        // length its fields give)
-  kContainer,           // Number: the ContainerProblem; Second: the finding's number
-  kDecbPartSector,      // not a whole number of sectors, no file system recognised
-  kDecbTooSmall,        // too small to hold a DECB directory
-  kDamagedDirectory,    // a DECB or DragonDOS directory read with damage
-  kDecbTwoSided,        // a DECB disk with two sides
+  kBytesAfterDisk,         // Number: the stray bytes; Name: the file system's name
+  kForeignDisk,            // DECB only by default; Number: the ForeignDiskSign seen
+  kDoubtfulHeader,         // Name: "JVC" (Number: its sectors per track; Other: the stray
+                           // bytes) or "VDK" (Number: its length as stored; Second: the
+                           // length its fields give)
+  kContainer,              // Number: the ContainerProblem; Second: the finding's number
+  kDecbPartSector,         // not a whole number of sectors, no file system recognised
+  kDecbTooSmall,           // too small to hold a DECB directory
+  kDamagedDirectory,       // a DECB or DragonDOS directory read with damage
+  kDecbTwoSided,           // a DECB disk with two sides
   kDragonSectorsPerTrack,  // Number: the sectors per track the disk gives
-  kDragonCopiesDiffer,  // tracks 16 and 20 differ and the bitmap does not fit either
-  kFlexReadOnly,        // FLEX images are never changed
-  kOs9Damaged,          // an OS-9 tree read with damage or in part
-  kLast = kOs9Damaged,
+  kDragonCopiesDiffer,     // tracks 16 and 20 differ and the bitmap does not fit either
+  kFlexReadOnly,           // FLEX images are never changed
+  kOs9Damaged,             // an OS-9 tree read with damage or in part
+  Count,                   // not a kind: the number of kinds above
 };
 
 struct WriteRefusal {

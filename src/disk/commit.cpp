@@ -11,9 +11,7 @@ CommitOutcome CommitFileSystem(Session& s) {
   if (fs.KeptAsRead)
     return {false, std::string(Tr(s.Language, fs.KeptAsRead, fs.KeptAsReadSpanish))};
   if (std::string reason = WriteRefusalReason(s); !reason.empty()) return {false, reason};
-  if (!fs.Commit)
-    return {false, std::string(Tr(s.Language, "No disk image is open.",
-                                  "No hay ninguna imagen de disco abierta."))};
+  if (!fs.Commit) return {false, WriterTextOf(WriterText::kNoImageOpen, s.Language)};
   CommitOutcome out = fs.Commit(s);
   // A writer that did not write its records refused: they may hold changes.
   out.Refused = !out.Written;
@@ -21,8 +19,7 @@ CommitOutcome CommitFileSystem(Session& s) {
 }
 
 std::string CommitRefusalText(const Session& s, const CommitOutcome& outcome) {
-  return std::string(Tr(s.Language, "The image was not saved. ", "La imagen no se ha grabado. ")) +
-         outcome.Reason;
+  return WriterTextOf(WriterText::kNotSaved, s.Language, outcome.Reason);
 }
 
 bool CommitAllowsSave(Session& s, const CommitOutcome& outcome) {

@@ -1,6 +1,5 @@
 #include "disk/delete_entry.h"
 
-#include "core/ui_text.h"
 #include "disk/file_system_table.h"
 #include "disk/writer_messages.h"
 
@@ -20,11 +19,9 @@ std::string DeleteRefusal(const Session& s, int index) {
   std::string reason = WriteRefusalReason(s);
   if (!reason.empty()) return reason;
   if (index < 0 || index >= s.Disk.EntryCount || index >= kMaxDirEntries)
-    return std::string(Tr(s.Language, "No file is selected.", "No hay ning\xFAn archivo elegido."));
+    return WriterTextOf(WriterText::kNoFileSelected, s.Language);
   const DirEntry& e = s.DirEntries[static_cast<std::size_t>(index)];
-  if (e.deleted())
-    return "\"" + e.FullName +
-           std::string(Tr(s.Language, "\" is already deleted.", "\" ya est\xE1 borrado."));
+  if (e.deleted()) return WriterTextOf(WriterText::kAlreadyDeleted, s.Language, e.FullName);
   const FileSystemOps& fs = FileSystemOf(s);
   return fs.RecordRefusal ? fs.RecordRefusal(s, index) : std::string();
 }

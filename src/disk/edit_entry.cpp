@@ -65,6 +65,8 @@ std::string EditProblemText(EditProblem kind, const LanguageState& language, std
     case EditProblem::kFormatLetter:
       return text("The format is B (binary) or A (ASCII).",
                   "El formato es B (binario) o A (ASCII).");
+    case EditProblem::Count:
+      break;
   }
   return {};
 }

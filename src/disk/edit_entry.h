@@ -39,7 +39,7 @@ enum class EditProblem {
   kExtensionTooLong,  // Number: the characters an extension holds
   kTypeDigit,
   kFormatLetter,
-  kLast = kFormatLetter,
+  Count,  // not a kind: the number of kinds above
 };
 
 // The kind's text in the language given (Windows-1252).

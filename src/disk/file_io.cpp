@@ -285,6 +285,8 @@ std::string FileProblemText(FileProblem kind, const LanguageState& language,
       return text(
           "The image is larger than its part of the hard-disk file and was not saved.",
           "La imagen es mayor que su parte del archivo de disco duro y no se guard\xF3.");
+    case FileProblem::Count:
+      break;
   }
   return {};
 }

@@ -89,14 +89,14 @@ PcFileResult OpenImageSource(Session& s, std::string& path, Bytes& data);
 // What reading a PC file or saving an image's file can ask or refuse, as
 // kinds; FileProblemText words each in the language given.
 enum class FileProblem {
-  kChooseDrive,       // the question for the drive of a hard-disk file
-  kNoSuchDrive,       // Detail: the answer given
-  kNotAFile,          // Detail: the path (a FIFO or a device)
-  kTooLarge,          // Detail: what the file was to be read as; Size; Largest
-  kNotAFileName,      // Detail: the path
-  kNoFileToSaveTo,    // the image was read from no file
-  kLargerThanItsPart, // the image outgrew its part of a hard-disk file
-  kLast = kLargerThanItsPart,
+  kChooseDrive,        // the question for the drive of a hard-disk file
+  kNoSuchDrive,        // Detail: the answer given
+  kNotAFile,           // Detail: the path (a FIFO or a device)
+  kTooLarge,           // Detail: what the file was to be read as; Size; Largest
+  kNotAFileName,       // Detail: the path
+  kNoFileToSaveTo,     // the image was read from no file
+  kLargerThanItsPart,  // the image outgrew its part of a hard-disk file
+  Count,               // not a kind: the number of kinds above
 };
 
 // The kind's text in the language given (Windows-1252; Detail as it is given).

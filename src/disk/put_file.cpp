@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/codecs.h"
 #include "core/text.h"
-#include "core/ui_text.h"
 #include "disk/delete_entry.h"
 #include "disk/dragondos/dragondos_layout.h"
 #include "disk/file_io.h"
 #include "disk/file_system_table.h"
 #include "disk/put_steps.h"
 #include "disk/writer_messages.h"
-#include "core/codecs.h"
 
 namespace brindle {
 
@@ -62,12 +61,7 @@ std::string SuggestedName(std::string_view working) {
 }
 
 std::string NoNameQuestion(const Session& s, std::string_view filePart) {
-  const std::string shown(filePart);
-  return std::string(Tr(s.Language, "The file name \"", "El nombre de archivo \"")) + shown +
-         std::string(Tr(s.Language,
-                        "\" has no name part to store on the disk. Type a name for the file:",
-                        "\" no tiene parte de nombre que guardar en el disco. Escriba un nombre "
-                        "para el archivo:"));
+  return WriterTextOf(WriterText::kNoNamePart, s.Language, filePart);
 }
 
 std::uint8_t TypeOfExtension(std::string_view ext) {

@@ -162,10 +162,8 @@ Bytes BuildVdkHeader(const VdkHeaderFields& f, const VdkHeaderDefaults& defaults
 std::string VdkHeaderRefusal(const Session& s) {
   const LanguageState& l = s.Language;
   if (s.Disk.DiskData.empty() && s.Disk.ImageHeader.empty())
-    return std::string(Tr(l, "No disk image is open.", "No hay ninguna imagen de disco abierta."));
-  if (s.Source.IsPartOfHardDisk)
-    return std::string(Tr(l, "A drive inside a hard-disk file has no header of its own.",
-                          "Una unidad dentro de un archivo de disco duro no tiene cabecera propia."));
+    return WriterTextOf(WriterText::kNoImageOpen, l);
+  if (s.Source.IsPartOfHardDisk) return WriterTextOf(WriterText::kHeaderInHardDisk, l);
   if (const std::optional<ContainerProblem> why = ContainerOf(s).NoVdkHeader)
     return ContainerProblemText({*why}, l);
   return WriteRefusalReason(s);
@@ -177,9 +175,8 @@ bool StoreVdkHeader(Session& s, const VdkHeaderFields& f) {
     return false;
   }
   if (s.Disk.ImageHeader.empty() &&
-      !s.prompter().okCancel(Tr(s.Language, "Do you want to give this disk a header?",
-                                "Desea crearle un encabezado a este disco?"),
-                             s.AppTitle, PromptIcon::Question))
+      !s.prompter().okCancel(WriterTextOf(WriterText::kGiveHeader, s.Language), s.AppTitle,
+                             PromptIcon::Question))
     return false;
   s.Disk.ImageHeader = BuildVdkHeader(f, VdkHeaderDefaultsFor(s));
   s.Container = ImageContainer::Vdk;

@@ -123,6 +123,7 @@ std::string WriteRefusalText(const WriteRefusal& r, const LanguageState& languag
   };
   switch (r.Kind) {
     case WriteRefusalKind::kNone:
+    case WriteRefusalKind::Count:
       return {};
     case WriteRefusalKind::kBytesAfterDisk:
       return BytesAfterDiskText(r, spanish);
@@ -197,6 +198,42 @@ std::string WriterMessage(const Session& s, int entry) {
 
 void ShowWriterMessage(Session& s, std::string_view text, PromptIcon icon) {
   s.prompter().ok(text, s.AppTitle, icon);
+}
+
+std::string WriterTextOf(WriterText kind, const LanguageState& language, std::string_view name) {
+  const auto text = [&language](std::string_view english, std::string_view spanish) {
+    return std::string(Tr(language, english, spanish));
+  };
+  const std::string n(name);
+  switch (kind) {
+    case WriterText::kNoImageOpen:
+      return text("No disk image is open.", "No hay ninguna imagen de disco abierta.");
+    case WriterText::kNoFileSelected:
+      return text("No file is selected.", "No hay ning\xFAn archivo elegido.");
+    case WriterText::kAlreadyDeleted:
+      return "\"" + n + text("\" is already deleted.", "\" ya est\xE1 borrado.");
+    case WriterText::kNoNamePart:
+      return text("The file name \"", "El nombre de archivo \"") + n +
+             text("\" has no name part to store on the disk. Type a name for the file:",
+                  "\" no tiene parte de nombre que guardar en el disco. Escriba un nombre "
+                  "para el archivo:");
+    case WriterText::kNotSaved:
+      return text("The image was not saved. ", "La imagen no se ha grabado. ") + n;
+    case WriterText::kDecbChainDamaged:
+      return text("The granule chain of ", "La cadena de granulos de ") + n +
+             text(" is damaged: the directory was not rewritten.",
+                  " est\xE1 da\xF1"
+                  "ada: el directorio no se reescribi\xF3.");
+    case WriterText::kHeaderInHardDisk:
+      return text("A drive inside a hard-disk file has no header of its own.",
+                  "Una unidad dentro de un archivo de disco duro no tiene cabecera propia.");
+    case WriterText::kGiveHeader:
+      return text("Do you want to give this disk a header?",
+                  "Desea crearle un encabezado a este disco?");
+    case WriterText::Count:
+      break;
+  }
+  return {};
 }
 
 std::string WriteRefusalReason(const Session& s) {

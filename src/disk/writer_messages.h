@@ -23,6 +23,24 @@ void ShowWriterMessage(Session& s, std::string_view text,
 // for none).
 std::string WriteRefusalText(const WriteRefusal& refusal, const LanguageState& language);
 
+// What putting, deleting, committing and giving an image a VDK header refuse
+// or ask, as kinds; WriterTextOf words each in the language given.
+enum class WriterText {
+  kNoImageOpen,
+  kNoFileSelected,
+  kAlreadyDeleted,    // Name: the file's full name
+  kNoNamePart,        // Name: the PC file name with no name part; asks for a name
+  kNotSaved,          // Name: why the commit refused (follows the text)
+  kDecbChainDamaged,  // Name: the file whose granule chain is damaged
+  kHeaderInHardDisk,  // a drive inside a hard-disk file, which has no header
+  kGiveHeader,        // give a disk with no header one?
+  Count,              // not a kind: the number of kinds above
+};
+
+// The kind's text in the language given (Windows-1252; Name as it is given).
+std::string WriterTextOf(WriterText kind, const LanguageState& language,
+                         std::string_view name = {});
+
 // Why the open image cannot be changed by a put, a delete or a commit, or ""
 // when it can: a read that left part of the directory unread, a read-only
 // file system, or tables that lie outside the image's bytes. Worded in the

@@ -8,8 +8,8 @@
 #include "core/bytes.h"
 #include "core/message_ids.h"
 #include "core/text.h"
-#include "core/ui_text.h"
 #include "disk/file_system_table.h"
+#include "workflow/grid_texts.h"
 
 namespace brindle {
 
@@ -202,11 +202,10 @@ std::string CountCaption(const std::string& base, int count) {
 std::string InfoCaption(const DiskInfo& disk, const NumberMarks& marks,
                         const LanguageState& language) {
   std::int64_t sectors = static_cast<std::int64_t>(disk.Tracks) * disk.SectorsPerTrack;
-  return std::to_string(disk.Tracks) + std::string(Tr(language, " Tracks X ", " Pistas X ")) +
+  return std::to_string(disk.Tracks) + GridTextOf(GridText::kTracksTimes, language) +
          std::to_string(disk.SectorsPerTrack) +
-         std::string(Tr(language, " SecXTracks = ", " SecXPista = ")) + std::to_string(sectors) +
-         std::string(Tr(language, " Sectors = ", " Sectores = ")) +
-         FormatThousands(sectors * 256, marks) + " Bytes";
+         GridTextOf(GridText::kSectorsPerTrackMakes, language) + std::to_string(sectors) +
+         GridTextOf(GridText::kSectorsMake, language) + FormatThousands(sectors * 256, marks) + " Bytes";
 }
 
 std::string FileSystemName(int fileSystemType) {

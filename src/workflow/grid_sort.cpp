@@ -5,10 +5,10 @@
 #include <numeric>
 
 #include "core/text.h"
-#include "core/ui_text.h"
 #include "disk/file_system_table.h"
 #include "disk/writer_messages.h"
 #include "workflow/file_menu_actions.h"
+#include "workflow/grid_texts.h"
 #include "workflow/image_workflow.h"
 
 namespace brindle {
@@ -156,15 +156,8 @@ SortToResult SortColumnTo(Session& s, SortKeys& keys, GridColumn column, int wan
   const int order = key == keys.end() ? 0 : key->Order;
   if (order == wanted) return SortToResult::AlreadySorted;
   if (order > wanted && IsDirty(s)) {
-    ShowWriterMessage(
-        s, Tr(s.Language,
-              "Sorting this column ascending again takes the third click on its header, which "
-              "reads the image again and would lose its unsaved changes. Nothing was changed; "
-              "save the image first.",
-              "Volver a ordenar esta columna de forma ascendente requiere el tercer clic en su "
-              "cabecera, que vuelve a leer la imagen y perder\xED" "a sus cambios sin grabar. No "
-              "se ha cambiado nada; grabe antes la imagen."),
-        PromptIcon::Exclamation);
+    ShowWriterMessage(s, GridTextOf(GridText::kSortAgainLosesChanges, s.Language),
+                      PromptIcon::Exclamation);
     return SortToResult::WouldLoseChanges;
   }
   // At most the reverting click and then the clicks up from no order.

@@ -148,6 +148,8 @@ std::string ImagePromptText(ImagePrompt kind, const LanguageState& language,
                  " desde que se abri\xF3 o se grab\xF3 aqu\xED por \xFAltima vez. Si graba "
                  "ahora, lo que escribi\xF3 ese programa se sustituye por esta imagen. \xBF"
                  "Grabar de todos modos?");
+    case ImagePrompt::Count:
+      break;
   }
   return {};
 }

@@ -72,7 +72,7 @@ enum class ImagePrompt {
   kCloseUnsaved,      // close and lose the unsaved changes?
   kRevertUnsaved,     // read the image again and lose the unsaved changes?
   kChangedByAnother,  // Path: the file another program changed; save anyway?
-  kLast = kChangedByAnother,
+  Count,              // not a kind: the number of kinds above
 };
 
 // The kind's text in the language given (Windows-1252; Path as it is given).

@@ -7,30 +7,30 @@
 #include "core/session.h"
 #include "disk/containers/container_problems.h"
 #include "disk/detect.h"
+#include "disk/dragondos/dragon_refusals.h"
 #include "disk/edit_entry.h"
 #include "disk/file_io.h"
 #include "disk/os9/os9_refusals.h"
 #include "disk/writer_messages.h"
 #include "recording_prompter.h"
-#include "support/both_languages.h"
+#include "support/kind_texts.h"
 
 namespace brindle {
 namespace {
 
-using test::ExpectBothLanguages;
+using test::ExpectTextsInBothLanguages;
 using test::Section;
 
 TEST(RefusalTexts, EveryWriteRefusalHasItsTextInBothLanguages) {
-  ExpectBothLanguages(WriteRefusalKind::kBytesAfterDisk, WriteRefusalKind::kLast,
-                      [](WriteRefusalKind kind, const LanguageState& language) {
-                        const WriteRefusal why{
-                            kind,
-                            kind == WriteRefusalKind::kForeignDisk
-                                ? static_cast<std::int64_t>(ForeignDiskSign::kOs9Directory)
-                                : 3,
-                            40, "JVC", "2"};
-                        return WriteRefusalText(why, language);
-                      });
+  ExpectTextsInBothLanguages(
+      WriteRefusalKind::kBytesAfterDisk, [](WriteRefusalKind kind, const LanguageState& language) {
+        const WriteRefusal why{kind,
+                               kind == WriteRefusalKind::kForeignDisk
+                                   ? static_cast<std::int64_t>(ForeignDiskSign::kOs9Directory)
+                                   : 3,
+                               40, "JVC", "2"};
+        return WriteRefusalText(why, language);
+      });
   EXPECT_EQ(WriteRefusalText({}, Section("Spanish")), "");
 
   struct Case {
@@ -78,10 +78,10 @@ TEST(RefusalTexts, TheSessionsRefusalFollowsTheLanguageOfTheMoment) {
 }
 
 TEST(RefusalTexts, EveryFileProblemHasItsTextInBothLanguages) {
-  ExpectBothLanguages(FileProblem::kChooseDrive, FileProblem::kLast,
-                      [](FileProblem kind, const LanguageState& language) {
-                        return FileProblemText(kind, language, "x", 5, 4);
-                      });
+  ExpectTextsInBothLanguages(FileProblem::kChooseDrive,
+                             [](FileProblem kind, const LanguageState& language) {
+                               return FileProblemText(kind, language, "x", 5, 4);
+                             });
   EXPECT_EQ(FileProblemText(FileProblem::kTooLarge, Section("English"), "a picture", 900, 100),
             "Too large to be read as a picture: 900 bytes, and no more than 100 can make sense.");
   EXPECT_EQ(FileProblemText(FileProblem::kTooLarge, Section("Spanish"), "una imagen", 900, 100),
@@ -92,10 +92,10 @@ TEST(RefusalTexts, EveryFileProblemHasItsTextInBothLanguages) {
 }
 
 TEST(RefusalTexts, EveryEditProblemHasItsTextInBothLanguages) {
-  ExpectBothLanguages(EditProblem::kNoFileSelected, EditProblem::kLast,
-                      [](EditProblem kind, const LanguageState& language) {
-                        return EditProblemText(kind, language, "A.BIN", 8);
-                      });
+  ExpectTextsInBothLanguages(EditProblem::kNoFileSelected,
+                             [](EditProblem kind, const LanguageState& language) {
+                               return EditProblemText(kind, language, "A.BIN", 8);
+                             });
   EXPECT_EQ(EditProblemText(EditProblem::kNameExists, Section("English"), "A.BIN"),
             "\"A.BIN\" already exists on this disk: choose another name.");
   EXPECT_EQ(EditProblemText(EditProblem::kExtensionTooLong, Section("Spanish"), {}, 3),
@@ -103,14 +103,44 @@ TEST(RefusalTexts, EveryEditProblemHasItsTextInBothLanguages) {
 }
 
 TEST(RefusalTexts, EveryOs9RefusalHasItsTextInBothLanguages) {
-  ExpectBothLanguages(Os9Refusal::kImageCut, Os9Refusal::kLast,
-                      [](Os9Refusal kind, const LanguageState& language) {
-                        return Os9RefusalText(kind, language, "CMDS");
-                      });
+  ExpectTextsInBothLanguages(Os9Refusal::kImageCut,
+                             [](Os9Refusal kind, const LanguageState& language) {
+                               return Os9RefusalText(kind, language, "CMDS");
+                             });
   EXPECT_EQ(Os9RefusalText(Os9Refusal::kDirectoryNotEmpty, Section("English"), "CMDS"),
             "The directory \"CMDS\" still holds files: delete them first.");
   EXPECT_EQ(Os9RefusalText(Os9Refusal::kStructureRename, Section("Spanish"), "/"),
             "\"/\" es parte de la estructura de este disco OS-9 y no se puede renombrar.");
+}
+
+TEST(RefusalTexts, TheTreeWriterSaysWhyTheTreeWasNotRewritten) {
+  EXPECT_EQ(Os9RefusalText(Os9Refusal::kTreeRecordOutOfPlace, Section("English"), "CMDS/DIR"),
+            "The OS-9 directory tree was not rewritten: the record of CMDS/DIR is out of place.");
+  EXPECT_EQ(Os9RefusalText(Os9Refusal::kTreeChangeOutside, Section("Spanish"), "SYS"),
+            "El \xE1rbol de directorios OS-9 no se ha reescrito: el cambio de \"SYS\" cae fuera "
+            "del volumen.");
+}
+
+TEST(RefusalTexts, EveryWriterTextHasItsTextInBothLanguages) {
+  ExpectTextsInBothLanguages(WriterText::kNoImageOpen,
+                             [](WriterText kind, const LanguageState& language) {
+                               return WriterTextOf(kind, language, "GAME.BIN");
+                             });
+  EXPECT_EQ(WriterTextOf(WriterText::kAlreadyDeleted, Section("English"), "GAME.BIN"),
+            "\"GAME.BIN\" is already deleted.");
+  EXPECT_EQ(WriterTextOf(WriterText::kNotSaved, Section("Spanish"), "Motivo."),
+            "La imagen no se ha grabado. Motivo.");
+}
+
+TEST(RefusalTexts, EveryDragonRefusalHasItsTextInBothLanguages) {
+  ExpectTextsInBothLanguages(DragonRefusal::kLinkOutsideDirectory,
+                             [](DragonRefusal kind, const LanguageState& language) {
+                               return DragonRefusalText(kind, language, "GAME.BIN");
+                             });
+  EXPECT_EQ(DragonRefusalText(DragonRefusal::kContinuationDelete, Section("English"), "GAME.BIN"),
+            "This is a continuation entry of \"GAME.BIN\": delete the file it belongs to.");
+  EXPECT_EQ(DragonRefusalText(DragonRefusal::kLinkNotContinuation, Section("Spanish")),
+            "no es de continuaci\xF3n");
 }
 
 }  // namespace

@@ -1,41 +1,41 @@
-// Walks every kind of a subsystem's texts: each gives a text in English and
-// one in Spanish, and the two differ.
+// Checks over every kind of an enum whose texts exist in English and Spanish.
+// Each such enum ends with a Count sentinel (not a kind: the number of kinds
+// above it), so the walk from the first kind reaches a kind added anywhere.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <string>
 
 #include "core/language_state.h"
 
 namespace brindle::test {
 
-inline LanguageState SpanishLanguage() {
-  LanguageState spanish;
-  spanish.Section = "Spanish";
-  return spanish;
+inline LanguageState Section(const char* name) {
+  LanguageState language;
+  language.Section = name;
+  return language;
 }
 
-// True when the list holds as many kinds as the enum's Count sentinel counts.
-template <typename Kind, std::size_t N>
-constexpr bool CoversEveryKind(const std::array<Kind, N>&) {
-  return N == static_cast<std::size_t>(Kind::Count);
-}
+inline LanguageState SpanishLanguage() { return Section("Spanish"); }
 
-// `text(kind, language)` is the text under test; the kinds are every kind of
-// the enum, tied to its count sentinel by the caller's static_assert.
-template <typename Kind, std::size_t N, typename TextOf>
-void ExpectTextsInBothLanguages(const std::array<Kind, N>& kinds, TextOf text) {
-  const LanguageState english;
-  const LanguageState spanish = SpanishLanguage();
-  for (Kind kind : kinds) {
-    SCOPED_TRACE(static_cast<int>(kind));
-    const std::string en(text(kind, english));
-    const std::string es(text(kind, spanish));
-    EXPECT_FALSE(en.empty());
-    EXPECT_FALSE(es.empty());
-    EXPECT_NE(en, es);
+// Walks each kind from first up to the enum's Count; text(kind, language)
+// gives the kind's text. Each has a text in both languages, the two differ,
+// and a user's own language section speaks English.
+template <typename Kind, typename Text>
+void ExpectTextsInBothLanguages(Kind first, Text text) {
+  const LanguageState unset;
+  for (int k = static_cast<int>(first); k < static_cast<int>(Kind::Count); ++k) {
+    SCOPED_TRACE(k);
+    const std::string english(text(static_cast<Kind>(k), Section("English")));
+    const std::string spanish(text(static_cast<Kind>(k), Section("Spanish")));
+    EXPECT_FALSE(english.empty());
+    EXPECT_FALSE(spanish.empty());
+    EXPECT_NE(english, spanish);
+    const std::string own(text(static_cast<Kind>(k), Section("Klingon")));
+    const std::string none(text(static_cast<Kind>(k), unset));
+    EXPECT_EQ(own, english);
+    EXPECT_EQ(none, english);
   }
 }
 

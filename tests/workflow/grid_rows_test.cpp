@@ -6,7 +6,9 @@
 #include "disk/put_file.h"
 #include "disk/writers/blank_images.h"
 #include "support/decb_builder.h"
+#include "support/kind_texts.h"
 #include "support/scripted_prompter.h"
+#include "workflow/grid_texts.h"
 #include "workflow/image_workflow.h"
 
 namespace brindle {
@@ -307,6 +309,11 @@ TEST(GridTextsTest, TotalsLinesFitUnderTheColumnsByNumber) {
   EXPECT_EQ(LayoutTotalsLine("Free:|1| FREE BYTES", 2, widths, visible, 0),
             "Free:    1 FREE BYTES");
   EXPECT_EQ(LayoutTotalsLine("Free:|1| FREE BYTES", 1, widths, visible, 0), "Free:    1 FREE");
+}
+
+TEST(GridTextOf, EveryKindHasItsTextInBothLanguages) {
+  test::ExpectTextsInBothLanguages(GridText::kTracksTimes, GridTextOf);
+  EXPECT_EQ(GridTextOf(GridText::kSectorsPerTrackMakes, test::Section("Spanish")), " SecXPista = ");
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 #include <chrono>
 #include <filesystem>
 
-#include "support/both_languages.h"
 #include "support/decb_builder.h"
 #include "support/dmk_builder.h"
+#include "support/kind_texts.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
 
@@ -41,7 +41,8 @@ TEST(ImageChangeState, HeaderAndDataAreComparedWithTheSavedFile) {
       {"a data byte", [](DiskInfo& d) { d.DiskData.edit()[1] = 'X'; }},
       {"a header byte", [](DiskInfo& d) { d.ImageHeader = "HE"; }},
       {"the data's length", [](DiskInfo& d) { d.DiskData.edit() += 'd'; }},
-      {"the split of header and data", [](DiskInfo& d) { d.ImageHeader = "HDa", d.DiskData = "bc"; }},
+      {"the split of header and data",
+       [](DiskInfo& d) { d.ImageHeader = "HDa", d.DiskData = "bc"; }},
       {"a record only (reaches the image on commit)", [](DiskInfo& d) { d.RecordsChanged = true; }},
   };
   for (const Case& c : cases) {
@@ -242,10 +243,10 @@ TEST(ImageSaving, AnUnchangedFileOrAnotherFileIsWrittenWithoutAQuestion) {
 // Every title and question of opening, saving and leaving an image exists in
 // both languages.
 TEST(ImagePrompts, EveryKindHasItsTextInBothLanguages) {
-  test::ExpectBothLanguages(ImagePrompt::kNewFileTitle, ImagePrompt::kLast,
-                            [](ImagePrompt kind, const LanguageState& language) {
-                              return ImagePromptText(kind, language, "A.DSK");
-                            });
+  test::ExpectTextsInBothLanguages(ImagePrompt::kNewFileTitle,
+                                   [](ImagePrompt kind, const LanguageState& language) {
+                                     return ImagePromptText(kind, language, "A.DSK");
+                                   });
   EXPECT_EQ(ImagePromptText(ImagePrompt::kOpenTitle, test::Section("Spanish")),
             "Seleccione el Archivo");
   const std::string changed =

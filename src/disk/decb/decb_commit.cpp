@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "core/text.h"
-#include "core/ui_text.h"
 #include "disk/commit.h"
 #include "disk/decb/decb_layout.h"
 #include "disk/put_steps.h"
+#include "disk/writer_messages.h"
 
 namespace brindle {
 
@@ -57,12 +57,7 @@ CommitOutcome CommitDecb(Session& s) {
   // table byte was a free mark or a count beyond nine): the rebuilt table
   // would end the file there.
   const auto damaged = [&s](const DirEntry& e) -> CommitOutcome {
-    return {false,
-            std::string(Tr(s.Language, "The granule chain of ", "La cadena de granulos de ")) +
-                e.FullName +
-                std::string(Tr(s.Language, " is damaged: the directory was not rewritten.",
-                               " est\xE1 da\xF1"
-                               "ada: el directorio no se reescribi\xF3."))};
+    return {false, WriterTextOf(WriterText::kDecbChainDamaged, s.Language, e.FullName)};
   };
   std::vector<int> claims(static_cast<std::size_t>(granules), 0);
   for (int i = 0; i < records; ++i) {

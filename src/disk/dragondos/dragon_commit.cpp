@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "core/text.h"
-#include "core/ui_text.h"
 #include "disk/commit.h"
 #include "disk/dragondos/dragon_allocator.h"
 #include "disk/dragondos/dragon_directory_writer.h"
+#include "disk/dragondos/dragon_refusals.h"
 #include "disk/extents.h"
 #include "disk/geometry.h"
 
@@ -106,20 +106,10 @@ CommitOutcome CommitDragonDos(Session& s) {
     if (!IsLiveMain(e)) continue;
     std::optional<std::vector<int>> chain = DragonContinuations(s, i);
     if (!chain || DragonContinuationsNeeded(e.Chain.size()) > static_cast<int>(chain->size()))
-      return {false,
-              std::string(
-                  Tr(s.Language, "The directory entries of ", "Las entradas de directorio de ")) +
-                  e.FullName +
-                  std::string(Tr(s.Language, " are damaged: the directory was not rewritten.",
-                                 " est\xE1n da\xF1"
-                                 "adas: el directorio no se reescribi\xF3."))};
+      return {false, DragonRefusalText(DragonRefusal::kDamagedEntries, s.Language, e.FullName)};
     for (int j : *chain) {
       if (linked[static_cast<std::size_t>(j)])
-        return {false, std::string(Tr(s.Language,
-                                      "Two files share a continuation entry: the directory was not "
-                                      "rewritten.",
-                                      "Dos archivos comparten una entrada de continuaci\xF3n: el "
-                                      "directorio no se reescribi\xF3."))};
+        return {false, DragonRefusalText(DragonRefusal::kSharedContinuation, s.Language)};
       linked[static_cast<std::size_t>(j)] = true;
     }
   }

@@ -4,10 +4,10 @@
 // extents also claim, and sectors of the directory tracks, stay used.
 #include <vector>
 
-#include "core/ui_text.h"
 #include "disk/delete_entry.h"
 #include "disk/dragondos/dragon_allocator.h"
 #include "disk/dragondos/dragon_directory_writer.h"
+#include "disk/dragondos/dragon_refusals.h"
 #include "disk/extents.h"
 
 namespace brindle {
@@ -15,11 +15,7 @@ namespace brindle {
 std::string DragonDeleteRefusal(const Session& s, int index) {
   const DirEntry& e = s.DirEntries[static_cast<std::size_t>(index)];
   if (e.Flags & dragondos::kFlagContinuation)
-    return std::string(Tr(s.Language, "This is a continuation entry of \"",
-                          "Esta es una entrada de continuaci\xF3n de \"")) +
-           e.FullName +
-           std::string(Tr(s.Language, "\": delete the file it belongs to.",
-                          "\": borre el archivo al que pertenece."));
+    return DragonRefusalText(DragonRefusal::kContinuationDelete, s.Language, e.FullName);
   return {};
 }
 

@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "core/text.h"
-#include "core/ui_text.h"
 #include "disk/delete_entry.h"
 #include "disk/dragondos/dragon_allocator.h"
+#include "disk/dragondos/dragon_refusals.h"
 #include "disk/dragondos/dragondos_bitmap_check.h"
 #include "disk/dragondos/dragondos_layout.h"
 #include "disk/put_steps.h"
@@ -22,20 +22,12 @@ constexpr std::int64_t kSector = kSectorSize;
 std::string DragonImageRefusal(const Session& s) {
   const int spt = s.Disk.SectorsPerTrack;
   if (spt != dragondos::kSectorsPerTrack && spt != dragondos::kDoubleSidedSectorsPerTrack)
-    return std::string(Tr(s.Language,
-                          "This DragonDOS disk does not have 18 or 36 sectors per track: it "
-                          "can be read but not changed.",
-                          "Este disco DragonDOS no tiene 18 ni 36 sectores por track: se "
-                          "puede leer pero no modificar."));
+    return DragonRefusalText(DragonRefusal::kSectorsPerTrack, s.Language);
   // The directory ends at LSN 377 on a single-sided disk, 737 on a
   // double-sided one.
   if (s.Disk.DiskData.size() <
       dragondos::SectorOffset(dragondos::DirectoryLsn(spt) + dragondos::kDirectorySectors))
-    return std::string(Tr(s.Language,
-                          "The image ends inside its allocation bitmap or directory: it can be "
-                          "read but not changed.",
-                          "La imagen termina dentro de su mapa de bits o de su directorio: se "
-                          "puede leer pero no modificar."));
+    return DragonRefusalText(DragonRefusal::kImageCut, s.Language);
   return {};
 }
 
@@ -66,11 +58,7 @@ std::optional<AllocationBitmap> DragonAllocationMap(const Session& s) {
 std::string DragonEditRefusal(const Session& s, int index) {
   const DirEntry& e = s.DirEntries[static_cast<std::size_t>(index)];
   if (e.Flags & dragondos::kFlagContinuation)
-    return std::string(Tr(s.Language, "This is a continuation entry of \"",
-                          "Esta es una entrada de continuaci\xF3n de \"")) +
-           e.FullName +
-           std::string(Tr(s.Language, "\": edit the file it belongs to.",
-                          "\": modifique el fichero al que pertenece."));
+    return DragonRefusalText(DragonRefusal::kContinuationEdit, s.Language, e.FullName);
   return {};
 }
 

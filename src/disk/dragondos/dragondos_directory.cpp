@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "core/text.h"
-#include "core/ui_text.h"
 #include "disk/bitmap_op.h"
+#include "disk/dragondos/dragon_refusals.h"
 #include "disk/dragondos/dragondos_layout.h"
 #include "disk/read_budget.h"
 
@@ -49,22 +50,18 @@ class DataBudget {
   bool exhausted_ = false;
 };
 
-// Why the continuation link of a file cannot be followed, or nullptr when
+// Why the continuation link of a file cannot be followed, or nothing when
 // entry `next` is the file's next continuation entry.
-const char* LinkFault(const LanguageState& language, const Bytes& d, int spt, int next, int end,
-                      std::uint8_t mainFlags, const std::array<bool, kMaxEntries>& claimed) {
-  if (next >= end) return Tr(language, "outside the directory", "fuera del directorio").data();
+std::optional<DragonRefusal> LinkFault(const Bytes& d, int spt, int next, int end,
+                                       std::uint8_t mainFlags,
+                                       const std::array<bool, kMaxEntries>& claimed) {
+  if (next >= end) return DragonRefusal::kLinkOutsideDirectory;
   const std::uint8_t f = EntryByte(d, spt, next, kFlagsByte);
-  if (claimed[static_cast<std::size_t>(next)])
-    return Tr(language, "entry already used", "entrada ya usada").data();
-  if (!(f & kFlagContinuation))
-    return Tr(language, "not a continuation entry",
-              "no es de continuaci\xF3"
-              "n")
-        .data();
+  if (claimed[static_cast<std::size_t>(next)]) return DragonRefusal::kLinkEntryUsed;
+  if (!(f & kFlagContinuation)) return DragonRefusal::kLinkNotContinuation;
   if ((f & kFlagDeleted) != (mainFlags & kFlagDeleted))
-    return Tr(language, "deleted differently", "borrado distinto").data();
-  return nullptr;
+    return DragonRefusal::kLinkDeletedDifferently;
+  return std::nullopt;
 }
 
 // The name, extension and display fields of a main entry.
@@ -127,10 +124,11 @@ DirectoryWalk ReadDirectory(Session& s, Bytes& usedMap) {
       bool broken = false;
       while (EntryByte(d, spt, current, kFlagsByte) & kFlagContinued) {
         const int next = EntryByte(d, spt, current, kLinkOrLastBytesByte);
-        if (const char* fault = LinkFault(s.Language, d, spt, next, end, f, claimed)) {
+        if (const std::optional<DragonRefusal> fault = LinkFault(d, spt, next, end, f, claimed)) {
           if (!deleted)
             walk.BrokenChains.push_back({rec.FullName + "  [" + std::to_string(current) + " -> " +
-                                             std::to_string(next) + "] " + fault,
+                                             std::to_string(next) + "] " +
+                                             DragonRefusalText(*fault, s.Language),
                                          current});
           // Kept as found, so that rewriting the entry keeps its link byte.
           s.DirEntries[static_cast<std::size_t>(current)].NextEntry =
@@ -190,8 +188,7 @@ DirectoryWalk ReadDirectory(Session& s, Bytes& usedMap) {
         rec.Chain += ToChar(static_cast<unsigned>(e.Count));
         if (!deleted && !outside && e.Lsn + static_cast<std::uint32_t>(e.Count) > onDisk) {
           outside = true;
-          walk.OutsideExtents.push_back(
-              {rec.FullName, std::max<std::int64_t>(e.Lsn, onDisk), i});
+          walk.OutsideExtents.push_back({rec.FullName, std::max<std::int64_t>(e.Lsn, onDisk), i});
         }
         if (whole)
           whole = budget.append(rec.Data, d, SectorOffset(e.Lsn),

@@ -9,6 +9,10 @@ std::string Os9RefusalText(Os9Refusal kind, const LanguageState& language, std::
     return std::string(Tr(language, english, spanish));
   };
   const std::string quoted = "\"" + std::string(name);
+  const auto treeNotRewritten = [&text] {
+    return text("The OS-9 directory tree was not rewritten: ",
+                "El \xE1rbol de directorios OS-9 no se ha reescrito: ");
+  };
   switch (kind) {
     case Os9Refusal::kImageCut:
       return text(
@@ -53,6 +57,31 @@ std::string Os9RefusalText(Os9Refusal kind, const LanguageState& language, std::
           "bala como dd/mm/aaaa hh:mm, "
           "con un a\xF1o de 1970 a 2155, o deje la casilla vac\xED"
           "a para no poner fecha.");
+    case Os9Refusal::kTreeTooManyFiles:
+      return treeNotRewritten() +
+             text("the tree has more files than the table holds",
+                  "el \xE1rbol tiene m\xE1s archivos de los que caben en la tabla") +
+             ".";
+    case Os9Refusal::kTreeRootUnread:
+      return treeNotRewritten() +
+             text("the root directory was not read",
+                  "el directorio ra\xEDz no se ha le\xED"
+                  "do") +
+             ".";
+    case Os9Refusal::kTreeRecordOutOfPlace:
+      return treeNotRewritten() + text("the record of ", "el registro de ") + std::string(name) +
+             text(" is out of place", " est\xE1 fuera de su sitio") + ".";
+    case Os9Refusal::kTreeDirectoryNotWhole:
+      return treeNotRewritten() + text("the directory ", "el directorio ") + std::string(name) +
+             text(" was not read whole",
+                  " no se ha le\xED"
+                  "do entero") +
+             ".";
+    case Os9Refusal::kTreeChangeOutside:
+      return treeNotRewritten() + text("the change of \"", "el cambio de \"") + std::string(name) +
+             text("\" lies outside the volume.", "\" cae fuera del volumen.");
+    case Os9Refusal::Count:
+      break;
   }
   return {};
 }

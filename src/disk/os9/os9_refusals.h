@@ -21,7 +21,13 @@ enum class Os9Refusal {
   kDirectoryNotEmpty,  // Name: the directory that still holds files
   kNoImageOpen,        // the identification sector of no OS-9 image
   kNotADate,           // the DAT box holds no date
-  kLast = kNotADate,
+  // Why the directory tree was not rewritten before a save:
+  kTreeTooManyFiles,       // the tree has more files than the record table holds
+  kTreeRootUnread,         // the root directory was not read
+  kTreeRecordOutOfPlace,   // Name: the record out of place in the tree
+  kTreeDirectoryNotWhole,  // Name: the directory not read whole
+  kTreeChangeOutside,      // Name: the record whose change lies outside the volume
+  Count,                   // not a kind: the number of kinds above
 };
 
 // The kind's text in the language given (Windows-1252; Name as it is given).

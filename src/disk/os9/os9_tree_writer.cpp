@@ -4,11 +4,11 @@
 #include <optional>
 #include <vector>
 
-#include "core/ui_text.h"
 #include "disk/extents.h"
 #include "disk/geometry.h"
 #include "disk/os9/os9_layout.h"
 #include "disk/os9/os9_names.h"
+#include "disk/os9/os9_refusals.h"
 #include "disk/os9/os9_tree.h"
 
 namespace brindle {
@@ -49,17 +49,19 @@ void ForEachSlot(const Session& s, int index, Visit visit) {
   });
 }
 
-// Why the records cannot be written back as a tree, or "". A directory's
+// A fault of the tree as read: its kind and the record it concerns.
+struct TreeFault {
+  Os9Refusal Kind;
+  std::string Name;
+};
+
+// Why the records cannot be written back as a tree, or nothing. A directory's
 // content as read holds one used entry for each record one level below it,
 // deleted ones included (a delete keeps the record), in the same order.
-std::string TreeDamage(const Session& s, int root) {
+std::optional<TreeFault> TreeDamage(const Session& s, int root) {
   const auto& r = s.DirEntries;
-  const LanguageState& l = s.Language;
-  if (s.Disk.EntryCount >= kMaxDirEntries)
-    return std::string(Tr(l, "the tree has more files than the table holds",
-                          "el \xE1rbol tiene m\xE1s archivos de los que caben en la tabla"));
-  const std::string rootUnread(
-      Tr(l, "the root directory was not read", "el directorio ra\xEDz no se ha le\xED" "do"));
+  if (s.Disk.EntryCount >= kMaxDirEntries) return TreeFault{Os9Refusal::kTreeTooManyFiles, {}};
+  const TreeFault rootUnread{Os9Refusal::kTreeRootUnread, {}};
   if (root >= s.Disk.EntryCount) return rootUnread;
   const DirEntry& top = r[static_cast<std::size_t>(root)];
   if (top.Descriptor.empty() || !IsDirectory(top) || top.Depth != 0) return rootUnread;
@@ -68,8 +70,7 @@ std::string TreeDamage(const Session& s, int root) {
     const DirEntry& before = r[static_cast<std::size_t>(j - 1)];
     if (e.Depth < 1 || e.Depth > before.Depth + 1 ||
         (e.Depth == before.Depth + 1 && (!IsDirectory(before) || KeptAsItIs(before))))
-      return std::string(Tr(l, "the record of ", "el registro de ")) + e.FullName +
-             std::string(Tr(l, " is out of place", " est\xE1 fuera de su sitio"));
+      return TreeFault{Os9Refusal::kTreeRecordOutOfPlace, e.FullName};
   }
   for (int i = root; i < s.Disk.EntryCount; ++i) {
     const DirEntry& e = r[static_cast<std::size_t>(i)];
@@ -77,10 +78,9 @@ std::string TreeDamage(const Session& s, int root) {
     int children = 0;
     ForEachChild(s, i, [&](int) { ++children; });
     if (children != UsedEntries(e.Data))
-      return std::string(Tr(l, "the directory ", "el directorio ")) + e.FullName +
-             std::string(Tr(l, " was not read whole", " no se ha le\xED" "do entero"));
+      return TreeFault{Os9Refusal::kTreeDirectoryNotWhole, e.FullName};
   }
-  return {};
+  return std::nullopt;
 }
 
 void PutBytes(Bytes& image, std::size_t at, std::string_view bytes) {
@@ -224,18 +224,13 @@ CommitOutcome CommitOs9(Session& s) {
   // when the disk has one, then the root.
   const int root = s.Disk.EntryCount > 1 && s.DirEntries[1].Name == "BOOTDECB" ? 2 : 1;
   const LanguageState& l = s.Language;
-  const std::string prefix(Tr(l, "The OS-9 directory tree was not rewritten: ",
-                              "El \xE1rbol de directorios OS-9 no se ha reescrito: "));
-  const std::string damage = TreeDamage(s, root);
-  if (!damage.empty()) return {false, prefix + damage + ".", true};
+  if (const std::optional<TreeFault> damage = TreeDamage(s, root))
+    return {false, Os9RefusalText(damage->Kind, l, damage->Name), true};
   // Every change is placed before anything is written: all or nothing.
   std::vector<Os9Write> writes;
   std::string blocked;
   if (!PlanOs9Writes(s, bounds, root, writes, blocked))
-    return {false,
-            prefix + std::string(Tr(l, "the change of \"", "el cambio de \"")) + blocked +
-                std::string(Tr(l, "\" lies outside the volume.", "\" cae fuera del volumen.")),
-            true};
+    return {false, Os9RefusalText(Os9Refusal::kTreeChangeOutside, l, blocked), true};
   for (const Os9Write& w : writes) {
     PutBytes(s.Disk.DiskData.edit(), w.At, w.Data);
     if (w.Descriptor >= 0) {
