@@ -72,14 +72,14 @@ Principal& ClickWindow() {
 }
 
 // The click on the floppy's file in the PC list, from another image open.
-// callgrind, Release, instructions per click: 7.06 M before the preview drew
-// each cell through a per-pixel stretch, 6.63 M after; the preview's own
-// share 0.77 M before, 0.23 M after (6.45 M in a later run of 24 clicks;
-// the mean moves with the runs' counts). 5.83 to 5.98 M once the sector
-// dump's lines were drawn as glyph runs without shaping, lines seen before
-// copied (the dump 0.66 M before, 0.07 to 0.13 M after). The rest is the
-// grid, the file list, the line boxes and the labels painted by Qt, the map
-// and the open.
+// callgrind, Release, instructions per click (--toggle-collect=*ClickPcFile*,
+// divided by its calls, --benchmark_min_time=3): 14.1 M when the preview
+// stretched each cell pixel by pixel and the grid and the sector dump laid
+// out every text at every paint; 9.6 M once the preview drew its visible rows
+// once, cells copied stretched, the sector dump its lines as glyph runs and
+// the grid each cell once. Most of the rest is the toolkit laying out and
+// painting the widgets whose content changes (the grid, the file list, the
+// line boxes, the labels).
 void BM_ClickDecbFloppy(benchmark::State& state) {
   Principal& w = ClickWindow();
   const QString name = QString::fromStdString(DecbFloppyFile().filename().string());
@@ -95,9 +95,11 @@ void BM_ClickDecbFloppy(benchmark::State& state) {
 BENCHMARK(BM_ClickDecbFloppy)->Unit(benchmark::kMillisecond);
 
 // The click on the floppy's files in the grid, one after the other.
-// callgrind, Release, instructions per click: 11.5 M before (the preview
-// drawn twice, 2.27 M), 9.84 M after (drawn once, 0.77 M with the layout
-// settling to the new type caption).
+// callgrind, Release, instructions per click (--toggle-collect=*ClickGridFile*,
+// divided by its calls): 11.1 M when the preview was drawn two or three times
+// a click, 4.5 M once it is drawn once and the map, the grid and the sector
+// view repaint only what changes. The scroll bars whose ranges follow the
+// file, the preview and the sector dump take most of the rest.
 void BM_ClickDecbFloppyGridFile(benchmark::State& state) {
   Principal& w = ClickWindow();
   const QString name = QString::fromStdString(DecbFloppyFile().filename().string());
