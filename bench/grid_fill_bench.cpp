@@ -82,16 +82,19 @@ BENCHMARK(BM_CopyGridRecords1700)->Unit(benchmark::kMillisecond);
 // was laid out by the style each time it was painted, 22 M once the grid
 // kept each cell's drawing (the same cells come back on every fill here;
 // the first fill of a grid still lays them out).
+// Apart so that callgrind can count a fill alone (--toggle-collect=*FillOnce*).
+[[gnu::noinline]] void FillOnce(DirGrid& grid, const std::vector<GridRow>& records) {
+  grid.clearRows();
+  grid.setRedraw(false);
+  grid.setRows(records);
+  grid.setRedraw(true);
+  QApplication::processEvents();
+}
+
 void BM_FillGrid1700(benchmark::State& state) {
   const std::unique_ptr<DirGrid> grid = ShownGrid();
   const std::vector<GridRow> records = Records();
-  for (auto _ : state) {
-    grid->clearRows();
-    grid->setRedraw(false);
-    grid->setRows(records);
-    grid->setRedraw(true);
-    QApplication::processEvents();
-  }
+  for (auto _ : state) FillOnce(*grid, records);
   state.counters["rows"] = grid->rowCount();
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kRows);
 }
