@@ -1,7 +1,6 @@
 #include "disk/read_report.h"
 
 #include <algorithm>
-#include <iterator>
 
 #include "core/codecs.h"
 #include "core/ui_text.h"
@@ -12,6 +11,199 @@
 #include "disk/writer_messages.h"
 
 namespace brindle {
+
+std::string ReadTextOf(ReadText kind, const LanguageState& language, std::int64_t number,
+                       std::string_view where, std::string_view other) {
+  const auto text = [&language](std::string_view english, std::string_view spanish) {
+    return std::string(Tr(language, english, spanish));
+  };
+  const std::string n = std::to_string(number);
+  const std::string w(where);
+  const std::string o(other);
+  switch (kind) {
+    case ReadText::kMoreLines:
+      return "(" + n + text(" more)", " m\xE1s)");
+
+    case ReadText::kDecbTooSmall:
+      return text("Error!!!...File too small to read the FAT, or there is no FAT",
+                  "Error!!!...Archivo muy peque\xF1o para leer FAT o No existe FAT");
+    case ReadText::kDecbLastSectorBytes:
+      return text("Error !!!, the file ", "Error !!!, el archivo ") + w +
+             text(", has ", ", Tiene ") + n +
+             text(" Bytes in its last sector, which is impossible: it can only have 256",
+                  " Bytes en el \xFAltimo sector, esto es imposible solo puede tener 256");
+    case ReadText::kDecbStartInUse:
+      return text("Error!!!... The first granule ", "\xCBrror!!!... El granulo inicial ") + n +
+             text(" of the file: ", " del archivo: ") + w + "\r\n" +
+             text("Is already used, in the file: ", "Ya est\xE1 usado, en el archivo: ") + o;
+    case ReadText::kDecbPartSector:
+      return text("Error!!!... The image is not a whole number of 256-byte sectors (it ends ",
+                  "Error!!!... La imagen no tiene un n\xFAmero entero de sectores de 256 bytes "
+                  "(termina ") +
+             n +
+             text(
+                 " bytes into a sector) and no file system was recognised in it: it was read "
+                 "as DECB, which it may not be.",
+                 " bytes dentro de un sector) y no se reconoci\xF3 en ella ning\xFAn sistema de "
+                 "archivos: se ley\xF3 como DECB, aunque puede no serlo.");
+    case ReadText::kDecbDirectoryCut:
+      return text("Error!!!... The image ends inside the directory: only ",
+                  "Error!!!... La imagen termina dentro del directorio: solo se leyeron ") +
+             n + text(" entries were read.", " entradas.");
+    case ReadText::kDecbChainsHeading:
+      return text(
+          "Error!!!... Damaged granule chains, the following files were read only up "
+          "to the break:",
+          "Error!!!... Cadenas de granulos da\xF1"
+          "adas, los archivos siguientes se leyeron solo hasta el corte:");
+    case ReadText::kDecbChainLoop:
+      return text("granule ", "el granulo ") + n + text(" repeats (a loop)", " se repite (bucle)");
+    case ReadText::kDecbChainOutsideTable:
+      return text("granule ", "el granulo ") + n +
+             text(" is outside the table", " est\xE1 fuera de la tabla");
+    case ReadText::kDecbChainOutsideImage:
+      return text("granule ", "el granulo ") + n +
+             text(" is outside the image", " est\xE1 fuera de la imagen");
+    case ReadText::kDecbChainReachesFree:
+      return text("granule ", "el granulo ") + n +
+             text(" is marked free in the FAT, so where the file ends is not known",
+                  " figura libre en la FAT, as\xED que no se sabe d\xF3nde termina el archivo");
+    case ReadText::kDecbSharedGranule:
+      return text("granule ", "el granulo ") + n + text(" is in both ", " est\xE1 en ") + o +
+             text(" and ", " y en ") + w;
+    case ReadText::kDecbSharedGranulesHeading:
+      return text(
+          "Error!!!... Granule chains that run into each other, the same granules "
+          "belong to two files:",
+          "Error!!!... Cadenas de granulos que se cruzan, los mismos granulos "
+          "pertenecen a dos archivos:");
+    case ReadText::kDecbLastGranulesHeading:
+      return text(
+          "Error!!!... The last granule of the following files counts more sectors "
+          "than the 9 a granule has; each was read up to the end of its granule:",
+          "Error!!!... El \xFAltimo granulo de los archivos siguientes cuenta m\xE1s "
+          "sectores que los 9 que tiene un granulo; cada uno se ley\xF3 hasta el "
+          "final de su granulo:");
+    case ReadText::kDecbLastGranule:
+      return text("granule ", "granulo ") + n;
+    case ReadText::kDecbDataCut:
+      return text(
+          "Error!!!... Too many files share the same granules: not all their data was "
+          "read.",
+          "Error!!!... Demasiados archivos comparten los mismos granulos: no se leyeron "
+          "todos sus datos.");
+    case ReadText::kDecbFatHeading:
+      return text("Error!!!... In the FAT, in the following granules:",
+                  "Error!!!... En FAT en los granulos siguientes:");
+    case ReadText::kDecbFatColumns:
+      return text("                    Actual   |  Correct",
+                  "                    Actual   |  Correcto");
+
+    case ReadText::kDragonSectorsPerTrack:
+      return text("Sectors per track: ", "Sectores por track: ") + n +
+             text(
+                 ". Only disks of 18 or 36 sectors per track can be changed; the image is "
+                 "opened read-only.",
+                 ". Solo se pueden modificar discos de 18 o 36 sectores por track; la imagen "
+                 "se abre solo para lectura.");
+    case ReadText::kDragonBackupBitmap:
+      return text("ERROR in the FATs, differences between TRACK 16 and 20",
+                  "ERROR en los FATs, Diferencias entre el TRACK 16 y el 20");
+    case ReadText::kDragonBackupDirectory:
+      return text("ERROR, differences between TRACK 16 and 20",
+                  "ERROR, Diferencias entre el TRACK 16 y el 20");
+    case ReadText::kDragonDirectoryCut:
+      return text("ERROR, the image ends before the end of the directory (TRACK 20).",
+                  "ERROR, la imagen termina antes del final del directorio (TRACK 20).");
+    case ReadText::kDragonBrokenChainsHeading:
+      return text("ERROR in the directory, broken chains of continuation entries:",
+                  "ERROR en el directorio, cadenas de entradas de continuaci\xF3"
+                  "n rotas:");
+    case ReadText::kDragonExtentsOutsideHeading:
+      return text(
+          "ERROR in the directory, files with sectors outside the image or the disk "
+          "(read only up to the end of the image):",
+          "ERROR en el directorio, archivos con sectores fuera de la imagen o del disco "
+          "(le\xED"
+          "dos solo hasta el final de la imagen):");
+    case ReadText::kDragonDataCut:
+      return text("ERROR, too many files share the same sectors: not all their data was read.",
+                  "ERROR, demasiados archivos comparten los mismos sectores: no se leyeron todos "
+                  "sus datos.");
+    case ReadText::kDragonBitmapTitle:
+      return text("Error!!!... In the FAT, in the following sectors:",
+                  "Error!!!... En FAT en los sectores siguientes:");
+    case ReadText::kDragonBitmapEdit:
+      return text("EDIT?", "EDITAR?");
+
+    case ReadText::kFlexSystemInformation:
+      return text("Error reading the System Information Record (SIR).",
+                  "Error al leer System Information Record (SIR).");
+    case ReadText::kFlexNoSectorsPerTrack:
+      return text("Sectors per track: 0. The directory cannot be read.",
+                  "Sectores por track: 0. No se puede leer el directorio.");
+    case ReadText::kFlexFileChainsHeading:
+      return text("ERROR in the sector chains of these files:",
+                  "ERROR en las cadenas de sectores de estos archivos:");
+    case ReadText::kFlexTableFull:
+      return text(
+          "The directory has more than 1,701 entries: only the first 1,701 are read. "
+          "The image is read-only.",
+          "El directorio tiene m\xE1s de 1.701 entradas: solo se leen las 1.701 "
+          "primeras. La imagen es solo de lectura.");
+
+    case ReadText::kOs9Heading:
+      return text("The OS-9 directory tree of this image could not be read in full:",
+                  "El \xE1rbol de directorios OS-9 de esta imagen no se pudo leer entero:");
+    case ReadText::kOs9NoSectorsPerTrack:
+      return text("LSN0 gives 0 sectors per track", "LSN0 indica 0 sectores por track");
+    case ReadText::kOs9DescriptorOutside:
+      return text("file descriptor past the end of the image",
+                  "descriptor de archivo m\xE1s all\xE1 del final de la imagen");
+    case ReadText::kOs9DescriptorCut:
+      return text("file descriptor cut short by the end of the image",
+                  "descriptor de archivo cortado por el final de la imagen");
+    case ReadText::kOs9SystemArea:
+      return text(
+          "descriptor or segment inside the identification sector or the allocation "
+          "map",
+          "descriptor o segmento dentro del sector de identificaci\xF3n o del mapa de "
+          "asignaci\xF3n");
+    case ReadText::kOs9DirectoryLoop:
+      return text("directory reached a second time (a loop in the tree), not followed again",
+                  "directorio alcanzado por segunda vez (un bucle en el \xE1rbol), no se sigue "
+                  "de nuevo");
+    case ReadText::kOs9NegativeSize:
+      return text("negative file size", "tama\xF1o de archivo negativo");
+    case ReadText::kOs9SegmentOutside:
+      return text("segment past the end of the volume",
+                  "segmento m\xE1s all\xE1 del final del volumen");
+    case ReadText::kOs9SegmentOverlap:
+      return text("segments of one file overlap", "los segmentos de un archivo se solapan");
+    case ReadText::kOs9FileShorterThanSize:
+      return text("file size larger than its segments hold",
+                  "tama\xF1o de archivo mayor que lo que guardan sus segmentos");
+    case ReadText::kOs9DataBeyondImage:
+      return text("file data past the end of the image",
+                  "datos de archivo m\xE1s all\xE1 del final de la imagen");
+    case ReadText::kOs9TooMuchData:
+      return text(
+          "more file data than the image holds (files linked many times), the rest "
+          "not copied",
+          "m\xE1s datos de archivo de los que tiene la imagen (archivos enlazados "
+          "muchas veces), el resto no se copi\xF3");
+    case ReadText::kOs9TableFull:
+      return text("more than 1,701 entries, the rest of the tree not listed",
+                  "m\xE1s de 1.701 entradas, el resto del \xE1rbol no se lista");
+    case ReadText::kOs9Times:
+      return n + text(" times", " veces");
+    case ReadText::kOs9ViewOnly:
+      return text("The image is open for viewing only.", "La imagen se abre solo para verla.");
+    case ReadText::Count:
+      break;
+  }
+  return {};
+}
 
 namespace {
 
@@ -25,14 +217,15 @@ std::string ListedLines(const Session& s, const std::vector<std::string>& lines)
   std::string text;
   for (std::size_t k = 0; k < lines.size() && k < kMaxListed; ++k) text += kCrLf + lines[k];
   if (lines.size() > kMaxListed)
-    text += "\r\n(" + std::to_string(lines.size() - kMaxListed) +
-            std::string(Tr(s.Language, " more)", " m\xE1s)"));
+    text += kCrLf + ReadTextOf(ReadText::kMoreLines, s.Language,
+                               static_cast<std::int64_t>(lines.size() - kMaxListed));
   return text;
 }
 
-// The English or Spanish text, as the session's language asks.
-std::string T(const Session& s, std::string_view english, std::string_view spanish) {
-  return std::string(Tr(s.Language, english, spanish));
+// The kind's text in the session's language.
+std::string T(const Session& s, ReadText kind, std::int64_t number = 0, std::string_view where = {},
+              std::string_view other = {}) {
+  return ReadTextOf(kind, s.Language, number, where, other);
 }
 
 // ---- Any file system ---------------------------------------------------------
@@ -62,21 +255,13 @@ void ShowDecbEntry(Session& s, const Findings& found) {
   for (const ReadFinding* f : found) {
     switch (f->Kind) {
       case ReadDamage::kDecbTooSmall:
-        s.prompter().ok(T(s, "Error!!!...File too small to read the FAT, or there is no FAT",
-                          "Error!!!...Archivo muy peque\xF1o para leer FAT o No existe FAT"));
+        s.prompter().ok(T(s, ReadText::kDecbTooSmall));
         break;
       case ReadDamage::kDecbLastSectorBytes:
-        s.prompter().ok(T(s, "Error !!!, the file ", "Error !!!, el archivo ") + f->Where +
-                        T(s, ", has ", ", Tiene ") + std::to_string(f->Number) +
-                        T(s, " Bytes in its last sector, which is impossible: it can only have 256",
-                          " Bytes en el \xFAltimo sector, esto es imposible solo puede tener 256"));
+        s.prompter().ok(T(s, ReadText::kDecbLastSectorBytes, f->Number, f->Where));
         break;
       case ReadDamage::kDecbStartInUse:
-        s.prompter().ok(
-            T(s, "Error!!!... The first granule ", "\xCBrror!!!... El granulo inicial ") +
-            std::to_string(f->Number) + T(s, " of the file: ", " del archivo: ") + f->Where +
-            kCrLf + T(s, "Is already used, in the file: ", "Ya est\xE1 usado, en el archivo: ") +
-            f->Other);
+        s.prompter().ok(T(s, ReadText::kDecbStartInUse, f->Number, f->Where, f->Other));
         break;
       default:
         break;
@@ -85,43 +270,25 @@ void ShowDecbEntry(Session& s, const Findings& found) {
 }
 
 void ShowDecbPartSector(Session& s, const Findings& found) {
-  const std::string text =
-      T(s, "Error!!!... The image is not a whole number of 256-byte sectors (it ends ",
-        "Error!!!... La imagen no tiene un n\xFAmero entero de sectores de 256 bytes (termina ") +
-      std::to_string(found.front()->Number) +
-      T(s,
-        " bytes into a sector) and no file system was recognised in it: it was read as DECB, "
-        "which it may not be.",
-        " bytes dentro de un sector) y no se reconoci\xF3 en ella ning\xFAn sistema de "
-        "archivos: se ley\xF3 como DECB, aunque puede no serlo.");
+  const std::string text = T(s, ReadText::kDecbPartSector, found.front()->Number);
   s.prompter().ok(text, s.AppTitle, PromptIcon::Exclamation);
 }
 
 void ShowDecbDirectoryCut(Session& s, const Findings& found) {
-  s.prompter().ok(T(s, "Error!!!... The image ends inside the directory: only ",
-                    "Error!!!... La imagen termina dentro del directorio: solo se leyeron ") +
-                  std::to_string(found.front()->Number) +
-                  T(s, " entries were read.", " entradas."));
+  s.prompter().ok(T(s, ReadText::kDecbDirectoryCut, found.front()->Number));
 }
 
 void ShowDecbChains(Session& s, const Findings& found) {
-  std::string text = T(s,
-                       "Error!!!... Damaged granule chains, the following files were read only up "
-                       "to the break:",
-                       "Error!!!... Cadenas de granulos da\xF1"
-                       "adas, los archivos siguientes se leyeron solo hasta el corte:");
+  std::string text = T(s, ReadText::kDecbChainsHeading);
   for (const ReadFinding* f : found) {
-    const std::string g = T(s, "granule ", "el granulo ") + std::to_string(f->Number);
     std::string why;
-    if (f->Kind == ReadDamage::kDecbChainLoop)
-      why = g + T(s, " repeats (a loop)", " se repite (bucle)");
+    if (f->Kind == ReadDamage::kDecbChainLoop) why = T(s, ReadText::kDecbChainLoop, f->Number);
     if (f->Kind == ReadDamage::kDecbChainOutsideTable)
-      why = g + T(s, " is outside the table", " est\xE1 fuera de la tabla");
+      why = T(s, ReadText::kDecbChainOutsideTable, f->Number);
     if (f->Kind == ReadDamage::kDecbChainOutsideImage)
-      why = g + T(s, " is outside the image", " est\xE1 fuera de la imagen");
+      why = T(s, ReadText::kDecbChainOutsideImage, f->Number);
     if (f->Kind == ReadDamage::kDecbChainReachesFree)
-      why = g + T(s, " is marked free in the FAT, so where the file ends is not known",
-                  " figura libre en la FAT, as\xED que no se sabe d\xF3nde termina el archivo");
+      why = T(s, ReadText::kDecbChainReachesFree, f->Number);
     text += kCrLf + f->Where + ": " + why;
   }
   s.prompter().ok(text);
@@ -130,45 +297,23 @@ void ShowDecbChains(Session& s, const Findings& found) {
 void ShowDecbSharedGranules(Session& s, const Findings& found) {
   std::vector<std::string> lines;
   for (const ReadFinding* f : found)
-    lines.push_back(T(s, "granule ", "el granulo ") + std::to_string(f->Number) +
-                    T(s, " is in both ", " est\xE1 en ") + f->Other + T(s, " and ", " y en ") +
-                    f->Where);
-  s.prompter().ok(T(s,
-                    "Error!!!... Granule chains that run into each other, the same granules "
-                    "belong to two files:",
-                    "Error!!!... Cadenas de granulos que se cruzan, los mismos granulos "
-                    "pertenecen a dos archivos:") +
-                  ListedLines(s, lines));
+    lines.push_back(T(s, ReadText::kDecbSharedGranule, f->Number, f->Where, f->Other));
+  s.prompter().ok(T(s, ReadText::kDecbSharedGranulesHeading) + ListedLines(s, lines));
 }
 
 void ShowDecbLastGranules(Session& s, const Findings& found) {
-  std::string text = T(s,
-                       "Error!!!... The last granule of the following files counts more sectors "
-                       "than the 9 a granule has; each was read up to the end of its granule:",
-                       "Error!!!... El \xFAltimo granulo de los archivos siguientes cuenta m\xE1s "
-                       "sectores que los 9 que tiene un granulo; cada uno se ley\xF3 hasta el "
-                       "final de su granulo:");
+  std::string text = T(s, ReadText::kDecbLastGranulesHeading);
   std::vector<std::string> lines;
   for (const ReadFinding* f : found)
-    lines.push_back(f->Where + ": " + T(s, "granule ", "granulo ") + std::to_string(f->Number) +
-                    " -> " + decb::FatByteText(f->Found));
+    lines.push_back(f->Where + ": " + T(s, ReadText::kDecbLastGranule, f->Number) + " -> " +
+                    decb::FatByteText(f->Found));
   s.prompter().ok(text + ListedLines(s, lines));
 }
 
-void ShowDecbDataCut(Session& s, const Findings&) {
-  s.prompter().ok(T(s,
-                    "Error!!!... Too many files share the same granules: not all their data was "
-                    "read.",
-                    "Error!!!... Demasiados archivos comparten los mismos granulos: no se leyeron "
-                    "todos sus datos."));
-}
+void ShowDecbDataCut(Session& s, const Findings&) { s.prompter().ok(T(s, ReadText::kDecbDataCut)); }
 
 void ShowDecbFat(Session& s, const Findings& found) {
-  std::string text =
-      T(s, "Error!!!... In the FAT, in the following granules:",
-        "Error!!!... En FAT en los granulos siguientes:") +
-      kCrLf +
-      T(s, "                    Actual   |  Correct", "                    Actual   |  Correcto");
+  std::string text = T(s, ReadText::kDecbFatHeading) + kCrLf + T(s, ReadText::kDecbFatColumns);
   for (const ReadFinding* f : found)
     text += kCrLf + ("GR" + std::to_string(f->Number)) + " -> " + decb::FatByteText(f->Found) +
             "<>" + decb::FatByteText(f->Expected) + " ";
@@ -184,66 +329,38 @@ void ShowDragonGeometry(Session& s, const Findings& found) {
                       s.AppTitle);
       continue;
     }
-    s.prompter().ok(
-        s.Messages[32] + kCrLf +
-            std::string(Tr(s.Language, "Sectors per track: ", "Sectores por track: ")) +
-            std::to_string(f->Number) +
-            std::string(Tr(s.Language,
-                           ". Only disks of 18 or 36 sectors per track can be changed; the "
-                           "image is opened read-only.",
-                           ". Solo se pueden modificar discos de 18 o 36 sectores por track; "
-                           "la imagen se abre solo para lectura.")),
-        s.AppTitle);
+    s.prompter().ok(s.Messages[32] + kCrLf + T(s, ReadText::kDragonSectorsPerTrack, f->Number),
+                    s.AppTitle);
   }
 }
 
 void ShowDragonBackupBitmap(Session& s, const Findings&) {
-  s.prompter().ok(T(s, "ERROR in the FATs, differences between TRACK 16 and 20",
-                    "ERROR en los FATs, Diferencias entre el TRACK 16 y el 20"),
-                  s.AppTitle);
+  s.prompter().ok(T(s, ReadText::kDragonBackupBitmap), s.AppTitle);
 }
 
 void ShowDragonBackupDirectory(Session& s, const Findings&) {
-  s.prompter().ok(T(s, "ERROR, differences between TRACK 16 and 20",
-                    "ERROR, Diferencias entre el TRACK 16 y el 20"),
-                  s.AppTitle);
+  s.prompter().ok(T(s, ReadText::kDragonBackupDirectory), s.AppTitle);
 }
 
 void ShowDragonDirectoryCut(Session& s, const Findings&) {
-  s.prompter().ok(T(s, "ERROR, the image ends before the end of the directory (TRACK 20).",
-                    "ERROR, la imagen termina antes del final del directorio (TRACK 20)."),
-                  s.AppTitle);
+  s.prompter().ok(T(s, ReadText::kDragonDirectoryCut), s.AppTitle);
 }
 
 void ShowDragonBrokenChains(Session& s, const Findings& found) {
   std::vector<std::string> lines;
   for (const ReadFinding* f : found) lines.push_back(f->Where);
-  s.prompter().ok(T(s, "ERROR in the directory, broken chains of continuation entries:",
-                    "ERROR en el directorio, cadenas de entradas de continuaci\xF3"
-                    "n rotas:") +
-                      ListedLines(s, lines),
-                  s.AppTitle);
+  s.prompter().ok(T(s, ReadText::kDragonBrokenChainsHeading) + ListedLines(s, lines), s.AppTitle);
 }
 
 void ShowDragonExtentsOutside(Session& s, const Findings& found) {
   std::vector<std::string> lines;
   for (const ReadFinding* f : found)
     lines.push_back(f->Where + ": sector " + std::to_string(f->Number));
-  s.prompter().ok(T(s,
-                    "ERROR in the directory, files with sectors outside the image or the disk "
-                    "(read only up to the end of the image):",
-                    "ERROR en el directorio, archivos con sectores fuera de la imagen o del disco "
-                    "(le\xED" "dos solo hasta el final de la imagen):") +
-                      ListedLines(s, lines),
-                  s.AppTitle);
+  s.prompter().ok(T(s, ReadText::kDragonExtentsOutsideHeading) + ListedLines(s, lines), s.AppTitle);
 }
 
 void ShowDragonDataCut(Session& s, const Findings&) {
-  s.prompter().ok(
-      T(s, "ERROR, too many files share the same sectors: not all their data was read.",
-        "ERROR, demasiados archivos comparten los mismos sectores: no se leyeron todos sus "
-        "datos."),
-      s.AppTitle);
+  s.prompter().ok(T(s, ReadText::kDragonDataCut), s.AppTitle);
 }
 
 // One line for bitmap byte k, its tracks and sectors counted in the disk's
@@ -267,22 +384,17 @@ void ShowDragonBitmap(Session& s, const Findings& found) {
   const std::string text =
       "Bit=0->(Used) Bit=1->(Free)\r\n\r\n"
       "Tr/Se - Tr/Sec  [Sectors]        Actual    <>   Correct" +
-      lines.substr(0, kLinesLimit) + "\r\n\r\n" + T(s, "EDIT?", "EDITAR?");
+      lines.substr(0, kLinesLimit) + "\r\n\r\n" + T(s, ReadText::kDragonBitmapEdit);
   // Yes asks for the bitmap editor, which the window opens once the image is
   // shown; the reader itself never changes the disk's bitmap.
-  s.SectorEditor.OpenBitmapEditor =
-      s.prompter().yesNo(text, T(s, "Error!!!... In the FAT, in the following sectors:",
-                                 "Error!!!... En FAT en los sectores siguientes:"));
+  s.SectorEditor.OpenBitmapEditor = s.prompter().yesNo(text, T(s, ReadText::kDragonBitmapTitle));
 }
 
 // ---- FLEX ------------------------------------------------------------------
 
 void ShowFlexSystemInformation(Session& s, const Findings& found) {
-  std::string text = T(s, "Error reading the System Information Record (SIR).",
-                       "Error al leer System Information Record (SIR).");
-  if (found.front()->Number == 0)
-    text += T(s, "\r\nSectors per track: 0. The directory cannot be read.",
-              "\r\nSectores por track: 0. No se puede leer el directorio.");
+  std::string text = T(s, ReadText::kFlexSystemInformation);
+  if (found.front()->Number == 0) text += kCrLf + T(s, ReadText::kFlexNoSectorsPerTrack);
   s.prompter().ok(text, s.AppTitle);
 }
 
@@ -296,10 +408,7 @@ void ShowFlexFileChains(Session& s, const Findings& found) {
   for (const ReadFinding* f : found)
     lines.push_back(f->Where + ": " +
                     flex::ChainEndMessage(static_cast<ChainEnd>(f->Number), s.Language));
-  s.prompter().ok(T(s, "ERROR in the sector chains of these files:",
-                    "ERROR en las cadenas de sectores de estos archivos:") +
-                      ListedLines(s, lines),
-                  s.AppTitle);
+  s.prompter().ok(T(s, ReadText::kFlexFileChainsHeading) + ListedLines(s, lines), s.AppTitle);
 }
 
 void ShowFlexDataCut(Session& s, const Findings&) {
@@ -307,90 +416,55 @@ void ShowFlexDataCut(Session& s, const Findings&) {
 }
 
 void ShowFlexTableFull(Session& s, const Findings&) {
-  s.prompter().ok(T(s,
-                    "The directory has more than 1,701 entries: only the first 1,701 are read. "
-                    "The image is read-only.",
-                    "El directorio tiene m\xE1s de 1.701 entradas: solo se leen las 1.701 "
-                    "primeras. La imagen es solo de lectura."),
-                  s.AppTitle);
+  s.prompter().ok(T(s, ReadText::kFlexTableFull), s.AppTitle);
 }
 
 // ---- OS-9 ------------------------------------------------------------------
 
-std::string DescribeOs9(const Session& s, ReadDamage kind) {
-  switch (kind) {
-    case ReadDamage::kOs9NoSectorsPerTrack:
-      return T(s, "LSN0 gives 0 sectors per track", "LSN0 indica 0 sectores por track");
-    case ReadDamage::kOs9DescriptorOutside:
-      return T(s, "file descriptor past the end of the image",
-               "descriptor de archivo m\xE1s all\xE1 del final de la imagen");
-    case ReadDamage::kOs9DescriptorCut:
-      return T(s, "file descriptor cut short by the end of the image",
-               "descriptor de archivo cortado por el final de la imagen");
-    case ReadDamage::kOs9SystemArea:
-      return T(s, "descriptor or segment inside the identification sector or the allocation map",
-               "descriptor o segmento dentro del sector de identificaci\xF3n o del mapa de "
-               "asignaci\xF3n");
-    case ReadDamage::kOs9DirectoryLoop:
-      return T(s, "directory reached a second time (a loop in the tree), not followed again",
-               "directorio alcanzado por segunda vez (un bucle en el \xE1rbol), no se sigue de "
-               "nuevo");
-    case ReadDamage::kOs9NegativeSize:
-      return T(s, "negative file size", "tama\xF1o de archivo negativo");
-    case ReadDamage::kOs9SegmentOutside:
-      return T(s, "segment past the end of the volume",
-               "segmento m\xE1s all\xE1 del final del volumen");
-    case ReadDamage::kOs9SegmentOverlap:
-      return T(s, "segments of one file overlap", "los segmentos de un archivo se solapan");
-    case ReadDamage::kOs9FileShorterThanSize:
-      return T(s, "file size larger than its segments hold",
-               "tama\xF1o de archivo mayor que lo que guardan sus segmentos");
-    case ReadDamage::kOs9DataBeyondImage:
-      return T(s, "file data past the end of the image",
-               "datos de archivo m\xE1s all\xE1 del final de la imagen");
-    case ReadDamage::kOs9TooMuchData:
-      return T(s,
-               "more file data than the image holds (files linked many times), the rest not "
-               "copied",
-               "m\xE1s datos de archivo de los que tiene la imagen (archivos enlazados muchas "
-               "veces), el resto no se copi\xF3");
-    case ReadDamage::kOs9TableFull:
-      return T(s, "more than 1,701 entries, the rest of the tree not listed",
-               "m\xE1s de 1.701 entradas, el resto del \xE1rbol no se lista");
-    default:
-      break;
-  }
-  return {};
-}
-
-constexpr ReadDamage kOs9Kinds[] = {
-    ReadDamage::kOs9NoSectorsPerTrack,   ReadDamage::kOs9DescriptorOutside,
-    ReadDamage::kOs9DescriptorCut,       ReadDamage::kOs9SystemArea,
-    ReadDamage::kOs9DirectoryLoop,       ReadDamage::kOs9NegativeSize,
-    ReadDamage::kOs9SegmentOutside,      ReadDamage::kOs9SegmentOverlap,
-    ReadDamage::kOs9FileShorterThanSize, ReadDamage::kOs9DataBeyondImage,
-    ReadDamage::kOs9TooMuchData,         ReadDamage::kOs9TableFull,
+// Each kind of OS-9 damage, in the order of the lines of its box, with its text.
+struct Os9Line {
+  ReadDamage Damage;
+  ReadText Text;
 };
+
+constexpr Os9Line kOs9Lines[] = {
+    {ReadDamage::kOs9NoSectorsPerTrack, ReadText::kOs9NoSectorsPerTrack},
+    {ReadDamage::kOs9DescriptorOutside, ReadText::kOs9DescriptorOutside},
+    {ReadDamage::kOs9DescriptorCut, ReadText::kOs9DescriptorCut},
+    {ReadDamage::kOs9SystemArea, ReadText::kOs9SystemArea},
+    {ReadDamage::kOs9DirectoryLoop, ReadText::kOs9DirectoryLoop},
+    {ReadDamage::kOs9NegativeSize, ReadText::kOs9NegativeSize},
+    {ReadDamage::kOs9SegmentOutside, ReadText::kOs9SegmentOutside},
+    {ReadDamage::kOs9SegmentOverlap, ReadText::kOs9SegmentOverlap},
+    {ReadDamage::kOs9FileShorterThanSize, ReadText::kOs9FileShorterThanSize},
+    {ReadDamage::kOs9DataBeyondImage, ReadText::kOs9DataBeyondImage},
+    {ReadDamage::kOs9TooMuchData, ReadText::kOs9TooMuchData},
+    {ReadDamage::kOs9TableFull, ReadText::kOs9TableFull},
+};
+
+std::vector<ReadDamage> Os9Kinds() {
+  std::vector<ReadDamage> kinds;
+  for (const Os9Line& line : kOs9Lines) kinds.push_back(line.Damage);
+  return kinds;
+}
 
 // Every kind in one box: the first place each was found and how often.
 void ShowOs9(Session& s, const Findings& found) {
-  std::string text = T(s, "The OS-9 directory tree of this image could not be read in full:",
-                       "El \xE1rbol de directorios OS-9 de esta imagen no se pudo leer entero:");
-  for (ReadDamage kind : kOs9Kinds) {
+  std::string text = T(s, ReadText::kOs9Heading);
+  for (const Os9Line& line : kOs9Lines) {
     const ReadFinding* first = nullptr;
     int times = 0;
     for (const ReadFinding* f : found) {
-      if (f->Kind != kind) continue;
+      if (f->Kind != line.Damage) continue;
       if (times++ == 0) first = f;
     }
     if (times == 0) continue;
     text += "\r\n- ";
-    text += DescribeOs9(s, kind);
+    text += T(s, line.Text);
     if (!first->Where.empty()) text += " (" + first->Where + ")";
-    if (times > 1) text += ", " + std::to_string(times) + T(s, " times", " veces");
+    if (times > 1) text += ", " + T(s, ReadText::kOs9Times, times);
   }
-  text += T(s, "\r\n\r\nThe image is open for viewing only.",
-            "\r\n\r\nLa imagen se abre solo para verla.");
+  text += "\r\n\r\n" + T(s, ReadText::kOs9ViewOnly);
   s.prompter().ok(text, {}, PromptIcon::Exclamation);
 }
 
@@ -435,7 +509,7 @@ const BoxRule kBoxRules[] = {
     {{ReadDamage::kFlexDataCut}, ShowFlexDataCut},
     {{ReadDamage::kFlexTableFull}, ShowFlexTableFull},
 
-    {{std::begin(kOs9Kinds), std::end(kOs9Kinds)}, ShowOs9},
+    {Os9Kinds(), ShowOs9},
 };
 
 }  // namespace

@@ -129,6 +129,73 @@ struct ReadResult {
   ReadReport Report;
 };
 
+// The texts of the read report's message boxes, as kinds; ReadTextOf words
+// each in the language given. Number, Where and Other are the arguments a
+// kind names (most take none).
+enum class ReadText {
+  // Any list of lines
+  kMoreLines,  // Number: the lines left out of a list, in brackets
+
+  // DECB
+  kDecbTooSmall,               // no granule table in the image
+  kDecbLastSectorBytes,        // Where: file; Number: the bytes its entry gives
+  kDecbStartInUse,             // Number: granule; Where: file; Other: the earlier file
+  kDecbPartSector,             // Number: the bytes of the image inside its last sector
+  kDecbDirectoryCut,           // Number: entries read
+  kDecbChainsHeading,          // heading of the list of damaged granule chains
+  kDecbChainLoop,              // Number: the granule read twice
+  kDecbChainOutsideTable,      // Number: the granule past the table
+  kDecbChainOutsideImage,      // Number: the granule past the image
+  kDecbChainReachesFree,       // Number: the granule marked free
+  kDecbSharedGranule,          // Number: granule; Other: the earlier file; Where: the later
+  kDecbSharedGranulesHeading,  // heading of the list of granules in two files
+  kDecbLastGranulesHeading,    // heading of the list of last granules that count too much
+  kDecbLastGranule,            // Number: the file's last granule
+  kDecbDataCut,                // the read allowance ran out
+  kDecbFatHeading,             // heading of the list of granule table differences
+  kDecbFatColumns,             // the captions of its two columns
+
+  // DragonDOS
+  kDragonSectorsPerTrack,        // Number: the sectors per track the disk gives
+  kDragonBackupBitmap,           // the bitmaps on tracks 16 and 20 differ
+  kDragonBackupDirectory,        // the system sectors of tracks 16 and 20 differ
+  kDragonDirectoryCut,           // the image ends inside the directory
+  kDragonBrokenChainsHeading,    // heading of the list of broken chains
+  kDragonExtentsOutsideHeading,  // heading of the list of files with sectors outside
+  kDragonDataCut,                // the read allowance ran out
+  kDragonBitmapTitle,            // title of the box of bitmap differences
+  kDragonBitmapEdit,             // asks whether to edit the bitmap
+
+  // FLEX
+  kFlexSystemInformation,  // the system information record could not be read
+  kFlexNoSectorsPerTrack,  // it gives 0 sectors per track
+  kFlexFileChainsHeading,  // heading of the list of damaged file chains
+  kFlexTableFull,          // more entries than the table holds
+
+  // OS-9: the heading, a line for each kind of damage, how often, the end
+  kOs9Heading,              // the tree could not be read in full
+  kOs9NoSectorsPerTrack,    // LSN0 gives 0 sectors per track
+  kOs9DescriptorOutside,    // a file descriptor past the end of the image
+  kOs9DescriptorCut,        // a file descriptor cut short by the end of the image
+  kOs9SystemArea,           // a descriptor or segment in LSN0 or the allocation map
+  kOs9DirectoryLoop,        // a directory reached a second time
+  kOs9NegativeSize,         // a negative file size
+  kOs9SegmentOutside,       // a segment past the end of the volume
+  kOs9SegmentOverlap,       // segments of one file overlap
+  kOs9FileShorterThanSize,  // a file size larger than its segments hold
+  kOs9DataBeyondImage,      // file data past the end of the image
+  kOs9TooMuchData,          // more file data than the image holds; the rest not copied
+  kOs9TableFull,            // more entries than the table holds; the rest not listed
+  kOs9Times,                // Number: how often a kind of damage was found
+  kOs9ViewOnly,             // the image is open for viewing only
+  Count,                    // not a kind: the number of kinds above
+};
+
+// The kind's text in the language given (Windows-1252; Where and Other as
+// they are given).
+std::string ReadTextOf(ReadText kind, const LanguageState& language, std::int64_t number = 0,
+                       std::string_view where = {}, std::string_view other = {});
+
 // The refusal a kDecbDoubtfulHeader finding makes.
 WriteRefusal DoubtfulHeaderRefusal(const ReadFinding& finding);
 

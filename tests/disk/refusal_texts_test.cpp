@@ -11,6 +11,7 @@
 #include "disk/edit_entry.h"
 #include "disk/file_io.h"
 #include "disk/os9/os9_refusals.h"
+#include "disk/read_report.h"
 #include "disk/writer_messages.h"
 #include "recording_prompter.h"
 #include "support/kind_texts.h"
@@ -141,6 +142,22 @@ TEST(RefusalTexts, EveryDragonRefusalHasItsTextInBothLanguages) {
             "This is a continuation entry of \"GAME.BIN\": delete the file it belongs to.");
   EXPECT_EQ(DragonRefusalText(DragonRefusal::kLinkNotContinuation, Section("Spanish")),
             "no es de continuaci\xF3n");
+}
+
+TEST(RefusalTexts, EveryReadReportTextHasItsTextInBothLanguages) {
+  ExpectTextsInBothLanguages(ReadText::kMoreLines,
+                             [](ReadText kind, const LanguageState& language) {
+                               return ReadTextOf(kind, language, 7, "B.BIN", "A.BIN");
+                             });
+  EXPECT_EQ(ReadTextOf(ReadText::kMoreLines, Section("Spanish"), 5), "(5 m\xE1s)");
+  EXPECT_EQ(ReadTextOf(ReadText::kDecbSharedGranule, Section("English"), 3, "B.BIN", "A.BIN"),
+            "granule 3 is in both A.BIN and B.BIN");
+  EXPECT_EQ(ReadTextOf(ReadText::kDecbSharedGranule, Section("Spanish"), 3, "B.BIN", "A.BIN"),
+            "el granulo 3 est\xE1 en A.BIN y en B.BIN");
+  EXPECT_EQ(ReadTextOf(ReadText::kDecbStartInUse, Section("Spanish"), 4, "B.BIN", "A.BIN"),
+            "\xCBrror!!!... El granulo inicial 4 del archivo: B.BIN\r\nYa est\xE1 usado, en el "
+            "archivo: A.BIN");
+  EXPECT_EQ(ReadTextOf(ReadText::kOs9Times, Section("English"), 2), "2 times");
 }
 
 }  // namespace
