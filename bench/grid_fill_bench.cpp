@@ -67,21 +67,26 @@ std::vector<GridRow> Records() {
   return rows;
 }
 
+// Apart so that callgrind can count a copy alone (--toggle-collect=*CopyOnce*).
+[[gnu::noinline]] void CopyOnce(const std::vector<GridRow>& records) {
+  std::vector<GridRow> copy = records;
+  benchmark::DoNotOptimize(copy.data());
+}
+
 void BM_CopyGridRecords1700(benchmark::State& state) {
   const std::vector<GridRow> records = Records();
-  for (auto _ : state) {
-    std::vector<GridRow> copy = records;
-    benchmark::DoNotOptimize(copy.data());
-  }
+  for (auto _ : state) CopyOnce(records);
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kRows);
 }
 BENCHMARK(BM_CopyGridRecords1700)->Unit(benchmark::kMillisecond);
 
 // The fill, as the directory panel does it: rows built, set at once, shown.
 // callgrind, Release, instructions per fill: 72 M when every cell's text
-// was laid out by the style each time it was painted, 22 M once the grid
-// kept each cell's drawing (the same cells come back on every fill here;
-// the first fill of a grid still lays them out).
+// was laid out by the style each time it was painted; 16.3 M (the mean of
+// 43 fills, the first laying every cell out) once the grid kept each cell's
+// drawing, against 2.1 M for the plain copy above (7.7 times; in time the
+// fill weighs more, about 15 to 24 times, as painting moves far more
+// memory than its instructions say).
 // Apart so that callgrind can count a fill alone (--toggle-collect=*FillOnce*).
 [[gnu::noinline]] void FillOnce(DirGrid& grid, const std::vector<GridRow>& records) {
   grid.clearRows();
