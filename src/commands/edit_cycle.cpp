@@ -2,6 +2,8 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <system_error>
 
 #include "commands/command_messages.h"
@@ -124,20 +126,22 @@ CommandRunner::HandOver CommandRunner::handOver(ExternalProgram program, const I
     return HandOver::EndRun;  // the next file would fail the same way
   }
   s_.prompter().ok(CommandMessage(s_, kMsgDoneEditing), s_.AppTitle, PromptIcon::None);
-  // A file larger than any disk holds is never read into memory; the user's
-  // work stays where the program saved it.
-  std::error_code sizeError;
-  if (const std::uintmax_t size = fs::file_size(path, sizeError);
-      !sizeError && size > kLargestPutFile) {
+  // A file larger than any disk holds is never read into memory (nor one
+  // that grows past that while it is read); the user's work stays where the
+  // program saved it.
+  const FileResult read =
+      ReadWholeFile(path, edited, [](std::string_view) { return kLargestPutFile; });
+  if (read) return HandOver::Edited;
+  if (read.ErrorNumber == EFBIG) {
+    std::error_code sizeError;
+    const std::uintmax_t size = std::max<std::uintmax_t>(fs::file_size(path, sizeError),
+                                                         kLargestPutFile + 1);
     s_.prompter().ok(CommandReportText({CommandReport::EditedTooLarge, {}, size}, s_.Language),
                      s_.AppTitle, PromptIcon::Exclamation);
     return HandOver::Kept;
   }
-  if (FileResult read = ReadWholeFile(path, edited); !read) {
-    s_.prompter().ok(ReadBackFailure(s_.Language, read.Error), s_.AppTitle, PromptIcon::Exclamation);
-    return HandOver::SkipFile;
-  }
-  return HandOver::Edited;
+  s_.prompter().ok(ReadBackFailure(s_.Language, read.Error), s_.AppTitle, PromptIcon::Exclamation);
+  return HandOver::SkipFile;
 }
 
 CommandRunner::Flow CommandRunner::keepEdited(CycleFolder& folder, const fs::path& path) {
