@@ -77,9 +77,12 @@ Principal& ClickWindow() {
 // stretched each cell pixel by pixel and the grid and the sector dump laid
 // out every text at every paint; 9.6 M once the preview drew its visible rows
 // once, cells copied stretched, the sector dump its lines as glyph runs and
-// the grid each cell once. Most of the rest is the toolkit laying out and
-// painting the widgets whose content changes (the grid, the file list, the
-// line boxes, the labels).
+// the grid each cell once (9.6 to 9.8 M in later runs). The program's own
+// work is about 1.1 M of it; the rest is the toolkit laying out and painting
+// the widgets whose content changes (the grid and its header, the file
+// list, the line boxes, the labels, the scroll bars). In the window under
+// Xvfb, counted from the press until all is painted over five clicks:
+// 17.4 M before, 11.3 M now.
 void BM_ClickDecbFloppy(benchmark::State& state) {
   Principal& w = ClickWindow();
   const QString name = QString::fromStdString(DecbFloppyFile().filename().string());

@@ -93,9 +93,9 @@ BENCHMARK(BM_CopyGridRecords1700)->Unit(benchmark::kMillisecond);
 // callgrind, Release, instructions per fill: 72 M when every cell's text
 // was laid out by the style each time it was painted; 16.3 M (the mean of
 // 43 fills, the first laying every cell out) once the grid kept each cell's
-// drawing, against 2.1 M for the plain copy above: 7.7 times. In time
-// the fill weighs more against the copy, 15 to 24 times in runs on a
-// shared machine.
+// drawing, against 2.1 M for the plain copy above: 7.7 times. In time,
+// 4.8 to 7.9 times the copy over nine runs on an otherwise idle machine
+// (15 to 24 times while other builds shared it).
 void BM_FillGrid1700(benchmark::State& state) {
   const std::unique_ptr<DirGrid> grid = ShownGrid();
   const std::vector<GridRow> records = Records();
