@@ -68,7 +68,7 @@ ReadReport AnalyseImage(Session& s) {
   ContainerReading container = ReadContainer(s.Disk.DiskData);
   const int headerSectorsPerTrack = container.SectorsPerTrack;
   const std::int64_t bytesAfterDisk = container.BytesAfterDisk;
-  ReadReport report = ContainerReport(container, s.Language);
+  ReadReport report = ContainerReport(container);
   const bool readable = container.sectorsReadable();
   PlaceSectors(s, container);
   // The container's problems are shown before the file system is read: the

@@ -1,6 +1,5 @@
 #include "disk/file_system_table.h"
 
-#include "core/ui_text.h"
 #include "disk/decb/decb_ops.h"
 #include "disk/dragondos/dragon_ops.h"
 #include "disk/flex/flex_ops.h"
@@ -16,10 +15,7 @@ const FileSystemOps* const kRows[] = {&kDecbOps, &kDragonDosOps, &kOs9Ops, &kFle
 
 const FileSystemOps kNoFileSystem = {
     .ImageRefusal =
-        [](const Session& s) {
-          return std::string(
-              Tr(s.Language, "No disk image is open.", "No hay ninguna imagen de disco abierta."));
-        },
+        [](const Session& s) { return WriterTextOf(WriterText::kNoImageOpen, s.Language); },
     .PutRefusal = WriteRefusalReason,
     .CountedSectors = SectorsField,
     .UsedBytes = AllocUnitBytes,

@@ -15,20 +15,6 @@ namespace {
 
 int OneOrTwo(int sides) { return sides == 1 || sides == 2 ? sides : 1; }
 
-// ---- VDK -------------------------------------------------------------------
-
-ContainerReading TakeVdkApart(std::string_view file) {
-  VdkSplit vdk = SplitVdk(file);
-  ContainerReading r;
-  r.Container = ImageContainer::Vdk;
-  r.Header = std::move(vdk.Header);
-  r.Data = std::move(vdk.Data);
-  r.Sides = vdk.Sides;
-  r.DiskName = std::move(vdk.DiskName);
-  if (vdk.Compression != 0) r.Findings.push_back({ContainerProblem::VdkCompressed});
-  return r;
-}
-
 // ---- DMK -------------------------------------------------------------------
 
 // The tracks converted to plain sectors; the header kept is the track file's.
@@ -44,6 +30,26 @@ void ConvertDmkTracks(ContainerReading& r, std::string_view file) {
 ContainerReading TakeDmkApart(std::string_view file) {
   ContainerReading r;
   ConvertDmkTracks(r, file);
+  return r;
+}
+
+// ---- VDK -------------------------------------------------------------------
+
+ContainerReading TakeVdkApart(std::string_view file) {
+  VdkSplit vdk = SplitVdk(file);
+  ContainerReading r;
+  r.Container = ImageContainer::Vdk;
+  r.Header = std::move(vdk.Header);
+  r.Data = std::move(vdk.Data);
+  r.Sides = vdk.Sides;
+  r.DiskName = std::move(vdk.DiskName);
+  if (vdk.Compression != 0) r.Findings.push_back({ContainerProblem::VdkCompressed});
+  // Sectors that are themselves a DMK track image are converted as well, the
+  // DMK header standing for the VDK's (the disk name stays).
+  if (IsDmk(r.Data)) {
+    const Bytes tracks = std::move(r.Data);
+    ConvertDmkTracks(r, tracks);
+  }
   return r;
 }
 
@@ -146,18 +152,10 @@ const ContainerOps& ContainerOpsFor(ImageContainer container) {
 ContainerReading ReadContainer(std::string_view file) {
   const ContainerOps* row = std::find_if(std::begin(kRows), std::end(kRows),
                                          [file](const ContainerOps& r) { return r.Detect(file); });
-  ContainerReading r = row->TakeApart(file);
-  // The sectors of a VDK file that are themselves a DMK track image are
-  // converted as well, the DMK header standing for the VDK's (the disk name
-  // stays).
-  if (r.Container == ImageContainer::Vdk && IsDmk(r.Data)) {
-    const Bytes tracks = std::move(r.Data);
-    ConvertDmkTracks(r, tracks);
-  }
-  return r;
+  return row->TakeApart(file);
 }
 
-ReadReport ContainerReport(const ContainerReading& reading, const LanguageState& language) {
+ReadReport ContainerReport(const ContainerReading& reading) {
   ReadReport report;
   for (const ContainerFinding& f : reading.Findings) {
     report.note(f);

@@ -84,9 +84,8 @@ inline const ContainerOps& ContainerOf(const Session& s) { return ContainerOpsFo
 // Takes the file apart by the first row whose test holds.
 ContainerReading ReadContainer(std::string_view file);
 
-// The read report of a container's findings: each noted, and the first that
-// keeps the image from being changed refusing writes (in both languages, the
-// session's kept).
-ReadReport ContainerReport(const ContainerReading& reading, const LanguageState& language);
+// The read report of a container's findings: each noted, and each that keeps
+// the image from being changed refusing writes (as kinds, worded when shown).
+ReadReport ContainerReport(const ContainerReading& reading);
 
 }  // namespace brindle

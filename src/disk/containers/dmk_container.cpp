@@ -213,8 +213,4 @@ std::vector<ContainerFinding> DmkFindings(const DmkConversion& c) {
   return found;
 }
 
-std::string DmkReport(const DmkConversion& c, const LanguageState& language) {
-  return ContainerMessage(DmkFindings(c), language);
-}
-
 }  // namespace brindle

@@ -29,7 +29,6 @@
 #include <vector>
 
 #include "core/bytes.h"
-#include "core/language_state.h"
 #include "disk/containers/container_problems.h"
 
 namespace brindle {
@@ -64,8 +63,5 @@ DmkConversion ConvertDmk(std::string_view file);
 // What the conversion had to work around, as findings in the order the
 // message gives them; none when the file read cleanly.
 std::vector<ContainerFinding> DmkFindings(const DmkConversion& c);
-
-// The same as one message to the user; empty when the file read cleanly.
-std::string DmkReport(const DmkConversion& c, const LanguageState& language = {});
 
 }  // namespace brindle

@@ -18,6 +18,11 @@ using test::DmkBuilder;
 
 Bytes Lsn(const Bytes& data, std::size_t lsn) { return SliceBytes(data, lsn * 256, 256); }
 
+// The message the conversion's findings make; empty when the file read cleanly.
+std::string DmkReport(const DmkConversion& c, const LanguageState& language = {}) {
+  return ContainerMessage(DmkFindings(c), language);
+}
+
 // Every sector of the converted image must be the one its ID names.
 void ExpectEveryLsnInPlace(const DmkConversion& c, int records) {
   ASSERT_EQ(c.Data.size(), static_cast<std::size_t>(records) * 18 * 256);
