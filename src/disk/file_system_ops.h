@@ -165,9 +165,9 @@ struct FileSystemOps {
   bool ShowsProtection = false;     // the protect flag inverts the attribute cell (DragonDOS)
   bool DotEntriesAreLinks = false;  // "." and ".." rows go with the continuations (OS-9)
   // Writes the directory in a sorted order: entry i takes what entry
-  // order[i] held, and the records follow. Absent: a sort orders the view
-  // only.
-  void (*WriteSortedDirectory)(Session&, const std::vector<int>& order) = nullptr;
+  // order[i] held, and the records and the current record follow; false
+  // when nothing was written. Absent: a sort orders the view only.
+  bool (*WriteSortedDirectory)(Session&, const std::vector<int>& order) = nullptr;
 
   // Editing a record in place (edit_entry.h).
   int NameWidth = 0;  // characters a name holds at most; 0: records are not renamed

@@ -551,15 +551,10 @@ bool DirectoryPanel::showSortedRows(const SortClickOutcome& out) {
     order.push_back(rowOf[static_cast<std::size_t>(record)]);
   }
   if (!grid_->arrangeRows(order)) return false;
-  if (out.ImageWritten) {
-    // Record k now holds what record records[k] held, and the current
-    // record goes with it.
-    const int current = session_.CurrentEntryIndex;
-    for (int k = 0; k < rows; ++k) {
-      grid_->setRowData(k + 1, k);
-      if (records[static_cast<std::size_t>(k)] == current) session_.CurrentEntryIndex = k;
-    }
-  }
+  // Record k now holds what record records[k] held (the write took the
+  // current record along).
+  if (out.ImageWritten)
+    for (int k = 0; k < rows; ++k) grid_->setRowData(k + 1, k);
   showSortMarks();
   layoutTotalsLines();
   return true;

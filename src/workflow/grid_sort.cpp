@@ -116,9 +116,8 @@ bool SortWritesImage(const Session& s) {
   return FileSystemOf(s).WriteSortedDirectory && WriteRefusalReason(s).empty();
 }
 
-void WriteDirectoryFromGrid(Session& s, const std::vector<int>& order) {
-  if (!SortWritesImage(s)) return;
-  FileSystemOf(s).WriteSortedDirectory(s, order);
+bool WriteDirectoryFromGrid(Session& s, const std::vector<int>& order) {
+  return SortWritesImage(s) && FileSystemOf(s).WriteSortedDirectory(s, order);
 }
 
 SortClickOutcome ClickSortHeader(Session& s, SortKeys& keys, GridColumn column,
@@ -135,8 +134,7 @@ SortClickOutcome ClickSortHeader(Session& s, SortKeys& keys, GridColumn column,
     ++it->Order;
     out.Order = it->Order;
     out.Records = SortedRecordOrder(s, keys, options);
-    out.ImageWritten = SortWritesImage(s);
-    WriteDirectoryFromGrid(s, out.Records);
+    out.ImageWritten = WriteDirectoryFromGrid(s, out.Records);
     return out;
   }
   if (!RevertAfterAsking(s)) {

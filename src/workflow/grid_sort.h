@@ -47,10 +47,11 @@ bool SortWritesImage(const Session& s);
 
 // Moves DECB directory entries so that entry i holds what entry order[i]
 // held (all 32 bytes, so a name keeps every byte), and the records with
-// them. The allocation table and the files' bytes are not touched. Does
-// nothing where the sort is not written into the image (SortWritesImage),
-// or when order is not a permutation of the records.
-void WriteDirectoryFromGrid(Session& s, const std::vector<int>& order);
+// them, and the current record goes with its entry. The allocation table
+// and the files' bytes are not touched. Does nothing, and gives false,
+// where the sort is not written into the image (SortWritesImage), or when
+// order is not a permutation of the records.
+bool WriteDirectoryFromGrid(Session& s, const std::vector<int>& order);
 
 enum class SortClickResult {
   Sorted,    // the keys sort: on DECB the image now holds the new order

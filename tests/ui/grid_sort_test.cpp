@@ -410,7 +410,8 @@ TEST_F(GridSortWindowTest, ADecbHeaderClickShowsWhatAFillShows) {
 }
 
 // The rows chosen before a header click stay chosen, and the current record
-// is the same file afterwards, on DECB at its new place in the directory.
+// is the same file afterwards, on DECB at its new place in the directory
+// (GAME moves from the second entry to the third).
 TEST_F(GridSortWindowTest, TheSelectionFollowsItsRecordsThroughASort) {
   for (const bool decb : {false, true}) {
     SCOPED_TRACE(decb ? "DECB" : "OS-9");
@@ -420,12 +421,14 @@ TEST_F(GridSortWindowTest, TheSelectionFollowsItsRecordsThroughASort) {
       b.addFile({"HELLO", "BAS", Bytes(300, 'x'), 0, false, {}});
       b.addFile({"GAME", "BIN", Bytes(5000, 'y'), 2, false, {}});
       b.addFile({"ABC", "DAT", Bytes(2000, 'd'), 1, false, {}});
+      b.addFile({"DOG", "DAT", Bytes(700, 'g'), 1, false, {}});
       w = openedFile("SEL.DSK", b.image());
     } else {
       test::Os9ImageBuilder b(630);
       b.addFile(test::Os9ImageBuilder::kRoot, "HELLO", Bytes(300, 'x'));
       b.addFile(test::Os9ImageBuilder::kRoot, "GAME", Bytes(5000, 'y'));
       b.addFile(test::Os9ImageBuilder::kRoot, "ABC", Bytes(2000, 'd'));
+      b.addFile(test::Os9ImageBuilder::kRoot, "DOG", Bytes(700, 'g'));
       w = openedFile("SEL.OS9", b.build());
     }
     DirGrid* g = w->directory()->grid();

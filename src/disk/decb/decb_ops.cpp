@@ -122,12 +122,12 @@ bool IsPermutation(const std::vector<int>& order, int n) {
 // Moves the directory entries so that entry i holds what entry order[i]
 // held (all 32 bytes, so a name keeps every byte), and the records with
 // them. The allocation table and the files' bytes are not touched. Does
-// nothing when order is not a permutation of the records.
-void DecbWriteSortedDirectory(Session& s, const std::vector<int>& order) {
+// nothing, and says so, when order is not a permutation of the records.
+bool DecbWriteSortedDirectory(Session& s, const std::vector<int>& order) {
   const int n = std::min(s.Disk.EntryCount, static_cast<int>(decb::kMaxEntries));
-  if (!IsPermutation(order, n)) return;
+  if (!IsPermutation(order, n)) return false;
+  if (s.Disk.DiskData.size() < decb::EntryOffset(n)) return false;
   Bytes& data = s.Disk.DiskData.edit();
-  if (data.size() < decb::EntryOffset(n)) return;
   const Bytes old(data.begin() + static_cast<std::ptrdiff_t>(decb::EntryOffset(0)),
                   data.begin() + static_cast<std::ptrdiff_t>(decb::EntryOffset(n)));
   std::vector<DirEntry> records(s.DirEntries.begin(), s.DirEntries.begin() + n);
@@ -141,6 +141,7 @@ void DecbWriteSortedDirectory(Session& s, const std::vector<int>& order) {
     if (from == s.CurrentEntryIndex) current = i;
   }
   if (current >= 0) s.CurrentEntryIndex = current;
+  return true;
 }
 
 constexpr PutOperations kDecbPut = {
