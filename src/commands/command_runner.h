@@ -91,9 +91,9 @@ class CommandRunner {
   // The edit and paint cycles (edit_cycle.cpp). handOver writes bytes for
   // the program into folder (at path), starts it, waits for the user and
   // reads the file back.
-  // Edited: the file came back; Kept: it came back but cannot be stored, and
-  // stays where the program left it.
-  enum class HandOver { Edited, Kept, SkipFile, EndRun };
+  // Edited: the file came back. A file that came back too large to store is
+  // kept where the program left it, the user told where, and skipped.
+  enum class HandOver { Edited, SkipFile, EndRun };
   HandOver handOver(ExternalProgram program, const Item& item, CycleFolder& folder,
                     std::string_view bytes, Bytes& edited, std::filesystem::path& path);
   Flow editCycle(ExternalProgram program, const Item& item);

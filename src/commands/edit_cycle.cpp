@@ -133,12 +133,11 @@ CommandRunner::HandOver CommandRunner::handOver(ExternalProgram program, const I
       ReadWholeFile(path, edited, [](std::string_view) { return kLargestPutFile; });
   if (read) return HandOver::Edited;
   if (read.ErrorNumber == EFBIG) {
-    std::error_code sizeError;
-    const std::uintmax_t size = std::max<std::uintmax_t>(fs::file_size(path, sizeError),
-                                                         kLargestPutFile + 1);
-    s_.prompter().ok(CommandReportText({CommandReport::EditedTooLarge, {}, size}, s_.Language),
-                     s_.AppTitle, PromptIcon::Exclamation);
-    return HandOver::Kept;
+    s_.prompter().ok(
+        CommandReportText({CommandReport::EditedTooLarge, {}, read.RefusedLength}, s_.Language),
+        s_.AppTitle, PromptIcon::Exclamation);
+    keepEdited(folder, path);
+    return HandOver::SkipFile;
   }
   s_.prompter().ok(ReadBackFailure(s_.Language, read.Error), s_.AppTitle, PromptIcon::Exclamation);
   return HandOver::SkipFile;
@@ -196,7 +195,6 @@ CommandRunner::Flow CommandRunner::editCycle(ExternalProgram program, const Item
   Bytes edited;
   if (const HandOver h = handOver(program, item, folder, written, edited, handed);
       h != HandOver::Edited) {
-    if (h == HandOver::Kept) return keepEdited(folder, handed);
     return h == HandOver::EndRun ? Flow::End : Flow::Next;
   }
   if (edited == written) return Flow::Next;  // not changed: the image is left alone
@@ -234,7 +232,6 @@ CommandRunner::Flow CommandRunner::paintCycle(const Item& item) {
   const Bytes sentBitmap = EncodeBmp(picture);
   if (const HandOver h = handOver(ExternalProgram::Paint, item, folder, sentBitmap, edited, handed);
       h != HandOver::Edited) {
-    if (h == HandOver::Kept) return keepEdited(folder, handed);
     return h == HandOver::EndRun ? Flow::End : Flow::Next;
   }
   if (edited == sentBitmap) return Flow::Next;  // not changed: the image is left alone

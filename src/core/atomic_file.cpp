@@ -212,7 +212,7 @@ FileResult ReadWholeFile(const std::filesystem::path& path, std::string& out,
     return FileResult{false,
                       "Too large: " + path.string() + " holds " + std::to_string(length) +
                           " bytes, more than the " + std::to_string(largest) + " that can be read",
-                      EFBIG};
+                      EFBIG, length};
   };
   if (size > largest) return tooLarge(size);
   if (FileResult read = AppendFromFile(fd.get(), path, 0, size, out); !read) {

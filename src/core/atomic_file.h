@@ -22,6 +22,7 @@ struct FileResult {
   bool Ok = false;
   std::string Error;  // what went wrong, for the message box
   int ErrorNumber = 0;  // the system's error number (errno) when it failed
+  std::uint64_t RefusedLength = 0;  // EFBIG from a bounded read: the length refused
   explicit operator bool() const { return Ok; }
 };
 

@@ -157,19 +157,16 @@ PcFileResult Read(Session& s, std::string& path, Bytes& data, const ReadLimitOf&
       limit = limitOf(head);
       return limit->Largest;
     };
-  bool tooLarge = false;
+  std::uint64_t refused = 0;
   FileResult read = RunWithAccessRetry(s, [&] {
     FileResult r = ReadWholeFile(path, data, bound);
     // Refused by the limit: said below, as nothing to be tried again.
-    tooLarge = !r && r.ErrorNumber == EFBIG && limit;
-    return tooLarge ? FileResult{true, {}} : r;
+    refused = !r && r.ErrorNumber == EFBIG && limit ? r.RefusedLength : 0;
+    return refused > 0 ? FileResult{true, {}} : r;
   });
-  if (tooLarge) {
+  if (refused > 0) {
     data.clear();
-    std::error_code ec;
-    const std::uint64_t size =
-        std::max<std::uint64_t>(fs::file_size(path, ec), limit->Largest + 1);
-    s.prompter().ok(TooLargeText(s, size, *limit) + "\r\n" + Utf8ToCp1252(path), s.AppTitle,
+    s.prompter().ok(TooLargeText(s, refused, *limit) + "\r\n" + Utf8ToCp1252(path), s.AppTitle,
                     PromptIcon::Exclamation);
     return Failed("Too large: " + path);
   }
