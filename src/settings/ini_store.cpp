@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <system_error>
+#include <utility>
 
 #include "core/atomic_file.h"
 #include "core/text.h"
@@ -154,8 +155,12 @@ int IniValue(Session& session, std::string_view section, std::string_view key, s
   if (place.Line) {
     const std::size_t i = *place.Line;
     if (set) {
-      lines[i] = KeyLine(key, value);
-      Write(session);
+      // A key set to the value it holds leaves the file as it is.
+      std::string line = KeyLine(key, value);
+      if (line != lines[i]) {
+        lines[i] = std::move(line);
+        Write(session);
+      }
     } else {
       value = lines[i].substr(key.size() + 1);
     }

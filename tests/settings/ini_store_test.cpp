@@ -136,6 +136,20 @@ TEST_F(IniStoreTest, GettingAnExistingKeyDoesNotWriteTheFile) {
   EXPECT_EQ(Inode(path_), before);
 }
 
+// A choice set again to the value it holds (a cursor step onto a file of
+// the same kind) leaves the file alone; a new value is written.
+TEST_F(IniStoreTest, SettingTheValueAKeyHoldsDoesNotWriteTheFile) {
+  useFile("[General]\r\nOpcionCharActual=1");
+  const ino_t before = Inode(path_);
+  std::string value = "1";
+  EXPECT_EQ(IniValue(session_, "General", "OpcionCharActual", value, "G"), 1);
+  EXPECT_EQ(Inode(path_), before);
+  value = "2";
+  IniValue(session_, "General", "OpcionCharActual", value, "G");
+  EXPECT_NE(Inode(path_), before);
+  EXPECT_EQ(ReadAll(path_), "[General]\r\nOpcionCharActual=2");
+}
+
 TEST_F(IniStoreTest, ReadsTheFileOnlyOnce) {
   useFile("[S]\r\nK=1");
   std::string value;
