@@ -24,6 +24,7 @@
 #include <numeric>
 
 #include "core/text.h"
+#include "platform/qt_colour_picker.h"
 #include "platform/qt_prompter.h"
 
 namespace brindle {
@@ -33,9 +34,7 @@ namespace {
 constexpr int kDefaultRowHeight = 17;
 constexpr int kDefaultColumnWidth = 60;
 constexpr int kRawValueRole = Qt::UserRole + 1;
-constexpr int kIndentRole = Qt::UserRole + 2;
 constexpr int kRowDataRole = Qt::UserRole;
-constexpr int kElideRole = Qt::UserRole + 3;
 
 Qt::Alignment QtAlign(GridAlign a) {
   switch (a) {
@@ -49,11 +48,6 @@ Qt::Alignment QtAlign(GridAlign a) {
       break;
   }
   return Qt::AlignLeft | Qt::AlignVCenter;
-}
-
-QColor QtColor(RgbValue v) {
-  return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF),
-                static_cast<int>((v >> 16) & 0xFF));
 }
 
 // A cell's value as the grid shows it under the column's number format.
@@ -133,14 +127,10 @@ class DirGridModel : public QAbstractTableModel {
                         marks_);
       case kRawValueRole:
         return CellValue(*cell);
-      case kIndentRole:
-        return cell->Indent;
-      case kElideRole:
-        return columns_[static_cast<size_t>(index.column())].ElideCells;
       case Qt::BackgroundRole:
-        return cell->Back ? QVariant(QtColor(*cell->Back)) : QVariant();
+        return cell->Back ? QVariant(QColorOfValue(*cell->Back)) : QVariant();
       case Qt::ForegroundRole:
-        return cell->Fore ? QVariant(QtColor(*cell->Fore)) : QVariant();
+        return cell->Fore ? QVariant(QColorOfValue(*cell->Fore)) : QVariant();
       case Qt::FontRole:
         if (cell->Bold) {
           QFont f;
@@ -277,7 +267,7 @@ class DirGridDelegate : public QStyledItemDelegate {
              const QModelIndex& index) const override {
     QStyleOptionViewItem opt(option);
     const GridCell* cell = grid_->model_->cellAt(index.row(), index.column());
-    QColor fill = cell && cell->Back          ? QtColor(*cell->Back)
+    QColor fill = cell && cell->Back          ? QColorOfValue(*cell->Back)
                   : grid_->stripedRow(index.row()) ? grid_->alternateRowColor()
                                                    : QColor(Qt::white);
     opt.features &= ~QStyleOptionViewItem::Alternate;
@@ -391,12 +381,12 @@ class DirGridDelegate : public QStyledItemDelegate {
       opt->fontMetrics = QFontMetrics(opt->font);
     }
     opt->displayAlignment = QtAlign(cell->Align);
-    if (cell->Fore) opt->palette.setBrush(QPalette::Text, QBrush(QtColor(*cell->Fore)));
+    if (cell->Fore) opt->palette.setBrush(QPalette::Text, QBrush(QColorOfValue(*cell->Fore)));
     opt->features |= QStyleOptionViewItem::HasDisplay;
     const auto& column = grid_->model_->columns_[static_cast<size_t>(index.column())];
     opt->text = displayText(CellText(*cell, column.NumberFormat, grid_->model_->marks_),
                             opt->locale);
-    if (cell->Back) opt->backgroundBrush = QBrush(QtColor(*cell->Back));
+    if (cell->Back) opt->backgroundBrush = QBrush(QColorOfValue(*cell->Back));
   }
 
   // The cell's background, then the style's item drawing over it.

@@ -300,7 +300,7 @@ void QtTextPainter::drawLines(PixelCanvas& canvas, int x, int y, int step,
   for (const std::string& line : lines) {
     if (y >= canvas.height()) break;
     if (!line.empty()) drawText(painter, face, &canvas, canvas.width(), x, y, line, colour);
-    y = std::min(y + std::max(1, step), 1 << 30);
+    y = NextLineY(y, step);
   }
 }
 

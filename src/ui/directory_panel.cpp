@@ -29,6 +29,7 @@
 #include "settings/default_settings.h"
 #include "settings/ini_store.h"
 #include "platform/elided_label.h"
+#include "platform/qt_colour_picker.h"
 #include "platform/qt_prompter.h"
 #include "workflow/column_settings.h"
 #include "ui/control_registry.h"
@@ -118,11 +119,6 @@ NumberMarks LocaleNumberMarks() {
 }
 
 }  // namespace
-
-QColor ColorOf(RgbValue v) {
-  return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF),
-                static_cast<int>((v >> 16) & 0xFF));
-}
 
 DirectoryPanel::DirectoryPanel(Session& session, ControlRegistry& registry, QWidget* parent)
     : QWidget(parent),
@@ -485,7 +481,7 @@ void DirectoryPanel::layoutTotalsLines() {
 }
 
 void DirectoryPanel::showDirty(bool dirty) {
-  grid_->setBackgroundColor(ColorOf(dirty ? kDirtyBackground : kCleanBackground));
+  grid_->setBackgroundColor(QColorOfValue(dirty ? kDirtyBackground : kCleanBackground));
   undoButton_->setEnabled(dirty);
 }
 
@@ -561,7 +557,7 @@ bool DirectoryPanel::showSortedRows(const SortClickOutcome& out) {
 }
 
 void DirectoryPanel::setAlternateRowColor(RgbValue color) {
-  grid_->setAlternateRowColor(ColorOf(color));
+  grid_->setAlternateRowColor(QColorOfValue(color));
 }
 
 void DirectoryPanel::setImagePath(const QString& path) { imagePath_->setText(path); }

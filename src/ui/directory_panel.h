@@ -42,9 +42,6 @@ class ControlRegistry;
 class DirGrid;
 class Session;
 
-// A colour as the settings file stores it, for the widgets.
-QColor ColorOf(RgbValue v);
-
 class DirectoryPanel : public QWidget {
   Q_OBJECT
  public:

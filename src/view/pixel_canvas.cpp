@@ -106,9 +106,7 @@ void PixelCanvas::copyBlock(const std::uint32_t* block, int w, int h, int x, int
   }
 }
 
-namespace {
-int NextLineY(int y, int step) { return std::min(y + std::max(1, step), 1 << 30); }
-}  // namespace
+int TextPainter::NextLineY(int y, int step) { return std::min(y + std::max(1, step), 1 << 30); }
 
 void TextPainter::drawLines(PixelCanvas& canvas, int x, int y, int step,
                             const std::vector<std::string>& lines, double pointSize, Rgb colour) {
@@ -125,7 +123,7 @@ void PixelCanvas::printLines(const std::vector<std::string>& lines) {
   }
   const int step = textPainter_->lineHeight(fontSize_);
   textPainter_->drawLines(*this, 0, textY_, step, lines, fontSize_, foreground_);
-  for (std::size_t i = 0; i < lines.size(); ++i) textY_ = NextLineY(textY_, step);
+  for (std::size_t i = 0; i < lines.size(); ++i) textY_ = TextPainter::NextLineY(textY_, step);
 }
 
 void PixelCanvas::printLine(std::string_view text) {
@@ -136,7 +134,7 @@ void PixelCanvas::printLine(std::string_view text) {
   } else {
     step = RoundToPixel(fontSize_ * 96.0 / 72.0 * 1.2);
   }
-  textY_ = NextLineY(textY_, step);
+  textY_ = TextPainter::NextLineY(textY_, step);
 }
 
 }  // namespace brindle

@@ -45,6 +45,9 @@ class TextPainter {
   // drawLine would one at a time; empty lines only take their space.
   virtual void drawLines(PixelCanvas& canvas, int x, int y, int step,
                          const std::vector<std::string>& lines, double pointSize, Rgb colour);
+  // Where the line after the one at y goes: at least a pixel lower, never
+  // past 2^30.
+  static int NextLineY(int y, int step);
 };
 
 class PixelCanvas {

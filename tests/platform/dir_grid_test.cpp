@@ -17,6 +17,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "platform/qt_colour_picker.h"
+
 namespace brindle {
 namespace {
 
@@ -443,9 +445,7 @@ class StyleDrawnCells : public QStyledItemDelegate {
              const QModelIndex& index) const override {
     QStyleOptionViewItem opt(option);
     const qint64 back = grid_->cellBackColor(index.row() + 1, index.column() + 1);
-    painter->fillRect(opt.rect, back >= 0 ? QColor(static_cast<int>(back & 0xFF),
-                                                   static_cast<int>((back >> 8) & 0xFF),
-                                                   static_cast<int>((back >> 16) & 0xFF))
+    painter->fillRect(opt.rect, back >= 0 ? QColorOfValue(static_cast<long>(back))
                                 : (opt.features & QStyleOptionViewItem::Alternate)
                                     ? grid_->alternateRowColor()
                                     : QColor(Qt::white));
