@@ -27,16 +27,14 @@ const std::array<QChar, 256>& DisplayedChars() {
   static const std::array<QChar, 256> chars = [] {
     std::array<QChar, 256> a{};
     for (int b = 0; b < 256; ++b) {
+      // Control bytes and the five bytes Windows-1252 leaves unassigned show
+      // as a name shows them. The soft hyphen shows as the hyphen it stands
+      // for: laid out in a line it would take no room, and every byte after
+      // it would show one cell to the left.
       const char byte = static_cast<char>(b);
-      const QString s = QString::fromUtf8(Cp1252ToUtf8(std::string_view(&byte, 1)));
-      const char16_t u = s.size() == 1 ? s.at(0).unicode() : 0;
-      // Left in the C0 and C1 ranges after decoding: control bytes and the
-      // five bytes Windows-1252 leaves unassigned. The soft hyphen shows as
-      // the hyphen it stands for: laid out in a line it would take no room,
-      // and every byte after it would show one cell to the left.
-      a[b] = (u < 0x20 || (u >= 0x7F && u < 0xA0)) ? QChar(0x00B7)
-             : u == 0x00AD                          ? QChar(u'-')
-                                                    : QChar(u);
+      const QString s = QString::fromUtf8(Cp1252ToUtf8(ShownName(std::string_view(&byte, 1))));
+      const char16_t u = s.size() == 1 ? s.at(0).unicode() : 0x00B7;
+      a[b] = u == 0x00AD ? QChar(u'-') : QChar(u);
     }
     return a;
   }();

@@ -79,14 +79,8 @@ void ReferenceLine(PixelCanvas& canvas, const QFont& base, int x, int y, std::st
   font.setPixelSize(static_cast<int>(std::lround(pointSize * 96.0 / 72.0)));
   const int cell = QFontMetrics(font).horizontalAdvance(QLatin1Char('M'));
   text = text.substr(0, static_cast<std::size_t>(std::max(0, canvas.width() - x) / cell + 2));
-  QString s;
-  for (const char byte : text) {
-    const QString c = QString::fromUtf8(Cp1252ToUtf8(std::string_view(&byte, 1)));
-    const char16_t u = c.at(0).unicode();
-    s += (u < 0x20 || (u >= 0x7F && u < 0xA0)) ? QChar(0x00B7)
-         : u == 0x00AD                          ? QChar(u'-')
-                                                : QChar(u);
-  }
+  QString s = QString::fromUtf8(Cp1252ToUtf8(ShownName(text)));
+  s.replace(QChar(0x00AD), QChar(u'-'));
   QImage image = WrapCanvas(canvas);
   QPainter painter(&image);
   painter.setFont(font);
