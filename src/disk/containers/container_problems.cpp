@@ -98,6 +98,8 @@ std::string ContainerProblemText(const ContainerFinding& f, UiLanguage language)
           "Esta imagen tiene una cabecera JVC, que indica su geometr\xED"
           "a; no se "
           "puede sustituir por una cabecera VDK.");
+    case ContainerProblem::Count:
+      break;
   }
   return {};
 }

@@ -25,6 +25,7 @@ enum class ContainerProblem {
   NotSavedOverItsFile,  // a save over the file the image was converted from (DMK)
   DmkKeepsNoVdkHeader,  // a VDK header given to an image saved as plain sectors
   JvcHeaderStays,       // a VDK header in place of the JVC header that gives the geometry
+  Count,                // not a kind: the number of kinds above
 };
 
 struct ContainerFinding {

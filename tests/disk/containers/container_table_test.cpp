@@ -11,6 +11,7 @@
 #include "disk/recording_prompter.h"
 #include "disk/writer_messages.h"
 #include "support/dmk_builder.h"
+#include "support/kind_texts.h"
 #include "support/os9_builder.h"
 
 namespace brindle {
@@ -127,26 +128,13 @@ TEST(ContainerTable, SavingAndHeadersAskTheRow) {
 }
 
 TEST(ContainerProblems, EveryKindHasItsTextInBothLanguages) {
-  const ContainerProblem kinds[] = {
-      ContainerProblem::VdkCompressed,       ContainerProblem::JvcSectorSize,
-      ContainerProblem::JvcFirstSector,      ContainerProblem::DmkHeaderUnusable,
-      ContainerProblem::DmkFileCut,          ContainerProblem::DmkSlotLayout,
-      ContainerProblem::DmkSectorsMissing,   ContainerProblem::NotSavedOverItsFile,
-      ContainerProblem::DmkKeepsNoVdkHeader, ContainerProblem::JvcHeaderStays,
-  };
-  for (ContainerProblem kind : kinds) {
-    SCOPED_TRACE(static_cast<int>(kind));
-    const ContainerFinding f{kind, 2, 35, 3, 1, 7};
-    const std::string english = ContainerProblemText(f, UiLanguage::English);
-    const std::string spanish = ContainerProblemText(f, UiLanguage::Spanish);
-    EXPECT_FALSE(english.empty());
-    EXPECT_FALSE(spanish.empty());
-    EXPECT_NE(english, spanish);
-  }
+  test::ExpectTextsInBothLanguages(
+      ContainerProblem::VdkCompressed, [](ContainerProblem kind, const LanguageState& language) {
+        return ContainerProblemText({kind, 2, 35, 3, 1, 7}, language);
+      });
   // The message a reading shows: a JVC problem alone, the DMK problems under
   // one heading, nothing for a compressed VDK (it only refuses changes).
-  LanguageState spanish;
-  spanish.Section = "Spanish";
+  const LanguageState spanish = test::SpanishLanguage();
   EXPECT_EQ(ContainerMessage({{ContainerProblem::VdkCompressed}}, {}), "");
   EXPECT_EQ(ContainerMessage({{ContainerProblem::JvcFirstSector, 0}}, {}),
             ContainerProblemText({ContainerProblem::JvcFirstSector, 0}, UiLanguage::English));
