@@ -10,6 +10,7 @@
 #include "core/text.h"
 #include "platform/qt_canvas_bridge.h"
 #include "platform/qt_text_painter.h"
+#include "support/same_pixels.h"
 #include "view/row_painter.h"
 #include "view/sector_dump.h"
 
@@ -65,8 +66,7 @@ TEST(QtTextPainter, EveryByteTakesOneCell) {
   PixelCanvas withSoftHyphen(200, 20), withHyphen(200, 20);
   painter.drawLine(withSoftHyphen, 0, 0, "A\xAD" "B", 8.25, Rgb{0, 0, 0});
   painter.drawLine(withHyphen, 0, 0, "A-B", 8.25, Rgb{0, 0, 0});
-  for (int y = 0; y < 20; ++y)
-    for (int x = 0; x < 200; ++x) ASSERT_EQ(withSoftHyphen.pixel(x, y), withHyphen.pixel(x, y));
+  EXPECT_TRUE(test::SamePixels(withSoftHyphen, withHyphen));
 }
 
 // A line as the font machinery draws it in one go: the font at the size's
@@ -86,13 +86,6 @@ void ReferenceLine(PixelCanvas& canvas, const QFont& base, int x, int y, std::st
   painter.setFont(font);
   painter.setPen(QColor(colour.R, colour.G, colour.B));
   painter.drawText(x, y + QFontMetrics(font).ascent(), s);
-}
-
-int DifferentPixels(const PixelCanvas& a, const PixelCanvas& b) {
-  int n = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) == b.pixel(x, y) ? 0 : 1;
-  return n;
 }
 
 // Lines drawn through the painter give the very pixels of the line laid out
@@ -146,9 +139,9 @@ TEST(QtTextPainter, DrawsTheSamePixelsAsTheWholeLineLaidOut) {
             painter.drawLine(drawn, x, y, text, style.Points, style.Ink);
             ReferenceLine(reference, painter.baseFont(), x, y, text, style.Points, style.Ink);
           }
-          EXPECT_EQ(DifferentPixels(drawn, reference), 0) << "pass " << pass;
+          EXPECT_TRUE(test::SamePixels(drawn, reference)) << "pass " << pass;
         }
-        EXPECT_GT(DifferentPixels(drawn, fresh()), 0);
+        EXPECT_FALSE(test::SamePixels(drawn, fresh()));
       }
 
   // A sector dump, its lines drawn together, in an area that cuts them.
@@ -163,7 +156,7 @@ TEST(QtTextPainter, DrawsTheSamePixelsAsTheWholeLineLaidOut) {
         ReferenceLine(reference, painter.baseFont(), 0, y, text, 8.25, kBlack);
         y += line;
       }
-      EXPECT_EQ(DifferentPixels(dump, reference), 0);
+      EXPECT_TRUE(test::SamePixels(dump, reference));
     }
 }
 

@@ -17,6 +17,7 @@
 #include "settings/language_loader.h"
 #include "support/byte_list.h"
 #include "support/scripted_prompter.h"
+#include "support/same_pixels.h"
 #include "support/temp_dir.h"
 #include "view/row_painter.h"
 
@@ -219,15 +220,9 @@ TEST_F(PreviewPanelTest, ScrolledAndResizedAreasShowWhatADrawFromScratchShows) {
     return c;
   };
   const auto showsFromScratch = [&](const char* step) {
-    const PixelCanvas want = fromScratch();
-    const PixelCanvas& got = panel.area()->canvas();
-    if (got.width() != want.width() || got.height() != want.height())
-      return ::testing::AssertionFailure() << step << ": the canvas has another size";
-    for (int y = 0; y < got.height(); ++y)
-      for (int x = 0; x < got.width(); ++x)
-        if (got.pixel(x, y) != want.pixel(x, y))
-          return ::testing::AssertionFailure() << step << ": differs at " << x << "," << y;
-    return ::testing::AssertionSuccess();
+    ::testing::AssertionResult same = test::SamePixels(panel.area()->canvas(), fromScratch());
+    if (!same) same << " (" << step << ")";
+    return same;
   };
 
   for (RowMode mode : {RowMode::Windows, RowMode::Coco, RowMode::CocoBas}) {

@@ -8,6 +8,7 @@
 #include "core/disk_record.h"
 #include "disk/analysis.h"
 #include "support/os9_builder.h"
+#include "support/same_pixels.h"
 #include "support/scripted_prompter.h"
 
 namespace brindle {
@@ -88,12 +89,6 @@ TEST_F(DecbMap, TheSelectedFileAndItsFreeGranule) {
   EXPECT_EQ(At(c, 1, 1), kMapSelectedFile);
 }
 
-bool SamePixels(const PixelCanvas& a, const PixelCanvas& b) {
-  return a.width() == b.width() && a.height() == b.height() &&
-         std::equal(a.data(), a.data() + static_cast<std::size_t>(a.width()) * a.height(),
-                    b.data());
-}
-
 // Following the current file, or a changed image, repaints only what
 // changes; the result must be the map drawn afresh. C's granule marked free
 // shows as wrongly free only while C is not the current file.
@@ -104,20 +99,20 @@ TEST_F(DecbMap, FollowingTheCurrentFileOrAChangeGivesTheFreshMap) {
   for (const int selected : {2, 1, 0, 2, -1, 3, 7, 1}) {
     map.select(c, selected);
     DrawDiskMap(fresh, s, selected);
-    EXPECT_TRUE(SamePixels(c, fresh)) << "record " << selected;
+    EXPECT_TRUE(test::SamePixels(c, fresh)) << "record " << selected;
   }
   s.Disk.DiskData.edit()[78592 + 6] = '\xFF';  // granule 6 free
   s.DirEntries[0].Flags = kDeletedFlag;        // A deleted: B alone holds granule 1
   s.DirEntries[3] = Record(Bytes("\x03", 1));  // a live record over C's granule
   ASSERT_TRUE(map.update(c, s, 2));
   DrawDiskMap(fresh, s, 2);
-  EXPECT_TRUE(SamePixels(c, fresh));
+  EXPECT_TRUE(test::SamePixels(c, fresh));
   // A new size is drawn whole.
   s.Disk.Tracks = 40;
   s.Disk.DiskData.edit().resize(40 * 18 * 256);
   ASSERT_TRUE(map.update(c, s, 1));
   DrawDiskMap(fresh, s, 1);
-  EXPECT_TRUE(SamePixels(c, fresh));
+  EXPECT_TRUE(test::SamePixels(c, fresh));
 }
 
 TEST(DiskMap, FollowingTheCurrentFileOnOs9GivesTheFreshMap) {
@@ -140,12 +135,12 @@ TEST(DiskMap, FollowingTheCurrentFileOnOs9GivesTheFreshMap) {
   for (int selected = -1; selected <= s.Disk.EntryCount; ++selected) {
     map.select(c, selected);
     DrawDiskMap(fresh, s, selected);
-    EXPECT_TRUE(SamePixels(c, fresh)) << "record " << selected;
+    EXPECT_TRUE(test::SamePixels(c, fresh)) << "record " << selected;
   }
   s.DirEntries[2].Flags = kDeletedFlag;
   ASSERT_TRUE(map.update(c, s, 4));
   DrawDiskMap(fresh, s, 4);
-  EXPECT_TRUE(SamePixels(c, fresh));
+  EXPECT_TRUE(test::SamePixels(c, fresh));
 }
 
 TEST_F(DecbMap, AShortTableIsNotShown) {

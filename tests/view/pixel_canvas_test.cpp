@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "support/same_pixels.h"
+
 namespace brindle {
 namespace {
 
@@ -71,11 +73,8 @@ TEST(PixelCanvasDrawStretched, TakesTheSourcePixelUnderEachDestinationPixel) {
     PixelCanvas want(80, 60, Rgb{1, 2, 3});
     got.drawStretched(source, c.sx, c.sy, c.sw, c.sh, c.dx, c.dy, c.dw, c.dh);
     StretchByPixel(want, source, c.sx, c.sy, c.sw, c.sh, c.dx, c.dy, c.dw, c.dh);
-    for (int y = 0; y < 60; ++y)
-      for (int x = 0; x < 80; ++x)
-        ASSERT_EQ(got.pixel(x, y), want.pixel(x, y))
-            << "at " << x << "," << y << " for (" << c.dx << "," << c.dy << " " << c.dw << "x"
-            << c.dh << ")";
+    ASSERT_TRUE(test::SamePixels(got, want))
+        << "for (" << c.dx << "," << c.dy << " " << c.dw << "x" << c.dh << ")";
   }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/same_pixels.h"
 #include "view/glyph_sheet.h"
 
 namespace brindle {
@@ -127,11 +128,8 @@ TEST(ScreenCodeRows, EachCellIsTheSheetCellStretchedToItsRectangle) {
             want.drawStretched(GlyphSheet(), GlyphCellX(code), GlyphCellY(code), kGlyphCellWidth,
                                kGlyphCellHeight, i * cw, row * ch, cw, ch);
           }
-          for (int y = 0; y < want.height(); ++y)
-            for (int x = 0; x < want.width(); ++x)
-              ASSERT_EQ(got.pixel(x, y), want.pixel(x, y))
-                  << "zoom " << zoom << (bas ? " bas" : "") << " row " << row << " h " << h
-                  << " at " << x << "," << y;
+          ASSERT_TRUE(test::SamePixels(got, want))
+              << "zoom " << zoom << (bas ? " bas" : "") << " row " << row << " h " << h;
         }
       }
     }
