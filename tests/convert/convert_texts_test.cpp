@@ -19,7 +19,7 @@ using test::ExpectTextsInBothLanguages;
 
 TEST(ConvertTexts, EveryKindHasItsTextInBothLanguages) {
   ExpectTextsInBothLanguages(CasProblem::NoBlock, CasProblemText);
-  ExpectTextsInBothLanguages(CasText::NoBlock, CasTextOf);
+  ExpectTextsInBothLanguages(CasText::TapeFileNamed, CasTextOf);
   ExpectTextsInBothLanguages(WavProblem::NotCasOrWav, WavProblemText);
   ExpectTextsInBothLanguages(PictureProblem::NotAPictureFile, PictureProblemText);
   ExpectTextsInBothLanguages(RomProblem::ShortPak, RomProblemText);

@@ -128,43 +128,6 @@ std::string SegmentList(const std::vector<CasSegment>& segments) {
 
 std::string_view CasTextOf(CasText text, const LanguageState& language) {
   switch (text) {
-    case CasText::NoBlock:
-      return Tr(language, "No cassette block found", "No encuentro ning\xFAn Bloque");
-    case CasText::BadChecksum:
-      return Tr(language, "A cassette block failed its checksum check; its data was used as read",
-                "ERROR!!! en el chequeo del bloque; se us\xF3 el dato tal como se ley\xF3");
-    case CasText::TruncatedBlock:
-      return Tr(language, "The cassette image ends inside a block; that block is incomplete",
-                "La imagen de cassette termina dentro de un bloque; ese bloque est\xE1 incompleto");
-    case CasText::BadBinFile:
-      return Tr(language,
-                "Not a DECB machine-language file (its segments and postamble do not add up to "
-                "the file): it was put on tape byte for byte, with load and execution addresses 0",
-                "Error en archivo BIN: no es un archivo de lenguaje m\xE1quina DECB (sus segmentos "
-                "y su final no cuadran con el archivo); se grab\xF3 en la cinta byte a byte, con "
-                "direcciones de carga y ejecuci\xF3n 0");
-    case CasText::NoFileSystem:
-      return Tr(
-          language, "Cassette files can be unwrapped only into DECB or DragonDOS images",
-          "Los archivos de cassette s\xF3lo se pueden extraer en im\xE1genes DECB o DragonDOS");
-    case CasText::GapsFilled:
-      return Tr(language,
-                "The machine-language file's segments were put on tape as one block; the gaps "
-                "between them were filled with zeros",
-                "Los segmentos del archivo de lenguaje m\xE1quina se grabaron en la cinta como un "
-                "solo bloque; los huecos entre ellos se rellenaron con ceros");
-    case CasText::MachineOverIoPage:
-      return Tr(language,
-                "The machine-language file was not put on tape: as one block its segments would "
-                "reach the input/output page at $FF00",
-                "El archivo de lenguaje m\xE1quina no se grab\xF3 en la cinta: como un solo bloque "
-                "sus segmentos llegar\xED"
-                "an a la p\xE1gina de entrada/salida en $FF00");
-    case CasText::MachineWraps:
-      return Tr(language,
-                "The machine-language file was not put on tape: a segment runs past $FFFF",
-                "El archivo de lenguaje m\xE1quina no se grab\xF3 en la cinta: un segmento pasa "
-                "de $FFFF");
     case CasText::And:
       return Tr(language, " and ", " y ");
     case CasText::DataBlock:
@@ -266,23 +229,47 @@ std::string_view CasTextOf(CasText text, const LanguageState& language) {
 }
 
 std::string CasProblemText(CasProblem problem, const LanguageState& language) {
+  const auto text = [&language](std::string_view english, std::string_view spanish) {
+    return std::string(Tr(language, english, spanish));
+  };
   switch (problem) {
     case CasProblem::NoBlock:
-      return std::string(CasTextOf(CasText::NoBlock, language));
+      return text("No cassette block found", "No encuentro ning\xFAn Bloque");
     case CasProblem::BadChecksum:
-      return std::string(CasTextOf(CasText::BadChecksum, language));
+      return text("A cassette block failed its checksum check; its data was used as read",
+                  "ERROR!!! en el chequeo del bloque; se us\xF3 el dato tal como se ley\xF3");
     case CasProblem::TruncatedBlock:
-      return std::string(CasTextOf(CasText::TruncatedBlock, language));
+      return text(
+          "The cassette image ends inside a block; that block is incomplete",
+          "La imagen de cassette termina dentro de un bloque; ese bloque est\xE1 incompleto");
     case CasProblem::BadBinFile:
-      return std::string(CasTextOf(CasText::BadBinFile, language));
+      return text(
+          "Not a DECB machine-language file (its segments and postamble do not add up to "
+          "the file): it was put on tape byte for byte, with load and execution addresses 0",
+          "Error en archivo BIN: no es un archivo de lenguaje m\xE1quina DECB (sus segmentos "
+          "y su final no cuadran con el archivo); se grab\xF3 en la cinta byte a byte, con "
+          "direcciones de carga y ejecuci\xF3n 0");
     case CasProblem::NoFileSystem:
-      return std::string(CasTextOf(CasText::NoFileSystem, language));
+      return text(
+          "Cassette files can be unwrapped only into DECB or DragonDOS images",
+          "Los archivos de cassette s\xF3lo se pueden extraer en im\xE1genes DECB o DragonDOS");
     case CasProblem::GapsFilled:
-      return std::string(CasTextOf(CasText::GapsFilled, language));
+      return text(
+          "The machine-language file's segments were put on tape as one block; the gaps "
+          "between them were filled with zeros",
+          "Los segmentos del archivo de lenguaje m\xE1quina se grabaron en la cinta como un "
+          "solo bloque; los huecos entre ellos se rellenaron con ceros");
     case CasProblem::MachineOverIoPage:
-      return std::string(CasTextOf(CasText::MachineOverIoPage, language));
+      return text(
+          "The machine-language file was not put on tape: as one block its segments would "
+          "reach the input/output page at $FF00",
+          "El archivo de lenguaje m\xE1quina no se grab\xF3 en la cinta: como un solo bloque "
+          "sus segmentos llegar\xED"
+          "an a la p\xE1gina de entrada/salida en $FF00");
     case CasProblem::MachineWraps:
-      return std::string(CasTextOf(CasText::MachineWraps, language));
+      return text("The machine-language file was not put on tape: a segment runs past $FFFF",
+                  "El archivo de lenguaje m\xE1quina no se grab\xF3 en la cinta: un segmento pasa "
+                  "de $FFFF");
     case CasProblem::Count:
       break;
   }

@@ -79,20 +79,10 @@ enum class CasProblem {
 // The message for a problem, in the chosen language (Windows-1252).
 std::string CasProblemText(CasProblem problem, const LanguageState& language);
 
-// Every text the tape code shows: a whole message for each CasProblem, and
-// the pieces the messages about a damaged tape file and a machine-language
-// file's layout are made of (put together with the file's name, its block
-// numbers, its segments and addresses).
+// The pieces the tape code's messages about a damaged tape file and a
+// machine-language file's layout are made of (put together with the file's
+// name, its block numbers, its segments and addresses).
 enum class CasText {
-  // Whole messages, one for each CasProblem.
-  NoBlock,
-  BadChecksum,
-  TruncatedBlock,
-  BadBinFile,
-  NoFileSystem,
-  GapsFilled,
-  MachineOverIoPage,
-  MachineWraps,
   // A damaged tape file (CasFileDamageText).
   TapeFileNamed,
   TapeFileWithoutName,
