@@ -61,9 +61,6 @@ using CommitStep = std::function<CommitOutcome(Session&)>;
 // written back refuse the save.
 CommitOutcome CommitBeforeSaving(Session& s);
 
-// What became of a save: the commit's outcome, whether the save was refused
-// (by the commit, or because a DMK file would be written over) and whether
-// the image was written; Error says why not.
 // The titles and questions of opening, saving and leaving an image, as kinds;
 // ImagePromptText words each in the language given.
 enum class ImagePrompt {
@@ -79,6 +76,9 @@ enum class ImagePrompt {
 std::string ImagePromptText(ImagePrompt kind, const LanguageState& language,
                             std::string_view path = {});
 
+// What became of a save: the commit's outcome, whether the save was refused
+// (by the commit, or because a DMK file would be written over) and whether
+// the image was written; Error says why not.
 struct SaveOutcome {
   CommitOutcome Commit;
   bool Refused = false;

@@ -372,12 +372,6 @@ TEST_F(DirGridTest, ARowDragShowsWhetherADropIsTaken) {
   delete drag;
 }
 
-}  // namespace
-}  // namespace brindle
-
-namespace brindle {
-namespace {
-
 // Counts the paint events a widget receives and the area they cover.
 class PaintCounter : public QObject {
  public:
@@ -395,8 +389,6 @@ class PaintCounter : public QObject {
   }
 };
 
-// A step of the cursor repaints the two rows it changes; the header, which
-// never shows the selection, is left alone.
 // Counts the cells of a column it paints.
 class CountingCells : public QStyledItemDelegate {
  public:

@@ -235,12 +235,6 @@ TEST_F(GridSortWindowTest, DragonDosSortChangesNoByteAndKeepsAPendingRename) {
   EXPECT_EQ(w->session().DirEntries[static_cast<std::size_t>(alpha)].FullName, "ALPHA.BIN");
 }
 
-}  // namespace
-}  // namespace brindle
-
-namespace brindle {
-namespace {
-
 // Selecting a row makes its record current, chooses the preview's character
 // set by a whole upper-case extension and shows the file's first sector.
 TEST_F(GridSortWindowTest, SelectingARowShowsItsFirstSectorAndCharacterSet) {
@@ -302,12 +296,6 @@ TEST_F(GridSortWindowTest, SelectingAnOs9FileShowsTheFirstSectorOfItsData) {
   }
   EXPECT_NE(b.firstDataLsn(one), b.descriptorLsn(one));
 }
-
-}  // namespace
-}  // namespace brindle
-
-namespace brindle {
-namespace {
 
 // Everything the grid shows of its rows, in row order.
 struct ShownRow {
