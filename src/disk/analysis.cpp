@@ -55,8 +55,7 @@ void ApplyContainerGeometry(Session& s, int sectorsPerTrack) {
 
 void RefuseStrayBytes(const Session& s, std::int64_t extra, ReadReport& report) {
   report.note(ReadDamage::kBytesAfterDisk, {}, extra);
-  report.refuseWrites(
-      {WriteRefusalKind::kBytesAfterDisk, extra, 0, std::string(FileSystemOf(s).Name), {}});
+  report.refuseWrites(BytesAfterDiskRefusal(extra, FileSystemOf(s).Name));
 }
 
 }  // namespace

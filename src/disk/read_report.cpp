@@ -231,19 +231,16 @@ std::string T(const Session& s, ReadText kind, std::int64_t number = 0, std::str
 // ---- Any file system ---------------------------------------------------------
 
 void ShowBytesAfterDisk(Session& s, const Findings& found) {
-  const WriteRefusal why{WriteRefusalKind::kBytesAfterDisk,
-                         found.front()->Number,
-                         0,
-                         std::string(FileSystemOpsFor(s.Disk.FileSystemType).Name),
-                         {}};
+  const WriteRefusal why =
+      BytesAfterDiskRefusal(found.front()->Number, FileSystemOpsFor(s.Disk.FileSystemType).Name);
   s.prompter().ok(WriteRefusalText(why, s.Language), s.AppTitle, PromptIcon::Exclamation);
 }
 
 // ---- DECB ------------------------------------------------------------------
 
 void ShowDecbForeignDisk(Session& s, const Findings& found) {
-  const WriteRefusal why{WriteRefusalKind::kForeignDisk, found.front()->Number, 0, {}, {}};
-  s.prompter().ok(WriteRefusalText(why, s.Language), s.AppTitle, PromptIcon::Exclamation);
+  s.prompter().ok(WriteRefusalText(ForeignDiskRefusal(found.front()->Number), s.Language),
+                  s.AppTitle, PromptIcon::Exclamation);
 }
 
 void ShowDecbDoubtfulHeader(Session& s, const Findings& found) {
@@ -517,6 +514,14 @@ const BoxRule kBoxRules[] = {
 WriteRefusal DoubtfulHeaderRefusal(const ReadFinding& finding) {
   return {WriteRefusalKind::kDoubtfulHeader, finding.Number, finding.Expected, finding.Where,
           finding.Other};
+}
+
+WriteRefusal BytesAfterDiskRefusal(std::int64_t extra, std::string_view fileSystem) {
+  return {WriteRefusalKind::kBytesAfterDisk, extra, 0, std::string(fileSystem), {}};
+}
+
+WriteRefusal ForeignDiskRefusal(std::int64_t sign) {
+  return {WriteRefusalKind::kForeignDisk, sign, 0, {}, {}};
 }
 
 void ReadReport::append(const ReadReport& later) {

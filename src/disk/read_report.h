@@ -196,8 +196,11 @@ enum class ReadText {
 std::string ReadTextOf(ReadText kind, const LanguageState& language, std::int64_t number = 0,
                        std::string_view where = {}, std::string_view other = {});
 
-// The refusal a kDecbDoubtfulHeader finding makes.
+// The refusals findings make: a doubtful DECB header, bytes after the disk
+// read as fileSystem, a DECB reading with signs of another file system.
 WriteRefusal DoubtfulHeaderRefusal(const ReadFinding& finding);
+WriteRefusal BytesAfterDiskRefusal(std::int64_t extra, std::string_view fileSystem);
+WriteRefusal ForeignDiskRefusal(std::int64_t sign);
 
 // Shows every finding of the report in its message box, in the order the
 // reading meets them (the container's message first), and makes the image

@@ -83,7 +83,7 @@ void RefuseDoubtfulHeader(const Session& s, ReadReport& report) {
 // land on that disk's files.
 void RefuseForeignDisk(ForeignDiskSign sign, ReadReport& report) {
   report.note(ReadDamage::kDecbForeignDisk, {}, static_cast<std::int64_t>(sign));
-  report.refuseWrites({WriteRefusalKind::kForeignDisk, static_cast<std::int64_t>(sign)});
+  report.refuseWrites(ForeignDiskRefusal(static_cast<std::int64_t>(sign)));
 }
 
 }  // namespace
