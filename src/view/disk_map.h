@@ -1,8 +1,8 @@
 // The disk map apart from any window: every track of the open image as a
 // black outlined box, ten to a row, and in each box one column of pixels per
-// sector, coloured by what holds it. The map is drawn into a PixelCanvas;
-// the overlap and allocation checks read back the colours already drawn
-// there, so the canvas is the only record of the drawing.
+// sector, coloured by what holds it. The map is drawn into a PixelCanvas
+// from its cells (DiskMap::Cells), which record what decides each colour:
+// the drawing never reads a colour back from the canvas.
 //
 // Geometry (spt = sectors per track): row r holds tracks 10r to 10r + 9 and
 // lies from y = 12r to 12r + 12, rows sharing their boundary line. Track t
