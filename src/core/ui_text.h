@@ -18,9 +18,13 @@ enum class UiLanguage { English, Spanish };
 UiLanguage UiLanguageOf(const LanguageState& language);
 
 // The English or the Spanish text, as the chosen language asks.
+inline std::string_view Tr(UiLanguage language, std::string_view english,
+                           std::string_view spanish) {
+  return language == UiLanguage::Spanish ? spanish : english;
+}
 inline std::string_view Tr(const LanguageState& language, std::string_view english,
                            std::string_view spanish) {
-  return UiLanguageOf(language) == UiLanguage::Spanish ? spanish : english;
+  return Tr(UiLanguageOf(language), english, spanish);
 }
 
 // Said when a command ran out of memory and was stopped where it stood.

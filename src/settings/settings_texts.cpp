@@ -3,9 +3,8 @@
 namespace brindle {
 
 std::string_view SettingsTextOf(SettingsText text, UiLanguage language) {
-  const bool spanish = language == UiLanguage::Spanish;
-  auto tr = [spanish](std::string_view english, std::string_view spanishText) {
-    return spanish ? spanishText : english;
+  auto tr = [language](std::string_view english, std::string_view spanish) {
+    return Tr(language, english, spanish);
   };
   switch (text) {
     case SettingsText::CannotCreate:

@@ -7,7 +7,7 @@ namespace brindle {
 namespace {
 
 std::string Pick(UiLanguage language, std::string_view english, std::string_view spanish) {
-  return std::string(language == UiLanguage::Spanish ? spanish : english);
+  return std::string(Tr(language, english, spanish));
 }
 
 bool IsDmkLine(ContainerProblem p) {
