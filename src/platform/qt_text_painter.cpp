@@ -86,7 +86,9 @@ QtTextPainter::QtTextPainter() : base_(NearestFixedPitchFont()) {}
 
 namespace {
 
-constexpr std::size_t kFacesKept = 8;
+// More than the preview's zooms, so that going through them all keeps every
+// size once it is made.
+constexpr std::size_t kFacesKept = 16;
 // Larger type is always laid out: its check would take too large an area.
 constexpr int kLargestRunPixels = 160;
 
