@@ -170,10 +170,14 @@ void ContextMenuController::refillGrid() {
   const bool live = e && !e->deleted();
   RefreshAllocationDamage(session_);
   panels_.Map->imageChanged(live ? current : -1);
-  panels_.Sectors->showSector(true);
   // The file the command left current stays chosen in the grid, and the
-  // preview and the sector view show what it holds now.
-  if (live) panels_.Directory->selectRecords({current});
+  // preview shows what it holds now; the sector view shows once the sector
+  // that choice leads to.
+  panels_.Sectors->showSectorAfter(
+      [&] {
+        if (live) panels_.Directory->selectRecords({current});
+      },
+      true);
 }
 
 // The file goes to the viewer window, loaded afresh with the preview's

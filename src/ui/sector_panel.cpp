@@ -117,6 +117,14 @@ void SectorPanel::setAllocationText(const QString& text) {
   allocation_->setCursorPosition(0);
 }
 
+void SectorPanel::showSectorAfter(const std::function<void()>& change, bool reset) {
+  const bool wasBusy = busy_;
+  busy_ = true;
+  change();
+  busy_ = wasBusy;
+  showSector(reset);
+}
+
 void SectorPanel::showOpenedImage() {
   const SectorEditorRequest& r = session_.SectorEditor;
   busy_ = true;

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 class QLineEdit;
 class QPushButton;
@@ -32,6 +33,9 @@ class SectorPanel : public QWidget {
   // Shows the chosen sector of the open image: afresh (reset: a new image,
   // or one read again, forgets the map's mark) or as it now is.
   void showSector(bool reset);
+  // Runs change, during which moves to another sector (a record chosen in
+  // the grid) only set the boxes, then shows the sector the boxes name once.
+  void showSectorAfter(const std::function<void()>& change, bool reset);
 
   // After an image has been opened: the first sector its reader asks for,
   // the granule box enabled only where the reader says, shown afresh.

@@ -252,6 +252,26 @@ TEST_F(SectorMapTest, TheMapFollowsCursorSortAndPutAsIfDrawnAfresh) {
   }
 }
 
+// After a file is put into the image, the sector view shows once the first
+// sector of the file left current, not first the sector it showed before.
+TEST_F(SectorMapTest, APutShowsTheSectorOnce) {
+  DecbImageBuilder decb(35);
+  decb.addFile({"HELLO", "BAS", Bytes(3000, 'h'), 0, false, {}});
+  WriteAll(files / "A.DSK", decb.image());
+  WriteAll(files / "NEW.BIN", Bytes(2000, 'n'));
+  auto w = started();
+  ASSERT_TRUE(w->pcBrowser()->selectFile("A.DSK"));
+  ASSERT_TRUE(w->pcBrowser()->selectFile("NEW.BIN"));
+  std::vector<std::pair<int, int>> shown;
+  QObject::connect(w->sectorView(), &SectorPanel::sectorShown,
+                   [&shown](int track, int sector, bool) { shown.emplace_back(track, sector); });
+  w->contextMenu().droppedOnGrid("File1");
+  ASSERT_EQ(w->session().entry(w->session().CurrentEntryIndex)->Name.substr(0, 3), "NEW");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(box(*w, "Track")->text().toInt(), shown[0].first);
+  EXPECT_EQ(box(*w, "Sector")->text().toInt(), shown[0].second);
+}
+
 // Going to a sector shows it once, whether the track, the sector or both
 // change.
 TEST_F(SectorMapTest, GoingToASectorShowsItOnce) {
