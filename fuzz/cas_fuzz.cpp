@@ -1,7 +1,8 @@
 // Reads arbitrary bytes as a CAS cassette image and unwraps every file for
 // each file system; encodes them as a file too, and checks that what was
 // encoded reads back as one file with the same contents, with and without
-// a kind given.
+// a kind given, and that a file put on tape byte for byte comes off it
+// byte for byte.
 #include <cstdint>
 #include <string>
 
@@ -19,15 +20,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::optional<CasKind>& given : kinds) {
     const CasEncoding enc = EncodeCas(input, "FUZZ.BIN", given);
     if (enc.Cas.empty()) {
-      // Only a machine-language file that cannot be laid out is refused.
-      if (enc.Problems.empty() || (enc.Problems.back() != CasProblem::MachineOverIoPage &&
-                                   enc.Problems.back() != CasProblem::MachineWraps))
+      // Only a machine-language file that cannot be laid out is refused, and
+      // a kind given that the file does not fit.
+      const CasProblem why = enc.Problems.empty() ? CasProblem::Count : enc.Problems.back();
+      if (why != CasProblem::MachineOverIoPage && why != CasProblem::MachineWraps &&
+          !(given && (why == CasProblem::NotMachineFile || why == CasProblem::NotTokenisedBasic)))
         __builtin_trap();
       continue;
     }
     const CasTape back = ReadCasTape(enc.Cas);
     if (back.Files.size() != 1 || back.Files[0].Contents != enc.Contents || !back.Problems.empty())
       __builtin_trap();
+    if (enc.Contents == input) {
+      for (CasTarget target : {CasTarget::Decb, CasTarget::DragonDos}) {
+        const CasUnwrapping off = UnwrapCasTape(enc.Cas, "F", target);
+        if (off.Files.size() != 1 || off.Files[0].Data != input) __builtin_trap();
+      }
+    }
   }
   return 0;
 }

@@ -53,13 +53,15 @@ enum class PutOutcome {
 
 // The image writers the commands call. Put stores data in the open image
 // under the file part of name (Windows-1252), replacing a live entry of the
-// same name when overwrite is set, and leaves the new record current.
+// same name when overwrite is set, and leaves the new record current; the
+// record's ASCII flag is `format` ('A' or 'B'), or when that is 0 what the
+// file's type and bytes say.
 // Delete deletes the record at the index it is given, makes it current and
 // tells whether it did. Replace stores data in place of the live record at
 // the index it is given, which keeps its name as stored, and leaves it
 // current. None of them refreshes the grid.
 struct ImageWriters {
-  std::function<PutOutcome(Session&, std::string_view name, bool overwrite, const Bytes& data)> Put;
+  std::function<PutOutcome(Session&, std::string_view name, bool overwrite, const Bytes& data, char format)> Put;
   std::function<bool(Session&, int index)> Delete;
   std::function<PutOutcome(Session&, int index, const Bytes& data)> Replace;
 };

@@ -397,7 +397,9 @@ CommandRunner::Flow CommandRunner::unwrapTapeInImage(int original, const Item& i
     // The tape's one file may take the tape's own name only when nothing
     // else stands to be lost with it.
     const bool overwrite = sound && tape.Files.size() == 1 && landsOnEntry(original, file.Name);
-    const PutOutcome outcome = putIntoImage(file.Name, overwrite, file.Data);
+    // The entry keeps the file's ASCII flag from the tape.
+    const char format = file.Header.AsciiFlag == 0x00 ? 'B' : 'A';
+    const PutOutcome outcome = putIntoImage(file.Name, overwrite, file.Data, format);
     if (outcome == PutOutcome::Stored) {
       s_.CurrentFileData = file.Data;
       anyStored = true;
@@ -456,10 +458,13 @@ CommandRunner::Flow CommandRunner::convertCas(const Item& item) {
 CasEncoding CommandRunner::wrapOnTape(const Item& item) {
   CasEncoding enc;
   if (PopupOrigin == kGridOrigin) {
+    // The entry's type and ASCII flag, where the file system keeps them
+    // (a DragonDOS type is only a guess from the extension).
     const DirEntry* e = s_.entry(s_.CurrentEntryIndex);
-    const CasKind kind{e != nullptr ? static_cast<std::uint8_t>(e->FileType) : kCasTypeData,
-                       e != nullptr && e->Format == 'A' ? kCasAscii : std::uint8_t{0}};
-    enc = EncodeCas(s_.CurrentFileData, item.ImageName, std::nullopt, kind);
+    std::optional<CasKind> recorded;
+    if (e != nullptr && FileSystemOf(s_).KeepsTypeAndFormat)
+      recorded = CasKind{static_cast<std::uint8_t>(e->FileType), e->Format == 'A' ? kCasAscii : std::uint8_t{0}};
+    enc = EncodeCas(s_.CurrentFileData, item.ImageName, std::nullopt, recorded);
   } else {
     enc = EncodeCas(s_.CurrentFileData, CasNameOfPcFile(item.Path));
   }
@@ -541,9 +546,9 @@ CommandRunner::Flow CommandRunner::storeResult(const Item& item, const Bytes& re
   return writePcFile(item.Path, result);
 }
 
-PutOutcome CommandRunner::putIntoImage(std::string_view name, bool overwrite, const Bytes& data) {
+PutOutcome CommandRunner::putIntoImage(std::string_view name, bool overwrite, const Bytes& data, char format) {
   if (!writers_.Put) return PutOutcome::ImageLocked;
-  const PutOutcome outcome = writers_.Put(s_, name, overwrite, data);
+  const PutOutcome outcome = writers_.Put(s_, name, overwrite, data, format);
   if (outcome == PutOutcome::Stored) host_.refillGrid();
   return outcome;
 }

@@ -104,7 +104,7 @@ class CommandRunner {
                    const std::filesystem::path& path);
   Flow keepEdited(CycleFolder& folder, const std::filesystem::path& path);
   Flow storeResult(const Item& item, const Bytes& result);
-  PutOutcome putIntoImage(std::string_view name, bool overwrite, const Bytes& data);
+  PutOutcome putIntoImage(std::string_view name, bool overwrite, const Bytes& data, char format = 0);
   Flow writePcFile(const std::string& path, Bytes data);
   static Flow FlowAfter(PutOutcome outcome);
 

@@ -30,8 +30,8 @@ PutOutcome OutcomeOf(const Session& s, PutResult result) {
 }  // namespace
 
 ImageWriters DiskImageWriters() {
-  return {[](Session& s, std::string_view name, bool overwrite, const Bytes& data) {
-            return OutcomeOf(s, PutFileIntoImage(s, name, overwrite, data));
+  return {[](Session& s, std::string_view name, bool overwrite, const Bytes& data, char format) {
+            return OutcomeOf(s, PutFileIntoImage(s, name, overwrite, data, format));
           },
           [](Session& s, int index) { return DeleteEntry(s, index); },
           [](Session& s, int index, const Bytes& data) {

@@ -188,7 +188,7 @@ PutName MakePutName(std::string_view pathOrName, int fileSystem) {
 }
 
 PutResult PutFileIntoImage(Session& s, std::string_view pathOrName, bool overwrite,
-                           const Bytes& data) {
+                           const Bytes& data, char format) {
   const FileSystemOps& fs = FileSystemOf(s);
   if (std::string refusal = fs.PutRefusal(s); !refusal.empty() || !fs.Put) {
     ShowWriterMessage(s, refusal.empty() ? WriteRefusalReason(s) : refusal);
@@ -198,6 +198,7 @@ PutResult PutFileIntoImage(Session& s, std::string_view pathOrName, bool overwri
 
   PutPlan plan;
   plan.Data = data;
+  plan.KeptFormat = format;
 
   // Naming and the name clash.
   std::string filePart(FilePart(pathOrName));

@@ -57,9 +57,11 @@ enum class PutResult {
 // without a name part (".profile", "..") is never stored: the user is asked
 // for one. pathOrName is Windows-1252, as names stored in images are. On success the
 // new record is current and CurrentFileType holds its type; the caller
-// refreshes the grid.
+// refreshes the grid. The record's ASCII flag is `format` ('A' or 'B') when
+// given, else 'B' for machine language and tokenised BASIC and 'A' for the
+// rest.
 PutResult PutFileIntoImage(Session& s, std::string_view pathOrName, bool overwrite,
-                           const Bytes& data);
+                           const Bytes& data, char format = 0);
 
 // The largest PC file a put can take: no image is opened whole above
 // kHardDiskThreshold bytes (a larger file is a hard disk, whose parts are

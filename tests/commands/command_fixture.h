@@ -82,7 +82,7 @@ struct FakeWriters {
   std::vector<PutOutcome> ReplaceOutcomes;  // the same, for Replace
 
   ImageWriters writers() {
-    return {[this](Session& s, std::string_view name, bool overwrite, const Bytes& data) {
+    return {[this](Session& s, std::string_view name, bool overwrite, const Bytes& data, char) {
               Puts.push_back({std::string(name), overwrite, data});
               PutOutcome outcome = PutOutcome::Stored;
               if (Puts.size() <= Outcomes.size()) outcome = Outcomes[Puts.size() - 1];

@@ -13,6 +13,7 @@
 #include "disk/analysis.h"
 #include "disk/dragondos/dragon_image.h"
 #include "disk/dragondos/dragondos_layout.h"
+#include "disk/edit_entry.h"
 #include "support/decb_builder.h"
 #include "workflow/image_workflow.h"
 
@@ -445,6 +446,65 @@ TEST_F(ImageConversionTest, ABasicProgramWithAShortLengthFieldIsNotReplaced) {
     const std::map<std::string, Bytes> files = reread();
     EXPECT_EQ(files.size(), 1u);
     EXPECT_EQ(files.at("PROG.BAS"), program);
+  }
+}
+
+TEST_F(ImageConversionTest, AFileGoesOnTapeAndComesOffWithItsBytesTypeAndAsciiFlag) {
+  Bytes counting;
+  for (int i = 0; i < 300; ++i) counting.push_back(static_cast<char>(i));
+  const struct {
+    const char* Name;
+    Bytes File;
+    const char* Type;
+    const char* Format;
+  } cases[] = {
+      {"DATA.DAT", counting, "1", "B"},  // no word about machine language
+      {"TABLE.DAT", "1,2,3\r", "1", "A"},
+      {"NOTES.TXT", "plain", "3", "B"},
+      {"PROG.BAS", "\r10 PRINT\r", "0", "A"},
+      {"CODE.BIN", MachineFile("\x86\x01\x39"), "2", "B"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    put({{c.Name, c.File}});
+    const int record = recordOf(c.Name);
+    EditEntry(session, record, EditField::Type, c.Type);
+    EditEntry(session, record, EditField::Format, c.Format);
+    convertToCas(c.Name, 4);  // "-> CAS"
+    const std::string tape = CasStem(c.Name) + ".CAS";
+    ASSERT_GE(recordOf(tape), 0);
+    convertToCas(tape, 3);  // "-> .BAS.DAT.BIN.TXT"
+    EXPECT_LT(recordOf(tape), 0);
+    const int back = recordOf(c.Name);
+    ASSERT_GE(back, 0);
+    EXPECT_EQ(EditText(session, back, EditField::Type), c.Type);
+    EXPECT_EQ(EditText(session, back, EditField::Format), c.Format);
+    EXPECT_EQ(reread().at(c.Name), c.File);
+  }
+}
+
+TEST_F(ImageConversionTest, AnEntryWhoseTypeItsBytesDoNotFitIsNotPutOnTape) {
+  // Taken off the tape again it would gain a header it never had.
+  const struct {
+    const char* Name;
+    const char* Type;
+    const char* Said;
+  } cases[] = {
+      {"TEXT.BAS", "0", "start with 0xFF and the length of the program"},
+      {"TEXT.BIN", "2", "would have to be a DECB machine-language file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    put({{c.Name, "10 PRINT\r"}});
+    EditEntry(session, recordOf(c.Name), EditField::Type, c.Type);
+    EditEntry(session, recordOf(c.Name), EditField::Format, "B");
+    const Bytes image = session.Disk.DiskData;
+    for (int entry : {4, 3, 5}) {  // "-> CAS", "-> .BAS.DAT.BIN.TXT", "-> WAV"
+      prompter.expectOk(c.Said);
+      convertToCas(c.Name, entry);
+    }
+    EXPECT_EQ(session.Disk.DiskData, image);
+    EXPECT_TRUE(fs::is_empty(session.Disk.PcFolder));
   }
 }
 

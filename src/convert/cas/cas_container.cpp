@@ -124,6 +124,29 @@ std::string SegmentList(const std::vector<CasSegment>& segments) {
   return out;
 }
 
+// A file whose kind the tape does not give takes the kind given, unless
+// taken off the tape as that kind it would gain bytes the tape does not
+// hold (machine language's segments, tokenised BASIC's header): then it is
+// data, byte for byte.
+void TakeUnknownKind(CasFile& file, std::uint8_t fileType, std::uint8_t asciiFlag, std::uint8_t gapFlag) {
+  if (file.KindKnown) return;
+  const bool framed = fileType == kCasTypeMachine || (fileType == kCasTypeBasic && asciiFlag == 0x00);
+  file.FileType = framed ? kCasTypeData : fileType;
+  file.AsciiFlag = asciiFlag;
+  file.GapFlag = gapFlag;
+}
+
+// The name a tape file is taken off under, before its extension: the
+// tape's name, else the stem given, else "_". Leading dots of the tape's
+// name, which would hide the file on the PC and leave it no name in an
+// image, become "_".
+std::string TapeFileBase(const CasFile& file, std::string_view stem) {
+  if (!file.HasNameBlock || file.Name.empty()) return stem.empty() ? "_" : std::string(stem);
+  std::string base = file.Name;
+  for (std::size_t i = 0; i < base.size() && base[i] == '.'; ++i) base[i] = '_';
+  return base;
+}
+
 }  // namespace
 
 std::string_view CasTextOf(CasText text, const LanguageState& language) {
@@ -155,6 +178,14 @@ std::string_view CasTextOf(CasText text, const LanguageState& language) {
       return Tr(language, "its name block is damaged, so its name, type and addresses may be wrong",
                 "su bloque de nombre est\xE1 da\xF1"
                 "ado: el nombre, el tipo y las direcciones pueden ser err\xF3neos");
+    case CasText::NameBlockCutShort:
+      return Tr(language, "its name block was cut short, so its name and type are not known",
+                "su bloque de nombre qued\xF3 cortado, as\xED que no se saben su nombre ni su tipo");
+    case CasText::NameBlockHoldsOnly:
+      return Tr(language, "its name block holds only ", "su bloque de nombre s\xF3lo tiene ");
+    case CasText::OfItsFifteenBytes:
+      return Tr(language, " of its 15 bytes, so its type is not known",
+                " de sus 15 bytes, as\xED que no se sabe su tipo");
     case CasText::AudioBeforeFirstBlock:
       return Tr(language, "the audio before its first data block",
                 "no se pudo leer el audio antes de su primer bloque de datos");
@@ -185,6 +216,9 @@ std::string_view CasTextOf(CasText text, const LanguageState& language) {
                 "no se pudo leer el audio que le sigue, as\xED que puede faltar otro archivo");
     case CasText::TapeFileNamed:
       return Tr(language, "Tape file \"", "Archivo de la cinta \"");
+    case CasText::TapeFileNameNotRead:
+      return Tr(language, "A tape file whose name could not be read: ",
+                "Un archivo de la cinta cuyo nombre no se pudo leer: ");
     case CasText::TapeFileWithoutName:
       return Tr(language, "A tape file without a name block: ",
                 "Un archivo de la cinta sin bloque de nombre: ");
@@ -245,10 +279,29 @@ std::string CasProblemText(CasProblem problem, const LanguageState& language) {
     case CasProblem::BadBinFile:
       return text(
           "Not a DECB machine-language file (its segments and postamble do not add up to "
-          "the file): it was put on tape byte for byte, with load and execution addresses 0",
+          "the file): it was put on tape byte for byte as data, with load and execution addresses 0",
           "Error en archivo BIN: no es un archivo de lenguaje m\xE1quina DECB (sus segmentos "
-          "y su final no cuadran con el archivo); se grab\xF3 en la cinta byte a byte, con "
+          "y su final no cuadran con el archivo); se grab\xF3 en la cinta byte a byte como datos, con "
           "direcciones de carga y ejecuci\xF3n 0");
+    case CasProblem::NotMachineFile:
+      return text(
+          "Not put on tape: as machine language (type 2) the file would have to be a DECB "
+          "machine-language file (segments of 0x00, length and load address, then 0xFF 0x00 0x00 "
+          "and the execution address) or start with a Dragon machine-code header, and it is "
+          "neither",
+          "No se grab\xF3 en la cinta: como lenguaje m\xE1quina (tipo 2) el archivo tendr\xED"
+          "a que ser un archivo de lenguaje m\xE1quina DECB (segmentos de 0x00, longitud y "
+          "direcci\xF3n de carga, luego 0xFF 0x00 0x00 y la direcci\xF3n de ejecuci\xF3n) o "
+          "empezar con una cabecera Dragon de c\xF3" "digo m\xE1quina, y no es ninguna de las dos "
+          "cosas");
+    case CasProblem::NotTokenisedBasic:
+      return text(
+          "Not put on tape: as tokenised BASIC (type 0, not ASCII) the file would have to start "
+          "with 0xFF and the length of the program that follows, or with a Dragon BASIC header, "
+          "and it has neither",
+          "No se grab\xF3 en la cinta: como BASIC tokenizado (tipo 0, no ASCII) el archivo "
+          "tendr\xED" "a que empezar con 0xFF y la longitud del programa que sigue, o con una "
+          "cabecera Dragon de BASIC, y no tiene ninguna de las dos");
     case CasProblem::NoFileSystem:
       return text(
           "Cassette files can be unwrapped only into DECB or DragonDOS images",
@@ -376,17 +429,26 @@ CasTape ReadCasTape(std::string_view cas, std::span<const CasLoss> losses) {
       case kCasNameBlock: {
         CasFile file;
         file.HasNameBlock = true;
-        std::string name = block->Data.substr(0, kCasNameLength);
-        name.erase(name.find_last_not_of(' ') + 1);
-        file.Name = name;
-        const std::string_view d = block->Data;
-        file.FileType = ByteAt(d, kCasNameTypeOffset);
-        file.AsciiFlag = ByteAt(d, kCasNameAsciiOffset);
-        file.GapFlag = ByteAt(d, kCasNameGapOffset);
-        file.ExecAddress = static_cast<std::uint16_t>(BigEndian16(d, kCasNameExecOffset));
-        file.LoadAddress = static_cast<std::uint16_t>(BigEndian16(d, kCasNameLoadOffset));
+        // Only the fields the block holds are read: none of one cut in the
+        // audio (it was filled out with zeros), the name of one that stops
+        // before its type.
+        const std::string_view d = cut ? std::string_view() : std::string_view(block->Data);
+        if (d.size() >= kCasNameLength) {
+          std::string name(d.substr(0, kCasNameLength));
+          name.erase(name.find_last_not_of(' ') + 1);
+          file.Name = name;
+        }
+        file.KindKnown = d.size() >= kCasNameBlockLength;
+        if (file.KindKnown) {
+          file.FileType = ByteAt(d, kCasNameTypeOffset);
+          file.AsciiFlag = ByteAt(d, kCasNameAsciiOffset);
+          file.GapFlag = ByteAt(d, kCasNameGapOffset);
+          file.ExecAddress = static_cast<std::uint16_t>(BigEndian16(d, kCasNameExecOffset));
+          file.LoadAddress = static_cast<std::uint16_t>(BigEndian16(d, kCasNameLoadOffset));
+        }
         startFile(std::move(file));
-        if (bad) damage(CasFileFault::BadNameBlock, 0);
+        if (d.size() < kCasNameBlockLength) damage(CasFileFault::ShortNameBlock, d.size());
+        else if (bad) damage(CasFileFault::BadNameBlock, 0);
         break;
       }
       case kCasDataBlock: {
@@ -437,6 +499,10 @@ std::string CasFileDamageText(const CasFile& file, bool unwrapping, const Langua
   if (!blocksWith(CasFileFault::LostBefore).empty()) parts.push_back(tr(CasText::AudioLostBefore));
   if (!blocksWith(CasFileFault::BadNameBlock).empty())
     parts.push_back(tr(CasText::NameBlockDamaged));
+  for (const std::size_t held : blocksWith(CasFileFault::ShortNameBlock))
+    parts.push_back(held == 0 ? tr(CasText::NameBlockCutShort)
+                              : tr(CasText::NameBlockHoldsOnly) + std::to_string(held) +
+                                    tr(CasText::OfItsFifteenBytes));
   if (const std::vector<std::size_t> bad = blocksWith(CasFileFault::BadDataBlock); !bad.empty())
     parts.push_back(dataBlocks(bad, CasText::FailedItsChecksum, CasText::FailedTheirChecksum) +
                     tr(CasText::DataKeptAsRead));
@@ -455,9 +521,10 @@ std::string CasFileDamageText(const CasFile& file, bool unwrapping, const Langua
                     (blocks == 0 ? tr(CasText::AllDataMissing) : tr(CasText::DataMayBeIncomplete)));
   }
   if (!blocksWith(CasFileFault::LostAfter).empty()) parts.push_back(tr(CasText::AudioLostAfter));
-  std::string text = file.HasNameBlock ? tr(CasText::TapeFileNamed) + file.Name +
-                                             CasExtension(file.FileType) + "\": "
-                                       : tr(CasText::TapeFileWithoutName);
+  std::string text;
+  if (!file.HasNameBlock) text = tr(CasText::TapeFileWithoutName);
+  else if (!file.KindKnown && file.Name.empty()) text = tr(CasText::TapeFileNameNotRead);
+  else text = tr(CasText::TapeFileNamed) + file.Name + (file.KindKnown ? CasExtension(file.FileType) : "") + "\": ";
   for (std::size_t k = 0; k < parts.size(); ++k) text += (k > 0 ? "; " : "") + parts[k];
   text += ".";
   if (unwrapping && file.DataMissing()) text += tr(CasText::NotTakenOffTape);
@@ -529,14 +596,8 @@ CasUnwrapping UnwrapCasTape(std::string_view cas, std::string_view stem, CasTarg
       file.Contents.swap(contents);
       if (file.DataMissing()) continue;
     }
-    if (!file.HasNameBlock) {
-      file.FileType = fileType;
-      file.AsciiFlag = asciiFlag;
-      file.GapFlag = gapFlag;
-    }
-    // A blank name would make a hidden ".DAT" of it.
-    std::string base = file.HasNameBlock && !file.Name.empty() ? file.Name : std::string(stem);
-    if (base.empty()) base = "_";
+    TakeUnknownKind(file, fileType, asciiFlag, gapFlag);
+    const std::string base = TapeFileBase(file, stem);
     const std::string ext = CasExtension(file.FileType);
     std::string name = base + ext;
     for (int k = 2; std::find(used.begin(), used.end(), name) != used.end(); ++k)
@@ -565,7 +626,7 @@ std::string CasNameOfPcFile(std::string_view pcName) {
 }
 
 CasEncoding EncodeCas(std::string_view data, std::string_view name, std::optional<CasKind> given,
-                      CasKind fallback) {
+                      std::optional<CasKind> recorded) {
   CasEncoding enc;
   CasFile& h = enc.Header;
   h.HasNameBlock = true;
@@ -598,14 +659,26 @@ CasEncoding EncodeCas(std::string_view data, std::string_view name, std::optiona
   } else if (dragon != 0) {
     kind = {dragon == 1 ? kCasTypeBasic : kCasTypeMachine, 0x00};
     framing = Framing::Dragon;
+  } else if (recorded) {
+    kind = *recorded;
   } else {
-    kind = fallback;
+    kind = {kCasTypeData, 0x00};
   }
   h.FileType = kind.FileType;
   h.AsciiFlag = kind.AsciiFlag;
-  // A file that was to be machine language, or looked like it, and is not.
-  if (framing == Framing::Whole && !data.empty() &&
-      (kind.FileType == kCasTypeMachine || (!given && ByteAt(data, 0) == 0x00)))
+  // Taken off the tape again, machine language gets its segments and
+  // tokenised BASIC its 0xFF and length (or a Dragon header): a file
+  // without them, put on tape byte for byte as such, would come back longer.
+  if (framing == Framing::Whole && kind.FileType == kCasTypeMachine) {
+    Note(enc.Problems, CasProblem::NotMachineFile);
+    return enc;
+  }
+  if (framing == Framing::Whole && kind.FileType == kCasTypeBasic && kind.AsciiFlag == 0x00) {
+    Note(enc.Problems, CasProblem::NotTokenisedBasic);
+    return enc;
+  }
+  // A file of no known kind that looks like machine language, and is not.
+  if (framing == Framing::Whole && !given && !recorded && !data.empty() && ByteAt(data, 0) == 0x00)
     Note(enc.Problems, CasProblem::BadBinFile);
 
   switch (framing) {
@@ -719,7 +792,7 @@ Bytes ConvertCas(Bytes& data, std::string& name, std::uint16_t& fileType,
   const std::string stem = CasStem(name);
   if (!IsCasImage(data)) {
     CasEncoding enc = EncodeCas(data, stem, std::nullopt,
-                                {static_cast<std::uint8_t>(fileType), static_cast<std::uint8_t>(asciiFlag)});
+                                CasKind{static_cast<std::uint8_t>(fileType), static_cast<std::uint8_t>(asciiFlag)});
     for (CasProblem p : enc.Problems) Note(problems, p);
     if (enc.Cas.empty()) return {};  // refused
     data = std::move(enc.Contents);
@@ -733,17 +806,14 @@ Bytes ConvertCas(Bytes& data, std::string& name, std::uint16_t& fileType,
   for (CasProblem p : tape.Problems) Note(problems, p);
   if (tape.Files.empty()) return {};
   CasFile file = std::move(tape.Files.front());
-  if (!file.HasNameBlock) {
-    file.FileType = static_cast<std::uint8_t>(fileType);
-    file.AsciiFlag = static_cast<std::uint8_t>(asciiFlag);
-    file.GapFlag = static_cast<std::uint8_t>(gapFlag);
-  }
+  TakeUnknownKind(file, static_cast<std::uint8_t>(fileType), static_cast<std::uint8_t>(asciiFlag),
+                  static_cast<std::uint8_t>(gapFlag));
   std::optional<Bytes> wrapped = WrapCasFile(file, target);
   if (!wrapped) {
     Note(problems, CasProblem::NoFileSystem);
     return {};
   }
-  name = (file.HasNameBlock ? file.Name : stem) + CasExtension(file.FileType);
+  name = TapeFileBase(file, stem) + CasExtension(file.FileType);
   fileType = file.FileType;
   asciiFlag = file.AsciiFlag;
   gapFlag = file.GapFlag;

@@ -66,8 +66,13 @@ enum class CasProblem {
   NoBlock,         // no 0x55 0x3C anywhere in the input
   BadChecksum,     // a block's checksum or closing byte is wrong (block still used)
   TruncatedBlock,  // the input ends inside a block
-  BadBinFile,      // taken for machine language, but its segments and postamble do not
-                   // add up to the file: put on tape byte for byte
+  BadBinFile,      // a file of no known kind that starts as machine language, but whose
+                   // segments and postamble do not add up to the file: put on tape byte
+                   // for byte as data
+  NotMachineFile,     // refused: machine language (type 2) given for a file that is no
+                      // machine-language file
+  NotTokenisedBasic,  // refused: tokenised BASIC (type 0, not ASCII) given for a file that
+                      // does not start as tokenised BASIC
   NoFileSystem,    // the open image's file system keeps no tape files (OS-9, FLEX)
   GapsFilled,      // a machine-language file's segments laid out as one block, the gaps
                    // between them filled with zeros
@@ -86,6 +91,7 @@ enum class CasText {
   // A damaged tape file (CasFileDamageText).
   TapeFileNamed,
   TapeFileWithoutName,
+  TapeFileNameNotRead,
   And,
   DataBlock,
   DataBlocks,
@@ -96,6 +102,9 @@ enum class CasText {
   WereCutShort,
   AudioLostBefore,
   NameBlockDamaged,
+  NameBlockCutShort,
+  NameBlockHoldsOnly,
+  OfItsFifteenBytes,
   AudioBeforeFirstBlock,
   AudioAfterDataBlock,
   BlocksMayBeMissing,
@@ -147,7 +156,9 @@ bool IsCasImage(std::string_view data);
 
 // What went wrong in one file of a tape.
 enum class CasFileFault {
-  BadNameBlock,  // its name block failed its checksum or was cut short (name, type and addresses as read)
+  BadNameBlock,  // its name block failed its checksum (name, type and addresses as read)
+  ShortNameBlock,  // its name block is short of its type: written short, or cut short (Block: the
+                   // bytes it holds; 0 when it was cut in the audio, so that none can be trusted)
   BadDataBlock,  // a data block failed its checksum (its data is used as read)
   CutDataBlock,  // a data block was cut short in the audio (filled out with zeros to its length)
   LostSignal,    // audio within the file could not be read: data blocks may be missing
@@ -173,7 +184,9 @@ struct CasLoss {
 // One file of a tape.
 struct CasFile {
   bool HasNameBlock = false;
-  std::string Name;  // name block's name without trailing spaces (Windows-1252)
+  bool KindKnown = false;  // its name block gave its type, flags and addresses
+  std::string Name;  // name block's name without trailing spaces (Windows-1252); empty when
+                     // the block does not hold the whole name
   std::uint8_t FileType = 0;
   std::uint8_t AsciiFlag = 0;
   std::uint8_t GapFlag = 0;
@@ -223,9 +236,13 @@ std::string CasStem(std::string_view name);
 
 // Every file of a tape made into files for the target file system, named
 // by the tape (the stem given for a file without a name block or with a
-// blank name, "_" when that is blank too) with the extension of its type; a name met again on the same tape gets "_2", "_3"...
-// before its extension. Files without a name block take the type and flags
-// given. A file whose data is missing (see CasFile::DataMissing) is not made:
+// blank name, "_" when that is blank too; leading dots, which would hide the
+// file, become "_") with the extension of its type; a name met again on the
+// same tape gets "_2", "_3"... before its extension. Files whose kind the
+// tape does not give (no name block, or one short of its type) take the type
+// and flags given, unless they would gain bytes by them (machine language's
+// segments, tokenised BASIC's header): then they are data, byte for byte.
+// A file whose data is missing (see CasFile::DataMissing) is not made:
 // it would pass for the whole file. For CasTarget::Other no file is made and
 // NoFileSystem is noted.
 struct CasUnwrappedFile {
@@ -240,7 +257,7 @@ struct CasUnwrapping {
                                      // data is missing has no entry in Files
 };
 CasUnwrapping UnwrapCasTape(std::string_view cas, std::string_view stem, CasTarget target,
-                            std::uint8_t fileType = 0, std::uint8_t asciiFlag = 0,
+                            std::uint8_t fileType = kCasTypeData, std::uint8_t asciiFlag = 0,
                             std::uint8_t gapFlag = 0);
 
 // The name a PC file takes on tape, from its name or path as the system
@@ -262,7 +279,7 @@ struct CasSegment {
 };
 
 // A file made into a tape. Cas is empty when the file was refused
-// (MachineOverIoPage, MachineWraps).
+// (MachineOverIoPage, MachineWraps, NotMachineFile, NotTokenisedBasic).
 struct CasEncoding {
   Bytes Cas;
   Bytes Contents;  // the file without its header (what went onto the tape)
@@ -285,13 +302,19 @@ struct CasEncoding {
 //   Tokenised CoCo BASIC: 0xFF and a length that counts the rest of the file.
 //   Dragon file: 0x55, type 1 (BASIC) or 2 (machine code), load address,
 //     a length that counts the rest of the file, execution address, 0xAA.
-// A kind given is honoured: the file goes on tape with that type and ASCII
-// flag, its header taken off only when it is of that kind. Without one a
-// file of a kind above goes as that kind, ASCII BASIC text (0x0D first) as
-// type 0 with the ASCII flag, and any other file with `fallback`. Whatever
-// is not taken for one of the kinds above goes on tape byte for byte.
+// A kind `given` (the user's choice for this file) is honoured: the file
+// goes on tape with that type and ASCII flag, its header taken off only when
+// it is of that kind. Without one a file of a kind above goes as that kind,
+// ASCII BASIC text (0x0D first) as type 0 with the ASCII flag, and any other
+// file with the kind its directory entry `recorded`, else as data. Whatever
+// is not taken for one of the kinds above goes on tape byte for byte; but a
+// file given or recorded as machine language (type 2) or as tokenised BASIC
+// (type 0 without the ASCII flag) that is not one is refused
+// (NotMachineFile, NotTokenisedBasic): taken off the tape it would get the
+// framing of its type, bytes it never had.
 CasEncoding EncodeCas(std::string_view data, std::string_view name,
-                      std::optional<CasKind> given = std::nullopt, CasKind fallback = {});
+                      std::optional<CasKind> given = std::nullopt,
+                      std::optional<CasKind> recorded = std::nullopt);
 
 // The messages for what wrapping a file met, in the chosen language
 // (Windows-1252), one for each problem: those of a machine-language file
@@ -303,8 +326,8 @@ std::vector<std::string> CasEncodingMessages(const CasEncoding& encoding,
 // (five 0x55 bytes first) is decoded into its first file, anything else is
 // encoded. (The cassette command takes every file of a tape out through
 // UnwrapCasTape.)
-//   Encoding (EncodeCas with the type and ASCII flag passed in as its
-//   fallback): `data` becomes the file without its header, `name` the stem
+//   Encoding (EncodeCas with the type and ASCII flag passed in as the
+//   recorded kind): `data` becomes the file without its header, `name` the stem
 //   followed by ".CAS", `fileType` 4, `asciiFlag` and `gapFlag` those of the
 //   name block. A refused file gives an empty result and changes nothing.
 //   Decoding: `data` is left alone; `name` becomes the tape's name (or the

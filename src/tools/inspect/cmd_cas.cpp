@@ -8,12 +8,16 @@
 // file, tokenised BASIC or a Dragon file whose framing checks out goes as
 // that kind, ASCII BASIC text (0x0D first) as such, any other file byte for
 // byte as data. --type (and --ascii) give the kind instead, and it is
-// honoured. A machine-language file that cannot go on tape is refused
-// (exit 1, nothing written).
+// honoured; but type 2 for a file that is no machine-language file, and
+// type 0 without --ascii for one that is not tokenised BASIC, are refused:
+// taken off the tape, the file would gain the header of its type. A
+// machine-language file that cannot go on tape is refused too (exit 1,
+// nothing written).
 // `wav` synthesises the audio of a CAS image with the [Audio Options] of
 // the settings file given (the defaults without one).
 // `uncas` writes every file of a tape into FOLDER, made for a DECB image
 // (the default) or a DragonDOS image, and lists them on stdout; a file whose
+// type the tape does not give is written as data, byte for byte; a file whose
 // data is missing is not written, and a damaged tape exits 1. Problems go
 // to stderr in the program's language.
 #include <algorithm>

@@ -116,9 +116,7 @@ TEST(EncodeCas, LaysEverySegmentOfAMachineFileInMemoryOrder) {
 TEST(EncodeCas, ReportsAnUnrecognisedMachineFileAndGoesOn) {
   const CasEncoding cut = EncodeCas(B({0x00, 0x00, 0x10, 0x30, 0x00, 1, 2}), "X");
   EXPECT_EQ(cut.Problems, std::vector<CasProblem>{CasProblem::BadBinFile});
-  const CasEncoding other = EncodeCas("plain", "X", CasKind{kCasTypeMachine, 0});
-  EXPECT_EQ(other.Problems, std::vector<CasProblem>{CasProblem::BadBinFile});
-  EXPECT_EQ(other.Contents, "plain");
+  EXPECT_EQ(cut.Contents, B({0x00, 0x00, 0x10, 0x30, 0x00, 1, 2}));
 }
 
 Bytes Counting(std::size_t n) {
@@ -149,7 +147,6 @@ TEST(EncodeCas, TakesAFileForAKindOnlyWhenItsFramingChecksOut) {
        std::nullopt, 1, 0, MachineFile(0x3000, 0x3002, "CODE").replace(10, 2, "\x01\x00", 2), true},
       {"a Dragon header whose length is not the file's", dragon + "!", std::nullopt, 1, 0, dragon + "!", false},
       {"machine language, type 1 given", machine, CasKind{1, 0}, 1, 0, machine, false},
-      {"tokenised BASIC, type 2 given", Tokenised(5), CasKind{2, 0}, 2, 0, Tokenised(5), true},
       {"ASCII text, type 3 given", "\rTEXT", CasKind{3, 0xFF}, 3, 0xFF, "\rTEXT", false},
       {"machine language", machine, std::nullopt, 2, 0, "CODE", false},
       {"machine language, type 2 given", machine, CasKind{2, 0}, 2, 0, "CODE", false},
@@ -173,6 +170,52 @@ TEST(EncodeCas, TakesAFileForAKindOnlyWhenItsFramingChecksOut) {
       const CasUnwrapping back = UnwrapCasTape(enc.Cas, "T", CasTarget::Decb);
       ASSERT_EQ(back.Files.size(), 1u);
       EXPECT_EQ(back.Files[0].Data, c.File);  // byte for byte both ways
+    }
+  }
+}
+
+TEST(EncodeCas, RefusesATypeGivenOrRecordedThatTheFileDoesNotFit) {
+  // Taken off the tape, machine language gets its segments and tokenised
+  // BASIC its 0xFF and length (a Dragon header on DragonDOS): a file
+  // without them would come back longer. What goes on tape comes back byte
+  // for byte.
+  const Bytes machine = MachineFile(0x3000, 0x3002, "CODE");
+  const Bytes dragonBasic = B({0x55, 0x01, 0x1E, 0x01, 0x00, 0x02, 0x8B, 0x8D, 0xAA, 7, 8});
+  const CasKind tokenised{kCasTypeBasic, 0x00}, asciiBasic{kCasTypeBasic, kCasAscii},
+      machineCode{kCasTypeMachine, 0x00}, data{kCasTypeData, 0x00};
+  const auto none = std::nullopt;
+  struct Case {
+    const char* What;
+    Bytes File;
+    std::optional<CasKind> Given;
+    std::optional<CasKind> Recorded;
+    std::vector<CasProblem> Problems;  // a refusal, or nothing
+  };
+  const Case cases[] = {
+      {"text, type 0 given", "10 PRINT\r", tokenised, none, {CasProblem::NotTokenisedBasic}},
+      {"data, type 0 given", Counting(32), tokenised, none, {CasProblem::NotTokenisedBasic}},
+      {"machine language, type 0 given", machine, tokenised, none, {CasProblem::NotTokenisedBasic}},
+      {"an empty file, type 0 given", {}, tokenised, none, {CasProblem::NotTokenisedBasic}},
+      {"an empty file, type 2 given", {}, machineCode, none, {CasProblem::NotMachineFile}},
+      {"tokenised BASIC, type 2 given", Tokenised(5), machineCode, none, {CasProblem::NotMachineFile}},
+      {"Dragon BASIC, type 2 given", dragonBasic, machineCode, none, {CasProblem::NotMachineFile}},
+      {"text recorded as tokenised BASIC", "10 PRINT\r", none, tokenised, {CasProblem::NotTokenisedBasic}},
+      {"data recorded as machine language", Counting(32), none, machineCode, {CasProblem::NotMachineFile}},
+      {"text, type 0 ASCII given", "10 PRINT\r", asciiBasic, none, {}},
+      {"an empty file, type 1 given", {}, data, none, {}},
+      {"text recorded as ASCII BASIC", "10 PRINT\r", none, asciiBasic, {}},
+      {"data starting with 0x00 recorded as data", Counting(32), none, data, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    const CasEncoding enc = EncodeCas(c.File, "F", c.Given, c.Recorded);
+    EXPECT_EQ(enc.Problems, c.Problems);
+    EXPECT_EQ(enc.Cas.empty(), !c.Problems.empty());
+    if (!c.Problems.empty()) continue;
+    for (CasTarget target : {CasTarget::Decb, CasTarget::DragonDos}) {
+      const CasUnwrapping back = UnwrapCasTape(enc.Cas, "T", target);
+      ASSERT_EQ(back.Files.size(), 1u);
+      EXPECT_EQ(back.Files[0].Data, c.File);
     }
   }
 }
@@ -239,12 +282,58 @@ TEST(CasNameOfPcFile, GivesTheWindows1252NameThatTheNameBlockCuts) {
   EXPECT_EQ(enc.Header.Name, "\xD1" "and\xFA\xD1" "an");
 }
 
-TEST(UnwrapCasTape, ABlankNameBecomesTheTapesOwnName) {
-  const Bytes blank = EncodeCas("\rHI", "        ", CasKind{1, 0xFF}).Cas;
-  for (const auto& [stem, name] : {std::pair{"tape", "tape.DAT"}, std::pair{"", "_.DAT"}}) {
-    const CasUnwrapping out = UnwrapCasTape(blank, stem, CasTarget::Decb);
+TEST(UnwrapCasTape, GivesEveryFileAVisibleName) {
+  // A blank name becomes the tape's own; leading dots would hide the file.
+  const struct {
+    const char* OnTape;
+    const char* Stem;
+    const char* Name;
+  } cases[] = {
+      {"        ", "tape", "tape.DAT"},
+      {"        ", "", "_.DAT"},
+      {"..", "tape", "__.DAT"},
+      {".PROFILE", "tape", "_PROFILE.DAT"},
+      {"A.B", "tape", "A.B.DAT"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.OnTape);
+    Bytes name = c.OnTape;
+    name.resize(kCasNameLength, ' ');
+    const Bytes tape = kLeader + BuildCasBlock(name + B({1, 0xFF, 0xFF, 0, 0, 0, 0}), kCasNameBlock) + kLeader +
+                       BuildCasBlock("\rHI", kCasDataBlock) + BuildCasBlock({}, kCasEndBlock);
+    const CasUnwrapping out = UnwrapCasTape(tape, c.Stem, CasTarget::Decb);
     ASSERT_EQ(out.Files.size(), 1u);
-    EXPECT_EQ(out.Files[0].Name, name);
+    EXPECT_EQ(out.Files[0].Name, c.Name);
+  }
+}
+
+TEST(UnwrapCasTape, AFileWhoseTypeTheTapeDoesNotGiveComesOffByteForByte) {
+  const Bytes body = kLeader + BuildCasBlock("AB", kCasDataBlock) + BuildCasBlock({}, kCasEndBlock);
+  const struct {
+    const char* What;
+    Bytes Tape;
+    std::uint8_t Type;  // given for a file whose type the tape does not give
+    const char* Name;
+    const char* Said;
+  } cases[] = {
+      {"an 8-byte name block", kLeader + BuildCasBlock("SHORT   ", kCasNameBlock) + body, kCasTypeBasic,
+       "SHORT.DAT", "Tape file \"SHORT\": its name block holds only 8 of its 15 bytes, so its type is not known."},
+      {"a 3-byte name block", kLeader + BuildCasBlock("SHO", kCasNameBlock) + body, kCasTypeData, "T.DAT",
+       "A tape file whose name could not be read: its name block holds only 3 of its 15 bytes, so its type "
+       "is not known."},
+      {"no name block, from a tape kept as machine language", body, kCasTypeMachine, "T.DAT", ""},
+      {"no name block, given as text", body, kCasTypeText, "T.TXT", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    for (CasTarget target : {CasTarget::Decb, CasTarget::DragonDos}) {
+      const CasUnwrapping out = UnwrapCasTape(c.Tape, "T", target, c.Type);
+      ASSERT_EQ(out.Files.size(), 1u);
+      EXPECT_EQ(out.Files[0].Name, c.Name);
+      EXPECT_EQ(out.Files[0].Data, "AB");
+      EXPECT_EQ(out.Damaged.empty() ? std::string() : CasFileDamageText(out.Damaged[0], true, LanguageState{}),
+                c.Said);
+    }
   }
 }
 
@@ -376,6 +465,9 @@ TEST(ReadCasTape, NamesTheDamageOfEachFileByBlock) {
   } cases[] = {
       {"sound", sound, {}, {}, false},
       {"bad name block", flipped({name}), {}, {{F::BadNameBlock, 0}}, false},
+      {"name block cut in the audio", flipped({name}), {{name, true}}, {{F::ShortNameBlock, 0}}, false},
+      {"cut inside the name block", sound.substr(0, name + 10), {}, {{F::ShortNameBlock, 6}, {F::NoEndBlock, 0}},
+       true},
       {"bad data blocks", flipped({data[1], data[2]}), {}, {{F::BadDataBlock, 2}, {F::BadDataBlock, 3}}, false},
       {"cut after the name block", sound.substr(0, data[0]), {}, {{F::NoEndBlock, 0}}, true},
       {"cut inside data block 3", sound.substr(0, data[2] + 20), {}, {{F::CutDataBlock, 3}, {F::NoEndBlock, 3}}, true},
@@ -407,6 +499,16 @@ TEST(ReadCasTape, NamesTheDamageOfEachFileByBlock) {
             "Archivo de la cinta \"DATA.DAT\": los bloques de datos 2 y 3 fallaron el chequeo (los datos se "
             "guardan tal como se leyeron); ning\xFAn bloque de fin de archivo sigue a sus 3 bloques de datos, "
             "as\xED que sus datos pueden estar incompletos.");
+
+  // A name block cut short names no file.
+  const CasFile cut = ReadCasTape(sound.substr(0, name + 10)).Files.at(0);
+  EXPECT_EQ(CasFileDamageText(cut, false, LanguageState{}),
+            "A tape file whose name could not be read: its name block holds only 6 of its 15 bytes, so its "
+            "type is not known; no end-of-file block follows its name block, so all its data is missing.");
+  const CasFile cutInAudio = ReadCasTape(flipped({name}), std::vector<CasLoss>{{name, true}}).Files.at(0);
+  EXPECT_EQ(CasFileDamageText(cutInAudio, false, spanish),
+            "Un archivo de la cinta cuyo nombre no se pudo leer: su bloque de nombre qued\xF3 cortado, as\xED "
+            "que no se saben su nombre ni su tipo.");
 }
 
 TEST(UnwrapCasTape, LeavesOutAFileWhoseDataIsMissingAndTellsEveryDamagedFile) {

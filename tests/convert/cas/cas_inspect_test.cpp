@@ -31,7 +31,7 @@ TEST(InspectCas, WrapsAFileAndUnwrapsEveryFileOfATapeUnderSafeNames) {
       "uncas '" + (dir / "tape.cas").string() + "' --out '" + (dir / "out").string() + "'");
   ASSERT_EQ(unwrap.Exit, 0);
   EXPECT_EQ(test::ReadAll(dir / "out" / "GAME.BAS"), program);
-  EXPECT_EQ(test::ReadAll(dir / "out" / "_"), "A");
+  EXPECT_EQ(test::ReadAll(dir / "out" / "__"), "A");
   EXPECT_EQ(test::ReadAll(dir / "out" / "a-b.BAS"), "\rB");
   int files = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir / "out")) {
@@ -70,11 +70,22 @@ TEST(InspectCas, RefusesWhatItCannotWrapOrPlayAndSaysWhy) {
   const Bytes overIo = Bytes("\x00\x00\x0A\x06\x00", 5) + Bytes(10, 'A') + Bytes("\x00\x00\x0A\xFF\x00", 5) +
                        Bytes(10, 'B') + Bytes("\xFF\x00\x00\x06\x00", 5);
   test::WriteAll(dir / "M.BIN", overIo);
+  test::WriteAll(dir / "CODE.BIN", Bytes("\x00\x00\x01\x06\x00\x39\xFF\x00\x00\x06\x00", 11));
+  test::WriteAll(dir / "NOTES.TXT", "10 PRINT\r");
+  test::WriteAll(dir / "EMPTY", "");
   std::vector<WavProblem> ignored;
   test::WriteAll(dir / "a.wav", SynthesizeWav(EncodeCas("\rA", "A").Cas, AudioSettings{}, ignored));
+  auto cas = [&](const char* file, const char* options) {
+    return "cas '" + (dir / file).string() + "' " + options;
+  };
   const std::pair<std::string, std::string> cases[] = {
-      {"cas '" + (dir / "M.BIN").string() + "'", "$0600 (10 bytes), $FF00 (10 bytes)"},
+      {cas("M.BIN", ""), "$0600 (10 bytes), $FF00 (10 bytes)"},
       {"wav '" + (dir / "a.wav").string() + "'", "wants a CAS image"},
+      // Taken off the tape again these would gain a header they never had.
+      {cas("NOTES.TXT", "--type 0"), "start with 0xFF and the length of the program"},
+      {cas("CODE.BIN", "--type 0"), "start with 0xFF and the length of the program"},
+      {cas("EMPTY", "--type 2"), "would have to be a DECB machine-language file"},
+      {"--language Spanish " + cas("NOTES.TXT", "--type 0"), "empezar con 0xFF y la longitud del programa"},
   };
   for (const auto& [command, why] : cases) {
     const test::ProgramRun run = test::RunImageInspect(
@@ -100,6 +111,25 @@ TEST(InspectCas, AudioWithDamagedBlocksIsWrittenAsReadButFails) {
   EXPECT_NE(test::ReadAll(dir / "err.txt").find("damaged"), std::string::npos);
   EXPECT_NE(test::ReadAll(dir / "err.txt").find("\"HELLO.BAS\": data block 1 failed its checksum"), std::string::npos);
   EXPECT_TRUE(IsCasImage(test::ReadAll(dir / "back.cas")));
+}
+
+TEST(InspectCas, AudioCutInsideANameBlockNamesNoFile) {
+  test::TempDir dir;
+  const Bytes one = EncodeCas("\r10 END\r", "ONE").Cas;
+  const Bytes tape = one + EncodeCas("\r20 END\r", "TWO").Cas;
+  const std::size_t cut = tape.find("\x55\x3C\x00", one.size()) + 6;  // in the second file's name
+  std::vector<WavProblem> ignored;
+  test::WriteAll(dir / "cut.wav", SynthesizeWav(tape.substr(0, cut), AudioSettings{}, ignored));
+  const test::ProgramRun run = test::RunImageInspect("cas '" + (dir / "cut.wav").string() + "' --out '" +
+                                                     (dir / "cut.cas").string() + "' 2>'" +
+                                                     (dir / "err.txt").string() + "'",
+                                                     test::Stderr::Keep);
+  EXPECT_NE(run.Exit, 0);
+  const Bytes said = test::ReadAll(dir / "err.txt");
+  EXPECT_NE(said.find("A tape file whose name could not be read: its name block was cut short"), std::string::npos)
+      << said;
+  EXPECT_EQ(said.find("\"\""), std::string::npos) << said;
+  EXPECT_EQ(said.find("\".BAS\""), std::string::npos) << said;
 }
 
 TEST(InspectCas, UnwrappingADamagedTapeFailsAndWritesNoFileWhoseDataIsMissing) {
