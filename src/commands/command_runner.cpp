@@ -16,6 +16,7 @@
 #include "disk/file_system_table.h"
 #include "disk/put_file.h"
 #include "disk/writer_messages.h"
+#include "settings/audio_options.h"
 
 namespace brindle {
 
@@ -473,7 +474,17 @@ CasEncoding CommandRunner::wrapOnTape(const Item& item) {
   return enc;
 }
 
+bool CommandRunner::audioTonesTaken() {
+  const std::vector<AudioOptionChange> refused = RefusedAudioTones(s_.IniLines);
+  if (refused.empty()) return true;
+  s_.prompter().ok(RefusedAudioTonesText(refused, s_.Language), s_.AppTitle, PromptIcon::Exclamation);
+  return false;
+}
+
 CommandRunner::Flow CommandRunner::convertCasWav(const Item& item) {
+  // Audio is read whatever the settings; a tape is played only with settings
+  // whose audio reads back.
+  if (!IsWavFile(s_.CurrentFileData) && IsCasImage(s_.CurrentFileData) && !audioTonesTaken()) return Flow::Next;
   std::string path = item.Path;
   std::vector<WavProblem> problems;
   std::vector<CasFile> files;
@@ -499,6 +510,7 @@ CommandRunner::Flow CommandRunner::convertToWav(const Item& item) {
                      PromptIcon::Exclamation);
     return Flow::Next;
   }
+  if (!audioTonesTaken()) return Flow::Next;
   // A file that is not a tape yet goes onto one first.
   Bytes cas = s_.CurrentFileData;
   if (!IsCasImage(cas)) {

@@ -84,8 +84,12 @@ class CommandRunner {
   // The current file wrapped into a tape as image-inspect's cas wraps it,
   // what it met shown: from the PC list under the name the PC file takes on
   // tape; from the grid under the entry's name, the entry's type and format
-  // standing for a file of no recognised kind. No tape when refused.
+  // (where the file system keeps them) standing for a file of no recognised
+  // kind. No tape when refused.
   CasEncoding wrapOnTape(const Item& item);
+  // True when the synthesis takes the settings' sample rate and tones; when
+  // their audio would not read back, false and the reason shown.
+  bool audioTonesTaken();
   void runAction(CommandAction action);
   Flow convertCccPak(const Item& item);
   // The edit and paint cycles (edit_cycle.cpp). handOver writes bytes for

@@ -59,10 +59,13 @@ AudioFigures RecalcAudioFields(const std::vector<std::string>& texts) {
 std::vector<AudioOptionChange> BringAudioOptionsIntoRange(std::vector<std::string>& texts) {
   std::vector<AudioOptionChange> changes;
   const auto& lists = AudioOptionLists();
+  // The rate comes before the tones in control order.
+  double rate = FindAudioValueRule("SampleRate")->Default;
   for (std::size_t i = 0; i < lists.size() && i < texts.size(); ++i) {
-    const AudioValueRule* rule = FindAudioValueRule(lists[i].Name);
-    if (rule == nullptr) continue;  // not a number (Output)
+    const std::optional<AudioValueRule> rule = AudioValueRuleAt(lists[i].Name, rate);
+    if (!rule) continue;  // not a number (Output)
     const AudioValue value = UsedAudioValue(*rule, texts[i]);
+    if (lists[i].Name == "SampleRate") rate = value.Used;
     if (value.AsStored) continue;
     std::string used = AudioValueText(value.Used);
     for (std::string_view item : lists[i].Items)
@@ -70,7 +73,8 @@ std::vector<AudioOptionChange> BringAudioOptionsIntoRange(std::vector<std::strin
         used = std::string(item);
         break;
       }
-    changes.push_back({std::string(lists[i].Name), texts[i], used});
+    const bool atRate = rule->High != FindAudioValueRule(lists[i].Name)->High;
+    changes.push_back({std::string(lists[i].Name), texts[i], used, atRate ? rate : 0});
     texts[i] = used;
   }
   return changes;
@@ -90,16 +94,47 @@ void StoreAudioVolume(Session& session, int volume) {
   IniValue(session, kAudioSection, "Volume", text, "G");
 }
 
+namespace {
+
+// "(it uses 2000 to 2400 at 9600 samples a second)", with the opening given.
+std::string RangeOfChange(const AudioOptionChange& c, SettingsText opening, const LanguageState& language) {
+  const AudioValueRule* plain = FindAudioValueRule(c.Name);
+  if (plain == nullptr) return {};
+  const std::optional<AudioValueRule> rule = c.AtRate > 0 ? AudioValueRuleAt(c.Name, c.AtRate) : *plain;
+  std::string text = std::string(SettingsTextOf(opening, language)) + AudioRangeText(*rule, language);
+  if (c.AtRate > 0)
+    text += std::string(SettingsTextOf(SettingsText::AtSampleRate, language)) + AudioValueText(c.AtRate) +
+            std::string(SettingsTextOf(SettingsText::SamplesASecond, language));
+  return text + ")";
+}
+
+}  // namespace
+
 std::string AudioOptionChangesText(const std::vector<AudioOptionChange>& changes, bool atOk,
                                    const LanguageState& language) {
   std::string text(SettingsTextOf(SettingsText::AudioOptionsChanged, language));
-  for (const AudioOptionChange& c : changes) {
-    text += "\r\n" + c.Name + ": \"" + c.Text + "\" -> \"" + c.Used + "\"";
-    if (const AudioValueRule* rule = FindAudioValueRule(c.Name))
-      text += std::string(SettingsTextOf(SettingsText::ItUses, language)) +
-              AudioRangeText(*rule, language) + ")";
-  }
+  for (const AudioOptionChange& c : changes)
+    text += "\r\n" + c.Name + ": \"" + c.Text + "\" -> \"" + c.Used + "\"" +
+            RangeOfChange(c, SettingsText::ItUses, language);
   if (atOk) text += SettingsTextOf(SettingsText::CheckAndPressOk, language);
+  return text;
+}
+
+std::vector<AudioOptionChange> RefusedAudioTones(const std::vector<std::string>& iniLines) {
+  std::vector<std::string> texts;
+  for (const AudioOptionList& list : AudioOptionLists())
+    texts.push_back(IniLookup(iniLines, kAudioSection, list.Name).value_or(std::string(list.Items.front())));
+  std::vector<AudioOptionChange> refused = BringAudioOptionsIntoRange(texts);
+  std::erase_if(refused, [](const AudioOptionChange& c) {
+    return c.Name != "SampleRate" && c.Name != "Frec1200" && c.Name != "Frec2400";
+  });
+  return refused;
+}
+
+std::string RefusedAudioTonesText(const std::vector<AudioOptionChange>& refused, const LanguageState& language) {
+  std::string text(SettingsTextOf(SettingsText::AudioTonesRefused, language));
+  for (const AudioOptionChange& c : refused)
+    text += "\r\n" + c.Name + ": \"" + c.Text + "\"" + RangeOfChange(c, SettingsText::ItTakes, language);
   return text;
 }
 

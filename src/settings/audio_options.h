@@ -41,11 +41,12 @@ struct AudioOptionChange {
   std::string Name;  // the key
   std::string Text;  // as it stood
   std::string Used;  // what now stands in its place
+  double AtRate = 0; // the sample rate its rule was taken at, where the rule depends on it
 };
 
 // Brings every list's text (in control order) to what the synthesis uses:
-// the list's item of that value, else the plain number. Returns what was
-// changed.
+// the list's item of that value, else the plain number; a tone is held to
+// what the sample rate in use allows. Returns what was changed.
 std::vector<AudioOptionChange> BringAudioOptionsIntoRange(std::vector<std::string>& texts);
 
 // The volume slider: the Volume key (created with 110 when missing) as the
@@ -58,6 +59,15 @@ void StoreAudioVolume(Session& session, int volume);
 // atOk adds that Ok must be pressed again to store them.
 std::string AudioOptionChangesText(const std::vector<AudioOptionChange>& changes, bool atOk,
                                    const LanguageState& language);
+
+// The sample rate and tones of the [Audio Options] section of the settings
+// lines that the synthesis does not take as they stand, each with what the
+// dialog would put in its place: audio made with them would not read back,
+// and none is made.
+std::vector<AudioOptionChange> RefusedAudioTones(const std::vector<std::string>& iniLines);
+
+// The message refusing them, naming each with the values it takes.
+std::string RefusedAudioTonesText(const std::vector<AudioOptionChange>& refused, const LanguageState& language);
 
 // The stored text of every list, in control order; a missing key is created
 // with the list's design text.

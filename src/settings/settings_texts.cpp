@@ -39,6 +39,16 @@ std::string_view SettingsTextOf(SettingsText text, UiLanguage language) {
     case SettingsText::CheckAndPressOk:
       return tr("\r\nCheck them and press Ok again to store them.",
                 "\r\nRev\xEDselas y pulse Aceptar otra vez para guardarlas.");
+    case SettingsText::AtSampleRate:
+      return tr(" at ", " con ");
+    case SettingsText::SamplesASecond:
+      return tr(" samples a second", " muestras por segundo");
+    case SettingsText::AudioTonesRefused:
+      return tr("No WAV file was made: audio with these options would not read back:",
+                "No se hizo el archivo WAV: el audio con estas opciones no se podr\xED"
+                "a volver a leer:");
+    case SettingsText::ItTakes:
+      return tr(" (it takes ", " (admite ");
     case SettingsText::Or:
       return tr(" or ", " o ");
     case SettingsText::To:

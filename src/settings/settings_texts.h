@@ -22,6 +22,10 @@ enum class SettingsText {
   AudioOptionsChanged,  // heads the list of audio options that now show what is used
   ItUses,               // before the range an audio option's value is taken from
   CheckAndPressOk,      // ends that list when it was made at Ok
+  AtSampleRate,         // after a range that depends on the sample rate, before the rate
+  SamplesASecond,       // after that rate
+  AudioTonesRefused,    // heads the list of a sample rate and tones whose audio would not read back
+  ItTakes,              // before the range such a value must lie in
   Or,                   // between the two values of a range of two
   To,                   // between the ends of a range
   Group,                // an options tab's caption, before its number

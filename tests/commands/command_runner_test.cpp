@@ -126,6 +126,22 @@ TEST_F(CommandTest, CasAndWavConversionOfPcFilesGoesBothWays) {
   EXPECT_TRUE(tape.Problems.empty());
 }
 
+TEST_F(CommandTest, TonesWhoseAudioWouldNotReadBackMakeNoWav) {
+  writePcFile("GAME.CAS", EncodeCas("\r10 PRINT\r", "GAME").Cas);
+  writePcFile("P.BAS", "\r10 PRINT\r");
+  session.IniLines = {"[Audio Options]", "SampleRate=8000", "Frec2400=2400 (Default)"};
+  runner().PopupOrigin = kPcListOrigin;
+  host.SelectedFiles = {"GAME.CAS"};
+  prompter.expectOk("Frec2400: \"2400 (Default)\" (it takes 2000 at 8000 samples a second)");
+  runner().popMenuClick(24);
+  host.SelectedFiles = {"P.BAS"};
+  prompter.expectOk("No WAV file was made");
+  runner().convMenuClick(5);  // "-> WAV"
+  EXPECT_FALSE(fs::exists(dir / "GAME.WAV"));
+  EXPECT_FALSE(fs::exists(dir / "P.WAV"));
+  EXPECT_FALSE(fs::exists(dir / "P.CAS"));
+}
+
 TEST_F(CommandTest, CasOfPcFilesWrapsAsImageInspectDoesAndWhatCannotGoOnTapeIsRefused) {
   Bytes counting;
   for (int i = 0; i < 32; ++i) counting.push_back(static_cast<char>(i));

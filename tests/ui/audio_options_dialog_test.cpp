@@ -89,6 +89,29 @@ TEST_F(AudioOptionsDialogTest, KeepsOnlyValuesTheSynthesisUses) {
   EXPECT_EQ(used.Volume, 145);
 }
 
+TEST_F(AudioOptionsDialogTest, TakesOnlyTonesWhoseAudioReadsBack) {
+  // Stored by an earlier version, whose ranges allowed tones the reader loses.
+  useFile("[Audio Options]\r\nFrec1200=1500\r\nFrec2400=3000\r\n");
+  prompter_.expectOk("Frec1200: \"1500\" -> \"1200 (Default)\" (it uses 1000 to 1200)");
+  AudioOptionsDialog dialog(session_);
+  ASSERT_TRUE(prompter_.done());
+  EXPECT_NE(prompter_.shown()[0].find("Frec2400: \"3000\" -> \"2400 (Default)\" (it uses 2000 to 2600)"),
+            std::string::npos);
+
+  // A rate too low for the ones' tone shown: the tone is brought down, in
+  // the language chosen, and stored at the next Ok.
+  session_.Language.Section = "Spanish";
+  dialog.list("SampleRate")->setEditText("8000");
+  prompter_.expectOk("Frec2400: \"2400 (Default)\" -> \"2000\" (usa 2000 con 8000 muestras por segundo)");
+  dialog.Ok_Click();
+  EXPECT_EQ(dialog.list("Frec2400")->currentText(), "2000");
+  dialog.Ok_Click();
+  const AudioSettings used = AudioSettingsFromLines(SplitSettingsLines(test::ReadAll(path_)));
+  EXPECT_EQ(used.SampleRate, 8000u);
+  EXPECT_EQ(used.Frec1200, 1200);
+  EXPECT_EQ(used.Frec2400, 2000);
+}
+
 TEST_F(AudioOptionsDialogTest, CaptionsFollowTheLanguageSection) {
   useFile(DefaultSettingsText("1.0"));
   session_.IniLines = SplitSettingsLines(DefaultSettingsText("1.0"));

@@ -356,13 +356,15 @@ std::string WavProblemText(WavProblem problem, const LanguageState& language) {
 }
 
 AudioSettings AudioSettingsFromLines(const std::vector<std::string>& lines) {
+  double rate = 0;
   auto value = [&](std::string_view key) {
-    const AudioValueRule& rule = *FindAudioValueRule(key);
+    const AudioValueRule rule = *AudioValueRuleAt(key, rate);
     const std::optional<std::string> text = IniLookup(lines, kAudioSection, key);
-    return text ? UsedAudioValue(rule, *text).Used : rule.Default;
+    return UsedAudioValue(rule, text ? *text : AudioValueText(rule.Default)).Used;
   };
   AudioSettings s;
-  s.SampleRate = static_cast<unsigned>(value("SampleRate"));
+  rate = value("SampleRate");  // first: a tone's rule depends on it
+  s.SampleRate = static_cast<unsigned>(rate);
   s.BitsPerSample = static_cast<unsigned>(value("BitsPerSample"));
   s.NumChannels = static_cast<unsigned>(value("NumChannels"));
   s.Volume = static_cast<int>(value("Volume"));
@@ -370,6 +372,7 @@ AudioSettings AudioSettingsFromLines(const std::vector<std::string>& lines) {
   s.Frec2400 = value("Frec2400");
   s.SilenceStartMs = static_cast<unsigned>(value("SilenceStart"));
   s.SilenceHeaderMs = static_cast<unsigned>(value("SilenceHeader"));
+  s.SilenceBlockMs = static_cast<unsigned>(value("SilenceBlock"));
   return s;
 }
 
@@ -408,20 +411,22 @@ Bytes SynthesizeWav(std::string_view cas, const AudioSettings& settings,
   for (unsigned b = 0; b < 256; ++b)
     for (unsigned k = 0; k < 8; ++k) wave[b] += (b >> k) & 1 ? one : zero;
 
-  // Where the header silence goes: after the byte where the first run of
-  // 128 0x55 bytes from byte 120 on begins.
-  std::size_t gapAt = std::string_view::npos;
+  // Where silences go: after each byte where a run of 128 0x55 bytes begins
+  // (from byte 120 on). The first is the end of the name block, where the
+  // header silence goes; each later one a gap in the tape (a leader before a
+  // block of a gapped file, or before another file), where the block
+  // silence goes.
+  std::vector<std::size_t> gaps;
   for (std::size_t i = 120, run = 0; i < cas.size(); ++i) {
     run = ByteAt(cas, i) == 0x55 ? run + 1 : 0;
-    if (run == 128) {
-      gapAt = i - 127;
-      break;
-    }
+    if (run == 128) gaps.push_back(i - 127);
   }
-  const std::uint64_t startFrames = std::uint64_t{settings.SampleRate} * settings.SilenceStartMs / 1000;
-  const std::uint64_t headerFrames =
-      gapAt == std::string_view::npos ? 0 : std::uint64_t{settings.SampleRate} * settings.SilenceHeaderMs / 1000;
-  std::uint64_t frames = startFrames + headerFrames;
+  auto framesOf = [&](unsigned ms) { return std::uint64_t{settings.SampleRate} * ms / 1000; };
+  const std::uint64_t startFrames = framesOf(settings.SilenceStartMs);
+  const std::uint64_t headerFrames = framesOf(settings.SilenceHeaderMs);
+  const std::uint64_t blockFrames = framesOf(settings.SilenceBlockMs);
+  std::uint64_t frames = startFrames;
+  if (!gaps.empty()) frames += headerFrames + (gaps.size() - 1) * blockFrames;
   for (char c : cas) frames += wave[static_cast<std::uint8_t>(c)].size();
   const std::uint64_t frameBytes = settings.NumChannels * settings.BitsPerSample / 8;
   const std::uint64_t dataSize = frames * frameBytes;
@@ -435,9 +440,10 @@ Bytes SynthesizeWav(std::string_view cas, const AudioSettings& settings,
   Bytes mono;
   mono.reserve(static_cast<std::size_t>(frames));
   mono.append(static_cast<std::size_t>(startFrames), '\x80');
-  for (std::size_t i = 0; i < cas.size(); ++i) {
+  for (std::size_t i = 0, gap = 0; i < cas.size(); ++i) {
     mono += wave[static_cast<std::uint8_t>(cas[i])];
-    if (i == gapAt) mono.append(static_cast<std::size_t>(headerFrames), '\x80');
+    if (gap < gaps.size() && i == gaps[gap])
+      mono.append(static_cast<std::size_t>(gap++ == 0 ? headerFrames : blockFrames), '\x80');
   }
   Bytes out = WavHeader(settings, static_cast<std::uint32_t>(dataSize));
   if (frameBytes == 1) {

@@ -29,17 +29,19 @@ namespace brindle {
 
 // The synthesis settings of the [Audio Options] section, as the rules of
 // settings/audio_values.h make them: a rate or frequency outside its range
-// falls back to its default, a level or a silence is brought to the nearer
-// end of its range.
+// falls back to its default (or the nearer end, for a 1 tone above what the
+// rate allows), a level or a silence is brought to the nearer end of its
+// range.
 struct AudioSettings {
   unsigned SampleRate = 44100;  // 8000 to 96000
   unsigned BitsPerSample = 8;   // 8 or 16
   unsigned NumChannels = 1;     // 1 or 2
   int Volume = 110;             // centre level of the 8-bit wave, 110 to 145
-  double Frec1200 = 1200;       // a 0 bit, 600 to 1600 Hz
-  double Frec2400 = 2400;       // a 1 bit, 1600 to 3600 Hz
+  double Frec1200 = 1200;       // a 0 bit, 1000 to 1200 Hz
+  double Frec2400 = 2400;       // a 1 bit, 2000 to 2600 Hz and at most a quarter of the rate
   unsigned SilenceStartMs = 0;     // before the tape, up to 60,000 ms
   unsigned SilenceHeaderMs = 500;  // after the name block, up to 60,000 ms
+  unsigned SilenceBlockMs = 0;     // at every later gap (a leader), up to 60,000 ms
 };
 
 // The settings from the lines of the settings file: the keys of the
@@ -75,9 +77,11 @@ enum class WavProblem {
 // The message for a problem, in the chosen language (Windows-1252).
 std::string WavProblemText(WavProblem problem, const LanguageState& language);
 
-// The WAV file of a CAS image: start silence, every byte's wave, and the
-// header silence after the name block (where the first run of 128 0x55
-// bytes from byte 120 on begins). Empty, with TooLong, past 4 GB.
+// The WAV file of a CAS image: start silence, every byte's wave, the header
+// silence after the name block (where the first run of 128 0x55 bytes from
+// byte 120 on begins) and the block silence where each later such run
+// begins (before the leader of a later block of a gapped file, or of
+// another file). Empty, with TooLong, past 4 GB.
 Bytes SynthesizeWav(std::string_view cas, const AudioSettings& settings,
                     std::vector<WavProblem>& problems);
 

@@ -14,7 +14,8 @@
 // machine-language file that cannot go on tape is refused too (exit 1,
 // nothing written).
 // `wav` synthesises the audio of a CAS image with the [Audio Options] of
-// the settings file given (the defaults without one).
+// the settings file given (the defaults without one); a sample rate or a
+// tone whose audio would not read back is refused (exit 1, nothing written).
 // `uncas` writes every file of a tape into FOLDER, made for a DECB image
 // (the default) or a DragonDOS image, and lists them on stdout; a file whose
 // type the tape does not give is written as data, byte for byte; a file whose
@@ -33,6 +34,7 @@
 #include "core/text.h"
 #include "core/ui_text.h"
 #include "disk/file_io.h"
+#include "settings/audio_options.h"
 #include "settings/ini_store.h"
 #include "tools/inspect/command.h"
 #include "tools/inspect/conversion_runner.h"
@@ -159,7 +161,8 @@ int RunWav(const std::vector<std::string>& args) {
     Bytes data, settingsText;
     if (!run.read(data, LimitAs(ConvertInput::CasImage))) return 1;
     if (!settingsPath.empty() && !run.read(settingsPath, settingsText, {})) return 1;
-    const AudioSettings settings = AudioSettingsFromLines(SplitSettingsLines(settingsText));
+    const std::vector<std::string> lines = SplitSettingsLines(settingsText);
+    const AudioSettings settings = AudioSettingsFromLines(lines);
     std::string name = run.Path;
     std::vector<WavProblem> problems;
     if (IsWavFile(data)) {
@@ -169,6 +172,12 @@ int RunWav(const std::vector<std::string>& args) {
             Tr(language, "The file is WAV audio: wav wants a CAS image (cas turns audio into one)",
                "El archivo es audio WAV: wav necesita una imagen CAS (cas convierte el audio en "
                "una)"))};
+      });
+      return 1;
+    }
+    if (const std::vector<AudioOptionChange> refused = RefusedAudioTones(lines); !refused.empty()) {
+      ReportTexts([&](const LanguageState& language) {
+        return std::vector<std::string>{RefusedAudioTonesText(refused, language)};
       });
       return 1;
     }

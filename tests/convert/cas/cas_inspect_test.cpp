@@ -73,6 +73,8 @@ TEST(InspectCas, RefusesWhatItCannotWrapOrPlayAndSaysWhy) {
   test::WriteAll(dir / "CODE.BIN", Bytes("\x00\x00\x01\x06\x00\x39\xFF\x00\x00\x06\x00", 11));
   test::WriteAll(dir / "NOTES.TXT", "10 PRINT\r");
   test::WriteAll(dir / "EMPTY", "");
+  test::WriteAll(dir / "A.CAS", EncodeCas("\rA", "A").Cas);
+  test::WriteAll(dir / "tones.ini", "[Audio Options]\r\nFrec1200=1500\r\nFrec2400=3000\r\n");
   std::vector<WavProblem> ignored;
   test::WriteAll(dir / "a.wav", SynthesizeWav(EncodeCas("\rA", "A").Cas, AudioSettings{}, ignored));
   auto cas = [&](const char* file, const char* options) {
@@ -81,6 +83,8 @@ TEST(InspectCas, RefusesWhatItCannotWrapOrPlayAndSaysWhy) {
   const std::pair<std::string, std::string> cases[] = {
       {cas("M.BIN", ""), "$0600 (10 bytes), $FF00 (10 bytes)"},
       {"wav '" + (dir / "a.wav").string() + "'", "wants a CAS image"},
+      {"wav '" + (dir / "A.CAS").string() + "' --settings '" + (dir / "tones.ini").string() + "'",
+       "would not read back:\r\nFrec1200: \"1500\" (it takes 1000 to 1200)\r\nFrec2400: \"3000\""},
       // Taken off the tape again these would gain a header they never had.
       {cas("NOTES.TXT", "--type 0"), "start with 0xFF and the length of the program"},
       {cas("CODE.BIN", "--type 0"), "start with 0xFF and the length of the program"},
@@ -94,6 +98,33 @@ TEST(InspectCas, RefusesWhatItCannotWrapOrPlayAndSaysWhy) {
     EXPECT_NE(run.Exit, 0) << command;
     EXPECT_NE(test::ReadAll(dir / "err.txt").find(why), std::string::npos) << test::ReadAll(dir / "err.txt");
     EXPECT_FALSE(std::filesystem::exists(dir / "out")) << command;
+  }
+}
+
+TEST(InspectCas, WhatWavWritesAtTheEndsOfItsTonesCasReadsBack) {
+  test::TempDir dir;
+  const Bytes tape = EncodeCas("\r10 PRINT \"HELLO\"\r", "HELLO").Cas + EncodeCas(Bytes(300, '\xA5'), "DATA").Cas;
+  test::WriteAll(dir / "t.cas", tape);
+  for (const char* settings : {"SampleRate=8000\r\nFrec1200=1000\r\nFrec2400=2000",
+                               "SampleRate=96000\r\nFrec1200=1200\r\nFrec2400=2600\r\nBitsPerSample=16"}) {
+    SCOPED_TRACE(settings);
+    test::WriteAll(dir / "s.ini", "[Audio Options]\r\n" + std::string(settings) + "\r\nSilenceBlock=300\r\n");
+    ASSERT_EQ(test::RunImageInspect("wav '" + (dir / "t.cas").string() + "' --settings '" +
+                                    (dir / "s.ini").string() + "' --out '" + (dir / "t.wav").string() + "'")
+                  .Exit,
+              0);
+    ASSERT_EQ(test::RunImageInspect("cas '" + (dir / "t.wav").string() + "' --out '" + (dir / "back.cas").string() +
+                                    "'")
+                  .Exit,
+              0);
+    const CasTape back = ReadCasTape(test::ReadAll(dir / "back.cas"));
+    const CasTape sent = ReadCasTape(tape);
+    ASSERT_EQ(back.Files.size(), 2u);
+    for (std::size_t k = 0; k < 2; ++k) {
+      EXPECT_EQ(back.Files[k].Contents, sent.Files[k].Contents);
+      EXPECT_EQ(back.Files[k].DataBlocks, sent.Files[k].DataBlocks);
+      EXPECT_TRUE(back.Files[k].Damage.empty());
+    }
   }
 }
 
