@@ -44,6 +44,10 @@ struct PutOperations {
   bool (*Write)(Session&, const PutPlan&, const Bytes& replacedChain) = nullptr;
   // The allocation units the record counts, as the reader counts them.
   std::int64_t (*AllocUnits)(const PutPlan&) = nullptr;
+  // Sets the fields that the file system's entries do not store as its
+  // reader derives them, so that the record of a file just put is the one a
+  // reading of the disk gives (absent: the entry stores every field).
+  void (*AsRead)(DirEntry&) = nullptr;
   // The flag bits (attributes) that a file stored in place of a record keeps.
   std::uint8_t KeptFlags = 0;
 };

@@ -103,6 +103,7 @@ void FillRecord(Session& s, const PutOperations& put, const PutPlan& plan) {
   e.LastGranuleSectors =
       static_cast<std::uint8_t>(length > 0 ? (sectors % 9 == 0 ? 9 : sectors % 9) : 0);
   e.LastSectorBytes = length > 0 ? (length % 256 == 0 ? 256 : length % 256) : 0;
+  if (put.AsRead) put.AsRead(e);
   if (plan.Index >= s.Disk.EntryCount) s.Disk.EntryCount = plan.Index + 1;
 }
 

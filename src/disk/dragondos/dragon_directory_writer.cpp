@@ -114,12 +114,13 @@ bool WriteDragonFileEntries(Session& s, int index) {
       BuildDragonMainEntry(main, SliceBytes(extents, 0, kDragonMainExtentBytes), mainLast));
   std::size_t from = kDragonMainExtentBytes;
   for (std::size_t k = 0; k < continuations->size(); ++k) {
-    DirEntry& c = s.DirEntries[static_cast<std::size_t>((*continuations)[k])];
-    c.Chain = SliceBytes(extents, from, kDragonContinuationExtentBytes);
-    from += kDragonContinuationExtentBytes;
+    const DirEntry& c = s.DirEntries[static_cast<std::size_t>((*continuations)[k])];
     const bool isLast = k + 1 == continuations->size();
     WriteDragonEntry(s, (*continuations)[k],
-                     BuildDragonContinuationEntry(c.Flags, c.Chain, isLast ? last : c.NextEntry));
+                     BuildDragonContinuationEntry(
+                         c.Flags, SliceBytes(extents, from, kDragonContinuationExtentBytes),
+                         isLast ? last : c.NextEntry));
+    from += kDragonContinuationExtentBytes;
   }
   return true;
 }

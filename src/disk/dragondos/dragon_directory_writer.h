@@ -50,10 +50,12 @@ int DragonContinuationsNeeded(std::size_t extentBytes);
 
 // Writes the entries of the live main record index and of its continuation
 // records into both directory copies: the main entry takes the first four
-// extents of its Chain, each continuation the next seven (its Chain is set to
-// them), and the last entry of the chain holds the bytes used in the last
-// sector. Returns false, writing nothing, when the continuation chain is
-// broken or too short for the extents.
+// extents of its Chain, each continuation the next seven, and the last entry
+// of the chain holds the bytes used in the last sector. The extents stay the
+// main record's alone, as the reader keeps them: a continuation record holds
+// none, so that nothing counts its sectors twice. Returns false, writing
+// nothing, when the continuation chain is broken or too short for the
+// extents.
 bool WriteDragonFileEntries(Session& s, int index);
 
 }  // namespace brindle

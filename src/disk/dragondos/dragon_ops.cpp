@@ -8,6 +8,7 @@
 #include "disk/dragondos/dragon_allocator.h"
 #include "disk/dragondos/dragon_refusals.h"
 #include "disk/dragondos/dragondos_bitmap_check.h"
+#include "disk/dragondos/dragondos_directory.h"
 #include "disk/dragondos/dragondos_layout.h"
 #include "disk/put_steps.h"
 #include "disk/readers.h"
@@ -72,7 +73,7 @@ void DragonEdited(Session& s, int index) {
   e.Name.resize(dragondos::kNameLength, ' ');
   e.Ext.resize(dragondos::kExtLength, ' ');
   e.FullName = TrimRight(e.Name) + "." + TrimRight(e.Ext);
-  e.FileType = e.Ext == "BAS" ? 0 : 2;
+  dragondos::DeriveUnstoredFields(e);
   for (int j : DragonContinuationRecords(s, index)) {
     DirEntry& c = s.DirEntries[static_cast<std::size_t>(j)];
     c.Name = e.Name;
@@ -137,6 +138,7 @@ constexpr PutOperations kDragonPut = {
     .Write = [](Session& s, const PutPlan& plan, const Bytes&) { return WriteDragonFile(s, plan); },
     // Groups of nine sectors, as the reader counts them.
     .AllocUnits = [](const PutPlan& plan) { return (plan.NeededBytes / kSector + 8) / 9; },
+    .AsRead = dragondos::DeriveUnstoredFields,
     .KeptFlags = dragondos::kFlagProtected,
 };
 

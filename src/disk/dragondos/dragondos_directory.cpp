@@ -75,11 +75,16 @@ void ReadName(const Bytes& d, int spt, int i, DirEntry& rec) {
   rec.Name = n.substr(0, kNameLength);
   rec.Ext = n.substr(kNameLength);
   rec.FullName = TrimRight(rec.Name) + "." + TrimRight(rec.Ext);
-  rec.FileType = rec.Ext == "BAS" ? 0 : 2;
-  rec.Format = 'B';
+  DeriveUnstoredFields(rec);
 }
 
 }  // namespace
+
+void DeriveUnstoredFields(DirEntry& e) {
+  e.FileType = e.Ext == "BAS" ? 0 : 2;
+  e.Format = 'B';
+  e.LastGranuleSectors = 0;
+}
 
 DirectoryWalk ReadDirectory(Session& s, Bytes& usedMap) {
   const Bytes& d = s.Disk.DiskData;

@@ -33,6 +33,11 @@ struct DirectoryWalk {
   std::vector<OutsideExtent> OutsideExtents;
 };
 
+// What a DragonDOS entry does not store and its reading derives: the type
+// (BASIC for a .BAS file, else machine code) and the binary format; no
+// granules. Ext is the extension as read (padded with spaces).
+void DeriveUnstoredFields(DirEntry& e);
+
 // Fills DirEntries from record 0 on and the counts of Disk (DeletedCount,
 // ContinuationCount, UsedSectors); marks the sectors of every live file used
 // (bit clear) in `usedMap`. Shows nothing: the caller reports what the walk
