@@ -14,6 +14,7 @@
 
 #include "commands/command_runner.h"
 #include "core/text.h"
+#include "disk/dragondos/dragon_image.h"
 #include "disk/file_system_table.h"
 #include "platform/dir_grid.h"
 #include "platform/qt_prompter.h"
@@ -192,6 +193,35 @@ TEST_F(PrincipalCommandsTest, TheMapShowsAFileDroppedIntoTheGridAndOneDeleted) {
   QTest::keyClick(w->directory()->grid(), Qt::Key_Delete);
   EXPECT_TRUE(prompter.done());
   EXPECT_EQ(cell(second), kMapFree);
+}
+
+// On a DragonDOS disk whose file runs on into a continuation entry, a drop
+// and a save leave every file's sectors painted once: nothing shows as
+// overlapping, as a fresh open of the saved file shows it.
+TEST_F(PrincipalCommandsTest, ADropAndASaveOnADragonDiskPaintNoSectorTwice) {
+  test::DragonImage image(40);
+  image.mainEntry(0, std::string("LONG\0\0\0\0BIN", 11), {{1, 1}, {3, 1}, {5, 1}, {7, 1}}, 1, 0x20);
+  image.continuation(1, {{9, 1}, {11, 1}}, 100);
+  image.syncBackup();
+  WriteAll(files / "DRAGON.DSK", image.bytes());
+  WriteAll(files / "NEW.BIN", Bytes(700, 'n'));
+  auto w = started();
+  ASSERT_TRUE(w->pcBrowser()->selectFile("DRAGON.DSK"));
+  auto overlaps = [&w] {
+    const PixelCanvas& map = w->diskMap()->canvas();
+    int n = 0;
+    for (int y = 0; y < map.height(); ++y)
+      for (int x = 0; x < map.width(); ++x) n += map.pixel(x, y) == kMapOverlap ? 1 : 0;
+    return n;
+  };
+  ASSERT_EQ(overlaps(), 0);
+  ASSERT_TRUE(w->pcBrowser()->selectFile("NEW.BIN"));
+  w->contextMenu().droppedOnGrid("File1");
+  EXPECT_TRUE(prompter.done());
+  EXPECT_EQ(overlaps(), 0);
+  w->findChild<QPushButton*>("SaveBtn")->click();
+  EXPECT_FALSE(IsDirty(w->session()));
+  EXPECT_EQ(overlaps(), 0);
 }
 
 // Opens a list's context menu by doing `ask` and answers it: the entry
