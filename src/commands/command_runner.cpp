@@ -129,6 +129,11 @@ class NotingPrompter : public Prompter {
     asked_ = true;
     return inner_.okCancel(text, title, icon);
   }
+  bool okCancelDefaultCancel(std::string_view text, std::string_view title,
+                             PromptIcon icon) override {
+    asked_ = true;
+    return inner_.okCancelDefaultCancel(text, title, icon);
+  }
   bool yesNo(std::string_view text, std::string_view title, PromptIcon icon) override {
     asked_ = true;
     return inner_.yesNo(text, title, icon);

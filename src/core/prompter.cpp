@@ -27,6 +27,13 @@ bool FirstChoicePrompter::okCancel(std::string_view text, std::string_view, Prom
   return !a || *a != "cancel";
 }
 
+bool FirstChoicePrompter::okCancelDefaultCancel(std::string_view text, std::string_view,
+                                                PromptIcon) {
+  keep(text);
+  auto a = next();
+  return a && *a == "ok";
+}
+
 bool FirstChoicePrompter::yesNo(std::string_view text, std::string_view, PromptIcon) {
   keep(text);
   auto a = next();
@@ -34,7 +41,7 @@ bool FirstChoicePrompter::yesNo(std::string_view text, std::string_view, PromptI
 }
 
 bool FirstChoicePrompter::yesNoDefaultNo(std::string_view text, std::string_view, PromptIcon) {
-  shown_.emplace_back(text);
+  keep(text);
   auto a = next();
   return a && *a == "yes";
 }

@@ -28,6 +28,13 @@ class Prompter {
   // OK / Cancel: true for OK.
   virtual bool okCancel(std::string_view text, std::string_view title = {},
                         PromptIcon icon = PromptIcon::None) = 0;
+  // OK / Cancel with Cancel as the default answer (Enter and Esc give
+  // Cancel), for a question whose OK gives something up: true for OK. A
+  // prompter that has no default answers it as okCancel.
+  virtual bool okCancelDefaultCancel(std::string_view text, std::string_view title = {},
+                                     PromptIcon icon = PromptIcon::None) {
+    return okCancel(text, title, icon);
+  }
   // Yes / No: true for Yes.
   virtual bool yesNo(std::string_view text, std::string_view title = {},
                      PromptIcon icon = PromptIcon::None) = 0;
@@ -65,6 +72,9 @@ class FirstChoicePrompter : public Prompter {
 
   void ok(std::string_view text, std::string_view title, PromptIcon icon) override;
   bool okCancel(std::string_view text, std::string_view title, PromptIcon icon) override;
+  // Answers Cancel, its default, unless the answers given say "ok".
+  bool okCancelDefaultCancel(std::string_view text, std::string_view title,
+                             PromptIcon icon) override;
   bool yesNo(std::string_view text, std::string_view title, PromptIcon icon) override;
   // Answers No, its default, unless the answers given say "yes".
   bool yesNoDefaultNo(std::string_view text, std::string_view title, PromptIcon icon) override;

@@ -52,6 +52,12 @@ bool QtPrompter::okCancel(std::string_view text, std::string_view title, PromptI
          QMessageBox::Ok;
 }
 
+bool QtPrompter::okCancelDefaultCancel(std::string_view text, std::string_view title,
+                                       PromptIcon icon) {
+  return Ask(parent_, titleOf(title), text, icon, QMessageBox::Ok | QMessageBox::Cancel,
+             QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
 bool QtPrompter::yesNo(std::string_view text, std::string_view title, PromptIcon icon) {
   return Ask(parent_, titleOf(title), text, icon, QMessageBox::Yes | QMessageBox::No) ==
          QMessageBox::Yes;

@@ -2,6 +2,7 @@
 // panel is previewed and, when it is an image, opened.
 #include <new>
 
+#include "core/message_ids.h"
 #include "core/ui_text.h"
 #include "disk/file_io.h"
 #include "platform/qt_prompter.h"
@@ -47,7 +48,8 @@ void Principal::openPcFile(const QString& path, const QString& name) {
   }
   // One comparison of the open image serves both the window and the question.
   if (refreshDirtyState()) {
-    if (!session_.prompter().okCancel(session_.Messages[4], {}, PromptIcon::Question)) {
+    if (!session_.prompter().okCancelDefaultCancel(session_.Messages[kMsgLoseChanges], {},
+                                                   PromptIcon::Question)) {
       showOpenImageAgain();
       return;
     }

@@ -103,14 +103,15 @@ std::optional<std::filesystem::path> SaveImageAs(Session& s, FileDialogs& dialog
 
 bool ConfirmExit(Session& s) {
   if (!IsDirty(s)) return true;
-  return s.prompter().okCancel(ImagePromptText(ImagePrompt::kCloseUnsaved, s.Language), s.AppTitle,
-                               PromptIcon::Question);
+  return s.prompter().okCancelDefaultCancel(ImagePromptText(ImagePrompt::kCloseUnsaved, s.Language),
+                                            s.AppTitle, PromptIcon::Question);
 }
 
 bool RevertAfterAsking(Session& s) {
   if (s.Source.Path.empty() && s.Disk.DiskData.saved().empty()) return false;
-  if (IsDirty(s) && !s.prompter().yesNo(ImagePromptText(ImagePrompt::kRevertUnsaved, s.Language),
-                                        s.AppTitle, PromptIcon::Question))
+  if (IsDirty(s) &&
+      !s.prompter().yesNoDefaultNo(ImagePromptText(ImagePrompt::kRevertUnsaved, s.Language),
+                                   s.AppTitle, PromptIcon::Question))
     return false;
   return RevertImage(s);
 }

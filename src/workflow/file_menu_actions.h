@@ -65,13 +65,14 @@ std::optional<std::filesystem::path> SaveImageAs(Session& s, FileDialogs& dialog
                                                  const CommitStep& commit,
                                                  const PcBrowserPlace& place);
 
-// Exit: true when the program may end; asks first (OK/Cancel) when the image
-// has unsaved changes, with the question the window's close asks.
+// Exit: true when the program may end; asks first (OK/Cancel, default
+// Cancel) when the image has unsaved changes, with the question the window's
+// close asks.
 bool ConfirmExit(Session& s);
 
 // Esc over the grid: reads the image again as it was last opened or saved
-// (RevertImage), after asking (Yes/No) when it has unsaved changes. True
-// when it was read again.
+// (RevertImage), after asking (Yes/No, default No) when it has unsaved
+// changes. True when it was read again.
 bool RevertAfterAsking(Session& s);
 
 }  // namespace brindle

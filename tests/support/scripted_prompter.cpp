@@ -9,6 +9,7 @@ const char* KindName(PromptKind k) {
   switch (k) {
     case PromptKind::Ok: return "ok";
     case PromptKind::OkCancel: return "okCancel";
+    case PromptKind::OkCancelDefaultCancel: return "okCancelDefaultCancel";
     case PromptKind::YesNo: return "yesNo";
     case PromptKind::YesNoDefaultNo: return "yesNoDefaultNo";
     case PromptKind::YesNoCancel: return "yesNoCancel";
@@ -30,6 +31,11 @@ ScriptedPrompter& ScriptedPrompter::expectOk(std::string t) {
 }
 ScriptedPrompter& ScriptedPrompter::expectOkCancel(std::string t, bool ok) {
   script_.push_back({PromptKind::OkCancel, std::move(t), ok ? Answer::Ok : Answer::Cancel, {}, false});
+  return *this;
+}
+ScriptedPrompter& ScriptedPrompter::expectOkCancelDefaultCancel(std::string t, bool ok) {
+  script_.push_back({PromptKind::OkCancelDefaultCancel, std::move(t),
+                     ok ? Answer::Ok : Answer::Cancel, {}, false});
   return *this;
 }
 ScriptedPrompter& ScriptedPrompter::expectYesNo(std::string t, bool yes) {
@@ -80,6 +86,9 @@ void ScriptedPrompter::ok(std::string_view text, std::string_view, PromptIcon) {
 }
 bool ScriptedPrompter::okCancel(std::string_view text, std::string_view, PromptIcon) {
   return take(PromptKind::OkCancel, text).Reply == Answer::Ok;
+}
+bool ScriptedPrompter::okCancelDefaultCancel(std::string_view text, std::string_view, PromptIcon) {
+  return take(PromptKind::OkCancelDefaultCancel, text).Reply == Answer::Ok;
 }
 bool ScriptedPrompter::yesNo(std::string_view text, std::string_view, PromptIcon) {
   return take(PromptKind::YesNo, text).Reply == Answer::Yes;

@@ -10,7 +10,15 @@
 
 namespace brindle::test {
 
-enum class PromptKind { Ok, OkCancel, YesNo, YesNoDefaultNo, YesNoCancel, Input };
+enum class PromptKind {
+  Ok,
+  OkCancel,
+  OkCancelDefaultCancel,
+  YesNo,
+  YesNoDefaultNo,
+  YesNoCancel,
+  Input
+};
 
 struct ExpectedPrompt {
   PromptKind Kind;
@@ -28,6 +36,8 @@ class ScriptedPrompter : public Prompter {
   // Script helpers, each returning *this to chain.
   ScriptedPrompter& expectOk(std::string textContains = {});
   ScriptedPrompter& expectOkCancel(std::string textContains, bool ok);
+  // An OK/Cancel question whose default is Cancel.
+  ScriptedPrompter& expectOkCancelDefaultCancel(std::string textContains, bool ok);
   ScriptedPrompter& expectYesNo(std::string textContains, bool yes);
   // A Yes/No question whose default is No.
   ScriptedPrompter& expectYesNoDefaultNo(std::string textContains, bool yes);
@@ -37,6 +47,8 @@ class ScriptedPrompter : public Prompter {
 
   void ok(std::string_view text, std::string_view title, PromptIcon icon) override;
   bool okCancel(std::string_view text, std::string_view title, PromptIcon icon) override;
+  bool okCancelDefaultCancel(std::string_view text, std::string_view title,
+                             PromptIcon icon) override;
   bool yesNo(std::string_view text, std::string_view title, PromptIcon icon) override;
   bool yesNoDefaultNo(std::string_view text, std::string_view title, PromptIcon icon) override;
   Answer yesNoCancel(std::string_view text, std::string_view title, PromptIcon icon) override;

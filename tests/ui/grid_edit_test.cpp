@@ -223,12 +223,12 @@ TEST_F(GridEditTest, EscRevertsOnlyAfterAskingWhenThereAreChanges) {
   QApplication::processEvents();
   EXPECT_FALSE(g->editing());
 
-  prompter.expectYesNo("unsaved changes", false);
+  prompter.expectYesNoDefaultNo("unsaved changes", false);
   QTest::keyClick(g, Qt::Key_Escape);
   EXPECT_TRUE(IsDirty(w->session()));
   EXPECT_EQ(Entry(*w, 1).substr(0, 3), "NEW");
 
-  prompter.expectYesNo("unsaved changes", true);
+  prompter.expectYesNoDefaultNo("unsaved changes", true);
   QTest::keyClick(g, Qt::Key_Escape);
   EXPECT_FALSE(IsDirty(w->session()));
   EXPECT_TRUE(w->session().Disk.DiskData == saved);

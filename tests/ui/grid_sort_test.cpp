@@ -102,12 +102,12 @@ TEST_F(GridSortWindowTest, ThreeClicksOnADecbHeader) {
   EXPECT_EQ(g->headerPicture(1), 17);
   EXPECT_EQ(g->columnWidthPx(1), width + 25);
 
-  prompter.expectYesNo("unsaved changes", false);
+  prompter.expectYesNoDefaultNo("unsaved changes", false);
   ClickHeader(*w, 1);
   EXPECT_EQ(Column(*w, 1), (std::vector<QString>{"HELLO", "GAME"}));
   EXPECT_TRUE(IsDirty(w->session()));
 
-  prompter.expectYesNo("unsaved changes", true);
+  prompter.expectYesNoDefaultNo("unsaved changes", true);
   ClickHeader(*w, 1);
   EXPECT_TRUE(prompter.done());
   EXPECT_TRUE(w->session().Disk.DiskData == saved);

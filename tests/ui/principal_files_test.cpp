@@ -212,7 +212,7 @@ TEST_F(PrincipalFilesTest, ASaveWhoseCommitRefusesWritesNothingAndSaysWhy) {
   EXPECT_TRUE(IsDirty(w->session()));
   EXPECT_TRUE(Button(*w, "UndoBtn")->isEnabled());
 
-  prompter.expectOkCancel("unsaved changes", false);
+  prompter.expectOkCancelDefaultCancel("unsaved changes", false);
   w->fileMenu().exit();
   EXPECT_TRUE(w->isVisible());
   EXPECT_TRUE(prompter.done());
@@ -237,7 +237,7 @@ TEST_F(PrincipalFilesTest, ASaveThatFailsLeavesTheOldImageAndSaysSo) {
   EXPECT_TRUE(Shows(*w, "NEW"));
 
   // A folder stands where the image was.
-  prompter.expectOkCancel("If you select another file", true);
+  prompter.expectOkCancelDefaultCancel("If you select another file", true);
   openAndPut(*w, files / "GAME.DSK");
   fs::remove(files / "GAME.DSK");
   fs::create_directory(files / "GAME.DSK");
@@ -279,10 +279,10 @@ TEST_F(PrincipalFilesTest, ExitWithUnsavedChangesAsksFirst) {
   auto w = started();
   w->show();
   openAndPut(*w, files / "GAME.DSK");
-  prompter.expectOkCancel("unsaved changes", false);
+  prompter.expectOkCancelDefaultCancel("unsaved changes", false);
   w->fileMenu().exit();
   EXPECT_TRUE(w->isVisible());
-  prompter.expectOkCancel("unsaved changes", true);
+  prompter.expectOkCancelDefaultCancel("unsaved changes", true);
   w->fileMenu().exit();
   EXPECT_FALSE(w->isVisible());
   EXPECT_TRUE(prompter.done());

@@ -245,13 +245,13 @@ TEST_F(PrincipalTest, UnsavedChangesAreNeverDroppedWithoutAsking) {
 
   // A change to the records alone counts too.
   s.Disk.RecordsChanged = true;
-  prompter.expectOkCancel("If you select another file without saving first", false);
+  prompter.expectOkCancelDefaultCancel("If you select another file without saving first", false);
   ASSERT_TRUE(w->pcBrowser()->selectFile("B.DSK"));
   EXPECT_EQ(w->directory()->grid()->rowCount(), 3);
   EXPECT_EQ(Text(label(*w, "PathDsk")->text()), (files / "A.DSK").string());
   EXPECT_EQ(s.CurrentFileData.size(), DecbImageBuilder().image().size());  // the preview moved on
 
-  prompter.expectOkCancel("If you select another file", true);
+  prompter.expectOkCancelDefaultCancel("If you select another file", true);
   ASSERT_TRUE(w->pcBrowser()->selectFile("B.DSK"));
   EXPECT_EQ(w->directory()->grid()->rowCount(), 0);
   EXPECT_FALSE(IsDirty(s));
@@ -259,11 +259,11 @@ TEST_F(PrincipalTest, UnsavedChangesAreNeverDroppedWithoutAsking) {
 
   // Closing with changes asks as well; Cancel keeps the window open.
   s.Disk.DiskData.edit()[0] ^= 1;
-  prompter.expectOkCancel("unsaved changes; close and lose them?", false);
+  prompter.expectOkCancelDefaultCancel("unsaved changes; close and lose them?", false);
   EXPECT_FALSE(w->close());
   EXPECT_EQ(ReadAll(config.ini()).find("ArchivoActual=" + files.path().string()),
             std::string::npos);
-  prompter.expectOkCancel("unsaved changes; close and lose them?", true);
+  prompter.expectOkCancelDefaultCancel("unsaved changes; close and lose them?", true);
   EXPECT_TRUE(w->close());
   EXPECT_NE(ReadAll(config.ini()).find("ArchivoActual=" + (files / "B.DSK").string() + "\r\n"),
             std::string::npos);

@@ -188,15 +188,15 @@ TEST_F(PrincipalWindowTest, ExitAndTheCloseButtonAskTheSameOnceAndCancelKeepsAll
   w->show();
   ASSERT_TRUE(w->pcBrowser()->selectFile("GAME.DSK"));
   Change(*w);
-  prompter.expectOkCancel("unsaved changes", false);
+  prompter.expectOkCancelDefaultCancel("unsaved changes", false);
   w->fileMenu().exit();
   EXPECT_TRUE(w->isVisible());
-  prompter.expectOkCancel("unsaved changes", false);
+  prompter.expectOkCancelDefaultCancel("unsaved changes", false);
   EXPECT_FALSE(w->close());
   EXPECT_TRUE(w->isVisible());
   EXPECT_EQ(ReadAll(config.ini()).find("ArchivoActual=" + (files / "GAME.DSK").string()),
             std::string::npos);
-  prompter.expectOkCancel("unsaved changes", true);
+  prompter.expectOkCancelDefaultCancel("unsaved changes", true);
   w->fileMenu().exit();
   EXPECT_FALSE(w->isVisible());
   EXPECT_TRUE(prompter.done());  // one question each time
@@ -221,7 +221,7 @@ TEST_F(PrincipalWindowTest, CancelPutsTheListPathAndPreviewBackOnTheOpenImage) {
   const std::string gamePath = (files / "GAME.DSK").string();
 
   // Another image of the same folder.
-  prompter.expectOkCancel("you lose any changes", false);
+  prompter.expectOkCancelDefaultCancel("you lose any changes", false);
   Click(*w, "NEAR.DSK");
   EXPECT_EQ(Chosen(*w), "GAME.DSK");
   EXPECT_EQ(PathBox(*w), gamePath);
@@ -231,7 +231,7 @@ TEST_F(PrincipalWindowTest, CancelPutsTheListPathAndPreviewBackOnTheOpenImage) {
 
   // An image of another folder: the panes go back to the open image's.
   ASSERT_TRUE(w->pcBrowser()->showFolder(Q(files / "sub")));
-  prompter.expectOkCancel("you lose any changes", false);
+  prompter.expectOkCancelDefaultCancel("you lose any changes", false);
   Click(*w, "OTHER.DSK");
   EXPECT_EQ(w->pcBrowser()->currentFolder(), folder());
   EXPECT_EQ(Chosen(*w), "GAME.DSK");
@@ -243,7 +243,7 @@ TEST_F(PrincipalWindowTest, CancelPutsTheListPathAndPreviewBackOnTheOpenImage) {
 
   // OK still opens the other image.
   ASSERT_TRUE(w->pcBrowser()->showFolder(Q(files / "sub")));
-  prompter.expectOkCancel("you lose any changes", true);
+  prompter.expectOkCancelDefaultCancel("you lose any changes", true);
   Click(*w, "OTHER.DSK");
   EXPECT_EQ(Chosen(*w), "OTHER.DSK");
   EXPECT_GT(RowOf(*w, "OTHER"), 0);

@@ -113,7 +113,7 @@ TEST_F(SectorMapTest, YesToTheBitmapReportOpensTheBitmapEditor) {
   EXPECT_TRUE(IsDirty(w->session()));
   EXPECT_TRUE(w->findChild<QPushButton*>("UndoBtn")->isEnabled());
 
-  prompter.expectOkCancel("If you select another file", true);
+  prompter.expectOkCancelDefaultCancel("If you select another file", true);
   prompter.expectYesNo("EDIT?", false);
   ASSERT_TRUE(w->pcBrowser()->selectFile("B.DSK"));
   EXPECT_EQ(bitmapEditorOpened, 1);

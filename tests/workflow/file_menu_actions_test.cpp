@@ -555,7 +555,7 @@ TEST(FileMenuSaveAs, ACommitThatRefusesStopsSaveAndSaveAs) {
   EXPECT_FALSE(fs::exists(dir / "copy.dsk"));
   EXPECT_EQ(s.Source.Path, dir / "disk.dsk");
   EXPECT_TRUE(IsDirty(s));
-  prompter.expectOkCancel("unsaved changes", false);
+  prompter.expectOkCancelDefaultCancel("unsaved changes", false);
   EXPECT_FALSE(ConfirmExit(s));
 }
 
@@ -677,9 +677,9 @@ TEST(FileMenuExit, AsksOnlyWhenThereAreUnsavedChanges) {
   EXPECT_TRUE(ConfirmExit(s));  // nothing changed
 
   s.Disk.DiskData.edit()[kFirstNameByte] = 'J';
-  prompter.expectOkCancel("unsaved changes", false);
+  prompter.expectOkCancelDefaultCancel("unsaved changes", false);
   EXPECT_FALSE(ConfirmExit(s));
-  prompter.expectOkCancel("unsaved changes", true);
+  prompter.expectOkCancelDefaultCancel("unsaved changes", true);
   EXPECT_TRUE(ConfirmExit(s));
 }
 
@@ -720,7 +720,7 @@ TEST(FileMenuExit, TitlesAndTheExitQuestionSpeakTheChosenLanguageAlone) {
     EXPECT_EQ(dialogs.requests()[2].Title, c.OpenTitle);
 
     s.Disk.DiskData.edit()[kFirstNameByte] = 'J';
-    prompter.expectOkCancel("", false);
+    prompter.expectOkCancelDefaultCancel("", false);
     EXPECT_FALSE(ConfirmExit(s));
     ASSERT_EQ(prompter.shown().size(), 1u);
     EXPECT_EQ(prompter.shown()[0], c.Question);
@@ -734,7 +734,7 @@ TEST(FileMenuExit, DmkImageAsksOnlyWhenChanged) {
   OpenAsDmk(s, dir / "disk.dmk");
   EXPECT_TRUE(ConfirmExit(s));
   s.Disk.DiskData.edit()[kFirstNameByte] = 'J';
-  prompter.expectOkCancel("", false);
+  prompter.expectOkCancelDefaultCancel("", false);
   EXPECT_FALSE(ConfirmExit(s));
 }
 

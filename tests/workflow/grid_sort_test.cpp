@@ -95,12 +95,12 @@ TEST_F(GridSortTest, DecbHeaderClicksRewriteTheDirectoryThenRevertAfterAsking) {
 
   // Third click: declining keeps everything; agreeing restores the saved bytes.
   const Bytes sorted = s.Disk.DiskData;
-  p.expectYesNo("unsaved changes", false);
+  p.expectYesNoDefaultNo("unsaved changes", false);
   out = ClickSortHeader(s, keys, GridColumn::Name, options);
   EXPECT_EQ(out.Result, SortClickResult::Declined);
   EXPECT_EQ(s.Disk.DiskData, sorted);
   EXPECT_EQ(keys[0].Order, 2);
-  p.expectYesNo("unsaved changes", true);
+  p.expectYesNoDefaultNo("unsaved changes", true);
   out = ClickSortHeader(s, keys, GridColumn::Name, options);
   EXPECT_EQ(out.Result, SortClickResult::Reverted);
   EXPECT_EQ(s.Disk.DiskData, saved);

@@ -22,6 +22,11 @@ bool CliPrompter::okCancel(std::string_view text, std::string_view title, Prompt
   Print("ok/cancel", text);
   return FirstChoicePrompter::okCancel(text, title, icon);
 }
+bool CliPrompter::okCancelDefaultCancel(std::string_view text, std::string_view title,
+                                        PromptIcon icon) {
+  Print("ok/cancel", text);
+  return FirstChoicePrompter::okCancelDefaultCancel(text, title, icon);
+}
 bool CliPrompter::yesNo(std::string_view text, std::string_view title, PromptIcon icon) {
   Print("yes/no", text);
   return FirstChoicePrompter::yesNo(text, title, icon);

@@ -17,6 +17,8 @@ class CliPrompter : public FirstChoicePrompter {
 
   void ok(std::string_view text, std::string_view title, PromptIcon icon) override;
   bool okCancel(std::string_view text, std::string_view title, PromptIcon icon) override;
+  bool okCancelDefaultCancel(std::string_view text, std::string_view title,
+                             PromptIcon icon) override;
   bool yesNo(std::string_view text, std::string_view title, PromptIcon icon) override;
   bool yesNoDefaultNo(std::string_view text, std::string_view title, PromptIcon icon) override;
   Answer yesNoCancel(std::string_view text, std::string_view title, PromptIcon icon) override;
