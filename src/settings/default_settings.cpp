@@ -1,5 +1,6 @@
 #include "settings/default_settings.h"
 
+#include <iterator>
 #include <vector>
 
 #include "core/text.h"
@@ -11,6 +12,8 @@ namespace {
 // The source text is UTF-8 and converted to Windows-1252 when the default
 // text is built. Lines are copied exactly, spelling and trailing spaces
 // included: translators and the lookups rely on them as they stand.
+
+constexpr const char* kBuiltInLanguages[] = {"English", "Spanish"};
 
 constexpr const char* kGeneralLines[] = {
     "[General]",
@@ -149,6 +152,19 @@ void AddLanguageSection(std::vector<std::string>& lines, const char* header, boo
 }
 
 }  // namespace
+
+std::vector<std::string> BuiltInLanguages() {
+  return {std::begin(kBuiltInLanguages), std::end(kBuiltInLanguages)};
+}
+
+std::vector<std::pair<std::string, std::string>> BuiltInEnglishTexts() {
+  std::vector<std::pair<std::string, std::string>> texts;
+  for (const LanguageLine& row : kLanguageLines) {
+    if (std::string_view(row.English).find("Audio Convert") != std::string_view::npos) break;
+    if (*row.Key) texts.emplace_back(row.Key, Utf8ToCp1252(row.English));
+  }
+  return texts;
+}
 
 std::string DefaultSettingsText(std::string_view version) {
   std::vector<std::string> lines;

@@ -6,6 +6,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace brindle {
 
@@ -27,5 +29,12 @@ inline constexpr std::string_view kColumnWidthsKey = "ColumnWidths";
 // no blank line and no line end after the last line. version (the
 // program's major.minor.revision) becomes the value of Version.
 std::string DefaultSettingsText(std::string_view version);
+
+// The languages the default text lists in Languages, and the lines of its
+// English section that the main window applies (up to the audio dialog's
+// marker, comment lines left out) as key and value, Windows-1252: what a
+// language section that lacks a text falls back on.
+std::vector<std::string> BuiltInLanguages();
+std::vector<std::pair<std::string, std::string>> BuiltInEnglishTexts();
 
 }  // namespace brindle

@@ -1,6 +1,8 @@
 #include "settings/language_loader.h"
 
+#include <array>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "core/atomic_file.h"
@@ -75,6 +77,8 @@ class Loader {
   }
 
   void finish() {
+    fallBackOnBuiltInEnglish();
+    fillLanguageMenu();
     window_.endLoad();
     int columns = window_.gridColumnCount();
     if (columns <= 0) return;
@@ -96,6 +100,7 @@ class Loader {
       state.ColumnOrderList = SplitList(value);
     } else if (key == "Languages") {
       languages_ = SplitList(value);
+      languagesGiven_ = true;
     } else if (key == kMuestraActualKey) {
       select(kPatternList, value);
     } else if (key == kAnchoActualKey) {
@@ -125,15 +130,30 @@ class Loader {
   }
 
   // A line of the chosen section. Returns true when the line goes on to the
-  // header test (a caption line), false when it is done.
+  // header test (a caption line), false when it is done. An empty text is
+  // a missing one: the built-in English text takes its place at the end.
   bool sectionKey(std::string_view line, std::string_view key, std::string_view value) {
-    if (key == "ColumnsHeader") {
-      session_.Language.ColumnHeaders = SplitList(value);
+    if (StartsWith(line, "Mensaje")) {
+      if (messageCount_ < kMessageCount && !value.empty()) {
+        session_.Messages[messageCount_] = std::string(value);
+        messageGiven_[static_cast<std::size_t>(messageCount_)] = true;
+      }
+      ++messageCount_;
       return false;
     }
-    if (StartsWith(line, "Mensaje")) {
-      if (messageCount_ < kMessageCount) session_.Messages[messageCount_] = std::string(value);
-      ++messageCount_;
+    if (key.empty() || value.empty()) return true;
+    given_.emplace(key);
+    if (key == kLanguageMenu) {
+      languageCaptions_ = SplitList(value);
+      return false;
+    }
+    return applyText(key, value);
+  }
+
+  // Sets what key names to value; true for a caption line.
+  bool applyText(std::string_view key, std::string_view value) {
+    if (key == "ColumnsHeader") {
+      session_.Language.ColumnHeaders = SplitList(value);
       return false;
     }
     if (key == kBasicViewList || key == kWidthList || key == kPatternList) {
@@ -141,14 +161,26 @@ class Loader {
       return false;
     }
     if (key.find("Menu") != std::string_view::npos) {
-      if (key == kLanguageMenu)
-        fillLanguageMenu(key, SplitList(value));
-      else
-        fillMenu(key, SplitList(value));
+      fillMenu(key, SplitList(value));
       return false;
     }
-    if (!key.empty()) window_.setCaption(key, value);
+    window_.setCaption(key, value);
     return true;
+  }
+
+  // Every text the chosen section lacks (no section at all included) is the
+  // built-in English one, so that no caption, menu entry or message is left
+  // empty or in the language shown before.
+  void fallBackOnBuiltInEnglish() {
+    int message = 0;
+    for (const auto& [key, value] : BuiltInEnglishTexts()) {
+      if (StartsWith(key, "Mensaje")) {
+        const auto n = static_cast<std::size_t>(message++);
+        if (n < messageGiven_.size() && !messageGiven_[n]) session_.Messages[n] = value;
+      } else if (key != kLanguageMenu && !given_.count(key)) {
+        applyText(key, value);
+      }
+    }
   }
 
   void fillList(std::string_view list, const std::vector<std::string>& items) {
@@ -191,16 +223,20 @@ class Loader {
       window_.endMenuEntries(menu, static_cast<int>(items.size()));
   }
 
-  // One entry per language name; a caption missing from the value shows the
-  // section name itself.
-  void fillLanguageMenu(std::string_view menu, const std::vector<std::string>& captions) {
-    for (int j = 0; j < static_cast<int>(languages_.size()); ++j) {
-      if (!growMenu(menu, j)) return;
-      const std::string& name = languages_[j];
-      const std::string& caption = j < static_cast<int>(captions.size()) ? captions[j] : name;
-      window_.setMenuEntry(menu, j, caption, name);
+  // One entry per name of Languages (the built-in languages when the file
+  // names none), whatever section applies; a caption the chosen section does
+  // not give shows the section name itself.
+  void fillLanguageMenu() {
+    const std::vector<std::string> languages = languagesGiven_ ? languages_ : BuiltInLanguages();
+    const std::vector<std::string>& captions = languageCaptions_;
+    for (int j = 0; j < static_cast<int>(languages.size()); ++j) {
+      if (!growMenu(kLanguageMenu, j)) return;
+      const std::string& name = languages[j];
+      const std::string& caption =
+          j < static_cast<int>(captions.size()) && !captions[j].empty() ? captions[j] : name;
+      window_.setMenuEntry(kLanguageMenu, j, caption, name);
       bool chosen = name == section_;
-      window_.setMenuEntryChecked(menu, j, chosen);
+      window_.setMenuEntryChecked(kLanguageMenu, j, chosen);
       if (chosen) session_.Language.CurrentLanguageIndex = j;
     }
   }
@@ -211,7 +247,11 @@ class Loader {
   std::string header_;
   bool inSection_ = false;
   int messageCount_ = 0;
+  std::array<bool, kMessageCount> messageGiven_{};
+  std::set<std::string, std::less<>> given_;  // the texts the chosen section gives
+  std::vector<std::string> languageCaptions_;
   std::vector<std::string> languages_;
+  bool languagesGiven_ = false;
 };
 
 }  // namespace

@@ -18,9 +18,14 @@
 //     file order: the n-th fills Messages[n]; the key's digits play no part),
 //     the three lists, the menus, and any other key is the caption of the
 //     control of that name.
-// What a section does not mention keeps its earlier state: captions,
-// messages and the surplus menu and list entries of the previous language
-// stay.
+// A text the section does not give, or gives empty (a section missing from
+// the file, or an empty section name, gives none), is the built-in English
+// one (BuiltInEnglishTexts), so that no caption, menu entry or message is
+// empty or left in the previous language. The Language menu is built from
+// Languages (the built-in languages when the file has no such key) whatever
+// section applies, its captions from the section's LanguageMenu line where
+// it gives them, else the section names; the entry of the chosen section is
+// checked, none when no entry names it.
 //
 // For the main window: every control, menu and list the loader addresses is
 // reached by name through LanguageSink. Names are Windows-1252 bytes as they
@@ -35,7 +40,8 @@
 //     FilesMenu    the nine File menu entries;
 //     OptionsMenu  the first two Options entries (Language, Colours);
 //     LanguageMenu one entry per name of Languages; the base text is the
-//                  section name, the caption its translation; one is checked;
+//                  section name, the caption its translation; the chosen
+//                  one is checked;
 //     HelpMenu     three entries;
 //     ColumnsMenu  the 18 long column names;
 //     PopMenu      the eight context-menu entries (base texts);

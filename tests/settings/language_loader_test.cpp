@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
+
+#include "core/message_ids.h"
 
 #include "settings/default_settings.h"
 #include "support/scripted_prompter.h"
@@ -224,7 +227,7 @@ TEST_F(LanguageLoaderTest, SpanishChecksItsOwnLanguageEntry) {
   EXPECT_EQ(window_.caption("Label2"), "Pista:");
 }
 
-TEST_F(LanguageLoaderTest, SwitchingLanguageKeepsWhatTheNewSectionLacks) {
+TEST_F(LanguageLoaderTest, SwitchingLanguageTakesTheBuiltInEnglishForWhatTheNewSectionLacks) {
   apply(defaults_, "English");
   window_.Headers.assign(18, "");  // the grid has been filled meanwhile
   apply(defaults_, "Spanish");
@@ -236,18 +239,72 @@ TEST_F(LanguageLoaderTest, SwitchingLanguageKeepsWhatTheNewSectionLacks) {
   EXPECT_EQ(window_.Headers[6], "TAMA\xD1O");
   EXPECT_EQ(session_.Language.Section, "Spanish");
 
-  // A section that holds only two messages and one caption changes only those.
+  // A section that holds only two messages and one caption gives those; the
+  // rest is the built-in English, nothing stays Spanish.
   std::string custom = defaults_ + "\r\n[Custom]\r\nMensaje40=uno\r\nMensaje00=dos\r\nLabel1=S:";
   apply(custom, "Custom");
   EXPECT_EQ(session_.Messages[0], "uno");
   EXPECT_EQ(session_.Messages[1], "dos");
-  EXPECT_EQ(session_.Messages[2], "Desea crear el archivo?: ");
+  EXPECT_EQ(session_.Messages[2], "File: ");
   EXPECT_EQ(window_.caption("Label1"), "S:");
-  EXPECT_EQ(window_.caption("Label2"), "Pista:");
-  EXPECT_EQ(window_.Menus["filesmenu"][0].Caption, "Nuevo");
-  // Custom is not in Languages and has no LanguageMenu line: the check stays.
-  EXPECT_TRUE(window_.Menus["languagemenu"][1].Checked);
-  EXPECT_EQ(session_.Language.CurrentLanguageIndex, 1);
+  EXPECT_EQ(window_.caption("Label2"), "Track:");
+  EXPECT_EQ(window_.Menus["filesmenu"][0].Caption, "New");
+  EXPECT_EQ(window_.Headers[0], "NAME");
+  // Custom is not in Languages: the menu lists the two, neither checked.
+  auto& languages = window_.Menus["languagemenu"];
+  ASSERT_EQ(languages.size(), 2u);
+  EXPECT_EQ(languages[1].Base, "Spanish");
+  EXPECT_FALSE(languages[0].Checked || languages[1].Checked);
+}
+
+// The language chosen has no section of its own in the file, or no language
+// is named at all: every text is the built-in English, none is left empty
+// or in the language shown before, and the Language menu lists Languages.
+TEST_F(LanguageLoaderTest, ALanguageWithoutItsSectionSpeaksTheBuiltInEnglish) {
+  std::string french = defaults_;
+  const std::string languages = "Languages=English,Spanish";
+  french.replace(french.find(languages), languages.size(), languages + ",French");
+  struct Case {
+    const char* Name;
+    const std::string& File;
+    const char* Section;
+    std::vector<std::string> Menu;
+    int Checked;
+  };
+  const Case cases[] = {
+      {"French, without a section", french, "French", {"English", "Spanish", "French"}, 2},
+      {"no language named", defaults_, "", {"English", "Spanish"}, -1},
+  };
+  const std::string english = defaults_.substr(0, defaults_.find("[Spanish]"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    test::ScriptedPrompter prompter;
+    Session session(prompter);
+    FakeWindow window;
+    window.Headers.assign(18, "");
+    ApplyLanguage(session, window, c.File, "Spanish");
+    ApplyLanguage(session, window, c.File, c.Section);
+
+    auto& menu = window.Menus["languagemenu"];
+    ASSERT_EQ(menu.size(), c.Menu.size());
+    for (std::size_t j = 0; j < menu.size(); ++j) {
+      EXPECT_EQ(menu[j].Base, c.Menu[j]);
+      EXPECT_FALSE(menu[j].Caption.empty());
+      EXPECT_EQ(menu[j].Checked, static_cast<int>(j) == c.Checked);
+    }
+    // What a fresh load of the English section gives, message by message.
+    Session reference(prompter);
+    FakeWindow englishWindow;
+    englishWindow.Headers.assign(18, "");
+    ApplyLanguage(reference, englishWindow, english, "English");
+    EXPECT_EQ(session.Messages, reference.Messages);
+    EXPECT_FALSE(session.Messages[kMsgLoseChanges].empty());
+    EXPECT_EQ(window.Captions, englishWindow.Captions);
+    EXPECT_EQ(window.Headers, englishWindow.Headers);
+    EXPECT_EQ(window.Menus["filesmenu"][0].Caption, "New");
+    EXPECT_EQ(window.Menus["popmenu"][7].Caption, "Delete");
+    EXPECT_EQ(window.Lists["anchos"].Entries[1], "lines (13)");
+  }
 }
 
 // A box shows its choice in the new language, whether the choice was made
@@ -333,10 +390,16 @@ TEST_F(LanguageLoaderTest, SurvivesMalformedSections) {
          EXPECT_EQ(s.Language.CurrentLanguageIndex, 0);
        }},
       {"LanguageMenu before Languages", "[T]\r\nLanguageMenu=A,B\r\n[General]\r\nLanguages=T",
-       [](Session&, FakeWindow& w) { EXPECT_TRUE(w.Menus["languagemenu"].empty()); }},
+       [](Session&, FakeWindow& w) {
+         auto& m = w.Menus["languagemenu"];
+         ASSERT_EQ(m.size(), 1u);
+         EXPECT_EQ(m[0].Caption, "A");
+         EXPECT_TRUE(m[0].Checked);
+       }},
       {"empty key", Custom("", "=x\r\nLabel1=ok"),
        [](Session&, FakeWindow& w) {
-         EXPECT_EQ(w.CaptionCalls, std::vector<std::string>{"Label1"});
+         EXPECT_EQ(std::count(w.CaptionCalls.begin(), w.CaptionCalls.end(), ""), 0);
+         EXPECT_EQ(w.caption("Label1"), "ok");
        }},
       {"bad positions",
        Custom("MuestraActual=abc\r\nVerAscActual=-1\r\nOpci\xF3nCharActual=99", ""),
@@ -355,16 +418,18 @@ TEST_F(LanguageLoaderTest, SurvivesMalformedSections) {
       {"unknown control and menu",
        Custom("", "Nothing=1\r\nFooMenu=a,b\r\nLabel3\r\nFilesMenu=\r\nColumnsHeader="),
        [](Session& s, FakeWindow& w) {
-         EXPECT_EQ(w.CaptionCalls, (std::vector<std::string>{"Nothing", "Label3"}));
-         EXPECT_EQ(w.caption("Label3"), "");
+         EXPECT_EQ(w.CaptionCalls.front(), "Nothing");
+         // Empty texts are missing ones: the built-in English stands.
+         EXPECT_EQ(w.caption("Label3"), "CoCo Directory:");
          EXPECT_EQ(w.Menus["filesmenu"].size(), 9u);
-         EXPECT_TRUE(s.Language.ColumnHeaders.empty());
+         EXPECT_EQ(w.Menus["filesmenu"][0].Caption, "New");
+         EXPECT_EQ(s.Language.ColumnHeaders.size(), 18u);
        }},
       {"section not in the file", "[General]\r\nColumnOrder=2,1\r\n[U]\r\nMensaje00=u\r\nLabel1=u",
        [](Session& s, FakeWindow& w) {
          EXPECT_EQ(s.Language.ColumnOrderList, (std::vector<std::string>{"2", "1"}));
-         EXPECT_EQ(s.Messages[0], "");
-         EXPECT_TRUE(w.CaptionCalls.empty());
+         EXPECT_EQ(s.Messages[0].substr(0, 9), "The file:");
+         EXPECT_EQ(w.caption("Label1"), "Sector:");
        }},
       {"a repeated header re-opens the section",
        Custom("", "Mensaje=a\r\n[U]\r\nMensaje=u\r\n[T]\r\nMensaje=b"),
@@ -376,7 +441,11 @@ TEST_F(LanguageLoaderTest, SurvivesMalformedSections) {
        [](Session&, FakeWindow& w) {
          EXPECT_EQ(w.Lists["verasc"].Entries, (std::vector<std::string>{"a", "b", "c", "d", "e"}));
        }},
-      {"an empty file", "", [](Session&, FakeWindow& w) { EXPECT_TRUE(w.CaptionCalls.empty()); }},
+      {"an empty file", "",
+       [](Session&, FakeWindow& w) {
+         EXPECT_EQ(w.caption("Label1"), "Sector:");
+         EXPECT_EQ(w.Menus["languagemenu"].size(), 2u);
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);

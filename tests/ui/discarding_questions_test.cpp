@@ -12,8 +12,10 @@
 #include <QTimer>
 #include <functional>
 
+#include "core/version.h"
 #include "platform/dir_grid.h"
 #include "platform/qt_prompter.h"
+#include "settings/default_settings.h"
 #include "ui/principal_fixture.h"
 #include "workflow/image_workflow.h"
 
@@ -44,6 +46,20 @@ void AnswerNextBox(Qt::Key key, BoxSeen& seen) {
 
 class DiscardingQuestionsTest : public test::WindowTest {
  protected:
+  // A settings file of this version whose [General] lines Languages and
+  // CurrentLanguage have these values.
+  void settingsWith(const std::string& languages, const std::string& current) {
+    std::string text = DefaultSettingsText(kVersionText);
+    auto set = [&text](const std::string& key, const std::string& value) {
+      const std::size_t at = text.find(key + "=");
+      text.replace(at, text.find("\r\n", at) - at, key + "=" + value);
+    };
+    set("Languages", languages);
+    set("CurrentLanguage", current);
+    std::filesystem::create_directories(config.ini().parent_path());
+    WriteAll(config.ini(), text);
+  }
+
   std::unique_ptr<Principal> opened() {
     DecbImageBuilder image;
     image.addFile({"HELLO", "BAS", Bytes(300, 'x'), 0, false, {}});
@@ -124,6 +140,42 @@ TEST_F(DiscardingQuestionsTest, EnterOnAQuestionThatWouldDiscardTheWorkKeepsIt) 
     EXPECT_EQ(seen.Default, c.Default);
     EXPECT_TRUE(HoldsTheWork(*w));
     EXPECT_TRUE(w->isVisible());
+  }
+}
+
+// A language chosen whose section the settings file lacks, or none chosen
+// at all: the Language menu lists every language, and the question asked
+// before another image replaces unsaved work has its words (the built-in
+// English) and Cancel as its answer to Enter.
+TEST_F(DiscardingQuestionsTest, ALanguageWithoutItsSectionStillAsksInWords) {
+  struct Case {
+    const char* Name;
+    const char* Current;
+    std::vector<std::string> Listed;
+  };
+  const Case cases[] = {
+      {"French, without a section", "French", {"English", "Spanish", "French"}},
+      {"no language named", "", {"English", "Spanish", "French"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    settingsWith("English,Spanish,French", c.Current);
+    auto w = opened();
+    const WindowMenus& menus = w->controls().menus();
+    ASSERT_EQ(menus.entryCount("LanguageMenu"), static_cast<int>(c.Listed.size()));
+    for (int j = 0; j < menus.entryCount("LanguageMenu"); ++j) {
+      EXPECT_EQ(menus.entryBase("LanguageMenu", j), c.Listed[static_cast<std::size_t>(j)]);
+      EXPECT_FALSE(menus.entryCaption("LanguageMenu", j).empty());
+    }
+    EXPECT_EQ(menus.entryCaption("FilesMenu", 0), "New");
+    BoxSeen seen;
+    AnswerNextBox(Qt::Key_Return, seen);
+    w->pcBrowser()->selectFile("OTHER.DSK");
+    QApplication::processEvents();
+    ASSERT_TRUE(seen.Shown);
+    EXPECT_EQ(FromQString(seen.Text),
+              "If you select another file without saving first, you lose any changes, continue?");
+    EXPECT_TRUE(HoldsTheWork(*w));
   }
 }
 
