@@ -19,10 +19,11 @@ inline const FileSystemOps& FileSystemOf(const Session& s) {
   return FileSystemOpsFor(s.Disk.FileSystemType);
 }
 
-// The free sectors the directory's totals show: the allocation map's count
-// where the file system's map counts every sector a file, a descriptor or a
-// directory holds (OS-9), else Disk.DataSectors less Disk.UsedSectors. The
-// used sectors the totals show are Disk.DataSectors less these.
+// The free sectors the directory's totals show: the allocation table's count
+// where the file system takes its free space from it (OS-9, whose map counts
+// every sector a file, a descriptor or a directory holds; DECB, the granules
+// a put may take), else Disk.DataSectors less Disk.UsedSectors. The used
+// sectors the totals show are Disk.DataSectors less these.
 std::int64_t FreeSectors(const Session& s);
 
 // Where record index of the open image lies in the image; empty for a

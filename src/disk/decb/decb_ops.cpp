@@ -9,6 +9,7 @@
 #include "disk/decb/decb_doubts.h"
 #include "disk/decb/decb_layout.h"
 #include "disk/decb/decb_sides.h"
+#include "disk/decb/granule_allocator.h"
 #include "disk/delete_entry.h"
 #include "disk/put_steps.h"
 #include "disk/readers.h"
@@ -67,21 +68,30 @@ void DecbEdited(Session& s, int index) {
   if (at + entry.size() <= s.Disk.DiskData.size()) s.Disk.DiskData.edit().replace(at, entry.size(), entry);
 }
 
-// The granule table's first (tracks - 1) x 2 bytes; the granules it marks
-// free only where they lie as on an 18-sector track.
+// The granule table's first (tracks - 1) x 2 bytes. Free are the granules of
+// the standard table that it marks free, where a put may take them (see
+// FreeDecbGranules): those that a live file also claims show as wrongly
+// free. They are placed only where the granules lie as on 18-sector tracks,
+// a two-sided image's first side included.
 std::optional<UnitTable> DecbShownUnitTable(const Session& s, int tracks) {
-  const DiskInfo& d = s.Disk;
   const std::size_t n = tracks > 0 ? static_cast<std::size_t>(tracks - 1) * 2 : 0;
-  if (d.DiskData.size() < decb::kFatOffset + n) return std::nullopt;
   UnitTable table;
-  table.Shown = d.DiskData.substr(decb::kFatOffset, n);
-  if (d.SectorsPerTrack != decb::kSectorsPerTrack) return table;
-  for (std::size_t g = 0; g < n; ++g)
-    if (static_cast<unsigned char>(table.Shown[g]) == 0xFF)
-      table.FreeUnits.push_back(
-          {static_cast<std::int64_t>(decb::GranuleFirstLsn(static_cast<int>(g))),
-           decb::kGranuleSectors});
+  table.Shown = GranuleTableBytes(s, n);
+  if (table.Shown.size() < n) return std::nullopt;
+  const bool twoSided = decb::HoldsTwoSides(s);
+  if (s.Disk.SectorsPerTrack != decb::kSectorsPerTrack && !twoSided) return table;
+  for (std::size_t g = 0; g < n && g < decb::kFatGranules; ++g) {
+    if (static_cast<std::uint8_t>(table.Shown[g]) != decb::kFreeGranule) continue;
+    const std::int64_t first = decb::GranuleFirstLsn(static_cast<int>(g));
+    table.FreeUnits.push_back(
+        {twoSided ? decb::ImageLsnOfFirstSide(first) : first, decb::kGranuleSectors});
+  }
   return table;
+}
+
+// The sectors of the granules a put may take.
+std::int64_t DecbFreeSectors(const Session& s) {
+  return std::int64_t{FreeDecbGranules(s)} * decb::kGranuleSectors;
 }
 
 constexpr SystemArea kDecbSystemAreas[] = {
@@ -181,6 +191,7 @@ const FileSystemOps kDecbOps = {
     .Put = &kDecbPut,
     .RecordExtents = DecbRecordExtents,
     .PlaceInImage = DecbPlaceInImage,
+    .MapFreeSectors = DecbFreeSectors,
     .UnitFindingPlace = DecbUnitFindingPlace,
     .ShownUnitTable = DecbShownUnitTable,
     .SystemAreas = kDecbSystemAreas,

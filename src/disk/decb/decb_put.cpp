@@ -1,7 +1,6 @@
 // The DECB steps of a put: the space check from the granule table, and the
 // write of the granules, the directory entry and the table.
 #include <algorithm>
-#include <array>
 
 #include "disk/decb/granule_allocator.h"
 #include "disk/put_steps.h"
@@ -13,23 +12,6 @@ namespace {
 using decb::EntryOffset;
 using decb::kFatOffset;
 constexpr int kDirectoryEntries = decb::kMaxEntries;
-
-// Granules of the replaced file that no other live file claims: the ones a
-// delete frees.
-Bytes FreedGranules(const Session& s, int index) {
-  if (index < 0) return {};
-  std::array<bool, 256> claimed{};
-  for (int j = 0; j < s.Disk.EntryCount && j < kMaxDirEntries; ++j) {
-    const DirEntry& other = s.DirEntries[static_cast<std::size_t>(j)];
-    if (j == index || other.deleted()) continue;
-    for (char c : other.Chain) claimed[static_cast<std::uint8_t>(c)] = true;
-  }
-  Bytes freed;
-  for (char c : s.DirEntries[static_cast<std::size_t>(index)].Chain)
-    if (static_cast<std::uint8_t>(c) < decb::kFatGranules && !claimed[static_cast<std::uint8_t>(c)])
-      freed += c;
-  return freed;
-}
 
 // 0xFF bytes written after a file's last byte, in its last granule.
 constexpr std::size_t kPadding = 2295;
@@ -65,9 +47,6 @@ Bytes BuildDecbEntry(const DirEntry& e) {
 }
 
 bool CheckDecbSpace(const Session& s, PutPlan& plan) {
-  Bytes fat = SliceBytes(s.Disk.DiskData, kFatOffset, decb::kFatGranules);
-  for (char c : FreedGranules(s, plan.ReplaceIndex))
-    fat[static_cast<std::uint8_t>(c)] = ToChar(decb::kFreeGranule);
   const auto length = static_cast<std::int64_t>(plan.Data.size());
   const std::int64_t granuleBytes = static_cast<std::int64_t>(decb::kGranuleBytes);
   // An empty file still takes one granule.
@@ -75,7 +54,7 @@ bool CheckDecbSpace(const Session& s, PutPlan& plan) {
   plan.NeededBytes = plan.Units * granuleBytes;
   // Granules that another live record's chain holds are not free, whatever
   // the table says of them.
-  const int freeGranules = CountFreeDecbGranules(fat, LiveDecbGranules(s, plan.ReplaceIndex));
+  const int freeGranules = FreeDecbGranules(s, plan.ReplaceIndex);
   plan.FreeSectors = std::int64_t{freeGranules} * decb::kGranuleSectors;
   return plan.Units <= freeGranules;
 }

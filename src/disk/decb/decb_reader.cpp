@@ -157,7 +157,9 @@ ReadResult ReadDecb(Session& s) {
   d.SectorsPerTrack = kSectorsPerTrack;
   d.MaxEntries = kMaxEntries;
   d.TotalSectors = std::int64_t{d.Tracks} * kSectorsPerTrack;
-  d.DataSectors = (std::int64_t{d.Tracks} - 1) * kSectorsPerTrack;
+  // What a put can fill: the standard table's granules, on every track
+  // count (granules past them are read but never taken).
+  d.DataSectors = std::int64_t{kFatGranules} * kGranuleSectors;
 
   if (image.size() <= kFatOffset) {
     report.note(ReadDamage::kDecbTooSmall);

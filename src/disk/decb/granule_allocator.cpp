@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "disk/decb/decb_sides.h"
+
 namespace brindle {
 
 namespace {
@@ -49,6 +51,27 @@ int CountFreeDecbGranules(std::string_view fat, const std::vector<bool>& claimed
   int n = 0;
   for (int g = 0; g < decb::kFatGranules; ++g) n += IsFree(fat, g, claimed) ? 1 : 0;
   return n;
+}
+
+Bytes GranuleTableBytes(const Session& s, std::size_t count) {
+  std::size_t at = decb::kFatOffset;
+  if (decb::HoldsTwoSides(s))
+    at = static_cast<std::size_t>(decb::ImageLsnOfFirstSide(decb::kFatOffset / kSectorSize)) *
+         kSectorSize;
+  return SliceBytes(s.Disk.DiskData, at, count);
+}
+
+int FreeDecbGranules(const Session& s, int replaced) {
+  Bytes fat = GranuleTableBytes(s, decb::kFatGranules);
+  const std::vector<bool> claimed = LiveDecbGranules(s, replaced);
+  // The replaced file's granules that no other live file claims: the ones
+  // its delete frees.
+  if (replaced >= 0)
+    for (char c : s.DirEntries[static_cast<std::size_t>(replaced)].Chain) {
+      const auto g = static_cast<std::uint8_t>(c);
+      if (g < fat.size() && !claimed[g]) fat[g] = ToChar(decb::kFreeGranule);
+    }
+  return CountFreeDecbGranules(fat, claimed);
 }
 
 int StepGranuleSearch(int g, bool first) {

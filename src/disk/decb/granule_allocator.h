@@ -23,6 +23,17 @@ std::vector<bool> LiveDecbGranules(const Session& s, int except = -1);
 // the space a put may take, on every track count.
 int CountFreeDecbGranules(std::string_view fat, const std::vector<bool>& claimed = {});
 
+// The first count bytes of the granule table where the file system keeps
+// it: track 17 sector 2 of the image, or of its first side on a two-sided
+// image. Fewer when the image ends first.
+Bytes GranuleTableBytes(const Session& s, std::size_t count);
+
+// The granules a put may take, as CountFreeDecbGranules counts them in the
+// open image's table; with replaced (a live record the put replaces), its
+// granules that no other live record claims count as free. This one count
+// is the free space the grid shows and the space a put checks against.
+int FreeDecbGranules(const Session& s, int replaced = -1);
+
 // The next granule the search tests after g (Part order, no FAT test):
 // first-granule order when first is true, next-granule order otherwise.
 // May return values outside 0..67, which the search steps over.

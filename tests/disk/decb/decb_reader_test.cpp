@@ -132,12 +132,12 @@ TEST_F(DecbReader, BlankDiskSetsGeometryAndListsNothing) {
   EXPECT_TRUE(s.WriteRefusal.empty());
 
   // 40 tracks by one byte: the geometry follows the length, the table kept
-  // for the writers stays 68 bytes.
+  // for the writers stays 68 bytes, and so does the space a put can fill.
   Bytes longer = b.image() + '\xFF';
   EXPECT_EQ(ReadImage(s, longer), 0);
   EXPECT_EQ(d.Tracks, 40);
   EXPECT_EQ(d.TotalSectors, 720);
-  EXPECT_EQ(d.DataSectors, 702);
+  EXPECT_EQ(d.DataSectors, 612);
   EXPECT_EQ(d.AllocMap.size(), 68u);
 
   // 41 whole tracks read as 41, and a chain through granule 79 (the last
@@ -148,7 +148,7 @@ TEST_F(DecbReader, BlankDiskSetsGeometryAndListsNothing) {
   EXPECT_EQ(ReadImage(s, b41.image()), 1);
   EXPECT_EQ(d.Tracks, 41);
   EXPECT_EQ(d.TotalSectors, 738);
-  EXPECT_EQ(d.DataSectors, 720);
+  EXPECT_EQ(d.DataSectors, 612);
   EXPECT_EQ(rec(0).Data, tail);
 }
 
