@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QComboBox>
 #include <QCache>
 #include <QContextMenuEvent>
 #include <QDrag>
@@ -307,11 +308,16 @@ class DirGridDelegate : public QStyledItemDelegate {
     return editor;
   }
 
+  // The editor starts with the cell's text, all of it selected, so that
+  // what is typed replaces it (the view selects a line edit's text itself;
+  // a list box with an edit field gets the same).
   void setEditorData(QWidget* editor, const QModelIndex& index) const override {
     if (auto* line = qobject_cast<QLineEdit*>(editor)) {
       line->setText(index.data(Qt::EditRole).toString());
     } else {
       QStyledItemDelegate::setEditorData(editor, index);
+      if (auto* box = qobject_cast<QComboBox*>(editor); box && box->lineEdit())
+        box->lineEdit()->selectAll();
     }
   }
 

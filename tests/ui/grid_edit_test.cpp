@@ -180,6 +180,47 @@ TEST_F(GridEditTest, ARefusedNameShowsWhyAndTheCellKeepsItsOldName) {
   }
 }
 
+// F2 on a T or F cell opens its editor with the text selected, as the NAME
+// editor does: what is typed replaces it, and Enter keeps what was typed.
+TEST_F(GridEditTest, TheTypeAndFormatEditorsTakeWhatIsTyped) {
+  struct Case {
+    int Column;
+    const char* Typed;
+    const char* Shown;
+    int EntryByte;  // of the directory entry
+    char Stored;
+  };
+  const Case cases[] = {
+      {3, "3", "3", 11, 3},
+      {4, "a", "A", 12, '\xFF'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Column);
+    auto w = opened();
+    DirGrid* g = w->directory()->grid();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    g->setFocus();
+    g->setCurrentIndex(g->model()->index(1, c.Column - 1));  // GAME.BIN: type 2, binary
+    QTest::keyClick(g, Qt::Key_F2);
+    ASSERT_TRUE(g->editing());
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    auto* box = qobject_cast<QComboBox*>(editor);
+    if (!box) box = qobject_cast<QComboBox*>(editor->parentWidget());
+    ASSERT_NE(box, nullptr) << editor->metaObject()->className();
+    QTest::keyClicks(editor, c.Typed);
+    // What was typed, completed from the choices ("3=Data text editor").
+    EXPECT_EQ(box->currentText().left(1).toStdString(), c.Typed);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(g->editing());
+    EXPECT_EQ(g->cellText(2, c.Column).trimmed().toStdString(), c.Shown);
+    EXPECT_EQ(Entry(*w, 1)[static_cast<std::size_t>(c.EntryByte)], c.Stored);
+  }
+}
+
 TEST_F(GridEditTest, TypeColumnIsWiderOnlyWhileEdited) {
   auto w = opened();
   DirGrid* g = w->directory()->grid();
