@@ -24,6 +24,7 @@
 #include "disk/extents.h"
 #include "disk/geometry.h"
 #include "disk/read_report.h"
+#include "disk/record_names.h"
 
 namespace brindle {
 
@@ -172,6 +173,12 @@ struct FileSystemOps {
   // order[i] held, and the records and the current record follow; false
   // when nothing was written. Absent: a sort orders the view only.
   bool (*WriteSortedDirectory)(Session&, const std::vector<int>& order) = nullptr;
+
+  // How a command names a record (record_names.h): by its path from the
+  // root, where folders can hold files of the same name. Absent: by its
+  // full name.
+  std::string (*RecordPath)(const Session&, int index) = nullptr;
+  RecordLookup (*LookUpRecord)(const Session&, std::string_view name) = nullptr;
 
   // Editing a record in place (edit_entry.h).
   int NameWidth = 0;  // characters a name holds at most; 0: records are not renamed

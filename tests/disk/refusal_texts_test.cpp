@@ -12,6 +12,7 @@
 #include "disk/file_io.h"
 #include "disk/os9/os9_refusals.h"
 #include "disk/read_report.h"
+#include "disk/record_names.h"
 #include "disk/writer_messages.h"
 #include "recording_prompter.h"
 #include "support/kind_texts.h"
@@ -112,6 +113,17 @@ TEST(RefusalTexts, EveryOs9RefusalHasItsTextInBothLanguages) {
             "The directory \"CMDS\" still holds files: delete them first.");
   EXPECT_EQ(Os9RefusalText(Os9Refusal::kStructureRename, Section("Spanish"), "/"),
             "\"/\" es parte de la estructura de este disco OS-9 y no se puede renombrar.");
+}
+
+TEST(RefusalTexts, EveryFailedRecordLookupHasItsTextInBothLanguages) {
+  ExpectTextsInBothLanguages(RecordLookupEnd::kNoSuchRecord,
+                             [](RecordLookupEnd end, const LanguageState& language) {
+                               return RecordLookupText(end, language, "attr", {"CMDS/attr"});
+                             });
+  EXPECT_EQ(RecordLookupText(RecordLookupEnd::kInSeveralFolders, Section("Spanish"), "attr",
+                             {"CMDS/attr", "DEFS/attr"}),
+            "\"attr\" est\xE1 en varias carpetas: CMDS/attr, DEFS/attr. Nombre el que busca por "
+            "su ruta.");
 }
 
 TEST(RefusalTexts, TheTreeWriterSaysWhyTheTreeWasNotRewritten) {

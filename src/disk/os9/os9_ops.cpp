@@ -8,6 +8,7 @@
 #include "core/ui_text.h"
 #include "disk/delete_entry.h"
 #include "disk/os9/os9_names.h"
+#include "disk/os9/os9_paths.h"
 #include "disk/os9/os9_refusals.h"
 #include "disk/os9/os9_tree.h"
 #include "disk/readers.h"
@@ -164,6 +165,8 @@ const FileSystemOps kOs9Ops = {
     .AttributeText = Os9AttributeText,
     .HasDirectories = true,
     .DotEntriesAreLinks = true,
+    .RecordPath = Os9RecordPath,
+    .LookUpRecord = LookUpOs9Record,
     .NameWidth = static_cast<int>(kOs9EntryNameWidth),
     .EditRecordRefusal = Os9EditRefusal,
     .NameRefusal = Os9NameRefusal,

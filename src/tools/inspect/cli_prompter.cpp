@@ -9,10 +9,24 @@ namespace brindle::inspect {
 
 namespace {
 void Print(std::string_view kind, std::string_view text) {
-  std::string utf8 = Cp1252ToUtf8(text);
-  std::fprintf(stderr, "[%.*s] %s\n", static_cast<int>(kind.size()), kind.data(), utf8.c_str());
+  std::fprintf(stderr, "[%.*s] %s\n", static_cast<int>(kind.size()), kind.data(),
+               StderrText(text).c_str());
 }
 }  // namespace
+
+std::string StderrText(std::string_view text) {
+  std::string out;
+  const std::string utf8 = Cp1252ToUtf8(text);
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    if (utf8[i] != '\r') {
+      out += utf8[i];
+    } else if (i + 1 == utf8.size() || utf8[i + 1] != '\n') {
+      out += '\n';  // a CR alone ends a line too
+    }
+  }
+  return out;
+}
 
 void CliPrompter::ok(std::string_view text, std::string_view title, PromptIcon icon) {
   Print("message", text);

@@ -11,6 +11,10 @@
 
 namespace brindle::inspect {
 
+// A text of the program (Windows-1252, lines ended CR LF as the message
+// boxes have them) as it goes to stderr: UTF-8, each line ended LF.
+std::string StderrText(std::string_view text);
+
 class CliPrompter : public FirstChoicePrompter {
  public:
   using FirstChoicePrompter::FirstChoicePrompter;

@@ -14,6 +14,7 @@
 #include "core/prompter.h"
 #include "core/session.h"
 #include "core/text.h"
+#include "tools/inspect/cli_prompter.h"
 #include "tools/inspect/command.h"
 #include "tools/inspect/conversion_runner.h"
 #include "tools/inspect/program_language.h"
@@ -40,7 +41,7 @@ int RunBasic(const std::vector<std::string>& args) {
     const bool hadData = !data.empty();
     Bytes result = ConvertBasicAuto(data, dialect, prompter, BasicMessagesOf(session));
     for (const std::string& shown : prompter.shown())
-      std::fprintf(stderr, "%s\n", Cp1252ToUtf8(shown).c_str());
+      std::fprintf(stderr, "%s\n", StderrText(shown).c_str());
     if (hadData && result.empty()) return 1;  // refused, and said why
     std::fwrite(result.data(), 1, result.size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;

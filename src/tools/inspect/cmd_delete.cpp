@@ -1,7 +1,8 @@
-// image-inspect delete IMAGE FULLNAME --out NEWIMAGE [--answers a,b,...]
+// image-inspect delete IMAGE NAME --out NEWIMAGE [--answers a,b,...]
 //
-// Deletes the entry whose full name is FULLNAME (as `list` shows it) as the
-// program's delete command does, then commits and writes the image to
+// Deletes the entry NAME names (its full name as `list` shows it; on OS-9
+// its path, such as CMDS/attr: disk/record_names.h) as the program's delete
+// command does, then commits and writes the image to
 // NEWIMAGE as the Save button does. Prints the outcome and the image as
 // JSON; exit code 0 when the entry was deleted and the image saved, 1
 // otherwise (NEWIMAGE is then not written).
@@ -13,7 +14,7 @@ namespace {
 
 int RunDelete(const std::vector<std::string>& args) {
   const ImageEditForm form{
-      .Usage = "usage: image-inspect delete IMAGE FULLNAME --out NEWIMAGE [--answers a,b,...]\n",
+      .Usage = "usage: image-inspect delete IMAGE NAME --out NEWIMAGE [--answers a,b,...]\n",
       .Positional = 2};
   DeleteResult r = DeleteResult::NotFound;
   return RunImageEdit(
@@ -27,7 +28,7 @@ int RunDelete(const std::vector<std::string>& args) {
       });
 }
 
-InspectCommandRegistrar registrar({"delete", "IMAGE FULLNAME --out NEWIMAGE [--answers a,b,...]",
+InspectCommandRegistrar registrar({"delete", "IMAGE NAME --out NEWIMAGE [--answers a,b,...]",
                                    RunDelete});
 
 }  // namespace

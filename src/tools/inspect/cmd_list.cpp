@@ -2,8 +2,10 @@
 //
 // Reads an image file as the program opens it (a hard-disk file asks for its
 // drive; give the answer with --answers), analyses it and prints the disk's
-// geometry, counts and every directory record as JSON. Each record carries a
-// CRC-32 of its data; --data adds the data itself as hex.
+// geometry, counts and every directory record as JSON. Each record carries
+// the name commands know it by (path: on OS-9 its path from the root, else
+// its full name) and a CRC-32 of its data; --data adds the data itself as
+// hex.
 #include <array>
 #include <cstdio>
 #include <string>
@@ -12,6 +14,7 @@
 #include "core/session.h"
 #include "disk/containers/container_table.h"
 #include "disk/file_system_table.h"
+#include "disk/record_names.h"
 #include "disk/writer_messages.h"
 #include "tools/inspect/cli_prompter.h"
 #include "tools/inspect/command.h"
@@ -57,6 +60,7 @@ void WriteEntry(JsonWriter& j, const Session& s, int index, bool withData) {
   j.key("name").value(e.Name);
   j.key("ext").value(e.Ext);
   j.key("fullName").value(e.FullName);
+  j.key("path").value(RecordPath(s, index));
   j.key("fileType").value(static_cast<int>(e.FileType));
   j.key("format").value(e.Format == '\0' ? std::string_view{} : std::string_view(&e.Format, 1));
   j.key("flags").value(static_cast<int>(e.Flags));

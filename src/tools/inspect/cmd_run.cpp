@@ -3,13 +3,12 @@
 // Opens IMAGE once and runs the steps on it in turn, as the window runs its
 // commands one after another on the open image:
 //   put:PCFILE[:NAME.EXT]  copies a PC file into the image (the copy command)
-//   delete:FULLNAME        deletes the entry of that full name (the delete
-//                          command)
-//   rename:FULLNAME:NEWNAME
+//   delete:NAME            deletes the entry NAME names (the delete command)
+//   rename:NAME:NEWNAME
 //                          renames the entry as the grid's NAME and EXT
 //                          editors do (NEWNAME as NAME.EXT; on OS-9 the
 //                          whole name)
-//   type:FULLNAME:T:F      sets the entry's type digit and format letter (B
+//   type:NAME:T:F          sets the entry's type digit and format letter (B
 //                          or A) as the grid's T and F editors do
 //   sort:COLUMN[:desc]     clicks the grid's header of COLUMN (NAME, EXT,
 //                          SIZE, ... or its number) as few times as it takes
@@ -19,11 +18,15 @@
 //                          descending to ascending passes the click that
 //                          reads the image again; with unsaved changes the
 //                          step refuses it ("wouldLoseChanges")
-//   convert:FULLNAME:N     runs the grid's conversion command N on the entry
+//   convert:NAME:N         runs the grid's conversion command N on the entry
 //                          (120 BASIC, 121 line ends, 123 CAS, 124 BASIC
 //                          replacing the file): "converted" when the image
 //                          changed, "unchanged" (not ok) when it did not
 //   save                   File > Save, into NEWIMAGE: commits, then writes
+// NAME is an entry's full name as `list` gives it; on OS-9 its path, such as
+// CMDS/attr (disk/record_names.h). A name that names no entry, or that
+// several folders hold, fails its step ("notFound", "inSeveralFolders") and
+// says so on stderr.
 // A rename or type step is checked whole before it edits: a refused one
 // changes nothing. IMAGE itself is never written. Questions are answered
 // with their first choice (or with --answers in turn). Prints one JSON
@@ -81,29 +84,23 @@ StepResult DeleteStep(RunState& run, std::string_view arg) {
   return {r == DeleteResult::Deleted, DeleteResultName(r)};
 }
 
-// The live record of that full name (UTF-8, as `list` shows it) that can be
-// edited, else the first live one of that name (whose edit is refused); -1
-// when there is none.
-int EditedRecord(const Session& s, const std::string& fullName) {
-  const std::string name = Utf8ToCp1252(fullName);
-  int first = -1;
-  for (int i = 0; i < s.Disk.EntryCount && i < kMaxDirEntries; ++i) {
-    const DirEntry& e = s.DirEntries[static_cast<std::size_t>(i)];
-    if (e.deleted() || e.FullName != name) continue;
+// Of the live records that name names (a path or full name, UTF-8, as `list`
+// gives them), the one that can be edited, else the first (whose edit is
+// refused); -1, with how the lookup ended in end, when it names none.
+int EditedRecord(Session& s, const std::string& name, RecordLookupEnd& end) {
+  const std::vector<int> named = NamedRecords(s, name, end);
+  for (int i : named)
     if (EditRefusal(s, i, EditField::Name).empty()) return i;
-    if (first < 0) first = i;
-  }
-  return first;
+  return named.empty() ? -1 : named.front();
 }
 
 // Runs the edits in turn as the grid's editors run them one after another.
 // A step is refused whole: every value is checked before the first edit, so
 // that a refusal changes nothing.
-StepResult EditSteps(RunState& run, const std::string& fullName,
+StepResult EditSteps(RunState& run, int index, RecordLookupEnd end,
                      const std::vector<std::pair<EditField, std::string>>& edits) {
-  const int index = EditedRecord(run.S, fullName);
   run.S.CurrentEntryIndex = index;
-  if (index < 0) return {false, "notFound"};
+  if (index < 0) return {false, LookupEndName(end)};
   for (const auto& [field, text] : edits) {
     const std::string refusal = EditValueRefusal(run.S, index, field, Utf8ToCp1252(text));
     if (refusal.empty()) continue;
@@ -120,11 +117,12 @@ StepResult EditSteps(RunState& run, const std::string& fullName,
 }
 
 StepResult RenameStep(RunState& run, std::string_view arg) {
-  // rename:FULLNAME:NEWNAME
+  // rename:NAME:NEWNAME
   const std::size_t colon = arg.find(':');
   if (colon == std::string_view::npos || colon + 1 >= arg.size()) return {false, "malformed"};
-  const std::string fullName(arg.substr(0, colon));
   const std::string newName(arg.substr(colon + 1));
+  RecordLookupEnd end{};
+  const int index = EditedRecord(run.S, std::string(arg.substr(0, colon)), end);
   std::vector<std::pair<EditField, std::string>> edits;
   const std::size_t dot = newName.rfind('.');
   if (FileSystemOf(run.S).ExtWidth > 0 && dot != std::string::npos) {
@@ -135,7 +133,6 @@ StepResult RenameStep(RunState& run, std::string_view arg) {
     // The new name is checked whole before either field changes, so that a
     // refusal leaves the record as it was; the extension goes first where
     // the new name with the old extension is another file's.
-    const int index = EditedRecord(run.S, fullName);
     if (index >= 0 && EditRefusal(run.S, index, EditField::Name).empty()) {
       const DirEntry& e = run.S.DirEntries[static_cast<std::size_t>(index)];
       if (const std::string refusal = NameRefusal(run.S, index, name, ext); !refusal.empty()) {
@@ -148,16 +145,18 @@ StepResult RenameStep(RunState& run, std::string_view arg) {
   } else {
     edits.push_back({EditField::Name, newName});
   }
-  return EditSteps(run, fullName, edits);
+  return EditSteps(run, index, end, edits);
 }
 
 StepResult TypeStep(RunState& run, std::string_view arg) {
-  // type:FULLNAME:T:F, the name taken as all before the last two fields
+  // type:NAME:T:F, the name taken as all before the last two fields
   const std::size_t second = arg.rfind(':');
   if (second == std::string_view::npos || second == 0) return {false, "malformed"};
   const std::size_t first = arg.rfind(':', second - 1);
   if (first == std::string_view::npos || first == 0) return {false, "malformed"};
-  return EditSteps(run, std::string(arg.substr(0, first)),
+  RecordLookupEnd end{};
+  const int index = EditedRecord(run.S, std::string(arg.substr(0, first)), end);
+  return EditSteps(run, index, end,
                    {{EditField::Type, std::string(arg.substr(first + 1, second - first - 1))},
                     {EditField::Format, std::string(arg.substr(second + 1))}});
 }
@@ -206,7 +205,7 @@ class NoPrograms : public ProgramLauncher {
 };
 
 StepResult ConvertStep(RunState& run, std::string_view arg) {
-  // convert:FULLNAME:N, the name taken as all before the last field
+  // convert:NAME:N, the name taken as all before the last field
   const std::size_t colon = arg.rfind(':');
   if (colon == std::string_view::npos || colon == 0) return {false, "malformed"};
   const std::string_view number = arg.substr(colon + 1);
@@ -216,13 +215,10 @@ StepResult ConvertStep(RunState& run, std::string_view arg) {
   else if (number == "123") command = 123;
   else if (number == "124") command = 124;
   else return {false, "unknownCommand"};
-  const std::string name = Utf8ToCp1252(std::string(arg.substr(0, colon)));
-  int record = -1;
-  for (int i = 0; i < run.S.Disk.EntryCount && i < kMaxDirEntries && record < 0; ++i) {
-    const DirEntry& e = run.S.DirEntries[static_cast<std::size_t>(i)];
-    if (!e.deleted() && e.FullName == name) record = i;
-  }
-  if (record < 0) return {false, "notFound"};
+  RecordLookupEnd end{};
+  const std::vector<int> named = NamedRecords(run.S, std::string(arg.substr(0, colon)), end);
+  if (named.empty()) return {false, LookupEndName(end)};
+  const int record = named.front();
   const Bytes before = run.S.Disk.DiskData;
   std::string folder = std::filesystem::path(run.Out).parent_path().string();
   if (folder.empty()) folder = ".";
@@ -253,11 +249,11 @@ struct StepKind {
 
 constexpr StepKind kSteps[] = {
     {"put", "put:PCFILE[:NAME.EXT]", true, PutStep},
-    {"delete", "delete:FULLNAME", true, DeleteStep},
-    {"rename", "rename:FULLNAME:NEWNAME", true, RenameStep},
-    {"type", "type:FULLNAME:T:F", true, TypeStep},
+    {"delete", "delete:NAME", true, DeleteStep},
+    {"rename", "rename:NAME:NEWNAME", true, RenameStep},
+    {"type", "type:NAME:T:F", true, TypeStep},
     {"sort", "sort:COLUMN[:desc]", true, SortStep},
-    {"convert", "convert:FULLNAME:N", true, ConvertStep},
+    {"convert", "convert:NAME:N", true, ConvertStep},
     {"save", "save", false, SaveStep},
 };
 
@@ -345,8 +341,8 @@ int RunSteps(const std::vector<std::string>& given) {
 
 InspectCommandRegistrar registrar(
     {"run", "IMAGE --out NEWIMAGE STEP... [--answers a,b,...] (steps: put:PCFILE[:NAME.EXT], "
-            "delete:FULLNAME, rename:FULLNAME:NEWNAME, type:FULLNAME:T:F, sort:COLUMN[:desc], "
-            "convert:FULLNAME:N, save)",
+            "delete:NAME, rename:NAME:NEWNAME, type:NAME:T:F, sort:COLUMN[:desc], "
+            "convert:NAME:N, save)",
      RunSteps});
 
 }  // namespace

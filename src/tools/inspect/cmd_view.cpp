@@ -2,9 +2,9 @@
 //                   [--basic 0-2] [--zoom TEXT] [--size WxH] [--row N] [--column N]
 //                   [--answers a,b,...]
 //
-// Opens the image as the program does and shows the live entry whose full
-// name is NAME (as `list` prints it) as the View command's viewer window
-// does, with the choices given as the window's lists would hold them
+// Opens the image as the program does and shows the live entry NAME names
+// (its full name as `list` prints it; on OS-9 its path, such as CMDS/attr)
+// as the View command's viewer window does, with the choices given as the window's lists would hold them
 // (--chars the character set, --width the width list's text, --basic the
 // BASIC display, --zoom the zoom text; by default "Windows", "Auto", "Auto",
 // "100%"), in an area of WxH pixels (560x300 by default) scrolled to row N
@@ -74,19 +74,11 @@ int RunView(const std::vector<std::string>& args) {
   CliPrompter prompter(options.Answers);
   Session s(prompter);
   if (!OpenImageInProgramLanguage(s, options.Positional[0])) return 1;
-  const std::string name = Utf8ToCp1252(options.Positional[1]);
-  const DirEntry* entry = nullptr;
-  for (int i = 0; i < s.Disk.EntryCount && !entry; ++i) {
-    const DirEntry* e = s.entry(i);
-    if (e != nullptr && !e->deleted() && e->FullName == name) {
-      entry = e;
-      s.CurrentEntryIndex = i;
-    }
-  }
-  if (!entry) {
-    std::fprintf(stderr, "image-inspect: no live entry called %s\n", options.Positional[1].c_str());
-    return 1;
-  }
+  RecordLookupEnd end{};
+  const std::vector<int> named = NamedRecords(s, options.Positional[1], end);
+  if (named.empty()) return 1;  // said on stderr
+  s.CurrentEntryIndex = named.front();
+  const DirEntry* entry = s.entry(named.front());
   s.CurrentFileData = entry->Data;
 
   FileViewChoices c;

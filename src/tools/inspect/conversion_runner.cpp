@@ -17,7 +17,7 @@ void ReportTexts(const std::function<std::vector<std::string>(const LanguageStat
   Session s(prompter);
   UseProgramLanguage(s);
   for (const std::string& text : textsOf(s.Language))
-    std::fprintf(stderr, "%s\n", Cp1252ToUtf8(text).c_str());
+    std::fprintf(stderr, "%s\n", StderrText(text).c_str());
 }
 
 std::optional<std::string> ConversionRun::value(std::string_view option) const {

@@ -6,6 +6,7 @@
 #include "core/text.h"
 #include "disk/delete_entry.h"
 #include "disk/file_io.h"
+#include "disk/record_names.h"
 #include "disk/writer_messages.h"
 #include "tools/inspect/image_json.h"
 #include "tools/inspect/json.h"
@@ -83,21 +84,39 @@ const char* PutResultName(PutResult r) {
   return "?";
 }
 
-DeleteResult DeleteByName(Session& s, const std::string& fullName) {
+std::vector<int> NamedRecords(Session& s, const std::string& name, RecordLookupEnd& end) {
+  const std::string wanted = Utf8ToCp1252(name);
+  RecordLookup found = LookUpLiveRecord(s, wanted);
+  end = found.End;
+  if (found.End == RecordLookupEnd::kFound) return std::move(found.Records);
+  s.prompter().ok(RecordLookupText(s, found, wanted), s.AppTitle, PromptIcon::Exclamation);
+  return {};
+}
+
+const char* LookupEndName(RecordLookupEnd end) {
+  switch (end) {
+    case RecordLookupEnd::kFound:
+      return "found";
+    case RecordLookupEnd::kNoSuchRecord:
+      return "notFound";
+    case RecordLookupEnd::kInSeveralFolders:
+      return "inSeveralFolders";
+    case RecordLookupEnd::Count:
+      break;
+  }
+  return "?";
+}
+
+DeleteResult DeleteByName(Session& s, const std::string& name) {
   // The grid offers only live rows: a deleted record of the same name (a
   // file deleted earlier, perhaps put again since) is passed over.
-  const std::string name = Utf8ToCp1252(fullName);
-  int found = -1;
-  for (int i = 0; i < s.Disk.EntryCount; ++i) {
-    const DirEntry* e = s.entry(i);
-    if (e != nullptr && !e->deleted() && e->FullName == name) {
-      found = i;
-      break;
-    }
-  }
-  s.CurrentEntryIndex = found;
-  if (found < 0) return DeleteResult::NotFound;
-  return DeleteEntry(s, found) ? DeleteResult::Deleted : DeleteResult::Refused;
+  RecordLookupEnd end{};
+  const std::vector<int> named = NamedRecords(s, name, end);
+  s.CurrentEntryIndex = named.empty() ? -1 : named.front();
+  if (named.empty())
+    return end == RecordLookupEnd::kInSeveralFolders ? DeleteResult::InSeveralFolders
+                                                     : DeleteResult::NotFound;
+  return DeleteEntry(s, named.front()) ? DeleteResult::Deleted : DeleteResult::Refused;
 }
 
 const char* DeleteResultName(DeleteResult r) {
@@ -105,7 +124,9 @@ const char* DeleteResultName(DeleteResult r) {
     case DeleteResult::Deleted:
       return "deleted";
     case DeleteResult::NotFound:
-      return "notFound";
+      return LookupEndName(RecordLookupEnd::kNoSuchRecord);
+    case DeleteResult::InSeveralFolders:
+      return LookupEndName(RecordLookupEnd::kInSeveralFolders);
     case DeleteResult::Refused:
       return "refused";
   }

@@ -18,6 +18,7 @@
 #include "core/session.h"
 #include "disk/commit.h"
 #include "disk/put_file.h"
+#include "disk/record_names.h"
 #include "tools/inspect/cli_prompter.h"
 #include "workflow/image_workflow.h"
 
@@ -50,11 +51,19 @@ PutResult PutPcFile(Session& s, const std::string& pcPath,
 // "stored", "cancelled", "refused", "directoryFull" or "noSpace".
 const char* PutResultName(PutResult r);
 
-// Deletes the live entry whose full name is fullName (UTF-8, as `list` shows
-// it) as the delete command does.
-enum class DeleteResult { Deleted, NotFound, Refused };
-DeleteResult DeleteByName(Session& s, const std::string& fullName);
-// "deleted", "notFound" or "refused".
+// The live records that name (UTF-8, a record's path or full name as `list`
+// gives them; see disk/record_names.h) names, in table order. A name that
+// names none, or that several folders hold, is said through the prompter
+// (and so on stderr) and gives nothing; end says which.
+std::vector<int> NamedRecords(Session& s, const std::string& name, RecordLookupEnd& end);
+// "found", "notFound" or "inSeveralFolders".
+const char* LookupEndName(RecordLookupEnd end);
+
+// Deletes the live entry that name names (NamedRecords) as the delete
+// command does.
+enum class DeleteResult { Deleted, NotFound, InSeveralFolders, Refused };
+DeleteResult DeleteByName(Session& s, const std::string& name);
+// "deleted", "notFound", "inSeveralFolders" or "refused".
 const char* DeleteResultName(DeleteResult r);
 
 // Save As to out (SaveImageTo): commits the directory and writes the image

@@ -204,6 +204,78 @@ TEST(Os9ImgtoolUse, ARowsUsedBytesAreWhatThePutTookFromTheFreeSpace) {
   }
 }
 
+// On real disks one name often stands in several folders (attr in the root
+// and in CMDS): commands name a record by its path from the root, a bare
+// name naming the root's record, else the one folder's that holds it.
+TEST(Os9ImgtoolPaths, CommandsActOnTheRecordTheirNameNames) {
+  if (!HaveImgtool()) GTEST_SKIP() << "imgtool (Debian mame-tools) is not installed";
+  TempDir dir;
+  Imgtool t(dir, "coco_jvc_os9", "u.dsk");
+  t.create();
+  t.mkdir("CMDS");
+  t.mkdir("DEFS");
+  for (const char* path : {"CMDS/attr", "attr", "DEFS/attr", "CMDS/dir"}) t.put(path, path);
+  const std::string image = "'" + (dir / "u.dsk").string() + "' ";
+  const std::string out = " --out '" + (dir / "out.dsk").string() + "'";
+
+  const ProgramRun list = RunImageInspect("list " + image);
+  for (const char* path : {"/", "attr", "CMDS/attr", "DEFS/attr", "CMDS/dir"})
+    EXPECT_NE(list.Out.find("\"path\":\"" + std::string(path) + "\""), std::string::npos) << path;
+
+  struct Case {
+    std::string Command;
+    std::string Gone;  // the file no longer there
+  };
+  const Case cases[] = {
+      {"delete " + image + "attr." + out, "attr"},
+      {"delete " + image + "attr" + out, "attr"},
+      {"delete " + image + "CMDS/attr" + out, "CMDS/attr"},
+      {"delete " + image + "/DEFS/attr" + out, "DEFS/attr"},
+      {"delete " + image + "dir" + out, "CMDS/dir"},
+      {"run " + image + out + " rename:attr.:zattr save", "attr"},
+      {"run " + image + out + " delete:cmds/ATTR save", "CMDS/attr"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Command);
+    std::filesystem::remove(dir / "out.dsk");
+    ASSERT_EQ(RunImageInspect(c.Command).Exit, 0);
+    Imgtool saved(dir, "coco_jvc_os9", "out.dsk");
+    const auto root = saved.dir();
+    const auto cmds = saved.dir("CMDS");
+    const auto defs = saved.dir("DEFS");
+    EXPECT_EQ(root.count("attr"), c.Gone == "attr" ? 0u : 1u);
+    EXPECT_EQ(cmds.count("attr"), c.Gone == "CMDS/attr" ? 0u : 1u);
+    EXPECT_EQ(cmds.count("dir"), c.Gone == "CMDS/dir" ? 0u : 1u);
+    EXPECT_EQ(defs.count("attr"), c.Gone == "DEFS/attr" ? 0u : 1u);
+    for (const char* kept : {"CMDS/attr", "DEFS/attr", "CMDS/dir"})
+      if (c.Gone != kept) EXPECT_EQ(saved.get(kept), kept);
+  }
+
+  // A name that names nothing, and one that two folders hold and the root
+  // not, are refused on stderr and nothing is written.
+  Imgtool v(dir, "coco_jvc_os9", "noroot.dsk");
+  v.create();
+  v.mkdir("CMDS");
+  v.mkdir("DEFS");
+  for (const char* path : {"CMDS/attr", "DEFS/attr"}) v.put(path, path);
+  std::filesystem::remove(dir / "out.dsk");
+  const std::string noRoot = "'" + (dir / "noroot.dsk").string() + "' ";
+  const std::pair<std::string, std::string> refused[] = {
+      {"delete " + image + "nothere" + out, "Nothing in this image is called \"nothere\"."},
+      {"delete " + noRoot + "attr" + out,
+       "\"attr\" stands in several folders: CMDS/attr, DEFS/attr."},
+      {"run " + noRoot + out + " rename:attr.:zattr",
+       "\"attr.\" stands in several folders: CMDS/attr, DEFS/attr."},
+  };
+  for (const auto& [command, said] : refused) {
+    SCOPED_TRACE(command);
+    const ProgramRun run = RunImageInspect(command + " 2>&1 >/dev/null", Stderr::Keep);
+    EXPECT_EQ(run.Exit, 1);
+    EXPECT_NE(run.Out.find(said), std::string::npos) << run.Out;
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.dsk"));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Containers, Os9Imgtool,
                          ::testing::Values(Container{"coco_os9_os9", "x.os9"},
                                            Container{"coco_jvc_os9", "x.dsk"},

@@ -130,7 +130,7 @@ TEST_F(InspectRunDecb, RefusedStepsAreNotOkAndSayWhy) {
   const Case cases[] = {
       {decb, "put:" + Q(dir_ / "huge.bin"), "noSpace", true},
       {decb, "put:" + Q(dir_ / "missing.bin"), "refused", true},
-      {decb, "delete:NOPE.BIN", "notFound", false},
+      {decb, "delete:NOPE.BIN", "notFound", true},
       {os9, "put:" + Q(dir_ / "small.bin"), "refused", true},
   };
   for (const Case& c : cases) {
@@ -412,7 +412,7 @@ TEST(InspectRunCommandLine, MalformedStepsAreRefusedBeforeAnythingRuns) {
   }
   ProgramRun unknown = test::RunImageInspect(head + "save bogus", test::Stderr::Merge);
   EXPECT_TRUE(Has(unknown.Out, "unknown step \"bogus\"")) << unknown.Out;
-  EXPECT_TRUE(Has(unknown.Out, "delete:FULLNAME")) << unknown.Out;
+  EXPECT_TRUE(Has(unknown.Out, "delete:NAME")) << unknown.Out;
   EXPECT_EQ(test::RunImageInspect("run " + Q(dir / "in.dsk") + " save").Exit, 2);  // no --out
 }
 
