@@ -1,5 +1,7 @@
 #include "disk/detect.h"
 
+#include <vector>
+
 #include "core/bytes.h"
 #include "core/disk_record.h"
 #include "disk/decb/decb_layout.h"
@@ -58,7 +60,8 @@ bool FlexLinkInRange(std::string_view sir, std::size_t at, int lastTrack, int pe
 }
 
 // The link of the first directory sector to the second, and a system
-// information record that describes this image: its two first bytes 0,
+// information record that describes this image: its two first bytes 0 (or
+// "OS", the signature a Dragon's DOS looks for when it boots the disk),
 // enough sectors per track for the directory's first sectors on track 0, an
 // image no shorter than its last two tracks (track 0 of some disks is
 // shorter; a disk may lie in a larger image), and free-chain links naming
@@ -71,7 +74,7 @@ bool LooksFlex(std::string_view d) {
     return false;
   const std::string_view sir =
       d.substr(static_cast<std::size_t>(kSirLsn) * kSectorSize, kSectorSize);
-  if (BigEndian16(sir, 0) != 0) return false;
+  if (BigEndian16(sir, 0) != 0 && sir.substr(0, 2) != flex::kDragonBootSignature) return false;
   const int lastTrack = ByteAt(sir, kSirLastTrackByte);
   const int perTrack = ByteAt(sir, kSirSectorsPerTrackByte);
   if (perTrack < static_cast<int>(kFlexSecondDirectorySector)) return false;
@@ -81,6 +84,80 @@ bool LooksFlex(std::string_view d) {
   if (held + 2 * static_cast<std::size_t>(perTrack) <= total) return false;
   return FlexLinkInRange(sir, kSirFreeFirstByte, lastTrack, perTrack) &&
          FlexLinkInRange(sir, kSirFreeLastByte, lastTrack, perTrack);
+}
+
+// ---- LSN 0 in a file of a sound DECB or DragonDOS reading -----------------
+//
+// A full disk's last file takes its last free sectors, and on DECB and
+// DragonDOS those can include LSN 0: file data that may look like an OS-9
+// identification sector. Where the disk's own tables give LSN 0 to a live
+// file, the bytes there are that file's, not an OS-9 volume's.
+
+// A DECB granule table and directory without damage, in which a live file's
+// chain holds granule 0 (LSN 0 to 8): every table byte of the geometry free,
+// a link to a granule of the table or a last-granule mark of at most nine
+// sectors; every live entry of a known type and ASCII flag, its chain
+// starting in the table, ending on a last-granule mark, inside the image,
+// and sharing no granule with another.
+bool DecbFileHoldsLsn0(std::string_view d) {
+  using namespace decb;
+  if (!HasBytes(d, kDirectoryOffset, kMaxEntries * kEntryBytes)) return false;
+  const int granules = GranuleCountForTracks(TracksForImageLength(d.size()));
+  const Bytes fat = ReadGranuleTable(d, granules);
+  for (int g = 0; g < granules; ++g) {
+    const std::uint8_t v = ByteAt(fat, static_cast<std::size_t>(g));
+    const bool sound = v == kFreeGranule || v < granules ||
+                       (IsLastGranule(v) && LastGranuleSectors(v) <= kGranuleSectors);
+    if (!sound) return false;
+  }
+  std::vector<bool> taken(static_cast<std::size_t>(granules), false);
+  for (int k = 0; k < kMaxEntries; ++k) {
+    const std::size_t at = EntryOffset(k);
+    const std::uint8_t first = ByteAt(d, at);
+    if (first == kEndOfDirectory) break;
+    if (first == kDeletedEntry) continue;
+    const std::uint8_t ascii = ByteAt(d, at + kEntryAscii);
+    if (ByteAt(d, at + kEntryType) > 3 || (ascii != 0 && ascii != 0xFF)) return false;
+    int g = ByteAt(d, at + kEntryStart);
+    for (;;) {
+      if (g >= granules || taken[static_cast<std::size_t>(g)] ||
+          !HasBytes(d, GranuleOffset(g), kSectorSize))
+        return false;
+      taken[static_cast<std::size_t>(g)] = true;
+      const std::uint8_t next = ByteAt(fat, static_cast<std::size_t>(g));
+      if (next == kFreeGranule) return false;
+      if (IsLastGranule(next)) break;
+      g = next;
+    }
+  }
+  return !taken.empty() && taken[0];
+}
+
+// A DragonDOS disk whose geometry checks out, whose bitmap marks LSN 0 used
+// and whose directory lists LSN 0 in an extent of a live entry (a file's
+// main entry or one of its continuations).
+bool DragonFileHoldsLsn0(std::string_view d) {
+  using namespace dragondos;
+  const int spt = LooksDoubleSidedDragonDos(d) ? kDoubleSidedSectorsPerTrack
+                  : LooksDragonDos(d)          ? kSectorsPerTrack
+                                               : 0;
+  if (spt == 0 || (ByteAt(d, SectorOffset(BitmapLsn(spt))) & 1) != 0) return false;
+  for (int i = 0; i < kMaxEntries; ++i) {
+    const std::size_t at = EntryOffset(i, spt);
+    if (!HasBytes(d, at, kEntrySize)) return false;
+    const std::uint8_t flags = ByteAt(d, at + kFlagsByte);
+    if ((flags & kFlagEndOfDirectory) != 0) break;
+    if ((flags & kFlagDeleted) != 0) continue;
+    const bool continuation = (flags & kFlagContinuation) != 0;
+    const int first = continuation ? kContinuationExtentsByte : kMainExtentsByte;
+    const int extents = continuation ? kContinuationExtents : kMainExtents;
+    for (int k = 0; k < extents; ++k) {
+      const Extent x = ExtentAt(d, at + static_cast<std::size_t>(first + k * kExtentSize));
+      if (x.Count == 0) break;
+      if (x.Lsn == 0) return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -93,7 +170,11 @@ int FileSystemFound(std::string_view sectors) {
   if (LooksDecb(sectors.size() / kSectorSize)) found = kDecb;
   if (LooksDragonDos(sectors)) found = kDragonDos;
   if (LooksDoubleSidedDragonDos(sectors)) found = kDragonDos;
-  if (LooksOs9(sectors)) found = kOs9;
+  // What looks like an OS-9 identification sector may be a DECB or
+  // DragonDOS file's data on a full disk: the OS-9 test does not override
+  // a sound reading of either that gives LSN 0 to a file.
+  if (LooksOs9(sectors) && !DecbFileHoldsLsn0(sectors) && !DragonFileHoldsLsn0(sectors))
+    found = kOs9;
   // An OS-9 volume whose LSN0 describes the image stays OS-9: its allocation
   // map or its files may hold the FLEX link by chance.
   if (LooksFlex(sectors) && !(found == kOs9 && Os9IdentificationChecksOut(sectors))) found = kFlex;

@@ -5,14 +5,17 @@
 //      DragonDOS geometry bytes 252 and 253: DragonDOS
 //      LSN 720 complete, byte 253 = 36 sectors per track and both
 //      complements right (a double-sided disk's geometry): DragonDOS
-//   3. LSN0 byte 3 (DD.TKS) non-zero and equal to bytes 17-18 (DD.SPT): OS-9
+//   3. LSN0 byte 3 (DD.TKS) non-zero and equal to bytes 17-18 (DD.SPT): OS-9,
+//      unless the DECB or DragonDOS tables give LSN 0 to a live file (the
+//      last file on a full disk, whose data may look so)
 //   4. bytes 1,024-1,025 (the link of FLEX's first directory sector) = 6 and
 //      a system information record at LSN 2 that fits the image (first two
-//      bytes 0, at least 6 sectors per track, the image ending within the
-//      last two tracks it gives, free-chain links naming sectors of the
-//      disk): FLEX, unless test 3 matched with an LSN0 that describes the
-//      image (DD.TOT no more than the sectors held, DD.SPT no more than
-//      DD.TOT, DD.DIR inside the volume)
+//      bytes 0 or the Dragon boot signature "OS", at least 6 sectors per
+//      track, the image ending within the last two tracks it gives,
+//      free-chain links naming sectors of the disk): FLEX, unless test 3
+//      matched with an LSN0 that describes the image (DD.TOT no more than
+//      the sectors held, DD.SPT no more than DD.TOT, DD.DIR inside the
+//      volume)
 //   otherwise DECB.
 #pragma once
 

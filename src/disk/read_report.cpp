@@ -136,6 +136,12 @@ std::string ReadTextOf(ReadText kind, const LanguageState& language, std::int64_
     case ReadText::kDragonBitmapEdit:
       return text("EDIT?", "EDITAR?");
 
+    case ReadText::kFlexBootSignature:
+      return text(
+          "The System Information Record (SIR) begins with \"OS\", the signature a Dragon "
+          "looks for to boot a disk: this is a bootable FLEX disk, and it is read as FLEX.",
+          "El System Information Record (SIR) empieza por \"OS\", la firma que busca un Dragon "
+          "para arrancar un disco: es un disco FLEX de arranque, y se lee como FLEX.");
     case ReadText::kFlexSystemInformation:
       return text("Error reading the System Information Record (SIR).",
                   "Error al leer System Information Record (SIR).");
@@ -389,6 +395,10 @@ void ShowDragonBitmap(Session& s, const Findings& found) {
 
 // ---- FLEX ------------------------------------------------------------------
 
+void ShowFlexBootSignature(Session& s, const Findings&) {
+  s.prompter().ok(T(s, ReadText::kFlexBootSignature), s.AppTitle, PromptIcon::Information);
+}
+
 void ShowFlexSystemInformation(Session& s, const Findings& found) {
   std::string text = T(s, ReadText::kFlexSystemInformation);
   if (found.front()->Number == 0) text += kCrLf + T(s, ReadText::kFlexNoSectorsPerTrack);
@@ -500,6 +510,7 @@ const BoxRule kBoxRules[] = {
     {{ReadDamage::kDragonDataCut}, ShowDragonDataCut},
     {{ReadDamage::kDragonBitmapDifference}, ShowDragonBitmap},
 
+    {{ReadDamage::kFlexBootSignature}, ShowFlexBootSignature},
     {{ReadDamage::kFlexSystemInformation}, ShowFlexSystemInformation},
     {{ReadDamage::kFlexDirectoryChain}, ShowFlexDirectoryChain},
     {{ReadDamage::kFlexFileChain}, ShowFlexFileChains},

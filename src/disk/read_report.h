@@ -55,6 +55,8 @@ enum class ReadDamage {
   kDragonBitmapDifference,  // Number: bitmap byte; Found / Expected: its bits
 
   // FLEX
+  kFlexBootSignature,      // the system information record begins with the
+                           // Dragon boot signature: told, no damage
   kFlexSystemInformation,  // Number: the sectors per track it gives
   kFlexDirectoryChain,     // Number: how the directory walk (or a walk on its own) ended
   kFlexFileChain,          // Where: file; Number: how the walk ended (ChainEnd)
@@ -167,6 +169,7 @@ enum class ReadText {
   kDragonBitmapEdit,             // asks whether to edit the bitmap
 
   // FLEX
+  kFlexBootSignature,      // the record begins with the Dragon boot signature
   kFlexSystemInformation,  // the system information record could not be read
   kFlexNoSectorsPerTrack,  // it gives 0 sectors per track
   kFlexFileChainsHeading,  // heading of the list of damaged file chains

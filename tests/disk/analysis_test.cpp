@@ -116,6 +116,12 @@ TEST(Detection, FlexNeedsASystemRecordThatFitsAndYieldsToAnOs9Volume) {
          d[513] = 6;
        },
        kDecb},
+      {"record's first bytes the Dragon boot signature", 630,
+       [](Bytes& d) {
+         PutFlexDisk(d);
+         d[512] = 'O', d[513] = 'S';
+       },
+       kFlex},
       {"5 sectors per track", 630,
        [](Bytes& d) {
          PutFlexDisk(d);
@@ -241,6 +247,61 @@ TEST(Detection, ImgtoolDisksHoldingTheFlexLinkKeepTheirFileSystem) {
     s.Disk.DiskData = image;
     AnalyseImage(s);
     EXPECT_EQ(s.Disk.FileSystemType, kOs9);
+  }
+}
+
+// A full DECB or DragonDOS disk gives its last free sectors, LSN 0 among
+// them, to its last file: when that file's data looks like an OS-9
+// identification sector, the disk's own tables still say whose it is.
+TEST(Detection, ImgtoolDisksWhoseFileHoldsAnOs9IdentificationAtLsn0KeepTheirFileSystem) {
+  if (!test::HaveImgtool()) GTEST_SKIP() << "imgtool not installed";
+  test::TempDir dir;
+  ASSERT_TRUE(test::RunShell(dir.path(), "imgtool create coco_jvc_os9 os9.dsk"));
+  const Bytes lsn0 = test::ReadAll(dir / "os9.dsk").substr(0, 256);
+  Bytes looksOs9;
+  for (int k = 0; k < 120; ++k) looksOs9 += lsn0;  // every sector an identification sector
+  test::WriteAll(dir / "os9like.bin", looksOs9);
+  test::WriteAll(dir / "other.bin", Bytes(20000, 'x'));
+
+  struct Case {
+    const char* Format;
+    int Expected;
+  };
+  for (const Case c : {Case{"coco_jvc_rsdos", kDecb}, Case{"coco_jvc_dgndos", kDragonDos}}) {
+    SCOPED_TRACE(c.Format);
+    const std::string format = c.Format;
+    // imgtool gives DECB's granule 0 to the first file put, DragonDOS's LSN 0
+    // to the fourth file here, when the disk is nearly full.
+    std::string fill = "imgtool create " + format + " d.dsk";
+    for (const char* put : {"os9like.bin A.BIN", "other.bin B.BIN", "os9like.bin C.BIN",
+                            "os9like.bin D.BIN"})
+      fill += " && imgtool put " + format + " d.dsk " + put;
+    std::filesystem::remove(dir / "d.dsk");
+    ASSERT_TRUE(test::RunShell(dir.path(), fill));
+    const Bytes image = test::ReadAll(dir / "d.dsk");
+    ASSERT_EQ(image.substr(0, 256), lsn0);
+
+    FirstChoicePrompter p;
+    Session s(p);
+    s.Disk.DiskData = image;
+    AnalyseImage(s);
+    EXPECT_EQ(s.Disk.FileSystemType, c.Expected);
+    EXPECT_TRUE(s.WriteRefusal.empty()) << WriteRefusalReason(s);
+    EXPECT_TRUE(p.shown().empty());
+    // Every file imgtool lists reads with the bytes imgtool gets.
+    std::string listing;
+    ASSERT_TRUE(test::RunShell(dir.path(), "imgtool dir " + format + " d.dsk", &listing));
+    const auto rows = test::ImgtoolDirRows(listing);
+    ASSERT_EQ(rows.size(), 4u);
+    for (const auto& row : rows) {
+      ASSERT_TRUE(test::RunShell(dir.path(),
+                                 "imgtool get " + format + " d.dsk " + row[0] + " got.bin"));
+      const DirEntry* e = nullptr;
+      for (int i = 0; i < s.Disk.EntryCount; ++i)
+        if (s.DirEntries[i].FullName == row[0]) e = &s.DirEntries[i];
+      ASSERT_NE(e, nullptr) << row[0];
+      EXPECT_TRUE(e->Data == test::ReadAll(dir / "got.bin")) << row[0];
+    }
   }
 }
 

@@ -8,7 +8,8 @@
 // sector's ten 24-byte entries from byte 16.
 //
 // System information record (track 0 sector 3, LSN 2):
-//   0-1 zero, 16-26 volume label, 27-28 volume number (big-endian),
+//   0-1 zero ("OS" on a disk a Dragon boots: its DOS loads track 0 from
+//   sector 3 on and starts it only when these two bytes say so), 16-26 volume label, 27-28 volume number (big-endian),
 //   29-30 first and 31-32 last track/sector of the free chain (0, 0 when
 //   none), 33-34 free sectors (big-endian), 35 month, 36 day,
 //   37 year - 1900, 38 last track, 39 sectors per track
@@ -20,12 +21,14 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "disk/geometry.h"
 
 namespace brindle::flex {
 
 inline constexpr int kSirLsn = 2;
+inline constexpr std::string_view kDragonBootSignature = "OS";  // bytes 0-1 of the record
 inline constexpr int kDirectoryFirstLinear = 5;  // track 0 sector 5, LSN 4
 
 inline constexpr int kSirLabelByte = 16;

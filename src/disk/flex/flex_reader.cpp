@@ -31,7 +31,11 @@ bool ReadSystemInformation(Session& s, ReadReport& report) {
   const Bytes& d = s.Disk.DiskData;
   const std::size_t sir = static_cast<std::size_t>(kSirLsn) * kSectorSize;
   const int spt = ByteAt(d, sir + kSirSectorsPerTrackByte);
-  const bool malformed = ByteAt(d, sir) != 0 || ByteAt(d, sir + 1) != 0;
+  // A disk a Dragon boots begins the record with the DOS's boot signature:
+  // told, but no damage.
+  const bool bootable = SliceBytes(d, sir, 2) == kDragonBootSignature;
+  const bool malformed = !bootable && (ByteAt(d, sir) != 0 || ByteAt(d, sir + 1) != 0);
+  if (bootable) report.note(ReadDamage::kFlexBootSignature);
   if (malformed || spt == 0) report.note(ReadDamage::kFlexSystemInformation, {}, spt);
   s.Disk.DiskName = WithoutNuls(SliceBytes(d, sir + kSirLabelByte, kSirLabelLength)) + " (" +
                     std::to_string(BigEndian16(d, sir + kSirVolumeByte)) + ")";

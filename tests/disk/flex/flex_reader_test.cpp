@@ -4,6 +4,7 @@
 #include <random>
 
 #include "core/session.h"
+#include "disk/analysis.h"
 #include "disk/detect.h"
 #include "disk/flex/flex_chain.h"
 #include "disk/flex/flex_date.h"
@@ -111,6 +112,35 @@ TEST(FlexReader, ReadsTheDirectoryAndFiles) {
   EXPECT_EQ(r->rec(3).Attributes, 0x08);
   EXPECT_TRUE(r->rec(4).Data.empty());
   EXPECT_EQ(r->rec(4).Size, 0);
+}
+
+// A disk a Dragon boots begins its system information record with the DOS's
+// boot signature "OS" (the DOS loads track 0 from sector 3 on and starts it
+// only then), a jump over the record's fields following it. Such a disk is
+// FLEX, told once, and read like any other.
+TEST(FlexReader, DragonBootDiskIsReadAsFlexAndToldOnce) {
+  FlexImage img(40, 18);
+  char* sir = img.sector(3);
+  sir[0] = 'O', sir[1] = 'S';
+  sir[2] = '\x20', sir[3] = '\x0E';  // BRA past the fields
+  sir[29] = 1, sir[30] = 1;          // free chain from track 1 sector 1
+  sir[31] = 39, sir[32] = 18;        // to the last sector
+  sir[33] = 0, sir[34] = 125;
+  const Bytes flexSys = Pattern(400, 6);
+  img.file({25, 26}, flexSys);
+  img.entry(0, "FLEX", "SYS", 25, 2);
+
+  auto r = std::make_unique<Reading>();
+  r->s.Disk.DiskData = img.bytes();
+  AnalyseImage(r->s);
+  EXPECT_EQ(r->s.Disk.FileSystemType, kFlex);
+  ASSERT_EQ(r->s.Disk.EntryCount, 1);
+  EXPECT_EQ(r->rec(0).FullName, "FLEX'SYS");
+  EXPECT_EQ(r->rec(0).Size, 400);
+  EXPECT_EQ(r->rec(0).Data.substr(0, 400), flexSys);
+  ASSERT_EQ(r->prompter.texts().size(), 1u);
+  EXPECT_NE(r->prompter.texts()[0].find("es un disco FLEX de arranque"), std::string::npos)
+      << r->prompter.texts()[0];
 }
 
 TEST(FlexReader, DatesFromThreeBytes) {
