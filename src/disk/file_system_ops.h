@@ -133,8 +133,10 @@ struct FileSystemOps {
   // live records use, as the reading notes it. Absent: the reading's notes
   // stand until the image is read again.
   void (*CheckAllocation)(const Session&, ReadReport&) = nullptr;
-  // The free sectors the allocation map gives, where the free space is
-  // taken from it (see FreeSectors). Absent: from the records' counts.
+  // The free sectors the file system keeps count of, where the free space
+  // is taken from that (see FreeSectors): the OS-9 allocation map, the DECB
+  // granule table, the FLEX system information record. Absent: from the
+  // records' counts.
   std::int64_t (*MapFreeSectors)(const Session&) = nullptr;
   // Where a finding of the reading lies that names one of the file
   // system's allocation units by its number (a granule, a byte of the

@@ -22,7 +22,8 @@ inline const FileSystemOps& FileSystemOf(const Session& s) {
 // The free sectors the directory's totals show: the allocation table's count
 // where the file system takes its free space from it (OS-9, whose map counts
 // every sector a file, a descriptor or a directory holds; DECB, the granules
-// a put may take), else Disk.DataSectors less Disk.UsedSectors. The used
+// a put may take), the system information record's count of its free chain
+// (FLEX), else Disk.DataSectors less Disk.UsedSectors. The used
 // sectors the totals show are Disk.DataSectors less these.
 std::int64_t FreeSectors(const Session& s);
 

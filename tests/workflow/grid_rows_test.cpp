@@ -229,7 +229,7 @@ TEST_F(GridRowsTest, FlexAttributesAndWriteProtectIsNotADirectory) {
   s.Disk.FileSystemType = kFlex;
   DirEntry& e = add("ASMB");
   e.Attributes = 0xF8;
-  e.AllocUnits = 3;
+  e.Sectors = 3;  // as its directory entry counts them
   e.Size = 700;
   e.ErrorMark = "x";
   e.Flags = kDeletedFlag;

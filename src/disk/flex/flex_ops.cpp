@@ -1,6 +1,10 @@
 #include "disk/flex/flex_ops.h"
 
+#include <algorithm>
+
+#include "core/bytes.h"
 #include "core/ui_text.h"
+#include "disk/flex/flex_layout.h"
 #include "disk/readers.h"
 #include "disk/writer_messages.h"
 
@@ -12,6 +16,14 @@ std::string FlexImageRefusal(const Session& s) {
   return std::string(Tr(s.Language, "FLEX images are read-only: nothing can be changed in them.",
                         "Las im\xE1genes FLEX son solo de lectura: no se puede modificar nada en "
                         "ellas."));
+}
+
+// The free sectors the system information record counts (those of its free
+// chain), never more than the data sectors.
+std::int64_t FlexFreeSectors(const Session& s) {
+  const std::size_t sir = static_cast<std::size_t>(flex::kSirLsn) * kSectorSize;
+  const std::int64_t counted = BigEndian16(s.Disk.DiskData, sir + flex::kSirFreeCountByte);
+  return std::clamp<std::int64_t>(counted, 0, std::max<std::int64_t>(s.Disk.DataSectors, 0));
 }
 
 std::string FlexAttributeText(const DirEntry& e) {
@@ -34,7 +46,9 @@ const FileSystemOps kFlexOps = {
     .KeptAsRead = "FLEX images are written back unchanged.",
     .KeptAsReadSpanish = "Las im\xE1genes FLEX se graban sin cambios.",
     .CountedSectors = SectorsField,
-    .UsedBytes = AllocUnitBytes,
+    .MapFreeSectors = FlexFreeSectors,
+    // The sectors the file takes, as its directory entry counts them.
+    .UsedBytes = [](const DirEntry& e) { return e.Sectors * kSectorSize; },
     .AllocationText = NoText,
     .AttributeText = FlexAttributeText,
 };

@@ -5,6 +5,7 @@
 
 #include "core/session.h"
 #include "disk/analysis.h"
+#include "disk/file_system_table.h"
 #include "disk/detect.h"
 #include "disk/flex/flex_chain.h"
 #include "disk/flex/flex_date.h"
@@ -12,6 +13,7 @@
 #include "disk/readers.h"
 #include "disk/recording_prompter.h"
 #include "disk/writer_messages.h"
+#include "workflow/grid_rows.h"
 
 namespace brindle {
 namespace {
@@ -141,6 +143,25 @@ TEST(FlexReader, DragonBootDiskIsReadAsFlexAndToldOnce) {
   ASSERT_EQ(r->prompter.texts().size(), 1u);
   EXPECT_NE(r->prompter.texts()[0].find("es un disco FLEX de arranque"), std::string::npos)
       << r->prompter.texts()[0];
+}
+
+// A row's used bytes are its file's sectors, so that DIFER and EFFIC% mean
+// what they mean on other disks; the free sectors are those the system
+// information record counts, not the sectors the files leave.
+TEST(FlexReader, RowsUseTheFilesSectorsAndTheFreeCountIsTheRecords) {
+  FlexImage img(40, 18);
+  char* sir = img.sector(3);
+  sir[29] = 2, sir[30] = 1, sir[31] = 39, sir[32] = 18;  // the free chain
+  sir[33] = 0, sir[34] = 125;                            // and its count
+  img.file({25, 26, 27}, Pattern(600, 7));
+  img.entry(0, "FILE", "TXT", 25, 3);
+  auto r = Read(img.bytes());
+  ASSERT_EQ(r->count, 1);
+  const GridRow row = RecordRow(r->s, 0, GridOptions{});
+  EXPECT_EQ(row.cell(GridColumn::UsedBytes).Number, 3 * 256);
+  EXPECT_EQ(row.cell(GridColumn::Difference).Number, 3 * 256 - 600);
+  EXPECT_DOUBLE_EQ(row.cell(GridColumn::Efficiency).Real, 600.0 / 768.0 * 100);
+  EXPECT_EQ(FreeSectors(r->s), 125);
 }
 
 TEST(FlexReader, DatesFromThreeBytes) {
