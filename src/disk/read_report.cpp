@@ -254,22 +254,26 @@ void ShowDecbDoubtfulHeader(Session& s, const Findings& found) {
                   PromptIcon::Exclamation);
 }
 
-void ShowDecbEntry(Session& s, const Findings& found) {
+void ShowDecbTooSmall(Session& s, const Findings&) { s.prompter().ok(T(s, ReadText::kDecbTooSmall)); }
+
+// Every directory entry that cannot be right, in one box: a disk of another
+// machine read as DECB has dozens. The first ones are named, one a line, and
+// how many more there are.
+void ShowDecbEntries(Session& s, const Findings& found) {
+  std::vector<std::string> lines;
   for (const ReadFinding* f : found) {
-    switch (f->Kind) {
-      case ReadDamage::kDecbTooSmall:
-        s.prompter().ok(T(s, ReadText::kDecbTooSmall));
-        break;
-      case ReadDamage::kDecbLastSectorBytes:
-        s.prompter().ok(T(s, ReadText::kDecbLastSectorBytes, f->Number, f->Where));
-        break;
-      case ReadDamage::kDecbStartInUse:
-        s.prompter().ok(T(s, ReadText::kDecbStartInUse, f->Number, f->Where, f->Other));
-        break;
-      default:
-        break;
-    }
+    if (f->Kind == ReadDamage::kDecbLastSectorBytes)
+      lines.push_back(T(s, ReadText::kDecbLastSectorBytes, f->Number, f->Where));
+    else
+      lines.push_back(T(s, ReadText::kDecbStartInUse, f->Number, f->Where, f->Other));
   }
+  if (lines.size() == 1) {
+    s.prompter().ok(lines.front());
+    return;
+  }
+  for (std::string& line : lines)
+    for (std::size_t at; (at = line.find(kCrLf)) != std::string::npos;) line.replace(at, 2, " ");
+  s.prompter().ok(ListedLines(s, lines).substr(std::string_view(kCrLf).size()));
 }
 
 void ShowDecbPartSector(Session& s, const Findings& found) {
@@ -490,8 +494,8 @@ const BoxRule kBoxRules[] = {
     {{ReadDamage::kDecbForeignDisk}, ShowDecbForeignDisk},
     {{ReadDamage::kDecbPartSector}, ShowDecbPartSector},
     {{ReadDamage::kDecbDoubtfulHeader}, ShowDecbDoubtfulHeader},
-    {{ReadDamage::kDecbTooSmall, ReadDamage::kDecbLastSectorBytes, ReadDamage::kDecbStartInUse},
-     ShowDecbEntry},
+    {{ReadDamage::kDecbTooSmall}, ShowDecbTooSmall},
+    {{ReadDamage::kDecbLastSectorBytes, ReadDamage::kDecbStartInUse}, ShowDecbEntries},
     {{ReadDamage::kDecbDirectoryCut}, ShowDecbDirectoryCut},
     {{ReadDamage::kDecbChainLoop, ReadDamage::kDecbChainOutsideTable,
       ReadDamage::kDecbChainOutsideImage, ReadDamage::kDecbChainReachesFree},

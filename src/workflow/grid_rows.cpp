@@ -202,10 +202,19 @@ std::string CountCaption(const std::string& base, int count) {
 std::string InfoCaption(const DiskInfo& disk, const NumberMarks& marks,
                         const LanguageState& language) {
   std::int64_t sectors = static_cast<std::int64_t>(disk.Tracks) * disk.SectorsPerTrack;
+  std::int64_t bytes = sectors * 256;
+  GridText makes = GridText::kSectorsPerTrackMakes;
+  // An image the geometry does not describe (a disk of another machine read
+  // as DECB, a volume cut short) is given as what it holds.
+  if (const auto held = static_cast<std::int64_t>(disk.DiskData.size()); held != 0 && held != bytes) {
+    sectors = held / 256;
+    bytes = held;
+    makes = GridText::kImageHolds;
+  }
   return std::to_string(disk.Tracks) + GridTextOf(GridText::kTracksTimes, language) +
-         std::to_string(disk.SectorsPerTrack) +
-         GridTextOf(GridText::kSectorsPerTrackMakes, language) + std::to_string(sectors) +
-         GridTextOf(GridText::kSectorsMake, language) + FormatThousands(sectors * 256, marks) + " Bytes";
+         std::to_string(disk.SectorsPerTrack) + GridTextOf(makes, language) +
+         std::to_string(sectors) + GridTextOf(GridText::kSectorsMake, language) +
+         FormatThousands(bytes, marks) + " Bytes";
 }
 
 std::string FileSystemName(int fileSystemType) {

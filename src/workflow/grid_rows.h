@@ -52,7 +52,8 @@ std::string FormatDateTime(DateTime t);
 
 // A check box caption: every "#" of the base text replaced by the count.
 std::string CountCaption(const std::string& base, int count);
-// The geometry line under the grid.
+// The geometry line under the grid: tracks, sectors per track and what they
+// make, or, for an image of another size, the sectors and bytes it holds.
 std::string InfoCaption(const DiskInfo& disk, const NumberMarks& marks,
                         const LanguageState& language);
 // The directory title: "CoCo" replaced by the file system's name, then the

@@ -15,6 +15,8 @@ std::string GridTextOf(GridText kind, const LanguageState& language) {
       return text(" SecXTracks = ", " SecXPista = ");
     case GridText::kSectorsMake:
       return text(" Sectors = ", " Sectores = ");
+    case GridText::kImageHolds:
+      return text(" SecXTracks; the image holds ", " SecXPista; la imagen tiene ");
     case GridText::kSortAgainLosesChanges:
       return text(
           "Sorting this column ascending again takes the third click on its header, which "

@@ -12,6 +12,8 @@ enum class GridText {
   kTracksTimes,            // the caption's " Tracks X " after the tracks
   kSectorsPerTrackMakes,   // the caption's " SecXTracks = " after the sectors per track
   kSectorsMake,            // the caption's " Sectors = " after the sectors
+  kImageHolds,             // the caption's " SecXTracks; the image holds " before
+                           // the sectors of an image its geometry does not give
   kSortAgainLosesChanges,  // ascending again would read the image again: save first
   Count,                   // not a kind: the number of kinds above
 };

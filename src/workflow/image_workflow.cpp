@@ -52,6 +52,14 @@ void MarkSaved(Session& s, Bytes written) {
   KeepDmkBaseline(s);
 }
 
+// Asks whether to write over what another program made of the file.
+bool AskToWriteOverOthersChanges(Session& s) {
+  const std::string path = Utf8ToCp1252(s.Source.Path.string());
+  return s.prompter().yesNoDefaultNo(
+      ImagePromptText(ImagePrompt::kChangedByAnother, s.Language, path), s.AppTitle,
+      PromptIcon::Exclamation);
+}
+
 // True when the save may write over the file the image came from: it is
 // still what it was when it was read or last saved (or it is gone, so that
 // nothing of another program's is lost), or the user says to write over
@@ -61,10 +69,7 @@ bool MayWriteOverSource(Session& s) {
   if (!s.Source.Stamp) return true;
   const std::optional<FileStamp> now = FileStampAt(s.Source.Path);
   if (!now || *now == *s.Source.Stamp) return true;
-  const std::string path = Utf8ToCp1252(s.Source.Path.string());
-  return s.prompter().yesNoDefaultNo(
-      ImagePromptText(ImagePrompt::kChangedByAnother, s.Language, path), s.AppTitle,
-      PromptIcon::Exclamation);
+  return AskToWriteOverOthersChanges(s);
 }
 
 // The save did not go on: the user would not write over another program's
@@ -105,8 +110,16 @@ SaveOutcome SaveToSource(Session& s, const CommitStep& commit) {
   // Refused before the commit, so that a refused save changes nothing.
   if (!ContainerOf(s).SavedOverItsFile && !s.Source.IsPartOfHardDisk)
     return Refuse(s, NotSavedOverItsFile(s));
-  if (!MayWriteOverSource(s)) return KeptOthersChanges();
+  const std::optional<FileStamp> now = s.Source.Stamp ? FileStampAt(s.Source.Path) : std::nullopt;
+  const bool asLeft = now && *now == *s.Source.Stamp;
+  if (!asLeft && now && !AskToWriteOverOthersChanges(s)) return KeptOthersChanges();
   if (!Commit(s, commit, o)) return o;
+  // Nothing changed, here or by another program: the file holds the image
+  // already, and writing it again would only change its time.
+  if (asLeft && !IsDirty(s)) {
+    o.Unchanged = true;
+    return o;
+  }
   Bytes withHeader;
   const FileResult w = SaveImageToSource(s, FileImage(s, s.Disk.ImageHeader, withHeader));
   o.Written = w.Ok;

@@ -83,15 +83,21 @@ struct SaveOutcome {
   CommitOutcome Commit;
   bool Refused = false;
   bool Written = false;
+  // Save found nothing to write: the image had not changed since it was
+  // opened or last saved, nor had its file.
+  bool Unchanged = false;
   std::string Error;
-  explicit operator bool() const { return Written; }
+  // The file holds the image: it was written, or needed no writing.
+  explicit operator bool() const { return Written || Unchanged; }
 };
 
 // Save: commits the directory, then writes the image where it came from: a
 // whole file is replaced, the part of a hard-disk file is written back in
 // place, and an image read from a DMK file is not written (Save As makes a
-// plain image of it). Every refusal and failure is reported. True when the
-// image was written and is now its own saved copy.
+// plain image of it). An image that the commit leaves as it was opened or
+// last saved, over a file no other program changed, is not written again.
+// Every refusal and failure is reported. True when the image is now its own
+// saved copy, written or unchanged.
 bool SaveImage(Session& s, const CommitStep& commit);
 
 // What a write to another file does when the system denies access: asks the

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <filesystem>
 
 #include "support/decb_builder.h"
 #include "support/dmk_builder.h"
+#include "support/foreign_disk.h"
 #include "support/kind_texts.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
@@ -238,6 +241,36 @@ TEST(ImageSaving, AnUnchangedFileOrAnotherFileIsWrittenWithoutAQuestion) {
   ASSERT_TRUE(SaveImageTo(s, dir / "copy.dsk", {}));
   EXPECT_EQ(ReadAll(dir / "disk.dsk"), "another program's");
   EXPECT_EQ(ReadAll(dir / "copy.dsk"), s.Disk.DiskData);
+}
+
+// Save with nothing changed writes nothing: the file keeps its bytes, its
+// time and its identity, a disk of another machine (open for viewing only)
+// as much as a sound one. A change is written as ever.
+TEST(ImageSaving, ASaveWithNothingChangedLeavesTheFileAlone) {
+  namespace fs = std::filesystem;
+  for (const Bytes& image : {DecbWithOneFile(), test::ForeignDisk(test::kAppleIIDiskBytes)}) {
+    TempDir dir;
+    const fs::path path = dir / "disk.dsk";
+    WriteAll(path, image);
+    const auto then = fs::last_write_time(path) - std::chrono::hours(1);
+    fs::last_write_time(path, then);
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    FirstChoicePrompter prompter;
+    Session s(prompter);
+    ASSERT_TRUE(OpenImageFile(s, path));
+
+    EXPECT_TRUE(SaveImage(s, CommitBeforeSaving));
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(fs::last_write_time(path), then);
+
+    s.Disk.DiskData.edit()[5] ^= 1;
+    EXPECT_TRUE(SaveImage(s, {}));
+    EXPECT_EQ(ReadAll(path), s.Disk.DiskData);
+    EXPECT_NE(ReadAll(path), image);
+  }
 }
 
 // Every title and question of opening, saving and leaving an image exists in

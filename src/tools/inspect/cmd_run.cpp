@@ -23,6 +23,8 @@
 //                          replacing the file): "converted" when the image
 //                          changed, "unchanged" (not ok) when it did not
 //   save                   File > Save, into NEWIMAGE: commits, then writes
+//                          ("unchanged" when NEWIMAGE is IMAGE and nothing
+//                          changed: nothing is written)
 // NAME is an entry's full name as `list` gives it; on OS-9 its path, such as
 // CMDS/attr (disk/record_names.h). A name that names no entry, or that
 // several folders hold, fails its step ("notFound", "inSeveralFolders") and
@@ -235,6 +237,7 @@ StepResult ConvertStep(RunState& run, std::string_view arg) {
 StepResult SaveStep(RunState& run, std::string_view) {
   const SaveOutcome saved = CommitAndWrite(run.S, run.Out);
   if (saved.Refused) return {false, "commitRefused"};
+  if (saved.Unchanged) return {true, "unchanged"};
   return {saved.Written, saved.Written ? "saved" : "notWritten"};
 }
 

@@ -135,7 +135,7 @@ const char* DeleteResultName(DeleteResult r) {
 
 SaveOutcome CommitAndWrite(Session& s, const std::string& out) {
   SaveOutcome o = SaveImageTo(s, out, CommitBeforeSaving, DeniedAccess::GiveUp);
-  if (!o.Refused && !o.Written)
+  if (!o.Refused && !o)
     std::fprintf(stderr, "image-inspect: cannot write %s: %s\n", out.c_str(), o.Error.c_str());
   return o;
 }
@@ -176,7 +176,7 @@ int RunImageEdit(const std::vector<std::string>& given, const ImageEditForm& for
   std::optional<SaveOutcome> saved;
   if (end == EditEnd::Save && run.Out) saved = CommitAndWrite(s, *run.Out);
   print(run, saved ? &*saved : nullptr);
-  return !run.Out || (saved && saved->Written) ? 0 : 1;
+  return !run.Out || (saved && *saved) ? 0 : 1;
 }
 
 namespace {
@@ -202,7 +202,7 @@ void PrintBoxesOutcome(const ImageEditRun& run, const std::string& command,
   fields(j);
   j.key("stored").value(stored);
   after(j);
-  j.key("saved").value(saved && saved->Written);
+  j.key("saved").value(saved && *saved);
   WriteShown(j, run);
   j.endObject();
   std::printf("%s\n", j.str().c_str());
@@ -219,7 +219,7 @@ void PrintOutcome(const ImageEditRun& run, const std::string& command, const std
     j.key("committed").value(saved->Commit.Written);
     j.key("commitReason").value(saved->Commit.Reason);
     j.key("commitRefused").value(saved->Commit.Refused);
-    j.key("saved").value(saved->Written);
+    j.key("saved").value(static_cast<bool>(*saved));
     j.key("out").utf8(*run.Out);
   } else {
     j.key("saved").value(false);

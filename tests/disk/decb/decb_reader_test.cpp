@@ -291,10 +291,11 @@ TEST_F(DecbReader, LastSectorCountAboveASectorIsReportedKeptAndBounded) {
   b.addFile({"HUGE", "BIN", Pattern(2304, 3), 2, false, {33}});
   b.setFat(33, 0xDF);  // 31 sectors
   b.setLastSectorBytes(1, 32767);
+  // Both entries in one box, one a line.
   prompter.expectOk(
       "Error !!!, el archivo BIG.BIN, Tiene 300 Bytes en el \xFAltimo sector, "
-      "esto es imposible solo puede tener 256");
-  prompter.expectOk("HUGE.BIN, Tiene 32767 Bytes");
+      "esto es imposible solo puede tener 256\r\nError !!!, el archivo HUGE.BIN, Tiene 32767 "
+      "Bytes");
   // 31 sectors do not fit a granule: reported, and nine in the rebuilt table.
   prompter.expectOk("\r\nHUGE.BIN: granulo 33 -> 223 (UltGr+31 Sec) ");
   prompter.expectOk("\r\nGR33 -> 223 (UltGr+31 Sec) <>201 (UltGr+9 Sec) ");
