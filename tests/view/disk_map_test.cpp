@@ -263,6 +263,27 @@ TEST(DiskMap, AClaimOfMoreTracksThanTheImageHoldsDrawsWhatItHolds) {
   EXPECT_EQ(c.height(), 4 * 12 + 1);
 }
 
+// A volume cut short in its last track (1,339 of its 1,440 sectors, the
+// first figure taken): the map takes in the partial track, where a module
+// lives.
+TEST(DiskMap, ACutVolumesPartialLastTrackIsDrawn) {
+  test::Os9ImageBuilder b(1440, 18);
+  b.addFile(test::Os9ImageBuilder::kRoot, "FILLER", Bytes(1327 * 256, 'f'));
+  const int module = b.addFile(test::Os9ImageBuilder::kRoot, "MODULE", Bytes(1000, 'm'));
+  Bytes image = b.build();
+  ASSERT_EQ(b.descriptorLsn(module), 1332u);  // track 74, sector 1
+  image.resize(1339 * 256);
+  test::ScriptedPrompter prompter;
+  prompter.expectYesNo("By the virtual file: 1,339 sectors", true);
+  Session s(prompter);
+  s.Disk.DiskData = image;
+  AnalyseImage(s);
+  PixelCanvas c;
+  ASSERT_TRUE(DrawDiskMap(c, s, -1));
+  for (int sector = 1; sector <= 5; ++sector) EXPECT_EQ(At(c, 74, sector), kMapFile) << sector;
+  EXPECT_TRUE(prompter.done());
+}
+
 TEST(DiskMap, FlexShowsOnlyTheBoxes) {
   test::ScriptedPrompter prompter;
   Session s(prompter);

@@ -113,7 +113,9 @@ ReadResult AnalyseOs9Volume(Session& s) {
   Os9TreeWalk walk(s);
   const int tks = d.SectorsPerTrack;
   if (tks > 0) {
-    d.Tracks = static_cast<int>(RoundHalfEven(static_cast<double>(d.TotalSectors) / tks));
+    // A partial last track counts: a volume cut short, or one whose size is
+    // not a whole number of tracks, keeps its last sectors on the map.
+    d.Tracks = static_cast<int>((d.TotalSectors + tks - 1) / tks);
     const TrackSector root = LsnToTrackSector(d.OS9RootLsn, tks);
     s.SectorEditor = {root.Track, root.Sector, false};
   } else {

@@ -276,6 +276,27 @@ TEST(Os9ImgtoolPaths, CommandsActOnTheRecordTheirNameNames) {
   }
 }
 
+// A volume cut short in its last track (1,339 of its 1,440 sectors) with a
+// module there: the first figure of the size question keeps the partial
+// track, and the geometry line gives what the image holds.
+TEST(Os9ImgtoolCut, APartialLastTrackCountsAndTheGeometryLineSaysWhatIsHeld) {
+  if (!HaveImgtool()) GTEST_SKIP() << "imgtool (Debian mame-tools) is not installed";
+  TempDir dir;
+  Imgtool t(dir, "coco_os9_os9", "x.os9");
+  t.run("create coco_os9_os9 x.os9 --heads=1 --tracks=80 --sectors=18");
+  t.put("PAD", Pattern(1320 * 256, 3));
+  t.put("MODULE", Pattern(1000, 4));  // its descriptor at LSN 1332, track 74
+  Os9Run r;
+  r.prompter.expectYesNo("By the virtual file: 1,339 sectors", true);
+  r.analyse(t.bytes().substr(0, 1339 * 256));
+  EXPECT_EQ(r.s.Disk.Tracks, 75);
+  ASSERT_NE(r.find("MODULE"), nullptr);
+  EXPECT_EQ(r.find("MODULE")->Start, 1332);
+  EXPECT_EQ(r.find("MODULE")->Data, t.get("MODULE"));
+  EXPECT_EQ(InfoCaption(r.s.Disk, NumberMarks{}, LanguageState{}),
+            "75 Tracks X 18 SecXTracks; the image holds 1339 Sectors = 342,784 Bytes");
+}
+
 INSTANTIATE_TEST_SUITE_P(Containers, Os9Imgtool,
                          ::testing::Values(Container{"coco_os9_os9", "x.os9"},
                                            Container{"coco_jvc_os9", "x.dsk"},

@@ -188,15 +188,15 @@ TEST(Os9Volume, SizeQuestionShowsBothSizesAndUsesTheChoice) {
 }
 
 TEST(Os9Volume, LastPartialTrackIsReadInFull) {
-  // 1,000 sectors of 16: the tracks round to 62 (992 sectors), but a file in
-  // the last sectors is still read whole.
+  // 1,000 sectors of 16: 62 whole tracks and a partial one, which counts;
+  // a file in the last sectors is read whole.
   Os9ImageBuilder b(1000, 16);
   b.addFile(Os9ImageBuilder::kRoot, "FILLER", Pattern(986 * 256), 1);
   b.addFile(Os9ImageBuilder::kRoot, "LAST", Pattern(2000, 7));
   const Bytes image = b.build();
   Os9Run r;
   r.analyse(image);
-  EXPECT_EQ(r.s.Disk.Tracks, 62);
+  EXPECT_EQ(r.s.Disk.Tracks, 63);
   ASSERT_NE(r.find("LAST"), nullptr);
   EXPECT_EQ(b.firstDataLsn(2), 992u);
   EXPECT_EQ(r.find("LAST")->Data, Pattern(2000, 7));
