@@ -108,24 +108,28 @@ FileResult AppendFromFile(int fd, const std::filesystem::path& p, std::uint64_t 
   });
   return result;
 #else
-  // Through a buffer small enough to stay in the processor's cache: the copy
-  // out of it costs less than clearing the whole string first.
-  constexpr std::size_t kChunk = 128 * 1024;
-  static thread_local char chunk[kChunk];
-  out.reserve(out.size() + static_cast<std::size_t>(length));
-  AskForLargePages(out.data() + out.size(), static_cast<std::size_t>(length));
+  // The string takes the whole length at once and the file is read straight
+  // into it: one read of the file's size, no copy through a buffer of our
+  // own. (Growing the string clears it first, which the standard library
+  // offers no way around before C++23.)
+  const std::size_t start = out.size();
+  out.reserve(start + static_cast<std::size_t>(length));
+  AskForLargePages(out.data() + start, static_cast<std::size_t>(length));
+  out.resize(start + static_cast<std::size_t>(length));
+  FileResult result{true, {}};
   while (done < length) {
-    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, length - done));
-    ssize_t n = ::pread(fd, chunk, want, static_cast<off_t>(offset + done));
+    ssize_t n = ::pread(fd, out.data() + start + done, static_cast<std::size_t>(length - done),
+                        static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      if (errno == EINTR) continue;
-      return ErrnoFailure("Cannot read", p);
+      result = ErrnoFailure("Cannot read", p);
+      break;
     }
     if (n == 0) break;
-    out.append(chunk, static_cast<std::size_t>(n));
     done += static_cast<std::uint64_t>(n);
   }
-  return {true, {}};
+  out.resize(start + static_cast<std::size_t>(done));
+  return result;
 #endif
 }
 

@@ -45,9 +45,9 @@ FileResult NotARegularFile(const std::string& what, const std::filesystem::path&
 // system or from the check a test put in place (SetReadAccessCheck).
 FileResult OpenForReading(const std::filesystem::path& p, Fd& fd, struct stat& st);
 
-// Appends up to length bytes of the open file from offset on to out,
-// straight from the file: nothing is written into the buffer before the
-// read fills it. Stops early at the end of the file.
+// Appends up to length bytes of the open file from offset on to out, read
+// straight into out's own memory, length bytes at once. Stops early at the
+// end of the file: out then holds what the file had.
 FileResult AppendFromFile(int fd, const std::filesystem::path& p, std::uint64_t offset,
                           std::uint64_t length, std::string& out);
 

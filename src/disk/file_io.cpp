@@ -11,6 +11,7 @@
 #include "core/message_ids.h"
 #include "core/text.h"
 #include "core/file_handle.h"
+#include "core/file_stamp.h"
 #include "core/ui_text.h"
 #include "disk/access_retry.h"
 #include "disk/containers/container_table.h"
@@ -38,30 +39,6 @@ std::string MessageOr(const Session& s, int index, const char* fallback) {
 // A FIFO, a device or a socket: something a read as a file could wait on
 // for ever, or that is no file at all.
 bool IsSpecialFile(mode_t mode) { return !S_ISREG(mode) && !S_ISDIR(mode); }
-
-// The size of a regular file that can be opened for reading.
-FileResult SizeOfReadableFile(const fs::path& p, std::uint64_t& size) {
-  Fd fd(-1);
-  struct stat st {};
-  if (FileResult opened = OpenForReading(p, fd, st); !opened) return opened;
-  size = static_cast<std::uint64_t>(st.st_size);
-  return {true, {}};
-}
-
-// out = length bytes of the file from offset on; where the file ends first
-// the rest reads as zeros. stamp is the file as it was read.
-FileResult ReadRange(const fs::path& p, std::uint64_t offset, std::uint64_t length, Bytes& out,
-                     std::optional<FileStamp>& stamp) {
-  out.clear();
-  Fd fd(-1);
-  struct stat st {};
-  if (FileResult opened = OpenForReading(p, fd, st); !opened) return opened;
-  stamp = StampOf(st);
-  const FileResult read = AppendFromFile(fd.get(), p, offset, length, out);
-  if (!read) return read;
-  out.resize(static_cast<std::size_t>(length), '\0');  // the end of the file: the rest is zeros
-  return read;
-}
 
 // Applies the name rule of the program's paths to the last component only
 // ("<" and ">" are legal in Linux folder names, so folders keep them).
@@ -180,14 +157,26 @@ PcFileResult Read(Session& s, std::string& path, Bytes& data, const ReadLimitOf&
   return r;
 }
 
+// An image's file is read through one descriptor: its size, the drive
+// question a hard-disk file asks, and its bytes all come from the one file
+// that was opened, even when the path names another file by the time the
+// bytes are read. The bytes are one read of the size the file had when it
+// was opened; fewer (the file cut short meanwhile) refuse the open.
 PcFileResult OpenSource(Session& s, std::string& path, Bytes& data) {
   data.clear();
   if (PcFileResult refused; RefusedAsNoFile(s, path, refused)) return refused;
-  std::uint64_t size = 0;
-  FileResult sized = RunWithAccessRetry(s, [&] { return SizeOfReadableFile(path, size); });
-  if (!sized) return Failed(sized.Error);
+  Fd fd(-1);
+  struct stat st {};
+  FileResult opened = RunWithAccessRetry(s, [&] { return OpenForReading(path, fd, st); });
+  if (!opened) return Failed(opened.Error);
+  const auto size = static_cast<std::uint64_t>(st.st_size);
+  if (size == 0) {
+    s.prompter().ok(FileProblemText(FileProblem::kEmptyFile, s.Language, Utf8ToCp1252(path)),
+                    s.AppTitle, PromptIcon::Exclamation);
+    return Failed("Empty file: " + path);
+  }
 
-  ImageSource source{fs::path(path), 0, size, false, {}};
+  ImageSource source{fs::path(path), 0, size, false, StampOf(st)};
   if (size > kHardDiskThreshold) {
     const std::optional<int> drive = AskHardDiskDrive(s);
     if (!drive) return Failed("No such drive: " + s.DriveAnswer);
@@ -200,13 +189,28 @@ PcFileResult OpenSource(Session& s, std::string& path, Bytes& data) {
       source.Length = kHardDiskDriveBytes;
     }
   }
+  // What the file held of the part when it was opened: all of a whole file.
+  // A drive lying past the end of a hard-disk file reads as zero bytes where
+  // the file has none.
+  const std::uint64_t held =
+      source.Offset < size ? std::min(source.Length, size - source.Offset) : 0;
   FileResult read = RunWithAccessRetry(s, [&] {
-    return ReadRange(source.Path, source.Offset, source.Length, data, source.Stamp);
+    data.clear();
+    return AppendFromFile(fd.get(), path, source.Offset, held, data);
   });
   if (!read) {
     data.clear();
     return Failed(read.Error);
   }
+  if (data.size() < held) {
+    const std::uint64_t arrived = data.size();
+    data.clear();
+    s.prompter().ok(FileProblemText(FileProblem::kCutWhileRead, s.Language, Utf8ToCp1252(path),
+                                    held, arrived),
+                    s.AppTitle, PromptIcon::Exclamation);
+    return Failed("Cut short while read: " + path);
+  }
+  data.resize(static_cast<std::size_t>(source.Length), '\0');
   PcFileResult r;
   r.Ok = true;
   r.Source = std::move(source);
@@ -273,6 +277,17 @@ std::string FileProblemText(FileProblem kind, const LanguageState& language,
              std::to_string(size) +
              text(" bytes, and no more than ", " bytes, y no pueden tener sentido m\xE1s de ") +
              std::to_string(largest) + text(" can make sense.", ".");
+    case FileProblem::kEmptyFile:
+      return text("The file is empty: it holds no disk image.",
+                  "El archivo est\xE1 vac\xEDo: no contiene ninguna imagen de disco.") +
+             "\r\n" + d;
+    case FileProblem::kCutWhileRead:
+      return text("The file was cut short while it was read (", "El archivo se acort\xF3 mientras se le\xED" "a (") +
+             std::to_string(size) + text(" bytes when it was opened, ", " bytes al abrirlo, ") +
+             std::to_string(largest) +
+             text(" read); it was not opened. Open it again.",
+                  " le\xED" "dos); no se ha abierto. \xC1" "bralo de nuevo.") +
+             "\r\n" + d;
     case FileProblem::kNotAFileName:
       return text("Not a file name: ", "No es un nombre de archivo: ") + d;
     case FileProblem::kNoFileToSaveTo:

@@ -80,10 +80,12 @@ PcFileResult WritePcFile(Session& s, std::string& path, const Bytes& data, int f
 
 // Reads the file at path to be opened as an image: whole, or, for a file
 // larger than kHardDiskThreshold, the part of the hard-disk image that the
-// user picks (the drive question). The result's Source says where data came
-// from. Failures are reported as ReadPcFile reports them. When nobody is
-// there to answer, a drive answer that names no part ends the read instead
-// of bringing the question back.
+// user picks (the drive question). Size and bytes come through one open of
+// the file, the bytes in one read of the size it had when opened: a file
+// cut short meanwhile is refused, never padded; an empty file is refused.
+// The result's Source says where data came from. Failures are reported as
+// ReadPcFile reports them. When nobody is there to answer, a drive answer
+// that names no part ends the read instead of bringing the question back.
 PcFileResult OpenImageSource(Session& s, std::string& path, Bytes& data);
 
 // What reading a PC file or saving an image's file can ask or refuse, as
@@ -93,6 +95,8 @@ enum class FileProblem {
   kNoSuchDrive,        // Detail: the answer given
   kNotAFile,           // Detail: the path (a FIFO or a device)
   kTooLarge,           // Detail: what the file was to be read as; Size; Largest
+  kEmptyFile,          // Detail: the path of an image file of 0 bytes
+  kCutWhileRead,       // Detail: the path; Size: its bytes when opened; Largest: those read
   kNotAFileName,       // Detail: the path
   kNoFileToSaveTo,     // the image was read from no file
   kLargerThanItsPart,  // the image outgrew its part of a hard-disk file

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
 
 #include "core/atomic_file.h"
 #include "disk/access_retry.h"
@@ -112,6 +113,67 @@ TEST(HardDisk, DriveQuestionIsAskedUntilTheAnswerNamesAPart) {
     for (std::size_t i = 1; i < c.answers.size(); ++i)
       EXPECT_EQ(p.defaults()[i], c.answers[i - 1].value_or(""));
     EXPECT_EQ(s.DriveAnswer, c.answers.back().value_or(""));
+  }
+}
+
+// Answers the drive question with drive 0, after another program did
+// something to the file.
+class MeanwhilePrompter : public FirstChoicePrompter {
+ public:
+  explicit MeanwhilePrompter(std::function<void()> meanwhile) : meanwhile_(std::move(meanwhile)) {}
+  std::optional<std::string> inputText(std::string_view prompt, std::string_view title,
+                                       std::string_view defaultAnswer) override {
+    FirstChoicePrompter::inputText(prompt, title, defaultAnswer);
+    meanwhile_();
+    return "0";
+  }
+
+ private:
+  std::function<void()> meanwhile_;
+};
+
+// An image's size, its drive question and its bytes all come from the one
+// file that was opened, whatever another program does to the path in the
+// meantime: a file put in its place is not read, and a file cut short is
+// refused, never read as zeros where its bytes were.
+TEST(HardDisk, TheBytesReadAreThoseOfTheFileOpened) {
+  struct Case {
+    const char* What;
+    void (*Meanwhile)(const fs::path&);
+    const char* Said;  // the refusal, "" when the drive is read
+  };
+  const Case cases[] = {
+      {"another file put in its place",
+       [](const fs::path& p) {
+         WriteAll(p.string() + ".new", "another program's");
+         fs::rename(p.string() + ".new", p);
+       },
+       ""},
+      {"cut short inside the drive",
+       [](const fs::path& p) { fs::resize_file(p, DriveOffset(0) + 1000); },
+       "The file was cut short while it was read (161280 bytes when it was opened, 1000 read); "
+       "it was not opened."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    TempDir dir;
+    const fs::path hd = dir / "hd.vhd";
+    MakeSparseFile(hd, DriveOffset(2), {{DriveOffset(0), "DRIVE0"}});
+    MeanwhilePrompter p([&] { c.Meanwhile(hd); });
+    Session s(p);
+    std::string path = hd.string();
+    Bytes data;
+    const PcFileResult r = OpenImageSource(s, path, data);
+    if (std::string_view(c.Said).empty()) {
+      ASSERT_TRUE(r.Ok);
+      EXPECT_EQ(data.size(), kHardDiskDriveBytes);
+      EXPECT_EQ(data.substr(0, 6), "DRIVE0");
+      continue;
+    }
+    EXPECT_FALSE(r.Ok);
+    EXPECT_TRUE(data.empty());
+    ASSERT_EQ(p.shown().size(), 2u);
+    EXPECT_NE(p.shown()[1].find(c.Said), std::string::npos) << p.shown()[1];
   }
 }
 
