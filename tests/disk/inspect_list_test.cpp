@@ -3,6 +3,7 @@
 
 #include "support/decb_builder.h"
 #include "support/dmk_builder.h"
+#include "support/os9_builder.h"
 #include "support/shell.h"
 #include "support/temp_dir.h"
 
@@ -36,6 +37,50 @@ TEST(InspectList, PrintsTheImageAsJson) {
 
   EXPECT_EQ(Inspect("'" + (dir / "missing.dsk").string() + "'").Exit, 1);
   EXPECT_EQ(Inspect("").Exit, 2);
+}
+
+// What image-inspect prints is part of its result: output it could not
+// write fails the command; a path in another encoding than UTF-8 is escaped,
+// so the output stays JSON; messages end their lines with LF; an empty file
+// is no image.
+TEST(InspectList, ExitsAndOutputAreHonest) {
+  test::TempDir dir;
+  const std::string image = "'" + (dir / "a.dsk").string() + "'";
+  test::WriteAll(dir / "a.dsk", test::DecbImageBuilder(35).image());
+  test::WriteAll(dir / "put.bin", "data");
+  test::WriteAll(dir / "caf\xE9.dsk", test::DecbImageBuilder(35).image());
+  test::Os9ImageBuilder os9(630);
+  test::WriteAll(dir / "long.os9", os9.build(640 * 256));  // asks which size to take
+  test::WriteAll(dir / "empty.dsk", "");
+
+  struct Case {
+    std::string Args;
+    int Exit;
+    std::string Said;     // a part of stderr
+    std::string Printed;  // a part of stdout
+  };
+  const Case cases[] = {
+      {"list " + image + " >/dev/full", 1, "image-inspect: its output could not be written", ""},
+      {"--language Spanish put " + image + " '" + (dir / "put.bin").string() + "' --out '" +
+           (dir / "b.dsk").string() + "' >/dev/full",
+       1, "image-inspect: no se pudo escribir su salida", ""},
+      {"list '" + (dir / "caf\xE9.dsk").string() + "'", 0, "", "caf\\udce9.dsk\""},
+      {"list '" + (dir / "long.os9").string() + "'", 0, "By the virtual file: 640 sectors",
+       "\"totalSectors\":640"},
+      {"list '" + (dir / "empty.dsk").string() + "'", 1,
+       "The file is empty: it holds no disk image.", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Args);
+    const std::string err = (dir / "stderr.txt").string();
+    const ProgramRun run = test::RunImageInspect(c.Args + " 2>'" + err + "'", test::Stderr::Keep);
+    const Bytes said = test::ReadAll(err);
+    EXPECT_EQ(run.Exit, c.Exit) << said;
+    EXPECT_NE(said.find(c.Said), std::string::npos) << said;
+    EXPECT_EQ(said.find('\r'), std::string::npos) << said;
+    EXPECT_NE(run.Out.find(c.Printed), std::string::npos) << run.Out;
+    EXPECT_EQ(run.Out.find('\xE9'), std::string::npos);
+  }
 }
 
 TEST(InspectList, PrintsWhereEachRecordLies) {

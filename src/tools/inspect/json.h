@@ -1,6 +1,10 @@
 // A small JSON writer for image-inspect's output. Strings are Windows-1252
 // bytes (texts of the program and of images) and are written as UTF-8 with
-// escapes; paths are written as the system gives them (utf8).
+// escapes; paths are written as the system gives them (utf8). A byte that
+// is part of no UTF-8 character (a path named in another encoding) is
+// written as the escape of the lone surrogate U+DC00 + byte ("\udcff" for
+// 0xFF), as Python's "surrogateescape" reads it back: the output stays JSON
+// and the byte is not lost.
 #pragma once
 
 #include <cstdint>

@@ -3,8 +3,12 @@
 // without the window and compared with other tools. Questions are answered
 // with their first choice (or with --answers); messages go to stderr. With
 // nobody to answer, a denied access ends a command at once, and running out
-// of memory ends it with a message.
+// of memory ends it with a message. What a command prints is part of its
+// result: when its output cannot be written (a full disk, a closed pipe), the
+// command fails, whatever it did.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
@@ -49,18 +53,41 @@ int Run(std::vector<std::string> args) {
   return 2;
 }
 
+// The language of image-inspect's own messages.
+brindle::LanguageState ProgramLanguage() {
+  brindle::FirstChoicePrompter prompter;
+  brindle::Session s(prompter);
+  brindle::inspect::UseProgramLanguage(s);
+  return s.Language;
+}
+
+// What a command prints is part of its result: output that could not all be
+// written (a full disk, a closed pipe) fails the command, and says so.
+int WithOutputWritten(int exitCode) {
+  errno = 0;
+  if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return exitCode;
+  const int err = errno;
+  const std::string reason = err != 0 ? std::strerror(err) : "";
+  std::fprintf(stderr, "image-inspect: %s%s\n",
+               brindle::Cp1252ToUtf8(brindle::Tr(ProgramLanguage(),
+                                                 "its output could not be written",
+                                                 "no se pudo escribir su salida"))
+                   .c_str(),
+               reason.empty() ? "" : (": " + reason).c_str());
+  return exitCode == 0 ? 1 : exitCode;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  int exitCode = 1;
   try {
-    return Run(std::vector<std::string>(argv + 1, argv + argc));
+    exitCode = Run(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const std::bad_alloc&) {
     // The command's memory is free again by now: enough to say so.
-    brindle::FirstChoicePrompter prompter;
-    brindle::Session s(prompter);
-    brindle::inspect::UseProgramLanguage(s);
     std::fprintf(stderr, "image-inspect: %s\n",
-                 brindle::Cp1252ToUtf8(brindle::OutOfMemoryText(s.Language)).c_str());
-    return 1;
+                 brindle::Cp1252ToUtf8(brindle::OutOfMemoryText(ProgramLanguage())).c_str());
+    exitCode = 1;
   }
+  return WithOutputWritten(exitCode);
 }
