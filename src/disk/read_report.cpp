@@ -286,7 +286,7 @@ void ShowDecbDirectoryCut(Session& s, const Findings& found) {
 }
 
 void ShowDecbChains(Session& s, const Findings& found) {
-  std::string text = T(s, ReadText::kDecbChainsHeading);
+  std::vector<std::string> lines;
   for (const ReadFinding* f : found) {
     std::string why;
     if (f->Kind == ReadDamage::kDecbChainLoop) why = T(s, ReadText::kDecbChainLoop, f->Number);
@@ -296,9 +296,9 @@ void ShowDecbChains(Session& s, const Findings& found) {
       why = T(s, ReadText::kDecbChainOutsideImage, f->Number);
     if (f->Kind == ReadDamage::kDecbChainReachesFree)
       why = T(s, ReadText::kDecbChainReachesFree, f->Number);
-    text += kCrLf + f->Where + ": " + why;
+    lines.push_back(f->Where + ": " + why);
   }
-  s.prompter().ok(text);
+  s.prompter().ok(T(s, ReadText::kDecbChainsHeading) + ListedLines(s, lines));
 }
 
 void ShowDecbSharedGranules(Session& s, const Findings& found) {
@@ -320,11 +320,12 @@ void ShowDecbLastGranules(Session& s, const Findings& found) {
 void ShowDecbDataCut(Session& s, const Findings&) { s.prompter().ok(T(s, ReadText::kDecbDataCut)); }
 
 void ShowDecbFat(Session& s, const Findings& found) {
-  std::string text = T(s, ReadText::kDecbFatHeading) + kCrLf + T(s, ReadText::kDecbFatColumns);
+  std::vector<std::string> lines;
   for (const ReadFinding* f : found)
-    text += kCrLf + ("GR" + std::to_string(f->Number)) + " -> " + decb::FatByteText(f->Found) +
-            "<>" + decb::FatByteText(f->Expected) + " ";
-  s.prompter().ok(text);
+    lines.push_back("GR" + std::to_string(f->Number) + " -> " + decb::FatByteText(f->Found) + "<>" +
+                    decb::FatByteText(f->Expected) + " ");
+  s.prompter().ok(T(s, ReadText::kDecbFatHeading) + kCrLf + T(s, ReadText::kDecbFatColumns) +
+                  ListedLines(s, lines));
 }
 
 // ---- DragonDOS -------------------------------------------------------------

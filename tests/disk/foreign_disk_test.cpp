@@ -1,8 +1,10 @@
 // Disks of other machines (Apple II, TRS-80) open as DECB, the default when
-// no file system is recognised: their damage is told once, and the geometry
-// line gives what the image really holds.
+// no file system is recognised: their damage is told once, each kind in one
+// box that names the first findings and how many more there are, and the
+// geometry line gives what the image really holds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "core/session.h"
@@ -39,6 +41,10 @@ TEST(ForeignDisk, ImpossibleEntriesAreOneBoxAndTheGeometryLineGivesTheImagesSize
 
     int entryBoxes = 0;
     for (const auto& p : prompter.prompts()) {
+      // No box lists more than the first twenty of its findings (after a
+      // heading and the columns' captions), and then says how many more.
+      const auto lines = std::count(p.Text.begin(), p.Text.end(), '\n') + 1;
+      EXPECT_LE(lines, 2 + 20 + 1) << p.Text;
       if (p.Text.find("which is impossible") == std::string::npos &&
           p.Text.find("Is already used") == std::string::npos)
         continue;
