@@ -86,6 +86,10 @@ std::string ReadAreas(Cells& m, const Session& s) {
   const DiskInfo& d = s.Disk;
   const FileSystemOps& fs = FileSystemOf(s);
   const std::int64_t cells = CellCount(m);
+  // Free units are painted only where the image holds sectors: past its end
+  // (a volume cut short in its last track) nothing is there to be free.
+  const std::int64_t held = std::min<std::int64_t>(
+      cells, (static_cast<std::int64_t>(d.DiskData.size()) + 255) / 256);
   const int spt = m.SectorsPerTrack;
   auto fixed = [&](std::int64_t lsn, Paint p) {
     const auto k = static_cast<std::size_t>(lsn);
@@ -139,10 +143,10 @@ std::string ReadAreas(Cells& m, const Session& s) {
     // shows as wrongly free while that file is not the current one.
     for (const Extent& unit : units->FreeUnits) {
       const std::int64_t first = unit.FirstLsn;
-      if (first < 0 || first >= cells) continue;
+      if (first < 0 || first >= held) continue;
       const auto k = static_cast<std::size_t>(first);
       const std::int32_t by = m.Owner[k] >= 0 && m.Plain[k] == kPaintFile ? m.Owner[k] : -1;
-      const std::int64_t end = unit.Count > cells - first ? cells : first + unit.Count;
+      const std::int64_t end = unit.Count > held - first ? held : first + unit.Count;
       for (std::int64_t lsn = first; lsn < end; ++lsn) {
         const auto c = static_cast<std::size_t>(lsn);
         m.Owner[c] = by;
@@ -158,12 +162,12 @@ std::string ReadAreas(Cells& m, const Session& s) {
     for (std::size_t k = 0; k < bytes.size() && k < kShownTableBytes; ++k)
       AppendDecimal(table, static_cast<unsigned char>(bytes[k]));
     const std::int64_t perUnit = bitmap->sectorsPerUnit();
-    const std::int64_t units = std::min(bitmap->units(), (cells + perUnit - 1) / perUnit);
+    const std::int64_t units = std::min(bitmap->units(), (held + perUnit - 1) / perUnit);
     // Free sectors a file holds show as wrongly free. The bitmap is read a
     // byte at a time: a byte of eight used units is passed over at once,
     // one of eight free units marks their sectors together.
     auto freeUnits = [&](std::int64_t unit, std::int64_t count) {
-      const std::int64_t end = std::min((unit + count) * perUnit, cells);
+      const std::int64_t end = std::min((unit + count) * perUnit, held);
       for (std::int64_t lsn = unit * perUnit; lsn < end; ++lsn)
         fixed(lsn, m.Owner[static_cast<std::size_t>(lsn)] < 0 ? kPaintFree : kPaintWronglyFree);
     };

@@ -265,7 +265,7 @@ TEST(DiskMap, AClaimOfMoreTracksThanTheImageHoldsDrawsWhatItHolds) {
 
 // A volume cut short in its last track (1,339 of its 1,440 sectors, the
 // first figure taken): the map takes in the partial track, where a module
-// lives.
+// lives, as far as the image holds it.
 TEST(DiskMap, ACutVolumesPartialLastTrackIsDrawn) {
   test::Os9ImageBuilder b(1440, 18);
   b.addFile(test::Os9ImageBuilder::kRoot, "FILLER", Bytes(1327 * 256, 'f'));
@@ -281,6 +281,9 @@ TEST(DiskMap, ACutVolumesPartialLastTrackIsDrawn) {
   PixelCanvas c;
   ASSERT_TRUE(DrawDiskMap(c, s, -1));
   for (int sector = 1; sector <= 5; ++sector) EXPECT_EQ(At(c, 74, sector), kMapFile) << sector;
+  // The map's free sectors end with the image: past it nothing is free.
+  EXPECT_EQ(At(c, 74, 7), kMapFree);
+  for (int sector = 8; sector <= 18; ++sector) EXPECT_EQ(At(c, 74, sector), kWhite) << sector;
   EXPECT_TRUE(prompter.done());
 }
 
