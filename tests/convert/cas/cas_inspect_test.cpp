@@ -84,7 +84,7 @@ TEST(InspectCas, RefusesWhatItCannotWrapOrPlayAndSaysWhy) {
       {cas("M.BIN", ""), "$0600 (10 bytes), $FF00 (10 bytes)"},
       {"wav '" + (dir / "a.wav").string() + "'", "wants a CAS image"},
       {"wav '" + (dir / "A.CAS").string() + "' --settings '" + (dir / "tones.ini").string() + "'",
-       "would not read back:\r\nFrec1200: \"1500\" (it takes 1000 to 1200)\r\nFrec2400: \"3000\""},
+       "would not read back:\nFrec1200: \"1500\" (it takes 1000 to 1200)\nFrec2400: \"3000\""},
       // Taken off the tape again these would gain a header they never had.
       {cas("NOTES.TXT", "--type 0"), "start with 0xFF and the length of the program"},
       {cas("CODE.BIN", "--type 0"), "start with 0xFF and the length of the program"},
