@@ -74,6 +74,11 @@ bool ReadsPcFile(CommandAction action) {
   }
 }
 
+// Commands that decode a PC file that is a recording.
+bool DecodesRecordings(CommandAction action) {
+  return action == CommandAction::ConvertCasWav || action == CommandAction::ConvertToCas;
+}
+
 // The most of a PC file a command can make sense of (none for the viewer
 // and the line ends, which take any file): a larger one is refused before
 // it is read.
@@ -216,6 +221,15 @@ void CommandRunner::runOverPcFiles(CommandAction action) {
     Item item{JoinPath(folder, name), Utf8ToCp1252(name), {}};
     if (ReadsPcFile(action)) {
       std::string path = item.Path;
+      if (DecodesRecordings(action)) {
+        // A recording is decoded a piece at a time, never read whole.
+        const std::unique_ptr<PcFileSource> audio = OpenPcFileSource(s_, path, PcFileLimit(action));
+        if (!audio) continue;  // reported by the reader
+        if (IsWavFile(audio->read(0, 4))) {
+          if (convertCasWav(*audio, item) == Flow::End) break;
+          continue;
+        }
+      }
       PcFileResult read = ReadPcFile(s_, path, s_.CurrentFileData, PcFileLimit(action));
       if (read.Cancelled) break;
       if (!read) continue;  // reported by the reader
@@ -487,14 +501,19 @@ bool CommandRunner::audioTonesTaken() {
 }
 
 CommandRunner::Flow CommandRunner::convertCasWav(const Item& item) {
+  MemoryByteSource input(s_.CurrentFileData);
+  return convertCasWav(input, item);
+}
+
+CommandRunner::Flow CommandRunner::convertCasWav(ByteSource& input, const Item& item) {
   // Audio is read whatever the settings; a tape is played only with settings
   // whose audio reads back.
-  if (!IsWavFile(s_.CurrentFileData) && IsCasImage(s_.CurrentFileData) && !audioTonesTaken()) return Flow::Next;
+  const std::string_view head = input.read(0, 12);
+  if (!IsWavFile(head) && IsCasImage(head) && !audioTonesTaken()) return Flow::Next;
   std::string path = item.Path;
   std::vector<WavProblem> problems;
   std::vector<CasFile> files;
-  const Bytes result =
-      ConvertCasWav(s_.CurrentFileData, path, AudioSettingsFromLines(s_.IniLines), problems, &files);
+  const Bytes result = ConvertCasWav(input, path, AudioSettingsFromLines(s_.IniLines), problems, &files);
   for (WavProblem p : problems)
     s_.prompter().ok(WavProblemText(p, s_.Language), s_.AppTitle, PromptIcon::Exclamation);
   TellDamagedFiles(s_, files, false);

@@ -12,6 +12,7 @@
 #include "commands/command_host.h"
 #include "commands/command_table.h"
 #include "convert/cas/cas_container.h"
+#include "core/byte_source.h"
 #include "core/program_launcher.h"
 #include "core/session.h"
 
@@ -77,7 +78,10 @@ class CommandRunner {
   // when all of them were stored and it read without a fault.
   Flow unwrapTapeInImage(int original, const Item& item);
   Flow convertCas(const Item& item);
+  // The cassette audio conversion of the current file, or of a recording
+  // read a piece at a time from its PC file.
   Flow convertCasWav(const Item& item);
+  Flow convertCasWav(ByteSource& input, const Item& item);
   Flow convertCasInImage(const Item& item, bool wrapOnly);
   Flow convertToCas(const Item& item);
   Flow convertToWav(const Item& item);

@@ -361,4 +361,42 @@ std::optional<std::string> SafePcFileName(std::string_view name) {
   return Cp1252ToUtf8(safe);
 }
 
+std::string_view PcFileSource::read(std::uint64_t offset, std::size_t length) {
+  // Small reads (the chunks of a header) are served from the last piece.
+  constexpr std::size_t kSmallestPiece = 64 * 1024;
+  if (offset >= pieceAt_ && offset + length <= pieceAt_ + piece_.size())
+    return std::string_view(piece_).substr(static_cast<std::size_t>(offset - pieceAt_), length);
+  piece_.clear();
+  pieceAt_ = offset;
+  if (failed_ || offset >= size_) return {};
+  const std::uint64_t want = std::min<std::uint64_t>(std::max(length, kSmallestPiece), size_ - offset);
+  if (FileResult r = AppendFromFile(fd_.get(), path_, offset, want, piece_); !r) {
+    failed_ = true;
+    s_.prompter().ok(FileErrorText(r), s_.AppTitle, PromptIcon::Critical);
+  }
+  return std::string_view(piece_).substr(0, length);
+}
+
+std::unique_ptr<PcFileSource> OpenPcFileSource(Session& s, std::string& path, const ReadLimitOf& limit) {
+  if (!MakePathNameSafe(path)) {
+    NotAFileName(s, path);
+    return nullptr;
+  }
+  if (PcFileResult refused; RefusedAsNoFile(s, path, refused)) return nullptr;
+  Fd fd(-1);
+  struct stat st {};
+  if (!RunWithAccessRetry(s, [&] { return OpenForReading(path, fd, st); })) return nullptr;
+  const auto size = static_cast<std::uint64_t>(st.st_size);
+  auto source = std::make_unique<PcFileSource>(s, fd.release(), path, size);
+  if (limit) {
+    const ReadLimit bound = limit(source->read(0, kReadHeadBytes));
+    if (size > bound.Largest) {
+      s.prompter().ok(TooLargeText(s, size, bound) + "\r\n" + Utf8ToCp1252(path), s.AppTitle,
+                      PromptIcon::Exclamation);
+      return nullptr;
+    }
+  }
+  return source;
+}
+
 }  // namespace brindle

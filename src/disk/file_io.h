@@ -20,12 +20,15 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/atomic_file.h"
+#include "core/byte_source.h"
 #include "core/bytes.h"
+#include "core/file_handle.h"
 #include "core/session.h"
 
 namespace brindle {
@@ -71,6 +74,35 @@ using ReadLimitOf = std::function<ReadLimit(std::string_view head)>;
 // offers to try again when someone is there to answer, and otherwise gives
 // up at once.
 PcFileResult ReadPcFile(Session& s, std::string& path, Bytes& data, const ReadLimitOf& limit = {});
+
+// A PC file read a piece at a time (a long recording decoded without
+// holding it whole). A read that fails after the file was opened is said
+// once through the session's prompter, and what follows reads as the end
+// of the file.
+class PcFileSource final : public ByteSource {
+ public:
+  PcFileSource(Session& s, int fd, std::string path, std::uint64_t size)
+      : s_(s), fd_(fd), path_(std::move(path)), size_(size) {}
+  std::uint64_t size() const override { return size_; }
+  std::string_view read(std::uint64_t offset, std::size_t length) override;
+  bool failed() const override { return failed_; }
+
+ private:
+  Session& s_;
+  Fd fd_;
+  std::string path_;
+  std::uint64_t size_;
+  Bytes piece_;  // the bytes read last, from pieceAt_ on
+  std::uint64_t pieceAt_ = 0;
+  bool failed_ = false;
+};
+
+// Opens the file at path to be read in pieces, refusing what ReadPcFile
+// refuses (a name that is no file name, a FIFO or a device, a file larger
+// than its limit) and offering to try a denied access again as it does.
+// nullptr when the file is not to be read (said through the prompter).
+// Path returns the path used.
+std::unique_ptr<PcFileSource> OpenPcFileSource(Session& s, std::string& path, const ReadLimitOf& limit = {});
 
 // Writes data as the whole content of the file at path. Path returns the
 // path actually used (its name made safe, or the new name typed at the

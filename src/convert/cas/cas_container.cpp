@@ -361,13 +361,12 @@ std::optional<CasBlock> ReadCasBlock(std::string_view& stream) {
     stream = {};
     return block;
   }
-  if (n > 0) {
-    unsigned sum = block.Type + static_cast<unsigned>(n);
-    for (char c : block.Data) sum += static_cast<std::uint8_t>(c);
-    const bool haveTail = HasBytes(stream, p + 4 + n, 2);
-    block.ChecksumOk = haveTail && ByteAt(stream, p + 4 + n) == (sum & 0xFF) &&
-                       ByteAt(stream, p + 5 + n) == kCasSync;
-  }
+  unsigned sum = block.Type + static_cast<unsigned>(n);
+  for (char c : block.Data) sum += static_cast<std::uint8_t>(c);
+  // An empty block (the end of a file) is checked too: a misread one must
+  // not end a file as if it were whole. The input may end after its checksum.
+  const bool closed = HasBytes(stream, p + 5 + n, 1) ? ByteAt(stream, p + 5 + n) == kCasSync : n == 0;
+  block.ChecksumOk = HasBytes(stream, p + 4 + n, 1) && ByteAt(stream, p + 4 + n) == (sum & 0xFF) && closed;
   const std::size_t next = p + 5 + n;
   stream = next < stream.size() ? stream.substr(next) : std::string_view{};
   return block;
@@ -461,7 +460,11 @@ CasTape ReadCasTape(std::string_view cas, std::span<const CasLoss> losses) {
         break;
       }
       case kCasEndBlock:
-        inFile = false;
+        // A damaged one may not be the end: the file is not taken as ended.
+        if (!bad && inFile) {
+          tape.Files.back().EndBlockAt = start;
+          inFile = false;
+        }
         break;
       default:
         break;

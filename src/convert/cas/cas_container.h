@@ -148,6 +148,8 @@ Bytes BuildCasBlock(std::string_view data, std::uint8_t blockType);
 
 // Takes the first block out of `stream`: finds the first 0x55 0x3C, reads
 // the block, and leaves `stream` holding what follows its checksum byte.
+// Its checksum holds when the checksum byte is right and a 0x55 follows it
+// (an empty block may also end the input).
 // nullopt (and an empty stream) when there is no further block header.
 std::optional<CasBlock> ReadCasBlock(std::string_view& stream);
 
@@ -194,6 +196,9 @@ struct CasFile {
   std::uint16_t LoadAddress = 0;
   Bytes Contents;  // the data blocks' bytes, in order
   std::size_t DataBlocks = 0;
+  // Where its end-of-file block starts in the bytes read; none when no
+  // sound one ended it.
+  std::optional<std::size_t> EndBlockAt;
   std::vector<CasFileDamage> Damage;  // in tape order
 
   // True when data of the file is known to be missing: a block cut short,

@@ -6,8 +6,11 @@
 #include <cstdlib>
 #include <limits>
 #include <numbers>
+#include <optional>
+#include <span>
 
 #include "convert/cas/cas_container.h"
+#include "convert/cas/tape_listener.h"
 #include "core/ui_text.h"
 #include "settings/audio_values.h"
 #include "settings/default_settings.h"
@@ -28,269 +31,99 @@ void AppendLittleEndian(Bytes& out, std::uint32_t v, int width) {
   for (int k = 0; k < width; ++k) out.push_back(ToChar(v >> (8 * k)));
 }
 
-// Cycle-length limits of the reader, in Hz: a cycle between them is a bit,
-// above the split a 1, below it a 0; anything else is a gap.
-constexpr double kLowestCycle = 600;
-constexpr double kSplitCycle = 1600;
-constexpr double kHighestCycle = 4000;
-
-// The pattern 0x55 0x55 0x3C as bits in the order they arrive: a block's
-// mark with the leader byte before it. Noise, which the filter passes as
-// cycles, rarely holds all 24 bits.
-constexpr std::array<std::uint8_t, 24> kSyncBits = {1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0,
-                                                    1, 0, 1, 0, 0, 0, 1, 1, 1, 1, 0, 0};
-constexpr std::size_t kMarkBits = 16;  // the block's own 0x55 0x3C
-// The fewest bits a block takes: 0x55 0x3C type length checksum 0x55.
-constexpr std::size_t kSmallestBlockBits = 6 * 8;
-
-// Bytes taken from the cycles of the audio: every block found by its mark,
-// with the leader bytes before it. What could not be read is kept as losses.
-struct TapeReader {
-  Bytes Out;
-  int GoodBlocks = 0;
-  std::vector<CasLoss> Losses;
-
-  static int ByteFrom(const std::vector<std::uint8_t>& bits, std::size_t at) {
-    int v = 0;
-    for (int k = 0; k < 8; ++k) v |= bits[at + static_cast<std::size_t>(k)] << k;
-    return v;
-  }
-
-  // The blocks of one stretch of bits between gaps. A block found right
-  // after the one before it needs no leader byte (blocks of a continuous
-  // file follow each other); any other needs one.
-  void Read(const std::vector<std::uint8_t>& bits) {
-    const std::size_t n = bits.size();
-    std::size_t i = 0;
-    bool afterBlock = false;
-    while (i + kMarkBits <= n) {
-      auto markAt = [&](std::size_t s, std::size_t from) {
-        return std::equal(kSyncBits.begin() + static_cast<std::ptrdiff_t>(from), kSyncBits.end(),
-                          bits.begin() + static_cast<std::ptrdiff_t>(s));
-      };
-      std::size_t s = i;
-      const bool adjoining = afterBlock && markAt(i, kSyncBits.size() - kMarkBits);
-      if (!adjoining) {
-        s = i + 8;
-        while (s + kMarkBits <= n && !markAt(s - 8, 0)) ++s;
-        if (s + kMarkBits > n) break;
-      }
-      std::size_t leader = 0;
-      while (s >= i + 8 * (leader + 1) && ByteFrom(bits, s - 8 * (leader + 1)) == 0x55) ++leader;
-      // Signal between two blocks that held neither a block nor leader.
-      if (afterBlock && s - 8 * leader - i >= kSmallestBlockBits) Losses.push_back({Out.size(), false});
-      Out.append(leader, '\x55');
-      const std::size_t blockStart = Out.size();
-      Out += "\x55\x3C";
-      std::size_t p = s + kMarkBits;
-      auto next = [&](int& v) {
-        if (p + 8 > n) return false;
-        v = ByteFrom(bits, p);
-        p += 8;
-        Out.push_back(ToChar(static_cast<unsigned>(v)));
-        return true;
-      };
-      int type = 0, length = 0, v = 0;
-      if (!next(type) || !next(length)) {
-        // Too little of the block to know its length: nothing of it is kept.
-        Out.resize(blockStart);
-        Losses.push_back({blockStart, false});
-        break;
-      }
-      unsigned sum = static_cast<unsigned>(type + length);
-      bool whole = true;
-      for (int k = 0; whole && k < length; ++k) {
-        whole = next(v);
-        sum += static_cast<unsigned>(v);
-      }
-      int checksum = 0, closer = 0;
-      whole = whole && next(checksum);
-      if (!whole) {
-        // Cut short: filled out to its length, with a checksum that fails,
-        // so that the blocks after it still read as blocks.
-        Losses.push_back({blockStart, true});
-        cutEnd_ = blockStart + 2 + 2 + static_cast<std::size_t>(length);
-        cutFrom_ = Out.size();
-        Out.resize(cutEnd_, '\0');
-        for (std::size_t k = cutFrom_; k < cutEnd_; ++k) sum += ByteAt(Out, k);
-        Out.push_back(ToChar(sum + 1));
-        Out.push_back(ToChar(kCasSync));
-        cutEnd_ = Out.size();
-        break;
-      }
-      if (static_cast<unsigned>(checksum) == (sum & 0xFF)) ++GoodBlocks;
-      if (!next(closer)) break;
-      i = p;
-      afterBlock = true;
-    }
-  }
-
-  // Ends the reading: a block cut short by the end of the audio is left as
-  // it was read.
-  void Finish() {
-    if (cutEnd_ != 0 && cutEnd_ == Out.size()) Out.resize(cutFrom_);
-  }
-
- private:
-  std::size_t cutFrom_ = 0, cutEnd_ = 0;
-};
-
-// One second-order section of a Butterworth filter (bilinear transform),
-// run in transposed direct form.
-class Biquad {
- public:
-  static Biquad LowPass(double hz, double rate, double q) {
-    const double w = 2 * std::numbers::pi * hz / rate, c = std::cos(w), alpha = std::sin(w) / (2 * q);
-    return Biquad((1 - c) / 2, 1 - c, (1 - c) / 2, 1 + alpha, -2 * c, 1 - alpha);
-  }
-  static Biquad HighPass(double hz, double rate, double q) {
-    const double w = 2 * std::numbers::pi * hz / rate, c = std::cos(w), alpha = std::sin(w) / (2 * q);
-    return Biquad((1 + c) / 2, -(1 + c), (1 + c) / 2, 1 + alpha, -2 * c, 1 - alpha);
-  }
-  double operator()(double x) {
-    const double y = b0_ * x + z1_;
-    z1_ = b1_ * x - a1_ * y + z2_;
-    z2_ = b2_ * x - a2_ * y;
-    return y;
-  }
-
- private:
-  Biquad(double b0, double b1, double b2, double a0, double a1, double a2)
-      : b0_(b0 / a0), b1_(b1 / a0), b2_(b2 / a0), a1_(a1 / a0), a2_(a2 / a0) {}
-  double b0_, b1_, b2_, a1_, a2_;
-  double z1_ = 0, z2_ = 0;
-};
-
-// The band the tones of a tape lie in; noise outside it is filtered away
-// before the cycles are timed.
-constexpr double kBandLow = 500;
-constexpr double kBandHigh = 3500;
-
-// Where the signal crosses zero upwards and downwards, in samples (with
-// sub-sample precision). The signal is band-passed first; a crossing counts
-// only once the signal has moved a share of its running amplitude past
-// zero (hysteresis).
-struct Crossings {
-  std::vector<double> Ups, Downs;
-};
-
-template <typename SampleAt>
-Crossings FindCrossings(std::size_t count, double rate, SampleAt sampleAt) {
-  Crossings out;
-  if (count == 0) return out;
-  Biquad highPass = Biquad::HighPass(kBandLow, rate, std::numbers::sqrt2 / 2);
-  Biquad lowPass = Biquad::LowPass(std::min(kBandHigh, 0.45 * rate), rate, std::numbers::sqrt2 / 2);
-  const double tau = 1.0 - std::exp(-1.0 / (rate * 0.005));
-  const double start = sampleAt(0);  // a constant offset is no signal
-  double envelope = 0, prev = 0, candUp = -1, candDown = -1;
-  int state = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    const double d = lowPass(highPass(sampleAt(i) - start));
-    envelope += (std::fabs(d) - envelope) * tau;
-    const double h = std::max(0.3 * envelope, 0.003);
-    if (i > 0) {
-      if (prev <= 0 && d > 0) candUp = static_cast<double>(i - 1) + (-prev) / (d - prev);
-      if (prev >= 0 && d < 0) candDown = static_cast<double>(i - 1) + prev / (prev - d);
-    }
-    if (d > h && state != 1) {
-      if (state == -1 && candUp >= 0) out.Ups.push_back(candUp);
-      state = 1;
-    } else if (d < -h && state != -1) {
-      if (state == 1 && candDown >= 0) out.Downs.push_back(candDown);
-      state = -1;
-    }
-    prev = d;
-  }
-  return out;
-}
-
-// Each direction of crossing read as whole cycles; the one that gives the
-// more sound blocks wins (it is the one that times cycle boundaries).
-TapeReader ReadCrossings(const Crossings& crossings, double rate) {
-  TapeReader best;
-  for (const std::vector<double>* edges : {&crossings.Downs, &crossings.Ups}) {
-    TapeReader reader;
-    std::vector<std::uint8_t> bits;
-    for (std::size_t k = 1; k < edges->size(); ++k) {
-      const double period = (*edges)[k] - (*edges)[k - 1];
-      const double hz = period > 0 ? rate / period : 0;
-      if (hz < kLowestCycle || hz > kHighestCycle) {
-        reader.Read(bits);
-        bits.clear();
-        continue;
-      }
-      bits.push_back(hz > kSplitCycle ? 1 : 0);
-    }
-    reader.Read(bits);
-    reader.Finish();
-    if (reader.GoodBlocks > best.GoodBlocks ||
-        (reader.GoodBlocks == best.GoodBlocks && reader.Out.size() > best.Out.size()))
-      best = std::move(reader);
-  }
-  return best;
-}
-
 // RIFF chunks: a four-character id, a little-endian 32-bit length, the
 // body, and a pad byte when the length is odd.
-bool ChunkHeaderAt(std::string_view wav, std::size_t pos) {
-  if (!HasBytes(wav, pos, 8)) return false;
+struct ChunkHeader {
+  std::string Id;
+  std::uint64_t Size = 0;
+};
+
+// The header of a chunk at pos: four printable characters (not starting
+// with a space) and a length; nullopt where no such header stands.
+std::optional<ChunkHeader> ChunkHeaderAt(ByteSource& wav, std::uint64_t pos) {
+  const std::string_view h = wav.read(pos, 8);
+  if (h.size() < 8) return std::nullopt;
   for (std::size_t k = 0; k < 4; ++k)
-    if (ByteAt(wav, pos + k) < 0x20 || ByteAt(wav, pos + k) > 0x7E) return false;
-  return ByteAt(wav, pos) != ' ';
+    if (ByteAt(h, k) < 0x20 || ByteAt(h, k) > 0x7E) return std::nullopt;
+  if (h[0] == ' ') return std::nullopt;
+  return ChunkHeader{std::string(h.substr(0, 4)), LittleEndian32(h, 4)};
+}
+
+// A chunk that can be one: a "data" chunk (whose length may be wrong), or
+// any other whose body fits in the file.
+bool PlausibleChunkAt(ByteSource& wav, std::uint64_t pos) {
+  const std::optional<ChunkHeader> h = ChunkHeaderAt(wav, pos);
+  return h && (h->Id == "data" || pos + 8 + h->Size <= wav.size());
 }
 
 // True when what stands from `pos` to the end of the file is chunks, one
 // after the other (or nothing, or a stray pad byte), not samples.
-bool ChunksFollow(std::string_view wav, std::size_t pos) {
+bool ChunksFollow(ByteSource& wav, std::uint64_t pos) {
   for (;;) {
     if (pos + 1 >= wav.size()) return true;
-    if (!ChunkHeaderAt(wav, pos)) return false;
-    const std::uint64_t size = LittleEndian32(wav, pos + 4);
-    const std::uint64_t next = pos + 8 + size + (size & 1);
+    const std::optional<ChunkHeader> h = ChunkHeaderAt(wav, pos);
+    if (!h) return false;
+    const std::uint64_t next = pos + 8 + h->Size + (h->Size & 1);
     if (next > wav.size() + 1) return false;
-    pos = static_cast<std::size_t>(next);
+    pos = next;
   }
 }
 
-// The format and the samples of a WAV file, found by walking its chunks.
+// The format and the place of the samples of a WAV file, found by walking
+// its chunks.
 struct WavLayout {
-  std::string_view Format;
-  std::string_view Samples;
+  Bytes Format;  // its first bytes (those read)
+  std::uint64_t SamplesAt = 0;
+  std::uint64_t SamplesLength = 0;
   bool HasFormat = false;
   bool HasSamples = false;
 };
 
-WavLayout FindChunks(std::string_view wav, std::vector<WavProblem>& problems) {
+WavLayout FindChunks(ByteSource& wav, std::vector<WavProblem>& problems) {
   WavLayout layout;
-  for (std::size_t pos = 12; HasBytes(wav, pos, 8);) {
-    const std::string_view id = wav.substr(pos, 4);
-    std::uint64_t size = LittleEndian32(wav, pos + 4);
-    const std::size_t body = pos + 8;
-    const std::size_t avail = wav.size() - body;
+  const std::uint64_t end = wav.size();
+  for (std::uint64_t pos = 12;;) {
+    const std::string_view h = wav.read(pos, 8);
+    if (h.size() < 8) break;
+    const std::string id(h.substr(0, 4));
+    std::uint64_t size = LittleEndian32(h, 4);
+    const std::uint64_t body = pos + 8;
+    const std::uint64_t avail = end - body;
     if (id == "fmt " && !layout.HasFormat) {
       // A 16-byte format whose length says more: the next chunk starts
-      // where 16 bytes end.
-      if (size > 16 && size <= avail && !ChunkHeaderAt(wav, body + size + (size & 1)) && ChunkHeaderAt(wav, body + 16)) {
-        Note(problems, WavProblem::FormatLengthWrong);
-        size = 16;
+      // where 16 bytes end. Told by a chunk that can be one standing there
+      // and none where the length says, or by the samples' own chunk
+      // standing there and not where the length says.
+      if (size > 16 && size <= avail) {
+        const std::uint64_t said = body + size + (size & 1);
+        const std::optional<ChunkHeader> at16 = ChunkHeaderAt(wav, body + 16);
+        const std::optional<ChunkHeader> atSaid = ChunkHeaderAt(wav, said);
+        const bool sixteen = PlausibleChunkAt(wav, body + 16) &&
+                             (!PlausibleChunkAt(wav, said) ||
+                              (at16->Id == "data" && (!atSaid || atSaid->Id != "data")));
+        if (sixteen) {
+          Note(problems, WavProblem::FormatLengthWrong);
+          size = 16;
+        }
       }
-      layout.Format = wav.substr(body, static_cast<std::size_t>(std::min<std::uint64_t>(size, avail)));
+      layout.Format = Bytes(wav.read(body, static_cast<std::size_t>(std::min<std::uint64_t>({size, avail, 64}))));
       layout.HasFormat = true;
     } else if (id == "data" && !layout.HasSamples) {
       layout.HasSamples = true;
       if (size > avail) {
         Note(problems, WavProblem::DataCut);
         size = avail;
-      } else if (size < avail && !ChunksFollow(wav, body + static_cast<std::size_t>(size + (size & 1)))) {
+      } else if (size < avail && !ChunksFollow(wav, body + size + (size & 1))) {
         // A length of 0 (what an interrupted recording leaves) or one that
         // stops short of samples that are not chunks.
         Note(problems, WavProblem::DataToEnd);
         size = avail;
       }
-      layout.Samples = wav.substr(body, static_cast<std::size_t>(size));
+      layout.SamplesAt = body;
+      layout.SamplesLength = size;
     }
     if (size >= avail) break;
-    pos = body + static_cast<std::size_t>(size) + (size & 1);
+    pos = body + size + (size & 1);
   }
   return layout;
 }
@@ -339,8 +172,11 @@ std::string WavProblemText(WavProblem problem, const LanguageState& language) {
       return std::string(Tr(language, "The audio would be too long for a WAV file",
                             "El audio ser\xED" "a demasiado largo para un archivo WAV"));
     case WavProblem::NoBlocks:
-      return std::string(Tr(language, "No cassette block was found in the audio",
-                            "No encuentro ning\xFAn Bloque en el audio"));
+      return std::string(Tr(language,
+                            "No file of a tape was found in the audio: nothing was read, and no CAS image "
+                            "was made",
+                            "No encuentro ning\xFAn archivo de cinta en el audio: no se ley\xF3 nada y no se "
+                            "hizo ninguna imagen CAS"));
     case WavProblem::DamagedBlocks:
       return std::string(Tr(language,
                             "Some cassette blocks in the audio were misread, cut short or lost: the CAS image "
@@ -349,6 +185,9 @@ std::string WavProblemText(WavProblem problem, const LanguageState& language) {
                             "Algunos bloques de cassette del audio se leyeron mal, est\xE1n incompletos o se "
                             "perdieron: la imagen CAS obtenida est\xE1 da\xF1" "ada (se guarda lo le\xED" "do; un "
                             "bloque incompleto seguido de m\xE1s audio se rellena con ceros)"));
+    case WavProblem::Stopped:
+      return std::string(Tr(language, "The conversion was stopped before its end: nothing was written",
+                            "La conversi\xF3n se detuvo antes de terminar: no se escribi\xF3 nada"));
     case WavProblem::Count:
       break;
   }
@@ -404,7 +243,7 @@ Bytes WavHeader(const AudioSettings& settings, std::uint32_t dataSize) {
 }
 
 Bytes SynthesizeWav(std::string_view cas, const AudioSettings& settings,
-                    std::vector<WavProblem>& problems) {
+                    std::vector<WavProblem>& problems, Progress& progress) {
   const Bytes zero = SineCycle(settings.SampleRate / settings.Frec1200, settings.Volume);
   const Bytes one = SineCycle(settings.SampleRate / settings.Frec2400, settings.Volume);
   std::array<Bytes, 256> wave;
@@ -435,21 +274,15 @@ Bytes SynthesizeWav(std::string_view cas, const AudioSettings& settings,
     return {};
   }
 
-  // The 8-bit mono samples first, then widened to the depth and channels
-  // asked for (16-bit samples are the same wave, centred on zero).
-  Bytes mono;
-  mono.reserve(static_cast<std::size_t>(frames));
-  mono.append(static_cast<std::size_t>(startFrames), '\x80');
-  for (std::size_t i = 0, gap = 0; i < cas.size(); ++i) {
-    mono += wave[static_cast<std::uint8_t>(cas[i])];
-    if (gap < gaps.size() && i == gaps[gap])
-      mono.append(static_cast<std::size_t>(gap++ == 0 ? headerFrames : blockFrames), '\x80');
-  }
+  // The 8-bit mono samples, widened to the depth and channels asked for
+  // (16-bit samples are the same wave, centred on zero) as they are made.
   Bytes out = WavHeader(settings, static_cast<std::uint32_t>(dataSize));
-  if (frameBytes == 1) {
-    out += mono;
-  } else {
-    out.reserve(out.size() + static_cast<std::size_t>(dataSize) + 1);
+  out.reserve(out.size() + static_cast<std::size_t>(dataSize) + 1);
+  auto emit = [&](std::string_view mono) {
+    if (frameBytes == 1) {
+      out += mono;
+      return;
+    }
     for (char c : mono) {
       const int v = static_cast<std::uint8_t>(c);
       for (unsigned ch = 0; ch < settings.NumChannels; ++ch) {
@@ -457,18 +290,116 @@ Bytes SynthesizeWav(std::string_view cas, const AudioSettings& settings,
         else out.push_back(c);
       }
     }
+  };
+  const Bytes startSilence(static_cast<std::size_t>(startFrames), '\x80');
+  emit(startSilence);
+  constexpr std::size_t kBytesBetweenReports = 4096;
+  for (std::size_t i = 0, gap = 0; i < cas.size(); ++i) {
+    if (i % kBytesBetweenReports == 0 && !progress.advance(i, cas.size())) {
+      Note(problems, WavProblem::Stopped);
+      return {};
+    }
+    emit(wave[static_cast<std::uint8_t>(cas[i])]);
+    if (gap < gaps.size() && i == gaps[gap])
+      emit(Bytes(static_cast<std::size_t>(gap++ == 0 ? headerFrames : blockFrames), '\x80'));
+  }
+  if (!progress.advance(cas.size(), cas.size())) {
+    Note(problems, WavProblem::Stopped);
+    return {};
   }
   if (dataSize & 1) out.push_back('\0');  // RIFF chunks are padded to even length
   return out;
 }
 
-Bytes DecodeWav(std::string_view wav, std::vector<WavProblem>& problems, std::vector<CasFile>* files) {
-  if (wav.size() < 12 || wav.substr(0, 4) != "RIFF" || wav.substr(8, 4) != "WAVE") {
+namespace {
+
+// The samples of the channels read, a piece at a time, each channel told to
+// a listener of its own. A channel that has so far been sample for sample
+// the same as another is not heard twice: it follows that one, and takes a
+// copy of its listener where it first differs.
+class ChannelReader {
+ public:
+  ChannelReader(std::size_t channels, std::size_t bytesPerSample, double rate)
+      : channels_(channels), bytes_(bytesPerSample), rate_(rate), follows_(channels, 0),
+        listeners_(channels), samples_(channels), heardUpTo_(channels, 0) {}
+
+  // Whole frames of interleaved samples (frameBytes each).
+  void hear(std::string_view frames, std::size_t frameBytes) {
+    const std::size_t count = frames.size() / frameBytes;
+    for (auto& s : samples_) s.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::string_view frame = frames.substr(i * frameBytes, frameBytes);
+      for (std::size_t c = 0; c < channels_; ++c) {
+        samples_[c][i] = SampleAt(frame, c);
+        const std::size_t root = follows_[c];
+        if (root == c) continue;
+        if (frame.compare(c * bytes_, bytes_, frame, root * bytes_, bytes_) == 0) continue;
+        // It differs from the channel it followed from here on: it is heard
+        // from the state that one had reached, or from the start.
+        flush(root, i);
+        if (listeners_[root]) listeners_[c] = *listeners_[root];
+        else listeners_[c].emplace(rate_, samples_[c][i]);
+        follows_[c] = c;
+        heardUpTo_[c] = i;
+      }
+    }
+    for (std::size_t c = 0; c < channels_; ++c)
+      if (follows_[c] == c) flush(c, count);
+    heardUpTo_.assign(channels_, 0);
+  }
+
+  // The heard tapes of the channels heard.
+  std::vector<HeardTape> finish() {
+    std::vector<HeardTape> out;
+    for (auto& listener : listeners_)
+      if (listener) out.push_back(listener->finish());
+    return out;
+  }
+
+ private:
+  double SampleAt(std::string_view frame, std::size_t channel) const {
+    const std::size_t at = channel * bytes_;
+    const unsigned bits = static_cast<unsigned>(8 * bytes_);
+    const double scale = 1.0 / std::ldexp(1.0, static_cast<int>(bits) - 1);
+    if (bytes_ == 1) return (static_cast<int>(ByteAt(frame, at)) - 128) * scale;
+    std::int64_t v = 0;
+    for (std::size_t k = 0; k < bytes_; ++k) v |= std::int64_t{ByteAt(frame, at + k)} << (8 * k);
+    const std::int64_t sign = std::int64_t{1} << (bits - 1);
+    return static_cast<double>((v ^ sign) - sign) * scale;
+  }
+
+  // Tells channel c's listener its samples of this piece up to `to`.
+  void flush(std::size_t c, std::size_t to) {
+    std::size_t& from = heardUpTo_[c];
+    if (to <= from) return;
+    if (!listeners_[c]) listeners_[c].emplace(rate_, samples_[c][from]);
+    listeners_[c]->hear(std::span<const double>(samples_[c]).subspan(from, to - from));
+    from = to;
+  }
+
+  std::size_t channels_, bytes_;
+  double rate_;
+  std::vector<std::size_t> follows_;  // the channel each is heard as (itself when heard)
+  std::vector<std::optional<TapeListener>> listeners_;
+  std::vector<std::vector<double>> samples_;  // this piece's, by channel
+  std::vector<std::size_t> heardUpTo_;       // this piece's samples told, by channel
+};
+
+// Pieces of about this many bytes are read at a time.
+constexpr std::size_t kPieceBytes = 256 * 1024;
+
+}  // namespace
+
+Bytes DecodeWav(ByteSource& wav, std::vector<WavProblem>& problems, std::vector<CasFile>* files,
+                Progress& progress) {
+  if (files) files->clear();
+  const std::string_view head = wav.read(0, 12);
+  if (head.size() < 12 || head.substr(0, 4) != "RIFF" || head.substr(8, 4) != "WAVE") {
     Note(problems, WavProblem::NotWav);
     return {};
   }
   const WavLayout layout = FindChunks(wav, problems);
-  const std::string_view fmt = layout.Format, data = layout.Samples;
+  const std::string_view fmt = layout.Format;
   if (!layout.HasFormat || fmt.size() < 16) {
     Note(problems, WavProblem::NoFormat);
     return {};
@@ -494,74 +425,97 @@ Bytes DecodeWav(std::string_view wav, std::vector<WavProblem>& problems, std::ve
     return {};
   }
 
-  const double scale = 1.0 / std::ldexp(1.0, static_cast<int>(bits) - 1);
-  const std::size_t count = data.size() / frame;
-  auto channelSamples = [&](std::size_t channel) {
-    return [&, channel](std::size_t i) {
-      const std::size_t at = i * frame + channel * bytesPerSample;
-      if (bits == 8) return (static_cast<int>(ByteAt(data, at)) - 128) * scale;
-      std::int64_t v = 0;
-      for (std::size_t k = 0; k < bytesPerSample; ++k) v |= std::int64_t{ByteAt(data, at + k)} << (8 * k);
-      const std::int64_t sign = std::int64_t{1} << (bits - 1);
-      return static_cast<double>((v ^ sign) - sign) * scale;
-    };
-  };
-  auto sameChannels = [&](std::size_t a, std::size_t b) {
-    for (std::size_t i = 0; i < count; ++i)
-      if (data.compare(i * frame + a * bytesPerSample, bytesPerSample, data, i * frame + b * bytesPerSample,
-                       bytesPerSample) != 0)
-        return false;
-    return true;
-  };
-
-  // Every channel that differs from those before it is read (of the first
+  // Every channel that differs from those before it is heard (of the first
   // eight: no tape needs more, and a file with thousands of channels must
   // not take hours), and the reading with the more sound blocks wins: a
   // tape recorded on one channel of a stereo file is read from that channel.
-  TapeReader best;
-  for (std::size_t channel = 0; channel < std::min<std::size_t>(channels, 8); ++channel) {
-    bool repeated = false;
-    for (std::size_t other = 0; other < channel && !repeated; ++other) repeated = sameChannels(channel, other);
-    if (repeated) continue;
-    TapeReader reader = ReadCrossings(FindCrossings(count, rate, channelSamples(channel)), rate);
-    if (reader.GoodBlocks > best.GoodBlocks ||
-        (reader.GoodBlocks == best.GoodBlocks && reader.Out.size() > best.Out.size()))
-      best = std::move(reader);
+  const std::size_t heard = std::min<std::size_t>(channels, 8);
+  ChannelReader reader(heard, bytesPerSample, rate);
+  const std::uint64_t total = layout.SamplesLength / frame * frame;
+  const std::size_t piece = std::max<std::size_t>(1, kPieceBytes / frame) * frame;
+  // Only the channels heard are kept of a frame.
+  Bytes kept;
+  for (std::uint64_t done = 0; done < total;) {
+    if (!progress.advance(done, total)) {
+      Note(problems, WavProblem::Stopped);
+      return {};
+    }
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(piece, total - done));
+    const std::string_view got = wav.read(layout.SamplesAt + done, want);
+    const std::size_t whole = got.size() / frame * frame;
+    if (whole == 0) break;  // the file ends (or can no longer be read) here
+    std::string_view frames = got.substr(0, whole);
+    if (heard < channels) {
+      kept.clear();
+      for (std::size_t at = 0; at < whole; at += frame) kept.append(frames.substr(at, heard * bytesPerSample));
+      frames = kept;
+    }
+    reader.hear(frames, heard * bytesPerSample);
+    done += whole;
   }
-  if (best.Out.empty()) {
-    Note(problems, WavProblem::NoBlocks);
-    if (files) files->clear();
+  if (!progress.advance(total, total)) {
+    Note(problems, WavProblem::Stopped);
     return {};
   }
+  if (wav.failed()) return {};  // what was read may be incomplete; the source said why
+
+  HeardTape best;
+  for (HeardTape& tape : reader.finish())
+    if (tape.GoodBlocks > best.GoodBlocks || (tape.GoodBlocks == best.GoodBlocks && tape.Cas.size() > best.Cas.size()))
+      best = std::move(tape);
   // Counting the good blocks chose the reading; what it got wrong is
   // found by reading the result as a tape.
-  CasTape tape = ReadCasTape(best.Out, best.Losses);
+  CasTape tape = ReadCasTape(best.Cas, best.Losses);
+  if (tape.Files.empty()) {
+    // Nothing of a file was heard: no tape to write.
+    Note(problems, WavProblem::NoBlocks);
+    return {};
+  }
   const bool damaged =
       std::any_of(tape.Files.begin(), tape.Files.end(), [](const CasFile& f) { return !f.Damage.empty(); }) ||
       std::any_of(tape.Problems.begin(), tape.Problems.end(),
                   [](CasProblem p) { return p == CasProblem::BadChecksum || p == CasProblem::TruncatedBlock; });
   if (damaged) Note(problems, WavProblem::DamagedBlocks);
+  // A file whose data is missing keeps no end-of-file block in the CAS
+  // image made: read again, it is told as cut, never taken for whole.
+  for (auto file = tape.Files.rbegin(); file != tape.Files.rend(); ++file)
+    if (file->DataMissing() && file->EndBlockAt)
+      best.Cas.erase(*file->EndBlockAt, 5 + std::size_t{ByteAt(best.Cas, *file->EndBlockAt + 3)});
   if (files) *files = std::move(tape.Files);
-  return std::move(best.Out);
+  return std::move(best.Cas);
+}
+
+Bytes DecodeWav(std::string_view wav, std::vector<WavProblem>& problems, std::vector<CasFile>* files,
+                Progress& progress) {
+  MemoryByteSource source(wav);
+  return DecodeWav(source, problems, files, progress);
 }
 
 bool IsWavFile(std::string_view data) { return data.substr(0, 4) == "RIFF"; }
 
-Bytes ConvertCasWav(std::string_view data, std::string& name, const AudioSettings& settings,
-                    std::vector<WavProblem>& problems, std::vector<CasFile>* files) {
+Bytes ConvertCasWav(ByteSource& data, std::string& name, const AudioSettings& settings,
+                    std::vector<WavProblem>& problems, std::vector<CasFile>* files, Progress& progress) {
   const std::size_t slash = name.find_last_of("/\\");
   const std::size_t file = slash == std::string::npos ? 0 : slash + 1;
   if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot >= file) name.erase(dot);
-  if (IsWavFile(data)) {
+  const std::string_view head = data.read(0, 12);
+  if (IsWavFile(head)) {
     name += ".CAS";
-    return DecodeWav(data, problems, files);
+    return DecodeWav(data, problems, files, progress);
   }
-  if (IsCasImage(data)) {
+  if (IsCasImage(head)) {
     name += ".WAV";
-    return SynthesizeWav(data, settings, problems);
+    const Bytes cas(data.read(0, static_cast<std::size_t>(data.size())));
+    return SynthesizeWav(cas, settings, problems, progress);
   }
   Note(problems, WavProblem::NotCasOrWav);
   return {};
+}
+
+Bytes ConvertCasWav(std::string_view data, std::string& name, const AudioSettings& settings,
+                    std::vector<WavProblem>& problems, std::vector<CasFile>* files, Progress& progress) {
+  MemoryByteSource source(data);
+  return ConvertCasWav(source, name, settings, problems, files, progress);
 }
 
 }  // namespace brindle

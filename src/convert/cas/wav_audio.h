@@ -6,14 +6,14 @@
 // one sine cycle, a 0 at the low frequency (1200 Hz) and a 1 at the high
 // frequency (2400 Hz). Silence stands before the tape and after its header.
 //
-// The reader band-passes the signal to the band of the tones (500 to
-// 3500 Hz), which leaves out most of any noise, and times whole cycles
-// between its zero crossings (with hysteresis against what noise is left),
-// trying both directions of crossing so that either polarity reads, and
-// every channel that differs, so that a tape on one channel of a stereo file
-// reads. It finds each block again by its mark (0x55 0x3C after a leader
-// byte), so a silence or a glitch loses at most the leader bytes before the
-// next block; what it could not read is told file by file.
+// The reader takes PCM audio of 8 to 32 bits at 4,000 to 768,000 samples a
+// second, a piece at a time, so that memory stays the same whatever the
+// length of the recording; every channel that differs is heard, so that a
+// tape on one channel of a stereo file reads. How a channel is heard
+// (cycles timed between zero crossings of the band-passed signal, either
+// polarity, a 1/0 threshold from each leader, blocks found by their sync
+// byte after any 0x55) is told in tape_listener.h; what could not be read
+// is told file by file.
 #pragma once
 
 #include <cstdint>
@@ -22,8 +22,10 @@
 #include <vector>
 
 #include "convert/cas/cas_container.h"
+#include "core/byte_source.h"
 #include "core/bytes.h"
 #include "core/language_state.h"
+#include "core/progress.h"
 
 namespace brindle {
 
@@ -69,8 +71,9 @@ enum class WavProblem {
   DataToEnd,      // the data chunk's length is 0, or stops short of samples that follow (read to the end)
   FormatLengthWrong,  // a 16-byte format chunk whose length says more (read as 16 bytes)
   TooLong,        // the audio would exceed what a WAV file can hold
-  NoBlocks,       // the audio holds no cassette block
+  NoBlocks,       // no file of a tape was heard in the audio (nothing is made of it)
   DamagedBlocks,  // blocks read from the audio fail their checksum or are cut short (kept as read)
+  Stopped,        // the work was told to stop: nothing was made
   Count           // not a problem: the number of kinds above
 };
 
@@ -81,15 +84,25 @@ std::string WavProblemText(WavProblem problem, const LanguageState& language);
 // silence after the name block (where the first run of 128 0x55 bytes from
 // byte 120 on begins) and the block silence where each later such run
 // begins (before the leader of a later block of a gapped file, or of
-// another file). Empty, with TooLong, past 4 GB.
+// another file). Empty, with TooLong, past 4 GB. Says how far it has come
+// in bytes of the CAS image; empty, with Stopped, when told to stop.
 Bytes SynthesizeWav(std::string_view cas, const AudioSettings& settings,
-                    std::vector<WavProblem>& problems);
+                    std::vector<WavProblem>& problems, Progress& progress = NoProgress());
 
-// The CAS bytes a WAV file holds. Fatal header problems give an empty result.
-// `files`, when given, receives the files of the tape read, each with what
-// went wrong in it (see CasFileDamageText), lost signal included.
+// The CAS bytes a WAV file holds: the blocks heard, each with the leader
+// bytes heard before it, and nothing the audio did not hold (a block cut
+// short where more audio follows is filled out to its length with a
+// checksum that fails, so that the blocks after it still read). Empty when
+// the header cannot be read, when no file of a tape was heard (NoBlocks),
+// when told to stop (Stopped), and when the source could not be read to
+// its end (it says why itself). `files`, when given, receives the files
+// of the tape read, each with what went wrong in it (see
+// CasFileDamageText), lost signal included. Says how far it has come in
+// bytes of samples.
+Bytes DecodeWav(ByteSource& wav, std::vector<WavProblem>& problems, std::vector<CasFile>* files = nullptr,
+                Progress& progress = NoProgress());
 Bytes DecodeWav(std::string_view wav, std::vector<WavProblem>& problems,
-                std::vector<CasFile>* files = nullptr);
+                std::vector<CasFile>* files = nullptr, Progress& progress = NoProgress());
 
 // A WAV file: "RIFF" first (DecodeWav checks the rest of its header).
 bool IsWavFile(std::string_view data);
@@ -98,7 +111,11 @@ bool IsWavFile(std::string_view data);
 // decoded and `name` gets ".CAS"; a CAS image (five 0x55 bytes first) is
 // synthesised and `name` gets ".WAV"; anything else gives nothing and
 // NotCasOrWav. The extension replaced is that of the name's file-name part.
+Bytes ConvertCasWav(ByteSource& data, std::string& name, const AudioSettings& settings,
+                    std::vector<WavProblem>& problems, std::vector<CasFile>* files = nullptr,
+                    Progress& progress = NoProgress());
 Bytes ConvertCasWav(std::string_view data, std::string& name, const AudioSettings& settings,
-                    std::vector<WavProblem>& problems, std::vector<CasFile>* files = nullptr);
+                    std::vector<WavProblem>& problems, std::vector<CasFile>* files = nullptr,
+                    Progress& progress = NoProgress());
 
 }  // namespace brindle

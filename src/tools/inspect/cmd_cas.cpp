@@ -2,17 +2,19 @@
 // image-inspect uncas CASFILE --out FOLDER [--fs decb|dragon]
 // image-inspect wav CASFILE --out OUT [--settings INIFILE]
 //
-// `cas` decodes WAV cassette audio into a CAS image (exit 1 when blocks were
-// misread or cut short; the CAS is still written as read), and wraps any other
-// file into a CAS image as the cassette command does: a DECB machine-language
-// file, tokenised BASIC or a Dragon file whose framing checks out goes as
-// that kind, ASCII BASIC text (0x0D first) as such, any other file byte for
-// byte as data. --type (and --ascii) give the kind instead, and it is
-// honoured; but type 2 for a file that is no machine-language file, and
-// type 0 without --ascii for one that is not tokenised BASIC, are refused:
-// taken off the tape, the file would gain the header of its type. A
-// machine-language file that cannot go on tape is refused too (exit 1,
-// nothing written).
+// `cas` decodes WAV cassette audio into a CAS image, reading the recording
+// a piece at a time: exit 1, nothing written, when no file of a tape was
+// heard; exit 1 when blocks were misread, cut short or lost, the CAS still
+// written with the blocks heard (a file whose data is missing without its
+// end-of-file block). Any other file is wrapped into a CAS image as the
+// cassette command does: a DECB machine-language file, tokenised BASIC or a
+// Dragon file whose framing checks out goes as that kind, ASCII BASIC text
+// (0x0D first) as such, any other file byte for byte as data. --type (and
+// --ascii) give the kind instead, and it is honoured; but type 2 for a file
+// that is no machine-language file, and type 0 without --ascii for one that
+// is not tokenised BASIC, are refused: taken off the tape, the file would
+// gain the header of its type. A machine-language file that cannot go on
+// tape is refused too (exit 1, nothing written).
 // `wav` synthesises the audio of a CAS image with the [Audio Options] of
 // the settings file given (the defaults without one); a sample rate or a
 // tone whose audio would not read back is refused (exit 1, nothing written).
@@ -72,16 +74,17 @@ int RunCas(const std::vector<std::string>& args) {
       .Flags = {"--ascii"}};
   return RunConversion(args, form, [&](const ConversionRun& run) {
     const bool ascii = run.has("--ascii");
-    Bytes data;
-    // A recording is decoded; any other file, a tape included, goes on tape.
+    // A recording is decoded, a piece at a time; any other file, a tape
+    // included, is read whole and goes on tape.
     const ReadLimitOf limit = CassetteInputLimit(
         ConvertInput::WavRecording, ConvertInput::FileForTape, ConvertInput::FileForTape);
-    if (!run.read(data, limit)) return 1;
-    if (IsWavFile(data)) {
+    const std::unique_ptr<ByteSource> input = run.open(limit);
+    if (!input) return 1;
+    if (IsWavFile(input->read(0, 4))) {
       std::string name = run.Path;
       std::vector<WavProblem> problems;
       std::vector<CasFile> files;
-      const Bytes cas = ConvertCasWav(data, name, AudioSettings{}, problems, &files);
+      const Bytes cas = ConvertCasWav(*input, name, AudioSettings{}, problems, &files);
       ReportProblems(problems, WavProblemText);
       ReportDamage(files, false);
       if (cas.empty()) return 1;
@@ -92,6 +95,8 @@ int RunCas(const std::vector<std::string>& args) {
           std::find(problems.begin(), problems.end(), WavProblem::DamagedBlocks) != problems.end();
       return damaged ? 1 : 0;
     }
+    const Bytes data(input->read(0, static_cast<std::size_t>(input->size())));
+    if (input->failed()) return 1;
     std::optional<CasKind> given;
     if (typeGiven || ascii)
       given = CasKind{static_cast<std::uint8_t>(type), ascii ? kCasAscii : std::uint8_t{0}};

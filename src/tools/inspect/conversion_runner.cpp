@@ -39,6 +39,34 @@ bool ConversionRun::read(const std::string& path, Bytes& data, const ReadLimitOf
   return ReadPcFile(s, used, data, limit).Ok;
 }
 
+namespace {
+
+// A PC file read in pieces, with the session that says what goes wrong.
+class InputPieces final : public ByteSource {
+ public:
+  InputPieces() : session_(prompter_) { UseProgramLanguage(session_); }
+  bool open(std::string path, const ReadLimitOf& limit) {
+    file_ = OpenPcFileSource(session_, path, limit);
+    return file_ != nullptr;
+  }
+  std::uint64_t size() const override { return file_->size(); }
+  std::string_view read(std::uint64_t offset, std::size_t length) override { return file_->read(offset, length); }
+  bool failed() const override { return file_->failed(); }
+
+ private:
+  CliPrompter prompter_;
+  Session session_;
+  std::unique_ptr<PcFileSource> file_;
+};
+
+}  // namespace
+
+std::unique_ptr<ByteSource> ConversionRun::open(const ReadLimitOf& limit) const {
+  auto input = std::make_unique<InputPieces>();
+  if (!input->open(Path, limit)) return nullptr;
+  return input;
+}
+
 bool ConversionRun::write(const std::string& path, std::string_view bytes) const {
   if (FileResult written = WriteFileAtomically(path, bytes); !written) {
     std::fprintf(stderr, "image-inspect %s: %s\n", Command.c_str(), written.Error.c_str());

@@ -9,12 +9,14 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "core/byte_source.h"
 #include "core/bytes.h"
 #include "core/language_state.h"
 #include "disk/file_io.h"
@@ -93,6 +95,10 @@ struct ConversionRun {
   // within limit; false (said on stderr) when it cannot be read.
   bool read(Bytes& data, const ReadLimitOf& limit) const { return read(Path, data, limit); }
   bool read(const std::string& path, Bytes& data, const ReadLimitOf& limit) const;
+  // Opens the input to be read a piece at a time within limit (a recording
+  // is decoded without being read whole); nullptr (said on stderr) when it
+  // cannot be read.
+  std::unique_ptr<ByteSource> open(const ReadLimitOf& limit) const;
   // Writes bytes to --out (or to path) atomically; false, with
   // "image-inspect COMMAND: why" on stderr, when it cannot.
   bool write(std::string_view bytes) const { return write(Out, bytes); }

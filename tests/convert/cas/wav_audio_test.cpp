@@ -10,6 +10,7 @@
 
 #include "convert/cas/cas_container.h"
 #include "support/shell.h"
+#include "support/tape_recording.h"
 #include "support/temp_dir.h"
 #include "support/white_noise.h"
 
@@ -125,6 +126,39 @@ TEST(DecodeWav, HearsItsOwnAudioThroughWhiteNoiseAt10dB) {
       EXPECT_EQ(Blocks(DecodeWav(wav, problems)), expected);
       EXPECT_TRUE(problems.empty());
     }
+}
+
+// Tapes as real machines and other tools record them: every file must be
+// read whole, block for block.
+TEST(DecodeWav, ReadsTapesAsMachinesAndOtherToolsRecordThem) {
+  const Bytes tape = SampleTape();
+  std::vector<WavProblem> problems;
+  // A Dragon 32 plays about 2,080 and 1,060 Hz and draws the eighth cycle
+  // of every byte about 10 % longer; an emulator records it at 22,050 Hz in
+  // 8 bits.
+  const test::TapeMachine nominal;
+  const test::TapeMachine dragon{.ZeroHz = 1060, .OneHz = 2080, .EighthStretch = 0.1};
+  const test::TapeMachine emulator{
+      .Rate = 22050, .Bits = 8, .ZeroHz = 1060, .OneHz = 2080, .EighthStretch = 0.1, .RisesFirst = false};
+  const struct {
+    const char* What;
+    Bytes Wav;
+  } cases[] = {
+      {"blocks joined by one 0x55, played by wav", SynthesizeWav(test::JoinedTape(tape), AudioSettings{}, problems)},
+      {"blocks joined by one 0x55, recorded", test::TapeRecording(nominal).play(test::JoinedTape(tape)).wav()},
+      {"a pause and one 0x55 before every block", test::PausedRecording(tape, nominal, 100)},
+      {"Dragon 32 tones and stretched eighth cycles", test::TapeRecording(dragon).pause(300).play(tape).pause(300).wav()},
+      {"an emulator's 22,050 Hz 8-bit recording of a Dragon", test::TapeRecording(emulator).pause(300).play(tape).wav()},
+      {"Dragon tones, a pause and one 0x55 before every block", test::PausedRecording(tape, dragon, 30)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    problems.clear();
+    std::vector<CasFile> files;
+    EXPECT_EQ(Blocks(DecodeWav(c.Wav, problems, &files)), Blocks(tape));
+    EXPECT_TRUE(problems.empty());
+    EXPECT_EQ(files.size(), 2u);
+  }
 }
 
 // A stereo 16-bit WAV file of two mono 16-bit ones of the same length.
@@ -368,6 +402,93 @@ TEST(DecodeWav, NamesTheFileAndBlocksItCouldNotRead) {
     ASSERT_EQ(again.Files.size(), 1u);
     EXPECT_EQ(again.Files[0].DataBlocks, c.DataBlocks);
     if (c.Expected[0].Fault != F::LostSignal) EXPECT_FALSE(again.Files[0].Damage.empty());
+  }
+}
+
+TEST(DecodeWav, AudioInWhichNoFileIsHeardMakesNoTape) {
+  const test::TapeMachine machine;
+  const Bytes leader(kCasLeaderLength, '\x55');
+  Bytes noise = WavHeader(AudioSettings{}, 441000);
+  test::WhiteNoise hiss(4);
+  for (int i = 0; i < 441000; ++i)
+    noise.push_back(ToChar(static_cast<unsigned>(std::clamp(std::lround(128 + 30 * hiss.next()), 0L, 255L))));
+  const struct {
+    const char* What;
+    Bytes Wav;
+  } cases[] = {
+      {"a lone end-of-file block", test::TapeRecording(machine).pause(100).play(leader + BuildCasBlock({}, kCasEndBlock)).wav()},
+      {"a leader only", test::TapeRecording(machine).pause(100).play(leader + leader).pause(100).wav()},
+      {"a block of no known type", test::TapeRecording(machine).play(leader + BuildCasBlock("X", 7)).wav()},
+      {"ten seconds of hiss", noise},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    std::vector<WavProblem> problems;
+    std::vector<CasFile> files;
+    EXPECT_TRUE(DecodeWav(c.Wav, problems, &files).empty());
+    EXPECT_EQ(problems, std::vector<WavProblem>{WavProblem::NoBlocks});
+    EXPECT_TRUE(files.empty());
+  }
+}
+
+// What the CAS image made of a damaged recording holds: the blocks heard,
+// and no end-of-file block after a file whose data is missing, so that the
+// file is never taken off it as whole.
+TEST(DecodeWav, ADamagedFileKeepsNoEndOfFileBlockInTheTapeMade) {
+  // DATA: three continuous data blocks.
+  const Bytes tape = EncodeCas(Bytes(600, 'd'), "DATA", CasKind{kCasTypeData, 0}).Cas;
+  const std::size_t second = tape.find("\x55\x3C\x01", tape.find("\x55\x3C\x01") + 1);
+  const std::size_t end = tape.rfind("\x55\x3C\xFF");
+  Bytes misreadEnd = tape;
+  misreadEnd[end + 4] = '\xFE';
+  const test::TapeMachine machine;
+  using F = CasFileFault;
+  const struct {
+    const char* What;
+    Bytes Wav;
+    std::vector<CasFileDamage> Expected;
+    std::size_t DataBlocks;
+  } cases[] = {
+      {"a dropout that swallows the sync of data block 2",
+       test::TapeRecording(machine).play(tape.substr(0, second)).dropout(tape.substr(second, 2)).play(tape.substr(second + 2)).wav(),
+       {{F::LostSignal, 1}}, 2},
+      {"the end-of-file block misread", test::TapeRecording(machine).play(misreadEnd).wav(), {{F::NoEndBlock, 3}}, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    std::vector<WavProblem> problems;
+    std::vector<CasFile> files;
+    const Bytes cas = DecodeWav(c.Wav, problems, &files);
+    EXPECT_EQ(problems, std::vector<WavProblem>{WavProblem::DamagedBlocks});
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].Damage, c.Expected);
+    EXPECT_EQ(files[0].DataBlocks, c.DataBlocks);
+    // Read again, the tape made tells the missing end; unwrapped, the file
+    // is left out.
+    const CasTape again = ReadCasTape(cas);
+    ASSERT_EQ(again.Files.size(), 1u);
+    EXPECT_TRUE(again.Files[0].DataMissing());
+    const CasUnwrapping unwrapped = UnwrapCasTape(cas, "T", CasTarget::Decb);
+    EXPECT_TRUE(unwrapped.Files.empty());
+    EXPECT_EQ(unwrapped.Damaged.size(), 1u);
+  }
+}
+
+// A 16-byte format chunk whose length says 18 is read, whatever the low
+// bytes of the data chunk's length that stand where 18 bytes would end.
+TEST(DecodeWav, ReadsAFormatChunkSaidToBeLongerWhateverTheDataLength) {
+  const Bytes tape = EncodeCas("\r10 PRINT\r", "P").Cas;
+  std::vector<WavProblem> problems;
+  const Bytes samples = SynthesizeWav(tape, AudioSettings{}, problems).substr(44);
+  const std::uint32_t base = (static_cast<std::uint32_t>(samples.size()) / 65536 + 1) * 65536;
+  for (const std::uint32_t low : {0x4241u, 0x7E20u, 0x3030u, 0x0100u, 0xFFFFu}) {
+    SCOPED_TRACE(testing::Message() << std::hex << low);
+    const std::uint32_t length = base + low;
+    Bytes wav = WavHeader(AudioSettings{}, length) + samples + Bytes(length - samples.size(), '\x80');
+    wav[16] = '\x12';
+    problems.clear();
+    EXPECT_EQ(Blocks(DecodeWav(wav, problems)), Blocks(tape));
+    EXPECT_EQ(problems, std::vector<WavProblem>{WavProblem::FormatLengthWrong});
   }
 }
 
