@@ -9,6 +9,7 @@
 #include "commands/command_table.h"
 #include "convert/cas/cas_container.h"
 #include "convert/cas/wav_audio.h"
+#include "support/tape_recording.h"
 
 namespace brindle::test {
 namespace {
@@ -195,6 +196,47 @@ TEST_F(CommandTest, AudioWithDamagedBlocksSaysSoAndKeepsTheTapeAsRead) {
   runner().PopupOrigin = kPcListOrigin;
   runner().popMenuClick(24);
   EXPECT_TRUE(IsCasImage(ReadAll(dir / "bad.CAS")));
+}
+
+// The window's conversions of audio are no success unless every file was
+// heard whole: they say what was lost, and a tape is written only of what
+// was heard (a file cut short without its end, so never taken for whole).
+TEST_F(CommandTest, AudioInWhichFilesWereLostSaysWhatAndWritesOnlyWhatWasHeard) {
+  const TapeMachine machine;
+  const Bytes one = EncodeCas(Bytes(100, '1'), "ONE", CasKind{kCasTypeData, 0}).Cas;
+  const Bytes two = EncodeCas(Bytes(3000, '2'), "TWO", CasKind{kCasTypeData, 0}).Cas;
+  const Bytes whole = TapeRecording(machine).play(JoinedTape(one)).pause(500).play(JoinedTape(two)).wav();
+  struct Case {
+    const char* What;
+    Bytes Wav;
+    std::vector<std::string> Said;
+    std::size_t Files;  // in the tape written; none: no tape written
+  };
+  const Case cases[] = {
+      {"a lone end-of-file block", TapeRecording(machine).play(Bytes(128, '\x55') + BuildCasBlock({}, kCasEndBlock)).wav(),
+       {"No file of a tape was found in the audio"}, 0},
+      {"cut inside the second file", whole.substr(0, whole.size() / 2 / 2 * 2),
+       {"shorter than its data size", "damaged", "\"TWO.DAT\": data block"}, 2},
+  };
+  runner().PopupOrigin = kPcListOrigin;
+  for (int entry : {24, -4}) {  // "CAS <-> WAV", and "-> CAS" of the submenu
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.What << ", entry " << entry);
+      writePcFile("t.wav", c.Wav);
+      host.SelectedFiles = {"t.wav"};
+      for (const std::string& said : c.Said) prompter.expectOk(said);
+      if (entry < 0) runner().convMenuClick(-entry);
+      else runner().popMenuClick(entry);
+      EXPECT_TRUE(prompter.done());
+      ASSERT_EQ(fs::exists(dir / "t.CAS"), c.Files > 0);
+      if (c.Files == 0) continue;
+      const CasTape written = ReadCasTape(ReadAll(dir / "t.CAS"));
+      ASSERT_EQ(written.Files.size(), c.Files);
+      EXPECT_FALSE(written.Files[0].DataMissing());
+      EXPECT_TRUE(written.Files[1].DataMissing());
+      fs::remove(dir / "t.CAS");
+    }
+  }
 }
 
 TEST_F(CommandTest, SubmenuEntriesRunWhatTheirCaptionsSay) {

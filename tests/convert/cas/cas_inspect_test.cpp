@@ -1,10 +1,13 @@
 // image-inspect cas and uncas run the cassette conversion from outside.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "convert/cas/cas_container.h"
 #include "convert/cas/wav_audio.h"
 #include "core/text.h"
 #include "support/shell.h"
+#include "support/tape_recording.h"
 #include "support/temp_dir.h"
 
 namespace brindle {
@@ -161,6 +164,56 @@ TEST(InspectCas, AudioCutInsideANameBlockNamesNoFile) {
       << said;
   EXPECT_EQ(said.find("\"\""), std::string::npos) << said;
   EXPECT_EQ(said.find("\".BAS\""), std::string::npos) << said;
+}
+
+// Decoding audio is a success only when every file of a tape was heard
+// whole: otherwise the exit is 1 and stderr names what was lost. A tape of
+// two files, its blocks joined by one 0x55, is recorded, and then:
+TEST(InspectCas, AudioIsNoSuccessUnlessEveryFileWasHeardWhole) {
+  const test::TapeMachine machine;
+  const Bytes one = EncodeCas(Bytes(100, '1'), "ONE", CasKind{kCasTypeData, 0}).Cas;
+  const Bytes two = EncodeCas(Bytes(3000, '2'), "TWO", CasKind{kCasTypeData, 0}).Cas;
+  const Bytes whole = test::TapeRecording(machine).pause(200).play(test::JoinedTape(one)).pause(500)
+                          .play(test::JoinedTape(two)).pause(200).wav();
+  const struct {
+    const char* What;
+    Bytes Wav;
+    int Exit;
+    std::string Said;
+    std::vector<std::string> Unwrapped;  // none: no CAS image was made
+  } cases[] = {
+      {"heard whole", whole, 0, "", {"ONE.DAT", "TWO.DAT"}},
+      // The header still says the full length.
+      {"cut inside the second file", whole.substr(0, whole.size() * 52 / 100 / 2 * 2), 1,
+       "\"TWO.DAT\": data block 5 was cut short; no end-of-file block follows its 5 data blocks", {"ONE.DAT"}},
+      {"a lone end-of-file block",
+       test::TapeRecording(machine).play(Bytes(kCasLeaderLength, '\x55') + BuildCasBlock({}, kCasEndBlock)).wav(), 1,
+       "No file of a tape was found in the audio", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    test::TempDir dir;
+    test::WriteAll(dir / "t.wav", c.Wav);
+    const test::ProgramRun decode = test::RunImageInspect(
+        "cas '" + (dir / "t.wav").string() + "' --out '" + (dir / "t.cas").string() + "' 2>'" +
+            (dir / "err.txt").string() + "'",
+        test::Stderr::Keep);
+    EXPECT_EQ(decode.Exit, c.Exit);
+    EXPECT_NE(test::ReadAll(dir / "err.txt").find(c.Said), std::string::npos) << test::ReadAll(dir / "err.txt");
+    if (c.Unwrapped.empty()) {
+      EXPECT_FALSE(std::filesystem::exists(dir / "t.cas"));
+      continue;
+    }
+    // The tape made holds what was heard: a file cut short is told again,
+    // and not taken off it.
+    const test::ProgramRun unwrap = test::RunImageInspect(
+        "uncas '" + (dir / "t.cas").string() + "' --out '" + (dir / "out").string() + "'");
+    EXPECT_EQ(unwrap.Exit, c.Exit);
+    std::vector<std::string> written;
+    for (const auto& e : std::filesystem::directory_iterator(dir / "out")) written.push_back(e.path().filename().string());
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, c.Unwrapped);
+  }
 }
 
 TEST(InspectCas, UnwrappingADamagedTapeFailsAndWritesNoFileWhoseDataIsMissing) {

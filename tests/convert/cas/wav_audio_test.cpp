@@ -7,6 +7,7 @@
 #include <memory>
 #include <cstdint>
 #include <random>
+#include <utility>
 
 #include "convert/cas/cas_container.h"
 #include "support/shell.h"
@@ -490,6 +491,92 @@ TEST(DecodeWav, ReadsAFormatChunkSaidToBeLongerWhateverTheDataLength) {
     EXPECT_EQ(Blocks(DecodeWav(wav, problems)), Blocks(tape));
     EXPECT_EQ(problems, std::vector<WavProblem>{WavProblem::FormatLengthWrong});
   }
+}
+
+// What work was told of how far it had come; it is told to stop after
+// `reports` reports.
+struct RecordingProgress final : Progress {
+  explicit RecordingProgress(std::size_t reports = SIZE_MAX) : Reports(reports) {}
+  bool advance(std::uint64_t done, std::uint64_t total) override {
+    Told.emplace_back(done, total);
+    return Told.size() < Reports;
+  }
+  std::size_t Reports;
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> Told;
+};
+
+// Every report of the same total, none going back, the last at the end.
+void ExpectReportsUpTo(const RecordingProgress& progress, std::uint64_t total) {
+  ASSERT_FALSE(progress.Told.empty());
+  for (std::size_t k = 0; k < progress.Told.size(); ++k) {
+    EXPECT_EQ(progress.Told[k].second, total);
+    if (k > 0) EXPECT_LE(progress.Told[k - 1].first, progress.Told[k].first);
+  }
+  EXPECT_EQ(progress.Told.back().first, total);
+}
+
+// A recording of 4 GiB, made as it is read: a header and a leader that
+// never ends. It notes the most bytes asked for at once.
+class EndlessLeader final : public ByteSource {
+ public:
+  static constexpr std::uint64_t kSamples = 0xFFFFFFFFull - 37;
+  std::uint64_t size() const override { return 44 + kSamples; }
+  std::string_view read(std::uint64_t offset, std::size_t length) override {
+    Largest = std::max(Largest, length);
+    piece_.clear();
+    for (std::uint64_t at = offset; at < std::min(size(), offset + length); ++at) {
+      if (at < 44) piece_.push_back(header_[at]);
+      else piece_.push_back(leader_[(at - 44) % leader_.size()]);
+    }
+    return piece_;
+  }
+  std::size_t Largest = 0;
+
+ private:
+  Bytes header_ = WavHeader(AudioSettings{}, static_cast<std::uint32_t>(kSamples));
+  Bytes leader_ = SineCycle(44100 / 2400.0, 110) + SineCycle(44100 / 1200.0, 110);
+  Bytes piece_;
+};
+
+TEST(DecodeWav, ReadsARecordingInPiecesSayingHowFarItHasComeAndStopsWhenTold) {
+  // A long recording is read a piece at a time; told to stop, the decoder
+  // makes nothing.
+  EndlessLeader endless;
+  RecordingProgress stopping(20);
+  std::vector<WavProblem> problems;
+  std::vector<CasFile> files;
+  EXPECT_TRUE(DecodeWav(endless, problems, &files, stopping).empty());
+  EXPECT_EQ(problems, std::vector<WavProblem>{WavProblem::Stopped});
+  EXPECT_EQ(stopping.Told.size(), 20u);
+  EXPECT_EQ(stopping.Told.back().second, EndlessLeader::kSamples);
+  EXPECT_LE(endless.Largest, 1u << 20);
+
+  // Told to go on, it reports up to the end and reads what it would read
+  // without being told.
+  const Bytes tape = SampleTape();
+  const Bytes wav = SynthesizeWav(tape, AudioSettings{.NumChannels = 2}, problems);
+  RecordingProgress going;
+  problems.clear();
+  EXPECT_EQ(DecodeWav(wav, problems, nullptr, going), DecodeWav(wav, problems));
+  EXPECT_TRUE(problems.empty());
+  ExpectReportsUpTo(going, wav.size() - 44);
+  EXPECT_GT(going.Told.size(), 2u);
+}
+
+TEST(SynthesizeWav, SaysHowFarItHasComeAndStopsWhenTold) {
+  Bytes tape;
+  for (int k = 0; k < 6; ++k) tape += SampleTape();
+  std::vector<WavProblem> problems;
+  RecordingProgress going;
+  EXPECT_EQ(SynthesizeWav(tape, AudioSettings{}, problems, going), SynthesizeWav(tape, AudioSettings{}, problems));
+  EXPECT_TRUE(problems.empty());
+  ExpectReportsUpTo(going, tape.size());
+  EXPECT_GT(going.Told.size(), 2u);
+
+  RecordingProgress stopping(2);
+  EXPECT_TRUE(SynthesizeWav(tape, AudioSettings{}, problems, stopping).empty());
+  EXPECT_EQ(problems, std::vector<WavProblem>{WavProblem::Stopped});
+  EXPECT_EQ(stopping.Told.size(), 2u);
 }
 
 TEST(ConvertCasWav, PicksTheDirectionAndRenamesTheFileOnly) {
