@@ -385,7 +385,9 @@ class ChannelReader {
   std::vector<std::size_t> heardUpTo_;       // this piece's samples told, by channel
 };
 
-// Pieces of about this many bytes are read at a time.
+// Pieces of this many frames are read at a time (fewer where frames are
+// large): the samples of a piece are held as numbers, a channel at a time.
+constexpr std::size_t kPieceFrames = 16 * 1024;
 constexpr std::size_t kPieceBytes = 256 * 1024;
 
 }  // namespace
@@ -432,7 +434,7 @@ Bytes DecodeWav(ByteSource& wav, std::vector<WavProblem>& problems, std::vector<
   const std::size_t heard = std::min<std::size_t>(channels, 8);
   ChannelReader reader(heard, bytesPerSample, rate);
   const std::uint64_t total = layout.SamplesLength / frame * frame;
-  const std::size_t piece = std::max<std::size_t>(1, kPieceBytes / frame) * frame;
+  const std::size_t piece = std::clamp<std::size_t>(kPieceBytes / frame, 1, kPieceFrames) * frame;
   // Only the channels heard are kept of a frame.
   Bytes kept;
   for (std::uint64_t done = 0; done < total;) {
