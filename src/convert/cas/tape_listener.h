@@ -25,11 +25,17 @@
 //     the middle of their two lengths. Until a leader is heard it lies
 //     between 1,200 and 2,400 Hz.
 //   - A block is found by its sync byte 0x3C after a 0x55, at any bit: the
-//     16 cycles of 0x55 0x3C must sound as two clean tones, which noise
-//     does not. A block cut by a gap is kept, filled out to its length with
-//     a checksum that fails, when more audio follows, and left as read when
-//     the audio ends; both are told as losses, and so is signal between two
-//     blocks that held neither a block nor a leader.
+//     16 cycles of 0x55 0x3C must sound as two clean tones (each cycle
+//     within 30 % of its tone's mean, every 1 shorter than every 0), which
+//     noise does not. The threshold does not decide it, and the block's
+//     bits are told by the middle of those two tones, so a block after a
+//     pause reads with no leader before it.
+//   - A block cut by a gap is kept, filled out to its length with a
+//     checksum that fails, when more audio follows, and left as read when
+//     the audio ends; both are told as losses. So is signal between two
+//     blocks that held neither a block nor a leader, and, after a gap,
+//     signal that sounded like a tape (bits told for sure, not alternating
+//     as a leader's) but held no block beyond the rest of one cut short.
 #pragma once
 
 #include <cstddef>

@@ -320,7 +320,8 @@ namespace {
 class ChannelReader {
  public:
   ChannelReader(std::size_t channels, std::size_t bytesPerSample, double rate)
-      : channels_(channels), bytes_(bytesPerSample), rate_(rate), follows_(channels, 0),
+      : channels_(channels), bytes_(bytesPerSample), rate_(rate),
+        scale_(1.0 / std::ldexp(1.0, static_cast<int>(8 * bytesPerSample) - 1)), follows_(channels, 0),
         listeners_(channels), samples_(channels), heardUpTo_(channels, 0) {}
 
   // Whole frames of interleaved samples (frameBytes each).
@@ -359,13 +360,11 @@ class ChannelReader {
  private:
   double SampleAt(std::string_view frame, std::size_t channel) const {
     const std::size_t at = channel * bytes_;
-    const unsigned bits = static_cast<unsigned>(8 * bytes_);
-    const double scale = 1.0 / std::ldexp(1.0, static_cast<int>(bits) - 1);
-    if (bytes_ == 1) return (static_cast<int>(ByteAt(frame, at)) - 128) * scale;
+    if (bytes_ == 1) return (static_cast<int>(ByteAt(frame, at)) - 128) * scale_;
     std::int64_t v = 0;
     for (std::size_t k = 0; k < bytes_; ++k) v |= std::int64_t{ByteAt(frame, at + k)} << (8 * k);
-    const std::int64_t sign = std::int64_t{1} << (bits - 1);
-    return static_cast<double>((v ^ sign) - sign) * scale;
+    const std::int64_t sign = std::int64_t{1} << (8 * bytes_ - 1);
+    return static_cast<double>((v ^ sign) - sign) * scale_;
   }
 
   // Tells channel c's listener its samples of this piece up to `to`.
@@ -379,6 +378,7 @@ class ChannelReader {
 
   std::size_t channels_, bytes_;
   double rate_;
+  double scale_;  // a sample's value to a number from -1 to 1
   std::vector<std::size_t> follows_;  // the channel each is heard as (itself when heard)
   std::vector<std::optional<TapeListener>> listeners_;
   std::vector<std::vector<double>> samples_;  // this piece's, by channel
