@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "convert/cas/wav_audio.h"
+
 namespace brindle::test {
 
 // How the machine that made a recording plays its bits.
@@ -63,19 +65,8 @@ class TapeRecording {
   // The PCM WAV file (mono, 44-byte header).
   std::string wav() const {
     const unsigned width = m_.Bits / 8;
-    std::string out = "RIFF";
-    const std::uint32_t data = static_cast<std::uint32_t>(samples_.size() * width);
-    put(out, 36 + data + (data & 1), 4);
-    out += "WAVEfmt ";
-    put(out, 16, 4);
-    put(out, 1, 2);
-    put(out, 1, 2);
-    put(out, m_.Rate, 4);
-    put(out, m_.Rate * width, 4);
-    put(out, width, 2);
-    put(out, m_.Bits, 2);
-    out += "data";
-    put(out, data, 4);
+    const auto data = static_cast<std::uint32_t>(samples_.size() * width);
+    std::string out = WavHeader(AudioSettings{.SampleRate = m_.Rate, .BitsPerSample = m_.Bits}, data);
     for (double v : samples_) {
       if (width == 1) put(out, static_cast<std::uint32_t>(std::lround(128 + 127 * v)), 1);
       else put(out, static_cast<std::uint32_t>(std::lround(32767 * v)), 2);

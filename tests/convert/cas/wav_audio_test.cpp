@@ -375,6 +375,9 @@ TEST(DecodeWav, NamesTheFileAndBlocksItCouldNotRead) {
   dropout.replace(sampleOf(tape, data[1] + 100), 200, 200, '\x80');
   Bytes badMark = tape;
   badMark[data[1] + 1] = '\x3D';
+  Bytes misreadEnd = tape;
+  misreadEnd[tape.rfind("\x55\x3C\xFF") + 4] = '\xFE';
+  const test::TapeMachine machine;
   using F = CasFileFault;
   const struct {
     const char* What;
@@ -386,6 +389,10 @@ TEST(DecodeWav, NamesTheFileAndBlocksItCouldNotRead) {
       {"audio that stops in data block 2", cut(sampleOf(tape, data[1] + 100) - 44), {{F::CutDataBlock, 2}, {F::NoEndBlock, 2}}, 2},
       {"audio that stops after the name block", cut(sampleOf(tape, data[0]) - 44), {{F::NoEndBlock, 0}}, 0},
       {"the mark of data block 2 misread", SynthesizeWav(badMark, s, problems), {{F::LostSignal, 1}}, 2},
+      {"a dropout that swallows the sync of data block 2",
+       test::TapeRecording(machine).play(tape.substr(0, data[1])).dropout(tape.substr(data[1], 2)).play(tape.substr(data[1] + 2)).wav(),
+       {{F::LostSignal, 1}}, 2},
+      {"the end-of-file block misread", test::TapeRecording(machine).play(misreadEnd).wav(), {{F::NoEndBlock, 3}}, 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);
@@ -403,6 +410,12 @@ TEST(DecodeWav, NamesTheFileAndBlocksItCouldNotRead) {
     ASSERT_EQ(again.Files.size(), 1u);
     EXPECT_EQ(again.Files[0].DataBlocks, c.DataBlocks);
     if (c.Expected[0].Fault != F::LostSignal) EXPECT_FALSE(again.Files[0].Damage.empty());
+    // It keeps no end-of-file block for the file, so that, read again, the
+    // file is never taken for whole: unwrapped, it is left out.
+    EXPECT_TRUE(again.Files[0].DataMissing());
+    const CasUnwrapping unwrapped = UnwrapCasTape(cas, "T", CasTarget::Decb);
+    EXPECT_TRUE(unwrapped.Files.empty());
+    EXPECT_EQ(unwrapped.Damaged.size(), 1u);
   }
 }
 
@@ -429,49 +442,6 @@ TEST(DecodeWav, AudioInWhichNoFileIsHeardMakesNoTape) {
     EXPECT_TRUE(DecodeWav(c.Wav, problems, &files).empty());
     EXPECT_EQ(problems, std::vector<WavProblem>{WavProblem::NoBlocks});
     EXPECT_TRUE(files.empty());
-  }
-}
-
-// What the CAS image made of a damaged recording holds: the blocks heard,
-// and no end-of-file block after a file whose data is missing, so that the
-// file is never taken off it as whole.
-TEST(DecodeWav, ADamagedFileKeepsNoEndOfFileBlockInTheTapeMade) {
-  // DATA: three continuous data blocks.
-  const Bytes tape = EncodeCas(Bytes(600, 'd'), "DATA", CasKind{kCasTypeData, 0}).Cas;
-  const std::size_t second = tape.find("\x55\x3C\x01", tape.find("\x55\x3C\x01") + 1);
-  const std::size_t end = tape.rfind("\x55\x3C\xFF");
-  Bytes misreadEnd = tape;
-  misreadEnd[end + 4] = '\xFE';
-  const test::TapeMachine machine;
-  using F = CasFileFault;
-  const struct {
-    const char* What;
-    Bytes Wav;
-    std::vector<CasFileDamage> Expected;
-    std::size_t DataBlocks;
-  } cases[] = {
-      {"a dropout that swallows the sync of data block 2",
-       test::TapeRecording(machine).play(tape.substr(0, second)).dropout(tape.substr(second, 2)).play(tape.substr(second + 2)).wav(),
-       {{F::LostSignal, 1}}, 2},
-      {"the end-of-file block misread", test::TapeRecording(machine).play(misreadEnd).wav(), {{F::NoEndBlock, 3}}, 3},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.What);
-    std::vector<WavProblem> problems;
-    std::vector<CasFile> files;
-    const Bytes cas = DecodeWav(c.Wav, problems, &files);
-    EXPECT_EQ(problems, std::vector<WavProblem>{WavProblem::DamagedBlocks});
-    ASSERT_EQ(files.size(), 1u);
-    EXPECT_EQ(files[0].Damage, c.Expected);
-    EXPECT_EQ(files[0].DataBlocks, c.DataBlocks);
-    // Read again, the tape made tells the missing end; unwrapped, the file
-    // is left out.
-    const CasTape again = ReadCasTape(cas);
-    ASSERT_EQ(again.Files.size(), 1u);
-    EXPECT_TRUE(again.Files[0].DataMissing());
-    const CasUnwrapping unwrapped = UnwrapCasTape(cas, "T", CasTarget::Decb);
-    EXPECT_TRUE(unwrapped.Files.empty());
-    EXPECT_EQ(unwrapped.Damaged.size(), 1u);
   }
 }
 
