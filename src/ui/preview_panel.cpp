@@ -58,20 +58,27 @@ void PreviewPanel::redraw() { ShowPreview(false, std::nullopt); }
 
 void PreviewPanel::showEntry(std::string_view extension, int fileType) {
   if (auto mode = RowModeForExtension(extension)) {
-    // The choice is taken and stored as the user's would be; the scroll
-    // bars settle to it over the rows shown so far, as a redraw would
-    // settle them, but only the new file is drawn.
+    // The choice is taken as the user's would be, but kept in memory until
+    // the window closes: a step from file to file writes no file. The
+    // scroll bars settle to it over the rows shown so far, as a redraw
+    // would settle them, but only the new file is drawn.
     QComboBox* list = strip_->charSetList();
     {
       const QSignalBlocker quiet(list);
       list->setCurrentIndex(static_cast<int>(*mode));
     }
     if (!busy_) {
-      storeSetting(kOpcionCharActualKey, std::to_string(list->currentIndex()));
+      pickedCharSet_ = list->currentIndex();
       ShowPreview(false, std::nullopt, false);
     }
   }
   ShowPreview(true, fileType);
+}
+
+void PreviewPanel::storePickedChoices() {
+  if (!pickedCharSet_) return;
+  storeSetting(kOpcionCharActualKey, std::to_string(*pickedCharSet_));
+  pickedCharSet_.reset();
 }
 
 void PreviewPanel::takeFreshCopy(int fileType) {
@@ -188,6 +195,7 @@ void PreviewPanel::VerAsc_Click() {
 
 void PreviewPanel::OpcionChar_Click() {
   if (busy_) return;
+  pickedCharSet_.reset();  // the user's choice stands
   storeSetting(kOpcionCharActualKey, std::to_string(strip_->charSetList()->currentIndex()));
   ShowPreview(false, std::nullopt);
 }

@@ -19,7 +19,9 @@
 // current file itself is never changed.
 //
 // The width, BASIC display and character-set choices are stored in the
-// settings file as the user makes them; the zoom is not kept. While the
+// settings file as the user makes them; the character set that the panel
+// picks itself for a directory entry is kept in memory and stored when the
+// window closes (storePickedChoices). The zoom is not kept. While the
 // panel is busy (the main window sets it while the language loader fills
 // the lists) the lists' handlers do nothing and a redraw only clears the
 // area.
@@ -63,8 +65,12 @@ class PreviewPanel : public QWidget {
   void redraw();
   // A directory entry was selected: its extension picks the character set
   // (BIN CoCo, BAS CoCo Bas, MAX picture, as a user's choice would), then
-  // the current file is shown afresh as a file of this type.
+  // the current file is shown afresh as a file of this type. The pick is
+  // stored by storePickedChoices, not at once.
   void showEntry(std::string_view extension, int fileType);
+  // Stores the character set the panel last picked itself, unless the user
+  // chose one since (the window calls it as it closes).
+  void storePickedChoices();
 
   void setBusy(bool busy) { busy_ = busy; }
   bool busy() const { return busy_; }
@@ -117,6 +123,7 @@ class PreviewPanel : public QWidget {
   Session& session_;
   bool busy_ = false;
   int previewMode_ = kBasicFile;
+  std::optional<int> pickedCharSet_;  // picked for an entry, not stored yet
   // The current file's bytes, or the text the preview made of them.
   SharedBytesPtr previewText_ = std::make_shared<const Bytes>();
   std::optional<PreviewRows> rows_;  // previewText_ cut, while its cutting holds

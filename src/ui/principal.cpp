@@ -240,6 +240,7 @@ void Principal::closeEvent(QCloseEvent* event) {
 bool Principal::closeSteps() {
   refreshDirtyState();
   if (!ConfirmExit(session_)) return false;
+  if (!session_.SettingsPath.empty()) preview_->storePickedChoices();
   const QString name = pcBrowser_->chosenName();
   storeSetting("ArchivoActual",
                PathToSettingsText(JoinPath(pcBrowser_->currentFolder(), name).toStdString()));

@@ -7,10 +7,13 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QTest>
+#include <sys/stat.h>
 
 #include "platform/dir_grid.h"
 #include "platform/drawing_area.h"
 #include "platform/qt_prompter.h"
+#include "settings/ini_store.h"
+#include "view/row_painter.h"
 #include "ui/preview_panel.h"
 #include "ui/principal_fixture.h"
 #include "workflow/image_workflow.h"
@@ -184,6 +187,54 @@ TEST_F(PrincipalPreviewTest, AClickDrawsThePreviewOnce) {
     EXPECT_EQ(p.rowsDrawn(), before + 1) << "row " << row;
     EXPECT_EQ(w->session().CurrentEntryIndex, row - 1);
   }
+}
+
+// A step from file to file writes no settings: the character set that each
+// file's extension picks is kept in memory and written when the window
+// closes, while a character set the user chooses is written at once.
+TEST_F(PrincipalPreviewTest, ACursorStepWritesNoSettings) {
+  DecbImageBuilder b;
+  b.addFile({"HELLO", "BAS", kTokenisedPrint, 0, false, {}});
+  b.addFile({"DATA", "BIN", Bytes(40, '\x41'), 2, false, {}});
+  b.addFile({"PIC", "MAX", Bytes(400, '\x1B'), 2, false, {}});
+  WriteAll(files / "DISK.DSK", b.image());
+  auto w = shown();
+  ASSERT_TRUE(w->pcBrowser()->selectFile("DISK.DSK"));
+  DirGrid* grid = w->directory()->grid();
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->cellRect(1, 1).center());
+  QComboBox* charSet = w->preview()->list("Opci\xF3nChar");
+  const auto stored = [&] {
+    return IniLookup(SplitSettingsLines(test::ReadAll(config.ini())), "General",
+                     "Opci\xF3nCharActual");
+  };
+  const auto fileId = [&] {
+    struct stat st {};
+    EXPECT_EQ(::stat(config.ini().c_str(), &st), 0);
+    return std::pair(st.st_ino, st.st_mtim.tv_nsec + st.st_mtim.tv_sec * 1'000'000'000LL);
+  };
+  const auto untouched = fileId();
+  const std::string text = test::ReadAll(config.ini());
+  for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Up, Qt::Key_Down}) {
+    QTest::keyClick(grid, key);
+  }
+  EXPECT_EQ(w->session().CurrentEntryIndex, 1);
+  EXPECT_EQ(charSet->currentIndex(), static_cast<int>(RowMode::Coco));  // picked for BIN
+  EXPECT_EQ(fileId(), untouched);
+  EXPECT_EQ(test::ReadAll(config.ini()), text);
+
+  // A choice by hand is written as it is made, and a later step leaves it.
+  charSet->setFocus();
+  QTest::keyClick(charSet, Qt::Key_Up);
+  ASSERT_EQ(charSet->currentIndex(), static_cast<int>(RowMode::Windows));
+  EXPECT_EQ(stored(), "0");
+  grid->setFocus();
+  QTest::keyClick(grid, Qt::Key_Down);
+  EXPECT_EQ(charSet->currentIndex(), static_cast<int>(RowMode::CocoMax));
+  EXPECT_EQ(stored(), "0");
+
+  // The last pick is written at close, and is what the next start reads.
+  w->close();
+  EXPECT_EQ(stored(), std::to_string(static_cast<int>(RowMode::CocoMax)));
 }
 
 }  // namespace
