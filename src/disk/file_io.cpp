@@ -62,7 +62,9 @@ bool PathExists(const std::string& path) {
 
 // The path a typed answer names. The question shows the path in
 // Windows-1252, which has no form for some characters of folder names; a new
-// name typed into the folder shown keeps that folder's own bytes.
+// name typed into the folder shown keeps that folder's own bytes. A bare
+// name, or any path that is not absolute, names a file in the folder the
+// question is about, never in the program's working folder.
 std::string PathFromAnswer(const std::string& answer, const std::string& path,
                            const std::string& shownPath) {
   const std::size_t shownSlash = shownPath.find_last_of('/');
@@ -71,7 +73,9 @@ std::string PathFromAnswer(const std::string& answer, const std::string& path,
       answer.compare(0, shownSlash + 1, shownPath, 0, shownSlash + 1) == 0 &&
       answer.find('/', shownSlash + 1) == std::string::npos)
     return path.substr(0, slash + 1) + Cp1252ToUtf8(answer.substr(shownSlash + 1));
-  return Cp1252ToUtf8(answer);
+  const fs::path typed(Cp1252ToUtf8(answer));
+  if (typed.is_absolute()) return typed.string();
+  return (fs::path(path).parent_path() / typed).string();
 }
 
 PcFileResult Failed(std::string error) {

@@ -409,6 +409,33 @@ TEST(WriteFile, NewNameTypedAtTheReplaceQuestionIsMadeSafe) {
   EXPECT_EQ(ReadAll(dir / "a.txt"), "old");
 }
 
+// A name typed at the replace question without the folder shown, or with a
+// folder that is not absolute, names a file in the folder the question is
+// about, never one in the program's working folder.
+TEST(WriteFile, ANameTypedWithoutItsFolderGoesIntoTheFolderAsked) {
+  TempDir dir;
+  fs::create_directories(dir / "asked" / "inner");
+  fs::create_directories(dir / "elsewhere");
+  const std::pair<std::string, fs::path> cases[] = {
+      {"b.bin", dir / "asked" / "b.bin"},
+      {"inner/c.bin", dir / "asked" / "inner" / "c.bin"},
+      {(dir / "elsewhere" / "d.bin").string(), dir / "elsewhere" / "d.bin"},
+  };
+  for (const auto& [typed, written] : cases) {
+    SCOPED_TRACE(typed);
+    WriteAll(dir / "asked" / "a.bin", "old");
+    ScriptedPrompter p;
+    p.expectInput("", typed);
+    Session s(p);
+    std::string path = (dir / "asked" / "a.bin").string();
+    ASSERT_TRUE(WritePcFile(s, path, "new", kNoCreateQuestion).Ok);
+    EXPECT_EQ(path, written.string());
+    EXPECT_EQ(ReadAll(written), "new");
+    EXPECT_EQ(ReadAll(dir / "asked" / "a.bin"), "old");
+    EXPECT_FALSE(fs::exists(fs::current_path() / fs::path(typed).filename()));
+  }
+}
+
 TEST(WriteFile, FailedWriteIsReportedAndKeepsTheOldFile) {
   TempDir dir;
   // A path under a plain file, and a target that is a folder holding a file:
