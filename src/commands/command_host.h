@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "commands/command_table.h"
 #include "core/bytes.h"
 #include "core/session.h"
 
@@ -41,6 +42,10 @@ class CommandHost {
   virtual void refillGrid() = 0;
   // Shows the session's CurrentFileData for the file at path (UTF-8).
   virtual void viewFile(const std::string& path) = 0;
+  // The caption of an entry of the conversion submenu as the language gave
+  // it; empty where there is no menu (the language's default caption is
+  // then named).
+  virtual std::string conversionCaption(ConversionEntry) { return {}; }
 };
 
 // How a put into the image ended.

@@ -105,6 +105,12 @@ std::string CommandReportText(const CommandFinding& f, const LanguageState& lang
              f.Text + tr(" should be BAS or TXT", "deberia ser BAS o TXT") + kLineBreak +
              tr("this file should not be converted", "este archivo no deberia ser convertido") +
              kLineBreak + tr("Convert it anyway?", "A\xFAn asi desea convertirlo?");
+    case CommandReport::AlreadyOnTape:
+      return f.Text +
+             tr(" is already a CAS image. To take its files off the tape, or to make its "
+                "audio, use one of these conversions:",
+                " ya es una imagen CAS. Para sacar sus archivos de la cinta, o para hacer su "
+                "audio, use una de estas conversiones:");
     case CommandReport::Count:
       break;
   }

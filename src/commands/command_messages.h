@@ -34,6 +34,7 @@ enum class CommandReport {
   NotReadBack,      // Text: why the edited file could not be read back
   EditedTooLarge,   // Number: the edited file's size, larger than any disk holds
   LineEndQuestion,  // Text: a file whose extension is not BAS or TXT, given line ends anyway?
+  AlreadyOnTape,    // Text: a CAS image given "-> CAS"; the entries that take one follow
   Count             // not a report: the number of kinds above
 };
 struct CommandFinding {

@@ -12,6 +12,7 @@
 #include "convert/input_bounds.h"
 #include "convert/rom/rom_image.h"
 #include "core/text.h"
+#include "core/ui_text.h"
 #include "disk/file_io.h"
 #include "disk/file_system_table.h"
 #include "disk/put_file.h"
@@ -523,8 +524,22 @@ CommandRunner::Flow CommandRunner::convertCasWav(ByteSource& input, const Item& 
 
 CommandRunner::Flow CommandRunner::convertToCas(const Item& item) {
   if (IsWavFile(s_.CurrentFileData)) return convertCasWav(item);
-  if (IsCasImage(s_.CurrentFileData)) return Flow::Next;  // already one
+  if (IsCasImage(s_.CurrentFileData)) return tellAlreadyOnTape(item);
   return convertCas(item);
+}
+
+CommandRunner::Flow CommandRunner::tellAlreadyOnTape(const Item& item) {
+  std::string text =
+      CommandReportText({CommandReport::AlreadyOnTape, item.ShownName}, s_.Language);
+  const std::pair<ConversionEntry, std::string_view> entries[] = {
+      {ConversionEntry::FromTape, Tr(s_.Language, "-> .BAS.DAT.BIN.TXT", "-> ORIGINAL")},
+      {ConversionEntry::ToWav, "-> WAV"}};
+  for (const auto& [entry, builtIn] : entries) {
+    const std::string caption = host_.conversionCaption(entry);
+    text += kLineBreak + (caption.empty() ? std::string(builtIn) : caption);
+  }
+  s_.prompter().ok(text, s_.AppTitle, PromptIcon::Information);
+  return Flow::Next;
 }
 
 CommandRunner::Flow CommandRunner::convertToWav(const Item& item) {
@@ -559,7 +574,8 @@ CommandRunner::Flow CommandRunner::convertCasInImage(const Item& item, bool wrap
   const int original = s_.CurrentEntryIndex;
   const DirEntry* e = s_.entry(original);
   if (e == nullptr) return Flow::Next;
-  if (IsCasImage(e->Data)) return wrapOnly ? Flow::Next : unwrapTapeInImage(original, item);
+  if (IsCasImage(e->Data))
+    return wrapOnly ? tellAlreadyOnTape(item) : unwrapTapeInImage(original, item);
   const CasEncoding enc = wrapOnTape(item);
   if (enc.Cas.empty()) return Flow::Next;  // refused, and said why
   s_.CurrentFileData = enc.Cas;

@@ -84,6 +84,9 @@ class CommandRunner {
   Flow convertCasWav(ByteSource& input, const Item& item);
   Flow convertCasInImage(const Item& item, bool wrapOnly);
   Flow convertToCas(const Item& item);
+  // "-> CAS" on a file that is a CAS image already: says which entries take
+  // one, and the run goes on.
+  Flow tellAlreadyOnTape(const Item& item);
   Flow convertToWav(const Item& item);
   // The current file wrapped into a tape as image-inspect's cas wraps it,
   // what it met shown: from the PC list under the name the PC file takes on

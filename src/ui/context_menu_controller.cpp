@@ -186,4 +186,9 @@ void ContextMenuController::viewFile(const std::string& path) {
   FileViewer::Open(session_, *panels_.Preview, session_.CurrentFileData, path, &window_);
 }
 
+std::string ContextMenuController::conversionCaption(ConversionEntry entry) {
+  std::string caption = menus_.entryBase("ConvMenu", static_cast<int>(entry));
+  return caption == "-" ? std::string() : caption;
+}
+
 }  // namespace brindle

@@ -70,6 +70,7 @@ class ContextMenuController : public QObject, private CommandHost {
   void refreshPcList() override;
   void refillGrid() override;
   void viewFile(const std::string& path) override;
+  std::string conversionCaption(ConversionEntry entry) override;
 
   Session& session_;
   WindowPanels panels_;

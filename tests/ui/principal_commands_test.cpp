@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "commands/command_runner.h"
+#include "convert/cas/cas_container.h"
 #include "core/text.h"
 #include "disk/dragondos/dragon_image.h"
 #include "disk/file_system_table.h"
@@ -349,6 +350,41 @@ TEST_F(PrincipalCommandsTest, ABasicConversionInTheImageKeepsTheConvertedFile) {
   // The converted file stays chosen, and the preview shows its new bytes.
   EXPECT_EQ(w->directory()->grid()->currentRow(), row);
   EXPECT_EQ(w->session().CurrentFileData, RecordAt(*w, row).Data);
+}
+
+// "-> CAS" on a file that is a CAS image already says which entries take
+// one, as the menu names them in the language of the moment, from either
+// list; nothing is written or changed.
+TEST_F(PrincipalCommandsTest, ToCasOnATapeSaysWhatToUseInstead) {
+  const Bytes tape = EncodeCas("\r10 END\r", "GAME").Cas;
+  WriteAll(files / "GAME.CAS", tape);
+  const Bytes image = ImageWith({{"TAPE", "CAS", tape, 2, false, {}}});
+  WriteAll(files / "DISK.DSK", image);
+  auto w = started();
+  ASSERT_TRUE(w->pcBrowser()->selectFile("DISK.DSK"));
+  ASSERT_TRUE(w->pcBrowser()->selectFile("GAME.CAS"));
+  prompter.expectOk(
+      "GAME.CAS is already a CAS image. To take its files off the tape, or to make its audio, "
+      "use one of these conversions:\r\n-> .BAS.DAT.BIN.TXT\r\n-> WAV");
+  ASSERT_TRUE(w->contextMenu().prepare(kPcListOrigin));
+  w->contextMenu().runConversion(ConversionEntry::ToCas);
+  EXPECT_TRUE(prompter.done());
+
+  w->chooseLanguage(1);
+  w->directory()->grid()->setCurrentRow(RowOf(*w, "TAPE"));
+  prompter.expectOk(
+      "TAPE.CAS ya es una imagen CAS. Para sacar sus archivos de la cinta, o para hacer su "
+      "audio, use una de estas conversiones:\r\n-> ORIGINAL\r\n-> WAV");
+  ASSERT_TRUE(w->contextMenu().prepare(kGridOrigin));
+  w->contextMenu().runConversion(ConversionEntry::ToCas);
+  EXPECT_TRUE(prompter.done());
+
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(files.path()),
+                          std::filesystem::directory_iterator()),
+            2);
+  EXPECT_EQ(ReadAll(files / "GAME.CAS"), tape);
+  EXPECT_FALSE(IsDirty(w->session()));
+  EXPECT_EQ(RecordAt(*w, RowOf(*w, "TAPE")).Data, tape);
 }
 
 }  // namespace
