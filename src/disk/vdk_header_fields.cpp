@@ -7,6 +7,7 @@
 #include "core/ui_text.h"
 #include "disk/containers/container_table.h"
 #include "disk/containers/vdk_container.h"
+#include "disk/geometry.h"
 #include "disk/writer_messages.h"
 
 namespace brindle {
@@ -159,6 +160,26 @@ Bytes BuildVdkHeader(const VdkHeaderFields& f, const VdkHeaderDefaults& defaults
   return h.Build();
 }
 
+namespace {
+
+// A header that gives the disk more tracks than the image's bytes hold is
+// written only when the user says so (No is the default): other programs
+// then take the image for damaged, and it opens again with the tracks the
+// bytes hold.
+bool TracksConfirmed(Session& s, std::string_view header) {
+  const int tracks = static_cast<unsigned char>(header[VdkHeader::kTracks]);
+  const int sides = std::max(1, static_cast<int>(static_cast<unsigned char>(header[VdkHeader::kSides])));
+  const auto trackBytes =
+      static_cast<std::uint64_t>(sides) * VdkHeader::kSectorsPerSide * kSectorSize;
+  const auto held = static_cast<long>(s.Disk.DiskData.size() / trackBytes);
+  if (tracks <= held) return true;
+  return s.prompter().yesNoDefaultNo(
+      WriterTextOf(WriterText::kHeaderTracksBeyondData, s.Language, {}, tracks, held),
+      s.AppTitle, PromptIcon::Exclamation);
+}
+
+}  // namespace
+
 std::string VdkHeaderRefusal(const Session& s) {
   const LanguageState& l = s.Language;
   if (s.Disk.DiskData.empty() && s.Disk.ImageHeader.empty())
@@ -178,7 +199,9 @@ bool StoreVdkHeader(Session& s, const VdkHeaderFields& f) {
       !s.prompter().okCancel(WriterTextOf(WriterText::kGiveHeader, s.Language), s.AppTitle,
                              PromptIcon::Question))
     return false;
-  s.Disk.ImageHeader = BuildVdkHeader(f, VdkHeaderDefaultsFor(s));
+  Bytes header = BuildVdkHeader(f, VdkHeaderDefaultsFor(s));
+  if (!TracksConfirmed(s, header)) return false;
+  s.Disk.ImageHeader = std::move(header);
   s.Container = ImageContainer::Vdk;
   return true;
 }

@@ -200,7 +200,8 @@ void ShowWriterMessage(Session& s, std::string_view text, PromptIcon icon) {
   s.prompter().ok(text, s.AppTitle, icon);
 }
 
-std::string WriterTextOf(WriterText kind, const LanguageState& language, std::string_view name) {
+std::string WriterTextOf(WriterText kind, const LanguageState& language, std::string_view name,
+                         long number, long other) {
   const auto text = [&language](std::string_view english, std::string_view spanish) {
     return std::string(Tr(language, english, spanish));
   };
@@ -230,6 +231,19 @@ std::string WriterTextOf(WriterText kind, const LanguageState& language, std::st
     case WriterText::kGiveHeader:
       return text("Do you want to give this disk a header?",
                   "Desea crearle un encabezado a este disco?");
+    case WriterText::kHeaderTracksBeyondData: {
+      const std::string tracks = std::to_string(number), held = std::to_string(other);
+      return text("The header would say ", "La cabecera dir\xED" "a ") + tracks +
+             text(" tracks, but the image holds only ", " pistas, pero la imagen solo tiene ") +
+             held +
+             text(". Other programs will take the image for damaged, and it will open again "
+                  "as ",
+                  ". Otros programas tomar\xE1n la imagen por da\xF1"
+                  "ada, y se abrir\xE1 de nuevo con ") +
+             held + text(" tracks.", " pistas.") + "\r\n\r\n" +
+             text("Write ", "\xBF" "Escribir ") + tracks +
+             text(" tracks anyway?", " pistas de todos modos?");
+    }
     case WriterText::Count:
       break;
   }

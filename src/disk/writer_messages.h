@@ -34,12 +34,13 @@ enum class WriterText {
   kDecbChainDamaged,  // Name: the file whose granule chain is damaged
   kHeaderInHardDisk,  // a drive inside a hard-disk file, which has no header
   kGiveHeader,        // give a disk with no header one?
-  Count,              // not a kind: the number of kinds above
+  kHeaderTracksBeyondData,  // Number: the header's tracks; Other: the tracks the data holds
+  Count,                    // not a kind: the number of kinds above
 };
 
 // The kind's text in the language given (Windows-1252; Name as it is given).
 std::string WriterTextOf(WriterText kind, const LanguageState& language,
-                         std::string_view name = {});
+                         std::string_view name = {}, long number = 0, long other = 0);
 
 // Why the open image cannot be changed by a put, a delete or a commit, or ""
 // when it can: a read that left part of the directory unread, a read-only

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "disk/containers/vdk_container.h"
+
 #include "support/byte_list.h"
 #include "support/decb_builder.h"
 #include "support/scripted_prompter.h"
@@ -218,6 +222,45 @@ TEST_F(VdkHeaderStoreTest, AnEditedHeaderIsStoredAndOkUnchangedLeavesTheImageSav
   EXPECT_EQ(session.Disk.ImageHeader,
             Hex({'d', 'k', 17, 0, 0x10, 0x10, 0, 0, 35, 1, 1, 5 * 8}) + "GAMES");
   EXPECT_TRUE(IsDirty(session));
+}
+
+// A header that would give the disk more tracks (or sides) than its bytes
+// hold is written only when the user says Yes to a warning whose default is
+// No; a count the bytes hold asks nothing.
+TEST_F(VdkHeaderStoreTest, ATrackCountTheDataDoesNotHoldIsWrittenOnlyWhenConfirmed) {
+  const Bytes header = Hex({'d', 'k', 12, 0, 0x10, 0x10, 0, 0, 35, 1, 0, 0});
+  struct Case {
+    const char* tracks;
+    const char* sides;
+    bool asked;
+  };
+  const Case cases[] = {{"40", "1", true}, {"35", "2", true}, {"80", "1", true},
+                        {"35", "1", false}, {"34", "1", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.tracks) + " tracks, " + c.sides + " sides");
+    open(header + PlainImage());
+    VdkHeaderFields f = VdkHeaderFieldsOf(session.Disk.ImageHeader);
+    f.Tracks = c.tracks;
+    f.Sides = c.sides;
+    if (c.asked) {
+      prompter.expectYesNoDefaultNo(
+          std::string("The header would say ") + c.tracks + " tracks, but the image holds only ",
+          false);
+      EXPECT_FALSE(StoreVdkHeader(session, f));
+      EXPECT_EQ(session.Disk.ImageHeader, header);
+      prompter.expectYesNoDefaultNo("anyway?", true);
+    }
+    ASSERT_TRUE(StoreVdkHeader(session, f));
+    EXPECT_EQ(session.Disk.ImageHeader[VdkHeader::kTracks], std::atoi(c.tracks));
+    EXPECT_TRUE(prompter.done());
+  }
+  session.Language.Section = "Spanish";
+  VdkHeaderFields f = VdkHeaderFieldsOf(header);
+  f.Tracks = "40";
+  prompter.expectYesNoDefaultNo("La cabecera dir\xED" "a 40 pistas, pero la imagen solo tiene 35",
+                                false);
+  open(header + PlainImage());
+  EXPECT_FALSE(StoreVdkHeader(session, f));
 }
 
 // Images whose header the dialog cannot stand for are refused, and say why.

@@ -258,6 +258,31 @@ TEST_F(HeaderMenuTest, TheVdkDialogChangesTheStateOnlyWhenItChangesTheHeader) {
   EXPECT_TRUE(w->controls().menus().entryEnabled("FilesMenu", 3));
 }
 
+// Tracks typed beyond what the image holds bring a warning whose default is
+// No; No leaves the header as it was.
+TEST_F(HeaderMenuTest, TheVdkDialogWarnsBeforeTracksTheImageDoesNotHold) {
+  const Bytes header = Hex({'d', 'k', 12, 0, 0x10, 0x10, 0, 0, 35, 1, 0, 0});
+  test::WriteAll(files / "GAME.VDK", header + DecbImage());
+  auto w = started();
+  Open(*w, "GAME.VDK");
+  const auto typeTracksAndOk = [](QDialog& d) {
+    QLineEdit* tracks = Control<QComboBox>(d, "Tracks")->lineEdit();
+    tracks->selectAll();
+    QTest::keyClicks(tracks, "40");
+    QTest::mouseClick(Control<QPushButton>(d, "Aceptar"), Qt::LeftButton);
+  };
+  prompter.expectYesNoDefaultNo("would say 40 tracks, but the image holds only 35", false);
+  Run(*w, "Header Info", typeTracksAndOk);
+  EXPECT_TRUE(prompter.done());
+  EXPECT_EQ(w->session().Disk.ImageHeader, header);
+  EXPECT_FALSE(IsDirty(w->session()));
+
+  prompter.expectYesNoDefaultNo("Write 40 tracks anyway?", true);
+  Run(*w, "Header Info", typeTracksAndOk);
+  EXPECT_EQ(w->session().Disk.ImageHeader[8], 40);
+  EXPECT_TRUE(IsDirty(w->session()));
+}
+
 TEST_F(HeaderMenuTest, AnIdentificationSectorEditSurvivesTheSaveButton) {
   test::WriteAll(files / "SYS.OS9", Os9Image());
   auto w = started();

@@ -33,6 +33,8 @@ struct VdkHeader {
   static constexpr std::size_t kCompressionAndNameLength = 11;
   static constexpr std::size_t kName = 12;
   static constexpr std::size_t kMinLength = 12;  // the header without a name
+  // The sectors after the header: 18 of 256 bytes on each side of a track.
+  static constexpr int kSectorsPerSide = 18;
 
   std::string Signature = "dk";     // "dk", or "DK" on a DOS ROM's header
   std::size_t Length = kMinLength;  // the header's bytes in the file
