@@ -180,8 +180,10 @@ void WindowMenus::setEntry(std::string_view menu, int index, std::string_view ca
     e.Action->setText(PlainAmpersands(text));
     if (e.Action->menu()) e.Action->menu()->setTitle(PlainAmpersands(text));
   } else {
+    // A separator keeps no text: a menu draws a separator's text over its
+    // line, as the caption of a section.
     e.Action->setSeparator(text == "-");
-    if (text != "-") e.Action->setText(PlainAmpersands(text));
+    e.Action->setText(text == "-" ? QString() : PlainAmpersands(text));
   }
   e.Base = ToQString(base);
 }

@@ -207,6 +207,10 @@ TEST_F(LanguageHelpMenusTest, SwitchingLanguageChangesEveryTextAndKeepsTheChoice
     EXPECT_EQ(w->controls().menus().entryCount("ConvMenu"), spanish ? 10 : 11);
     EXPECT_EQ(w->findChild<QMenu*>("ConvMenu")->actions().size(), spanish ? 10 : 11);
     EXPECT_EQ(w->controls().menus().entryCaption("ConvMenu", 9), spanish ? "DSK <-> VDK" : "-");
+    // A separator shows no text over its line (a menu draws it as a
+    // section's caption), whatever the language before had there.
+    for (QAction* a : w->findChild<QMenu*>("ConvMenu")->actions())
+      if (a->isSeparator()) EXPECT_EQ(a->text(), "");
     EXPECT_EQ(w->findChild<QLineEdit*>("Granulo")->toolTip(), spanish ? "Granulo" : "Granule");
     EXPECT_EQ(FromQString(w->findChild<QMenu*>("OptionsMenu")->actions().at(5)->text()),
               spanish ? "Opciones" : "Options");
