@@ -313,7 +313,7 @@ void ShowDecbLastGranules(Session& s, const Findings& found) {
   std::vector<std::string> lines;
   for (const ReadFinding* f : found)
     lines.push_back(f->Where + ": " + T(s, ReadText::kDecbLastGranule, f->Number) + " -> " +
-                    decb::FatByteText(f->Found));
+                    decb::FatByteText(f->Found, s.Language));
   s.prompter().ok(text + ListedLines(s, lines));
 }
 
@@ -322,8 +322,9 @@ void ShowDecbDataCut(Session& s, const Findings&) { s.prompter().ok(T(s, ReadTex
 void ShowDecbFat(Session& s, const Findings& found) {
   std::vector<std::string> lines;
   for (const ReadFinding* f : found)
-    lines.push_back("GR" + std::to_string(f->Number) + " -> " + decb::FatByteText(f->Found) + "<>" +
-                    decb::FatByteText(f->Expected) + " ");
+    lines.push_back("GR" + std::to_string(f->Number) + " -> " +
+                    decb::FatByteText(f->Found, s.Language) + "<>" +
+                    decb::FatByteText(f->Expected, s.Language) + " ");
   s.prompter().ok(T(s, ReadText::kDecbFatHeading) + kCrLf + T(s, ReadText::kDecbFatColumns) +
                   ListedLines(s, lines));
 }

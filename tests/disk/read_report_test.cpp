@@ -84,6 +84,7 @@ TEST(ReadReport, BoxesComeInReadingOrderAndListsAreOneBox) {
     const char* Chains;
     const char* LastGranule;
     const char* Table;
+    const char* TableLine;
     const char* OtherLanguage;  // a word of the other language's texts
   };
   const Case cases[] = {
@@ -91,12 +92,12 @@ TEST(ReadReport, BoxesComeInReadingOrderAndListsAreOneBox) {
        "\r\nA.BAS: el granulo 7 se repite (bucle)\r\nB.BIN: el granulo 70 est\xE1 fuera de la "
        "imagen\r\nE.BIN: el granulo 12 figura libre en la FAT",
        "de su granulo:\r\nD.BIN: granulo 9 -> 204 (UltGr+12 Sec)",
-       "En FAT en los granulos siguientes:", " the "},
+       "En FAT en los granulos siguientes:", "GR5 ->  ProxGr=6<>193 (UltGr+1 Sec) ", " the "},
       {"English", "C.DAT, has 300 Bytes", "only 3 entries were read",
        "\r\nA.BAS: granule 7 repeats (a loop)\r\nB.BIN: granule 70 is outside the image"
        "\r\nE.BIN: granule 12 is marked free in the FAT",
-       "of its granule:\r\nD.BIN: granule 9 -> 204 (UltGr+12 Sec)",
-       "In the FAT, in the following granules:", " el "},
+       "of its granule:\r\nD.BIN: granule 9 -> 204 (LastGr+12 Sec)",
+       "In the FAT, in the following granules:", "GR5 ->  NextGr=6<>193 (LastGr+1 Sec) ", " el "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Section);
@@ -110,7 +111,7 @@ TEST(ReadReport, BoxesComeInReadingOrderAndListsAreOneBox) {
     EXPECT_NE(shown[1].Text.find(c.Cut), std::string::npos) << shown[1].Text;
     EXPECT_NE(shown[2].Text.find(c.Chains), std::string::npos) << shown[2].Text;
     EXPECT_NE(shown[3].Text.find(c.LastGranule), std::string::npos) << shown[3].Text;
-    EXPECT_NE(shown[4].Text.find("GR5 -> "), std::string::npos);
+    EXPECT_NE(shown[4].Text.find(c.TableLine), std::string::npos) << shown[4].Text;
     EXPECT_NE(shown[4].Text.find(c.Table), std::string::npos) << shown[4].Text;
     for (const auto& p : shown)
       EXPECT_EQ(p.Text.find(c.OtherLanguage), std::string::npos) << p.Text;

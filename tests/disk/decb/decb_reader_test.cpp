@@ -86,13 +86,27 @@ TEST(DecbLayout, GeometryFromImageLength) {
   }
 }
 
-TEST(DecbLayout, FatByteTextSpellsEachKind) {
-  EXPECT_EQ(decb::FatByteText(255), " 255 (Libre)");
-  EXPECT_EQ(decb::FatByteText(195), "195 (UltGr+3 Sec) ");
-  EXPECT_EQ(decb::FatByteText(192), "192 (UltGr+0 Sec) ");
-  EXPECT_EQ(decb::FatByteText(227), "227 (UltGr+35 Sec) ");  // value - 192, not the low five bits
-  EXPECT_EQ(decb::FatByteText(0), " ProxGr=0");
-  EXPECT_EQ(decb::FatByteText(191), " ProxGr=191");
+TEST(DecbLayout, FatByteTextSpellsEachKindInTheLanguage) {
+  struct Case {
+    std::uint8_t value;
+    const char* english;
+    const char* spanish;
+  };
+  const Case cases[] = {
+      {255, " 255 (Free)", " 255 (Libre)"},
+      {195, "195 (LastGr+3 Sec) ", "195 (UltGr+3 Sec) "},
+      {192, "192 (LastGr+0 Sec) ", "192 (UltGr+0 Sec) "},
+      {227, "227 (LastGr+35 Sec) ", "227 (UltGr+35 Sec) "},  // value - 192, not the low five bits
+      {0, " NextGr=0", " ProxGr=0"},
+      {191, " NextGr=191", " ProxGr=191"},
+  };
+  LanguageState english, spanish;
+  english.Section = "English";
+  spanish.Section = "Spanish";
+  for (const Case& c : cases) {
+    EXPECT_EQ(decb::FatByteText(c.value, english), c.english);
+    EXPECT_EQ(decb::FatByteText(c.value, spanish), c.spanish);
+  }
 }
 
 TEST_F(DecbReader, TooShortForTheTableEndsTheAnalysis) {
