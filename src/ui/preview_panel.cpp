@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -203,8 +204,13 @@ void PreviewPanel::OpcionChar_Click() {
 void PreviewPanel::Zoom_Change() {
   if (busy_) return;
   if (auto capped = CappedZoomText(strip_->zoomText())) {
-    // Setting the text runs this handler again, which redraws.
-    strip_->zoomList()->setEditText(ToQString(*capped));
+    // Setting the text runs this handler again, which redraws. The cursor
+    // stays after the number, so that a digit typed next makes it too large
+    // again rather than trailing the "%".
+    QComboBox* zoom = strip_->zoomList();
+    zoom->setEditText(ToQString(*capped));
+    if (QLineEdit* typed = zoom->lineEdit())
+      typed->setCursorPosition(static_cast<int>(capped->find_first_not_of("0123456789")));
     return;
   }
   ShowPreview(false, std::nullopt);

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QTest>
 #include <string>
 
 #include "core/session.h"
@@ -283,6 +284,11 @@ TEST_F(PreviewPanelTest, ZoomIsCappedAndFloored) {
   panel.setListText("Zoom", "3000%");
   EXPECT_EQ(panel.list("Zoom")->currentText(), "2600%");
   EXPECT_EQ(panel.verticalScroll()->pageStep(), 1);  // a row of 312 pixels
+  // Typed key by key, the digits after the cap keep it capped.
+  QLineEdit* typed = panel.list("Zoom")->lineEdit();
+  typed->clear();
+  QTest::keyClicks(typed, "99999");
+  EXPECT_EQ(panel.list("Zoom")->currentText(), "2600%");
 
   // 5% draws at 7%: cells of 0.56 x 0.84 pixels count as 1 x 1.
   panel.setListText("Zoom", "5%");
