@@ -95,6 +95,10 @@ bool ContextMenuController::prepare(int origin) {
   if (captions.empty()) return false;
   for (std::size_t i = 0; i < captions.size() && i < bases.size(); ++i)
     menus_.setEntry("PopMenu", static_cast<int>(i), captions[i], bases[i]);
+  // Entries a language adds beyond the commands run nothing: disabled, as
+  // the conversion entries that run nothing from this list.
+  for (int i = 0; i < menus_.entryCount("PopMenu"); ++i)
+    menus_.setEntryEnabled("PopMenu", i, ContextEntryAt(i).has_value());
   for (int i = 0; i < menus_.entryCount("ConvMenu"); ++i)
     menus_.setEntryEnabled("ConvMenu", i, ConversionEntryRuns(i, origin));
   return true;

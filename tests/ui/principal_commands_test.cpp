@@ -15,11 +15,14 @@
 #include "commands/command_runner.h"
 #include "convert/cas/cas_container.h"
 #include "core/text.h"
+#include "core/version.h"
 #include "disk/dragondos/dragon_image.h"
 #include "disk/file_system_table.h"
 #include "platform/dir_grid.h"
 #include "platform/qt_prompter.h"
+#include "settings/default_settings.h"
 #include "ui/disk_map_panel.h"
+#include "ui/window_menus.h"
 #include "view/disk_map.h"
 #include "ui/principal_fixture.h"
 #include "workflow/image_workflow.h"
@@ -350,6 +353,35 @@ TEST_F(PrincipalCommandsTest, ABasicConversionInTheImageKeepsTheConvertedFile) {
   // The converted file stays chosen, and the preview shows its new bytes.
   EXPECT_EQ(w->directory()->grid()->currentRow(), row);
   EXPECT_EQ(w->session().CurrentFileData, RecordAt(*w, row).Data);
+}
+
+// Entries that a language section adds to the context menu beyond the
+// commands run nothing: they are disabled, as the conversion entries that
+// run nothing from the list are.
+TEST_F(PrincipalCommandsTest, ContextEntriesBeyondTheCommandsAreDisabled) {
+  std::string settings = DefaultSettingsText(kVersionText);
+  const std::string popMenu = "PopMenu=View,Edit,Edit HEX,Paint,-,Convert,Save,Delete";
+  settings.replace(settings.find(popMenu), popMenu.size(), popMenu + ",Print,Rename");
+  std::filesystem::create_directories(config.ini().parent_path());
+  WriteAll(config.ini(), settings);
+  WriteAll(files / "A.TXT", "a");
+  auto w = started();
+  ASSERT_TRUE(w->pcBrowser()->selectFile("A.TXT"));
+  WindowMenus& menus = w->controls().menus();
+  ASSERT_EQ(menus.entryCount("PopMenu"), 10);
+  for (int origin : {kPcListOrigin, kGridOrigin}) {
+    if (origin == kGridOrigin) {
+      WriteAll(files / "DISK.DSK", ImageWith({{"ONE", "BIN", Bytes(300, '1'), 2, false, {}}}));
+      w->pcBrowser()->refreshFiles();
+      ASSERT_TRUE(w->pcBrowser()->selectFile("DISK.DSK"));
+      w->directory()->grid()->setCurrentRow(RowOf(*w, "ONE"));
+    }
+    ASSERT_TRUE(w->contextMenu().prepare(origin));
+    for (int i = 0; i < menus.entryCount("PopMenu"); ++i) {
+      if (menus.entryCaption("PopMenu", i) != "-")
+        EXPECT_EQ(menus.entryEnabled("PopMenu", i), i < kPopMenuEntries) << origin << " " << i;
+    }
+  }
 }
 
 // "-> CAS" on a file that is a CAS image already says which entries take
