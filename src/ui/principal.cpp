@@ -6,7 +6,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/text.h"
 #include "core/ui_text.h"
@@ -141,10 +143,18 @@ void Principal::connectMenus() {
 
 // Upper band: the PC panes beside the preview and its options. Lower band:
 // the directory beside the sector frame, which holds the sector view over
-// the disk map.
+// the disk map. A window made smaller than the panels can be (a screen
+// without a window manager allows it) scrolls rather than laying the
+// panels' controls over one another.
 void Principal::buildLayout() {
-  auto* central = new QWidget(this);
-  setCentralWidget(central);
+  auto* scroller = new QScrollArea(this);
+  scroller->setObjectName("PrincipalScroll");
+  scroller->setFrameShape(QFrame::NoFrame);
+  scroller->setWidgetResizable(true);
+  scroller->setFocusPolicy(Qt::NoFocus);
+  setCentralWidget(scroller);
+  auto* central = new QWidget(scroller);
+  scroller->setWidget(central);
   auto* outer = new QVBoxLayout(central);
 
   auto* upper = new QHBoxLayout;
@@ -161,12 +171,14 @@ void Principal::buildLayout() {
   lower->addWidget(directory_, 1);
   auto* frame = new QGroupBox(this);
   frame->setObjectName("Frame1");
-  frame->setFixedWidth(280);
   auto* sectorColumn = new QVBoxLayout(frame);
   sectorView_ = new SectorPanel(session_, controls_->registry(), frame);
   sectorColumn->addWidget(sectorView_);
   diskMap_ = new DiskMapPanel(session_, controls_->registry(), frame);
   sectorColumn->addWidget(diskMap_, 1);
+  // The frame keeps its width, which is never less than the sector view's
+  // rows need: narrower, they would lie over one another.
+  frame->setFixedWidth(std::max(280, frame->minimumSizeHint().width()));
   lower->addWidget(frame);
   outer->addLayout(lower, 3);
 }

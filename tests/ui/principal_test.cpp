@@ -14,6 +14,8 @@
 #include <QTest>
 #include <cstdlib>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "core/version.h"
 #include "platform/dir_grid.h"
@@ -22,6 +24,7 @@
 #include "support/os9_builder.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
+#include "ui/disk_map_panel.h"
 #include "ui/preview_panel.h"
 #include "ui/principal_fixture.h"
 #include "workflow/image_workflow.h"
@@ -278,17 +281,51 @@ TEST_F(PrincipalTest, TheLayoutStretchesWithTheWindow) {
   auto* preview = w->findChild<QWidget*>("Archivo");
   const int gridWidth = w->directory()->grid()->width(), gridHeight = w->directory()->grid()->height();
   const int previewWidth = preview->width();
+  const int frameWidth = frame->width();
+  EXPECT_GE(frameWidth, 280);
   w->resize(1300, 900);
   QApplication::processEvents();
   EXPECT_EQ(w->directory()->grid()->width(), gridWidth + 300);
   EXPECT_EQ(preview->width(), previewWidth + 300);
   EXPECT_GT(w->directory()->grid()->height(), gridHeight);
   // The sector frame keeps its width at the right edge.
-  EXPECT_EQ(frame->width(), 280);
+  EXPECT_EQ(frame->width(), frameWidth);
   EXPECT_LT(w->centralWidget()->width() - frame->geometry().right(), 20);
   // The totals lines and the bottom line stay under the grid.
   EXPECT_GT(w->findChild<QWidget*>("totales0")->y(), w->directory()->grid()->geometry().bottom());
   EXPECT_GT(w->findChild<QWidget*>("Info")->y(), w->findChild<QWidget*>("totales2")->y());
+}
+
+// A window smaller than its panels can be, as a screen without a window
+// manager allows (the test lifts the window's minimum, which such a screen
+// ignores), scrolls: the sector frame's controls keep the sizes they need
+// and never lie over one another.
+TEST_F(PrincipalTest, ASmallWindowNeverLaysTheSectorFramesRowsOverEachOther) {
+  WriteAll(files / "GAME.DSK", SampleImage());
+  auto w = started();
+  ASSERT_TRUE(w->pcBrowser()->selectFile("GAME.DSK"));
+  w->setMinimumSize(1, 1);
+  w->resize(760, 520);
+  w->show();
+  QApplication::processEvents();
+  ASSERT_EQ(w->size(), QSize(760, 520));
+  auto* frame = w->findChild<QWidget*>("Frame1");
+  std::vector<std::pair<QString, QRect>> places;
+  for (const char* name : {"Sectores", "Label1", "Sector", "VScroll1", "Label2", "Track",
+                           "HScroll1", "Label12", "Granulo", "EditBat", "LabelFat", "EditFAT"}) {
+    auto* c = frame->findChild<QWidget*>(name);
+    ASSERT_NE(c, nullptr) << name;
+    EXPECT_GE(c->width(), c->minimumWidth()) << name;
+    EXPECT_GE(c->height(), c->minimumHeight()) << name;
+    places.emplace_back(name, QRect(c->mapTo(frame, QPoint(0, 0)), c->size()));
+  }
+  places.emplace_back("map", QRect(w->diskMap()->mapTo(frame, QPoint(0, 0)), w->diskMap()->size()));
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    EXPECT_TRUE(frame->contentsRect().contains(places[i].second)) << places[i].first.toStdString();
+    for (std::size_t j = i + 1; j < places.size(); ++j)
+      EXPECT_FALSE(places[i].second.intersects(places[j].second))
+          << places[i].first.toStdString() << " and " << places[j].first.toStdString();
+  }
 }
 
 TEST_F(PrincipalTest, ThePathBoxNavigatesToFoldersOnly) {
