@@ -165,10 +165,17 @@ namespace {
 // A header that gives the disk more tracks than the image's bytes hold is
 // written only when the user says so (No is the default): other programs
 // then take the image for damaged, and it opens again with the tracks the
-// bytes hold.
+// bytes hold. Tracks and sides kept as the header had them ask nothing.
 bool TracksConfirmed(Session& s, std::string_view header) {
-  const int tracks = static_cast<unsigned char>(header[VdkHeader::kTracks]);
-  const int sides = std::max(1, static_cast<int>(static_cast<unsigned char>(header[VdkHeader::kSides])));
+  const auto byteAt = [](std::string_view h, std::size_t i) {
+    return i < h.size() ? static_cast<int>(static_cast<unsigned char>(h[i])) : -1;
+  };
+  const int tracks = byteAt(header, VdkHeader::kTracks);
+  const int sides = std::max(1, byteAt(header, VdkHeader::kSides));
+  const std::string_view before = s.Disk.ImageHeader;
+  if (byteAt(before, VdkHeader::kTracks) == tracks &&
+      byteAt(before, VdkHeader::kSides) == byteAt(header, VdkHeader::kSides))
+    return true;
   const auto trackBytes =
       static_cast<std::uint64_t>(sides) * VdkHeader::kSectorsPerSide * kSectorSize;
   const auto held = static_cast<long>(s.Disk.DiskData.size() / trackBytes);

@@ -226,7 +226,7 @@ TEST_F(VdkHeaderStoreTest, AnEditedHeaderIsStoredAndOkUnchangedLeavesTheImageSav
 
 // A header that would give the disk more tracks (or sides) than its bytes
 // hold is written only when the user says Yes to a warning whose default is
-// No; a count the bytes hold asks nothing.
+// No; a count the bytes hold, or the count the header had, asks nothing.
 TEST_F(VdkHeaderStoreTest, ATrackCountTheDataDoesNotHoldIsWrittenOnlyWhenConfirmed) {
   const Bytes header = Hex({'d', 'k', 12, 0, 0x10, 0x10, 0, 0, 35, 1, 0, 0});
   struct Case {
@@ -254,6 +254,12 @@ TEST_F(VdkHeaderStoreTest, ATrackCountTheDataDoesNotHoldIsWrittenOnlyWhenConfirm
     EXPECT_EQ(session.Disk.ImageHeader[VdkHeader::kTracks], std::atoi(c.tracks));
     EXPECT_TRUE(prompter.done());
   }
+  // A header that said so already keeps saying it without a question.
+  const Bytes forty = Hex({'d', 'k', 12, 0, 0x10, 0x10, 0, 0, 40, 1, 0, 0});
+  open(forty + PlainImage());
+  EXPECT_TRUE(StoreVdkHeader(session, VdkHeaderFieldsOf(forty)));
+  EXPECT_EQ(session.Disk.ImageHeader, forty);
+
   session.Language.Section = "Spanish";
   VdkHeaderFields f = VdkHeaderFieldsOf(header);
   f.Tracks = "40";
