@@ -1,5 +1,8 @@
 // The Prompter of the running program: modal Qt message and input boxes,
-// owned by a parent window and titled with the program's name.
+// owned by a parent window and titled with the program's name. A text too
+// long for the screen (a long damage report) shows its first line above a
+// scrollable area holding the rest, so that the box and its buttons stay on
+// the screen.
 #pragma once
 
 #include <QString>
