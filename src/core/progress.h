@@ -26,4 +26,21 @@ inline Progress& NoProgress() {
   return silent;
 }
 
+// Passes the steps on to another Progress and remembers whether the work
+// was told to stop, so that whoever started the work can tell a stop from
+// a failure once it returns.
+class ProgressWatch final : public Progress {
+ public:
+  explicit ProgressWatch(Progress& shown) : shown_(shown) {}
+  bool advance(std::uint64_t done, std::uint64_t total) override {
+    if (!stopped_ && !shown_.advance(done, total)) stopped_ = true;
+    return !stopped_;
+  }
+  bool stopped() const { return stopped_; }
+
+ private:
+  Progress& shown_;
+  bool stopped_ = false;
+};
+
 }  // namespace brindle

@@ -40,6 +40,26 @@ std::string MessageOr(const Session& s, int index, const char* fallback) {
 // for ever, or that is no file at all.
 bool IsSpecialFile(mode_t mode) { return !S_ISREG(mode) && !S_ISDIR(mode); }
 
+// Appends length bytes of the open file from offset on to out, a slice at
+// a time, telling each slice to the progress; told to stop, it ends at once
+// with nothing read, which is no failure (nothing is reported).
+FileResult AppendInSlices(int fd, const fs::path& p, std::uint64_t offset, std::uint64_t length,
+                          Bytes& out, Progress& progress) {
+  constexpr std::uint64_t kSlice = 1 << 20;
+  out.reserve(out.size() + static_cast<std::size_t>(length));
+  const std::size_t start = out.size();
+  FileResult read{true, {}};
+  for (std::uint64_t done = 0; done < length && out.size() - start == done; done += kSlice) {
+    if (!progress.advance(done, length)) {
+      out.resize(start);
+      return read;
+    }
+    read = AppendFromFile(fd, p, offset + done, std::min(kSlice, length - done), out);
+    if (!read) return read;
+  }
+  return read;
+}
+
 // Applies the name rule of the program's paths to the last component only
 // ("<" and ">" are legal in Linux folder names, so folders keep them).
 // Returns false when the path names no file.
@@ -166,7 +186,7 @@ PcFileResult Read(Session& s, std::string& path, Bytes& data, const ReadLimitOf&
 // that was opened, even when the path names another file by the time the
 // bytes are read. The bytes are one read of the size the file had when it
 // was opened; fewer (the file cut short meanwhile) refuse the open.
-PcFileResult OpenSource(Session& s, std::string& path, Bytes& data) {
+PcFileResult OpenSource(Session& s, std::string& path, Bytes& data, Progress& progress) {
   data.clear();
   if (PcFileResult refused; RefusedAsNoFile(s, path, refused)) return refused;
   Fd fd(-1);
@@ -195,17 +215,22 @@ PcFileResult OpenSource(Session& s, std::string& path, Bytes& data) {
   }
   // What the file held of the part when it was opened: all of a whole file.
   // A drive lying past the end of a hard-disk file reads as zero bytes where
-  // the file has none.
+  // the file has none. The part of a hard-disk file is read under the
+  // progress; a stop leaves nothing read, as a cancelled question does.
   const std::uint64_t held =
       source.Offset < size ? std::min(source.Length, size - source.Offset) : 0;
+  ProgressWatch watch(progress);
   FileResult read = RunWithAccessRetry(s, [&] {
     data.clear();
+    if (source.IsPartOfHardDisk)
+      return AppendInSlices(fd.get(), path, source.Offset, held, data, watch);
     return AppendFromFile(fd.get(), path, source.Offset, held, data);
   });
   if (!read) {
     data.clear();
     return Failed(read.Error);
   }
+  if (watch.stopped()) return CancelledBy(path);
   if (data.size() < held) {
     const std::uint64_t arrived = data.size();
     data.clear();
@@ -329,12 +354,12 @@ PcFileResult WritePcFile(Session& s, std::string& path, const Bytes& data, int f
   return Save(s, path, data, flags);
 }
 
-PcFileResult OpenImageSource(Session& s, std::string& path, Bytes& data) {
+PcFileResult OpenImageSource(Session& s, std::string& path, Bytes& data, Progress& progress) {
   if (!MakePathNameSafe(path)) {
     data.clear();
     return NotAFileName(s, path);
   }
-  return OpenSource(s, path, data);
+  return OpenSource(s, path, data, progress);
 }
 
 FileResult SaveImageToSource(Session& s, std::string_view bytes) {

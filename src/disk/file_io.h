@@ -29,6 +29,7 @@
 #include "core/byte_source.h"
 #include "core/bytes.h"
 #include "core/file_handle.h"
+#include "core/progress.h"
 #include "core/session.h"
 
 namespace brindle {
@@ -118,7 +119,10 @@ PcFileResult WritePcFile(Session& s, std::string& path, const Bytes& data, int f
 // The result's Source says where data came from. Failures are reported as
 // ReadPcFile reports them. When nobody is there to answer, a drive answer
 // that names no part ends the read instead of bringing the question back.
-PcFileResult OpenImageSource(Session& s, std::string& path, Bytes& data);
+// The part of a hard-disk file is read a slice at a time under the
+// progress: told to stop, the read ends Cancelled with nothing read.
+PcFileResult OpenImageSource(Session& s, std::string& path, Bytes& data,
+                             Progress& progress = NoProgress());
 
 // What reading a PC file or saving an image's file can ask or refuse, as
 // kinds; FileProblemText words each in the language given.

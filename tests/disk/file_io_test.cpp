@@ -54,9 +54,12 @@ void SetEnglishMessages(Session& s) {
 PcFileResult ReadWhole(Session& s, std::string& path, Bytes& data) {
   return ReadPcFile(s, path, data);
 }
+PcFileResult ReadImage(Session& s, std::string& path, Bytes& data) {
+  return OpenImageSource(s, path, data);
+}
 using Reader = PcFileResult (*)(Session&, std::string&, Bytes&);
 const std::pair<const char*, Reader> kReaders[] = {{"ReadPcFile", ReadWhole},
-                                                   {"OpenImageSource", OpenImageSource}};
+                                                   {"OpenImageSource", ReadImage}};
 
 std::uint64_t DriveOffset(int n) {
   return kHardDiskThreshold + static_cast<std::uint64_t>(n) * kHardDiskDriveBytes;
@@ -175,6 +178,57 @@ TEST(HardDisk, TheBytesReadAreThoseOfTheFileOpened) {
     ASSERT_EQ(p.shown().size(), 2u);
     EXPECT_NE(p.shown()[1].find(c.Said), std::string::npos) << p.shown()[1];
   }
+}
+
+// The part of a hard-disk file is read a slice at a time, each told to the
+// progress; told to stop, the read ends as a cancelled question does, with
+// nothing read and nothing reported. A whole image file tells nothing.
+TEST(HardDisk, ThePartIsReadUnderTheProgressAndAStopReadsNothing) {
+  TempDir dir;
+  const auto hd = dir / "hd.vhd";
+  MakeSparseFile(hd, DriveOffset(2), {{0, "OS9PART"}, {40'000'000, "DEEP"}});
+  WriteAll(dir / "small.dsk", Bytes(161280, 'd'));
+  struct Counting final : Progress {
+    explicit Counting(int stopAt) : StopAt(stopAt) {}
+    bool advance(std::uint64_t done, std::uint64_t total) override {
+      EXPECT_EQ(total, kHardDiskOs9PartBytes);
+      EXPECT_LT(done, total);
+      return ++Steps < StopAt;
+    }
+    int StopAt;
+    int Steps = 0;
+  };
+  for (int stopAt : {1000, 1, 3}) {
+    SCOPED_TRACE(stopAt);
+    ScriptedPrompter p;
+    p.expectInput(kDriveQuestion, "");
+    Session s(p);
+    std::string path = hd.string();
+    Bytes data = "stale";
+    Counting progress(stopAt);
+    const PcFileResult r = OpenImageSource(s, path, data, progress);
+    EXPECT_TRUE(p.done());
+    if (stopAt == 1000) {
+      ASSERT_TRUE(r.Ok);
+      EXPECT_GT(progress.Steps, 10);
+      ASSERT_EQ(data.size(), kHardDiskOs9PartBytes);
+      EXPECT_EQ(data.substr(0, 7), "OS9PART");
+      EXPECT_EQ(data.substr(40'000'000, 4), "DEEP");
+    } else {
+      EXPECT_FALSE(r.Ok);
+      EXPECT_TRUE(r.Cancelled);
+      EXPECT_EQ(progress.Steps, stopAt);
+      EXPECT_TRUE(data.empty());
+    }
+  }
+  ScriptedPrompter p;
+  Session s(p);
+  std::string path = (dir / "small.dsk").string();
+  Bytes data;
+  Counting untold(1);
+  ASSERT_TRUE(OpenImageSource(s, path, data, untold).Ok);
+  EXPECT_EQ(untold.Steps, 0);
+  EXPECT_EQ(data, Bytes(161280, 'd'));
 }
 
 TEST(HardDisk, OnlyFilesLargerThanTheThresholdAreHardDisks) {
