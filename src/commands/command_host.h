@@ -12,12 +12,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "commands/command_table.h"
 #include "core/bytes.h"
+#include "core/progress.h"
 #include "core/session.h"
 
 namespace brindle {
@@ -46,6 +48,15 @@ class CommandHost {
   // it; empty where there is no menu (the language's default caption is
   // then named).
   virtual std::string conversionCaption(ConversionEntry) { return {}; }
+  // The progress of a piece of long work, which label (Windows-1252) says;
+  // it ends when the Progress is destroyed. Null where nothing is shown.
+  virtual std::unique_ptr<Progress> startProgress(const std::string& label) {
+    (void)label;
+    return nullptr;
+  }
+  // The image was put back as it was before a run that was stopped: it is
+  // shown again, and counts as changed only if it did before the run.
+  virtual void imageRestored() { refillGrid(); }
 };
 
 // How a put into the image ended.

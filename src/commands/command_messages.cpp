@@ -111,6 +111,12 @@ std::string CommandReportText(const CommandFinding& f, const LanguageState& lang
                 "audio, use one of these conversions:",
                 " ya es una imagen CAS. Para sacar sus archivos de la cinta, o para hacer su "
                 "audio, use una de estas conversiones:");
+    case CommandReport::ReadingAudio:
+      return tr("Reading the cassette audio...", "Leyendo el audio de la cinta...");
+    case CommandReport::MakingAudio:
+      return tr("Making the cassette audio...", "Generando el audio de la cinta...");
+    case CommandReport::PuttingFiles:
+      return tr("Copying the files into the image...", "Copiando los archivos a la imagen...");
     case CommandReport::Count:
       break;
   }

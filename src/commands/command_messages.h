@@ -35,6 +35,9 @@ enum class CommandReport {
   EditedTooLarge,   // Number: the edited file's size, larger than any disk holds
   LineEndQuestion,  // Text: a file whose extension is not BAS or TXT, given line ends anyway?
   AlreadyOnTape,    // Text: a CAS image given "-> CAS"; the entries that take one follow
+  ReadingAudio,     // what a progress dialog says while cassette audio is read
+  MakingAudio,      // ... while cassette audio is made
+  PuttingFiles,     // ... while files are put into the image
   Count             // not a report: the number of kinds above
 };
 struct CommandFinding {

@@ -1,6 +1,9 @@
 #include "commands/command_runner.h"
 
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -15,6 +18,7 @@
 #include "core/ui_text.h"
 #include "disk/file_io.h"
 #include "disk/file_system_table.h"
+#include "disk/image_snapshot.h"
 #include "disk/put_file.h"
 #include "disk/writer_messages.h"
 #include "settings/audio_options.h"
@@ -218,7 +222,19 @@ void CommandRunner::runOverPcFiles(CommandAction action) {
   if (ChangesImage(action, kPcListOrigin) && !imageAcceptsChanges()) return;
   const std::string folder = host_.pcFolder();
   pcFilesChanged_ = false;
-  for (const std::string& name : names) {
+  // Putting several files goes under a progress dialog; Stop puts the image
+  // back as it was before the run.
+  const bool putting = action == CommandAction::CopyIntoImage && names.size() > 1;
+  std::unique_ptr<Progress> shown =
+      putting ? host_.startProgress(CommandReportText({CommandReport::PuttingFiles}, s_.Language))
+              : nullptr;
+  ProgressWatch progress(shown ? *shown : NoProgress());
+  std::optional<ImageSnapshot> before;
+  const SharedBytes currentFile = s_.CurrentFileData;
+  if (putting) before.emplace(s_);
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    if (!progress.advance(k, names.size())) break;
+    const std::string& name = names[k];
     Item item{JoinPath(folder, name), Utf8ToCp1252(name), {}};
     if (ReadsPcFile(action)) {
       std::string path = item.Path;
@@ -236,6 +252,12 @@ void CommandRunner::runOverPcFiles(CommandAction action) {
       if (!read) continue;  // reported by the reader
     }
     if (perform(action, item) == Flow::End) break;
+  }
+  shown.reset();
+  if (progress.stopped()) {
+    before->restore(s_);
+    s_.CurrentFileData = currentFile;
+    host_.imageRestored();
   }
   if (pcFilesChanged_) host_.refreshPcList();
 }
@@ -514,12 +536,25 @@ CommandRunner::Flow CommandRunner::convertCasWav(ByteSource& input, const Item& 
   std::string path = item.Path;
   std::vector<WavProblem> problems;
   std::vector<CasFile> files;
-  const Bytes result = ConvertCasWav(input, path, AudioSettingsFromLines(s_.IniLines), problems, &files);
+  Bytes result;
+  const CommandReport work = IsWavFile(head) ? CommandReport::ReadingAudio : CommandReport::MakingAudio;
+  if (!underProgress(work, [&](Progress& progress) {
+        result = ConvertCasWav(input, path, AudioSettingsFromLines(s_.IniLines), problems, &files,
+                               progress);
+      }))
+    return Flow::End;
   for (WavProblem p : problems)
     s_.prompter().ok(WavProblemText(p, s_.Language), s_.AppTitle, PromptIcon::Exclamation);
   TellDamagedFiles(s_, files, false);
   if (result.empty()) return Flow::Next;
   return writePcFile(path, result);
+}
+
+bool CommandRunner::underProgress(CommandReport label, const std::function<void(Progress&)>& work) {
+  std::unique_ptr<Progress> shown = host_.startProgress(CommandReportText({label}, s_.Language));
+  ProgressWatch progress(shown ? *shown : NoProgress());
+  work(progress);
+  return !progress.stopped();
 }
 
 CommandRunner::Flow CommandRunner::convertToCas(const Item& item) {
@@ -563,7 +598,12 @@ CommandRunner::Flow CommandRunner::convertToWav(const Item& item) {
   const std::string folder = PopupOrigin == kGridOrigin ? imagePcFolder() : host_.pcFolder();
   std::string path = JoinPath(folder, *pcName);
   std::vector<WavProblem> problems;
-  const Bytes wav = ConvertCasWav(cas, path, AudioSettingsFromLines(s_.IniLines), problems);
+  Bytes wav;
+  if (!underProgress(CommandReport::MakingAudio, [&](Progress& progress) {
+        wav = ConvertCasWav(cas, path, AudioSettingsFromLines(s_.IniLines), problems, nullptr,
+                            progress);
+      }))
+    return Flow::End;
   for (WavProblem p : problems)
     s_.prompter().ok(WavProblemText(p, s_.Language), s_.AppTitle, PromptIcon::Exclamation);
   if (wav.empty()) return Flow::Next;

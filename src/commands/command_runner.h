@@ -4,12 +4,17 @@
 // each selected file in turn: viewing, the external programs, copying between
 // the PC and the image, deleting, and the BASIC and line-end conversions.
 // Deleted records are skipped; a Cancel in any question ends the whole run.
+// Long work (reading or making cassette audio, putting several files) runs
+// under the window's progress: stopped, it ends the run with nothing
+// written, and a stopped run of puts leaves the image as it was before.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "commands/command_host.h"
+#include "commands/command_messages.h"
 #include "commands/command_table.h"
 #include "convert/cas/cas_container.h"
 #include "core/byte_source.h"
@@ -84,6 +89,9 @@ class CommandRunner {
   Flow convertCasWav(ByteSource& input, const Item& item);
   Flow convertCasInImage(const Item& item, bool wrapOnly);
   Flow convertToCas(const Item& item);
+  // Runs work under the window's progress dialog, which label names and
+  // which closes when the work returns; false when the user stopped it.
+  bool underProgress(CommandReport label, const std::function<void(Progress&)>& work);
   // "-> CAS" on a file that is a CAS image already: says which entries take
   // one, and the run goes on.
   Flow tellAlreadyOnTape(const Item& item);

@@ -9,6 +9,7 @@
 #include "disk/dragondos/dragondos_layout.h"
 #include "disk/file_io.h"
 #include "disk/file_system_table.h"
+#include "disk/image_snapshot.h"
 #include "disk/put_steps.h"
 #include "disk/writer_messages.h"
 
@@ -106,25 +107,6 @@ void FillRecord(Session& s, const PutOperations& put, const PutPlan& plan) {
   if (put.AsRead) put.AsRead(e);
   if (plan.Index >= s.Disk.EntryCount) s.Disk.EntryCount = plan.Index + 1;
 }
-
-struct Snapshot {
-  DiskInfo Disk;
-  std::vector<DirEntry> DirEntries;
-  int CurrentEntryIndex;
-  std::string CurrentFileType;
-
-  explicit Snapshot(const Session& s)
-      : Disk(s.Disk),
-        DirEntries(s.DirEntries),
-        CurrentEntryIndex(s.CurrentEntryIndex),
-        CurrentFileType(s.CurrentFileType) {}
-  void restore(Session& s) {
-    s.Disk = std::move(Disk);
-    s.DirEntries = std::move(DirEntries);
-    s.CurrentEntryIndex = CurrentEntryIndex;
-    s.CurrentFileType = std::move(CurrentFileType);
-  }
-};
 
 // The checks of space and records, then the write, for a plan whose name
 // and record are chosen.
@@ -285,7 +267,7 @@ PutResult StorePlanned(Session& s, const PutOperations& put, PutPlan& plan) {
 
   // Every check passed: write. Should anything still go wrong, the snapshot
   // puts everything back.
-  Snapshot before(s);
+  ImageSnapshot before(s);
   Bytes oldChain;
   if (plan.ReplaceIndex >= 0) {
     oldChain = s.DirEntries[static_cast<std::size_t>(plan.ReplaceIndex)].Chain;

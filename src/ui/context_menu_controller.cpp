@@ -39,11 +39,12 @@ void RunCommand(Session& s, Command command) {
 
 ContextMenuController::ContextMenuController(Session& session, const WindowPanels& panels,
                                              WindowMenus& menus, ProgramLauncher& launcher,
-                                             QWidget& window)
+                                             QWidget& window, StartProgress startProgress)
     : session_(session),
       panels_(panels),
       menus_(menus),
       window_(window),
+      startProgress_(std::move(startProgress)),
       runner_(std::make_unique<CommandRunner>(session, static_cast<CommandHost&>(*this), launcher,
                                               DiskImageWriters())) {
   connect(&menus_, &WindowMenus::contextEntryChosen, this, &ContextMenuController::run);
@@ -165,8 +166,12 @@ void ContextMenuController::refreshPcList() { panels_.PcBrowser->refreshFiles();
 // The grid's filling steps the current record past the table; the record
 // the command left current stays current. The map and the sector view show
 // the image as it now is.
-void ContextMenuController::refillGrid() {
-  session_.Disk.RecordsChanged = true;
+void ContextMenuController::refillGrid() { showImageAfterCommand(true); }
+
+void ContextMenuController::imageRestored() { showImageAfterCommand(false); }
+
+void ContextMenuController::showImageAfterCommand(bool changed) {
+  if (changed) session_.Disk.RecordsChanged = true;
   const int current = session_.CurrentEntryIndex;
   panels_.Directory->fill();
   session_.CurrentEntryIndex = current;
@@ -188,6 +193,10 @@ void ContextMenuController::refillGrid() {
 // choices of the moment.
 void ContextMenuController::viewFile(const std::string& path) {
   FileViewer::Open(session_, *panels_.Preview, session_.CurrentFileData, path, &window_);
+}
+
+std::unique_ptr<Progress> ContextMenuController::startProgress(const std::string& label) {
+  return startProgress_ ? startProgress_(&window_, label) : nullptr;
 }
 
 std::string ContextMenuController::conversionCaption(ConversionEntry entry) {

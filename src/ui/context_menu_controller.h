@@ -16,6 +16,7 @@
 #include "commands/command_table.h"
 #include "core/program_launcher.h"
 #include "core/session.h"
+#include "platform/progress_dialog.h"
 #include "ui/window_panels.h"
 
 class QWidget;
@@ -31,7 +32,7 @@ class ContextMenuController : public QObject, private CommandHost {
   // Connects itself to the context menu's entries and to both lists' entry
   // points; window is the parent of the viewer windows it opens.
   ContextMenuController(Session& session, const WindowPanels& panels, WindowMenus& menus,
-                        ProgramLauncher& launcher, QWidget& window);
+                        ProgramLauncher& launcher, QWidget& window, StartProgress startProgress);
   ~ContextMenuController() override;
 
   // Gets the context menu ready for the list of origin (kPcListOrigin or
@@ -71,11 +72,17 @@ class ContextMenuController : public QObject, private CommandHost {
   void refillGrid() override;
   void viewFile(const std::string& path) override;
   std::string conversionCaption(ConversionEntry entry) override;
+  std::unique_ptr<Progress> startProgress(const std::string& label) override;
+  void imageRestored() override;
+  // The image shown afresh after a command; `changed` notes a change of
+  // the records too.
+  void showImageAfterCommand(bool changed);
 
   Session& session_;
   WindowPanels panels_;
   WindowMenus& menus_;
   QWidget& window_;
+  StartProgress startProgress_;
   std::unique_ptr<CommandRunner> runner_;
   int origin_ = kPcListOrigin;
 };

@@ -56,6 +56,7 @@ Principal::Principal(Prompter& prompter, PrincipalExternals externals, QWidget* 
   }
   launcher_ = launcher;
   openWebPage_ = std::move(externals.OpenWebPage);
+  startProgress_ = externals.Progress ? std::move(externals.Progress) : ProgressDialogs();
   FileDialogs* dialogs = externals.Dialogs;
   if (dialogs == nullptr) {
     ownDialogs_ = std::make_unique<QtFileDialogs>(this);
@@ -77,8 +78,8 @@ Principal::Principal(Prompter& prompter, PrincipalExternals externals, QWidget* 
   controls_->setPanels(panels);
   fileMenu_ = std::make_unique<FileMenuController>(
       session_, *dialogs, std::move(externals.AskNewDisk), panels, *menus_, *this);
-  contextMenu_ =
-      std::make_unique<ContextMenuController>(session_, panels, *menus_, *launcher_, *this);
+  contextMenu_ = std::make_unique<ContextMenuController>(session_, panels, *menus_, *launcher_,
+                                                         *this, startProgress_);
   connectPanels();
   connectMenus();
   resize(1100, 760);

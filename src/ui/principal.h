@@ -23,6 +23,7 @@
 #include "core/program_launcher.h"
 #include "core/session.h"
 #include "disk/new_disk_choices.h"
+#include "platform/progress_dialog.h"
 #include "settings/language_loader.h"
 #include "ui/window_controls.h"
 #include "ui/window_menus.h"
@@ -54,6 +55,9 @@ struct PrincipalExternals {
   // Opens a web address (UTF-8) in the default browser; false when it could
   // not be opened.
   std::function<bool(const std::string& address)> OpenWebPage;
+  // The progress of long work; left empty, progress dialogs that show after
+  // about a second.
+  StartProgress Progress;
 };
 
 class Principal : public QMainWindow {
@@ -136,6 +140,7 @@ class Principal : public QMainWindow {
   std::unique_ptr<ProgramLauncher> ownLauncher_;  // when none was given
   ProgramLauncher* launcher_ = nullptr;
   std::function<bool(const std::string&)> openWebPage_;
+  StartProgress startProgress_;
   std::unique_ptr<FileDialogs> ownDialogs_;  // when none was given
   std::unique_ptr<FileMenuController> fileMenu_;
   std::unique_ptr<ContextMenuController> contextMenu_;

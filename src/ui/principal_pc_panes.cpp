@@ -24,8 +24,15 @@ void Principal::openPcFile(const QString& path, const QString& name) {
   // other file is read whole.
   PcFileResult loaded;
   try {
-    loaded = IsImageName(name) ? OpenImageSource(session_, usedPath, read)
-                               : ReadPcFile(session_, usedPath, read);
+    if (IsImageName(name)) {
+      // Only the part of a hard-disk file is read under the progress; Cancel
+      // leaves everything as it was.
+      const std::unique_ptr<Progress> reading = startProgress_(
+          this, WindowReportText({WindowReport::ReadingHardDisk}, session_.Language));
+      loaded = OpenImageSource(session_, usedPath, read, reading ? *reading : NoProgress());
+    } else {
+      loaded = ReadPcFile(session_, usedPath, read);
+    }
   } catch (const std::bad_alloc&) {
     session_.prompter().ok(OutOfMemoryText(session_.Language), session_.AppTitle,
                            PromptIcon::Critical);

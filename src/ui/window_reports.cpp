@@ -26,6 +26,8 @@ std::string WindowReportText(const WindowFinding& f, const LanguageState& langua
     case WindowReport::DiskTooSmall:
       return tr("Virtual disk too small to read its directory",
                 "Disco Virtual muy peque\xF1o, como para leer el Directorio");
+    case WindowReport::ReadingHardDisk:
+      return tr("Reading the hard-disk file...", "Leyendo el archivo de disco duro...");
     case WindowReport::Count:
       break;
   }

@@ -16,6 +16,7 @@ enum class WindowReport {
   HelpTextMissing,    // Name: the help text; Folder and OtherFolder: where it is looked for
   WebPageNotOpened,   // Name: the page
   DiskTooSmall,       // a virtual disk too small to hold a directory
+  ReadingHardDisk,    // what a progress dialog says while a hard-disk file is read
   Count               // not a report: the number of kinds above
 };
 struct WindowFinding {

@@ -93,6 +93,7 @@ class WindowTest : public ::testing::Test {
       return editBitmap ? editBitmap(s, owner) : false;
     };
     externals.Colours = &colourPicker;
+    externals.Progress = progress;
     auto w = std::make_unique<Principal>(prompter, externals);
     EXPECT_TRUE(w->start());
     EXPECT_TRUE(w->pcBrowser()->showFolder(folder()));
@@ -111,6 +112,8 @@ class WindowTest : public ::testing::Test {
   // What the allocation-bitmap editor does (nothing stored when unset).
   std::function<bool(Session&, QWidget*)> editBitmap;
   int bitmapEditorOpened = 0;
+  // The progress of long work (empty: the window's own dialogs).
+  StartProgress progress;
 };
 
 }  // namespace brindle::test
