@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -45,6 +46,20 @@ inline Bytes VolumeWithManyFiles(std::size_t bytes) {
   return b.build(bytes);
 }
 
+// An OS-9 volume of 1,440 KB whose root holds `files` files of varied names
+// and sizes (up to a sector each, so that they fit), in no sorted order.
+inline Bytes RootWithManyFiles(int files) {
+  test::Os9ImageBuilder b(static_cast<std::uint32_t>(kFloppyVolumeBytes / 256), 18);
+  for (int i = 0; i < files; ++i) {
+    const int n = (i * 7919) % files;
+    char name[16];
+    std::snprintf(name, sizeof name, "file%04d", n);
+    b.addFile(test::Os9ImageBuilder::kRoot, name,
+              Bytes(static_cast<std::size_t>(1 + (i * 37) % 256), 'x'));
+  }
+  return b.build(kFloppyVolumeBytes);
+}
+
 inline fs::path WriteBenchFile(const std::string& name, const Bytes& bytes, std::uint64_t size) {
   const fs::path p = fs::temp_directory_path() / ("brindle_bench_" + name);
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
@@ -77,6 +92,16 @@ inline const fs::path& LargeVolumeFile() {
 inline const fs::path& FloppyVolumeFile() {
   static const fs::path p =
       WriteBenchFile("floppy.os9", VolumeWithOneFile(kFloppyVolumeBytes), kFloppyVolumeBytes);
+  return p;
+}
+
+// With the map's record, the root and its "." and "..": 1,700 rows in the
+// grid.
+inline constexpr int kRootFiles = 1'696;
+
+inline const fs::path& RootWithManyFilesFile() {
+  static const fs::path p =
+      WriteBenchFile("root_files.os9", RootWithManyFiles(kRootFiles), kFloppyVolumeBytes);
   return p;
 }
 

@@ -54,6 +54,7 @@ Principal& ClickWindow() {
     NewDiskChoices blank;
     WriteBenchFile("click_blank.dsk", BuildBlankImage(blank).Image, 0);
     DecbFloppyFile();
+    RootWithManyFilesFile();
     return StartedWindow("brindle_click_bench_settings", fs::temp_directory_path(), {1024, 720});
   }();
   return *window;
@@ -115,6 +116,32 @@ void BM_ClickDecbFloppyGridFile(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ClickDecbFloppyGridFile)->Unit(benchmark::kMillisecond);
+
+// The click on a 1,440 KB OS-9 volume whose root lists 1,696 files (1,700
+// rows with the map's record, the root, "." and ".."), from the DECB floppy
+// open: the grid filled with 1,700 rows, the allocation line showing the
+// volume's 720 map bytes. Counted as the floppy's click is
+// (--toggle-collect=*ClickPcFile*), and compared with its own count before.
+void BM_ClickOs9Volume1700(benchmark::State& state) {
+  Principal& w = ClickWindow();
+  const QString name = QString::fromStdString(RootWithManyFilesFile().filename().string());
+  const QString floppy = QString::fromStdString(DecbFloppyFile().filename().string());
+  for (auto _ : state) {
+    state.PauseTiming();
+    w.pcBrowser()->selectFile(floppy);
+    QApplication::processEvents();
+    state.ResumeTiming();
+    if (!ClickPcFile(w, name)) state.SkipWithError("the file is not listed");
+  }
+  state.counters["records"] = w.session().Disk.EntryCount;
+}
+BENCHMARK(BM_ClickOs9Volume1700)->Unit(benchmark::kMillisecond);
+
+// The plain reference of the volume: its bytes read.
+void BM_ClickOs9Volume1700PlainRead(benchmark::State& state) {
+  PlainRead(state, RootWithManyFilesFile(), kFloppyVolumeBytes);
+}
+BENCHMARK(BM_ClickOs9Volume1700PlainRead);
 
 // The plain reference: the floppy's bytes read. (A bare window shown and
 // painted is BM_WindowMinimalShow, in the same run.)

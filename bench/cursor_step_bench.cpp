@@ -56,6 +56,29 @@ Principal& Window() {
   QApplication::processEvents();
 }
 
+// One step down, then one up, and so on, each painted: the cursor stays
+// within the rows shown and nothing scrolls. Apart so that callgrind can
+// count them alone (--toggle-collect=*StepInView*).
+[[gnu::noinline]] void StepInView(QWidget* view, std::int64_t n) {
+  const int key = n % 2 == 0 ? Qt::Key_Down : Qt::Key_Up;
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QApplication::sendEvent(view, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+  QApplication::sendEvent(view, &release);
+  QApplication::processEvents();
+}
+
+// Puts the cursor on the middle row of the table, shown in the middle of
+// the view, so that a step either way stays within the rows shown.
+void CursorToTheMiddle(QTableView& view) {
+  int row = view.model()->rowCount() / 2;
+  while (view.isRowHidden(row)) ++row;
+  const QModelIndex middle = view.model()->index(row, 0);
+  view.setCurrentIndex(middle);
+  view.scrollTo(middle, QAbstractItemView::PositionAtCenter);
+  QApplication::processEvents();
+}
+
 // callgrind, Release, instructions per step (--toggle-collect='*::Step(*',
 // divided by the calls of Step): 17.9 M when the map was drawn whole at
 // every step and the grid repainted its whole viewport and header; 3.2 M
@@ -74,27 +97,59 @@ void BM_CursorStep1700(benchmark::State& state) {
 }
 BENCHMARK(BM_CursorStep1700)->Unit(benchmark::kMicrosecond);
 
+// Steps that stay within the rows shown: only the two rows, the map's
+// cells of the two records, the sector view and the preview change.
+void BM_CursorStepInView1700(benchmark::State& state) {
+  Principal& w = Window();
+  DirGrid* grid = w.directory()->grid();
+  grid->setFocus();
+  CursorToTheMiddle(*grid);
+  std::int64_t n = 0;
+  for (auto _ : state) StepInView(grid, n++);
+  state.counters["rows"] = grid->model()->rowCount();
+}
+BENCHMARK(BM_CursorStepInView1700)->Unit(benchmark::kMicrosecond);
+
 // A plain table of the same size: 1,700 rows of eighteen text cells.
-void BM_PlainViewCursorStep1700(benchmark::State& state) {
+struct PlainView {
+  QStandardItemModel model;
+  QTableView view;
+};
+std::unique_ptr<PlainView> ShownPlainView() {
   App();
   DirGrid* grid = Window().directory()->grid();
   const int rows = grid->model()->rowCount(), columns = grid->model()->columnCount();
-  QStandardItemModel model(rows, columns);
+  auto plain = std::make_unique<PlainView>();
+  plain->model.setRowCount(rows);
+  plain->model.setColumnCount(columns);
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < columns; ++c)
-      model.setItem(r, c, new QStandardItem(grid->model()->index(r, c).data().toString()));
-  QTableView view;
-  view.setModel(&model);
-  view.resize(grid->size());
-  view.show();
-  view.setFocus();
-  view.setCurrentIndex(model.index(0, 0));
+      plain->model.setItem(r, c, new QStandardItem(grid->model()->index(r, c).data().toString()));
+  plain->view.setModel(&plain->model);
+  plain->view.resize(grid->size());
+  plain->view.show();
+  plain->view.setFocus();
+  plain->view.setCurrentIndex(plain->model.index(0, 0));
   QApplication::processEvents();
+  return plain;
+}
+
+void BM_PlainViewCursorStep1700(benchmark::State& state) {
+  const std::unique_ptr<PlainView> plain = ShownPlainView();
   std::int64_t n = 0;
-  for (auto _ : state) Step(&view, n++);
-  state.counters["rows"] = rows;
+  for (auto _ : state) Step(&plain->view, n++);
+  state.counters["rows"] = plain->model.rowCount();
 }
 BENCHMARK(BM_PlainViewCursorStep1700)->Unit(benchmark::kMicrosecond);
+
+void BM_PlainViewCursorStepInView1700(benchmark::State& state) {
+  const std::unique_ptr<PlainView> plain = ShownPlainView();
+  CursorToTheMiddle(plain->view);
+  std::int64_t n = 0;
+  for (auto _ : state) StepInView(&plain->view, n++);
+  state.counters["rows"] = plain->model.rowCount();
+}
+BENCHMARK(BM_PlainViewCursorStepInView1700)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace brindle

@@ -43,8 +43,9 @@ std::unique_ptr<DirGrid> ShownGrid() {
   return grid;
 }
 
-// Rows like a directory's: names, numbers and dates.
-std::vector<GridRow> Records() {
+// Rows like a directory's: names, numbers and dates. Each `fresh` gives
+// other texts and values, so that no cell was drawn before.
+std::vector<GridRow> Records(int fresh = 0) {
   std::vector<GridRow> rows(kRows);
   for (int r = 0; r < kRows; ++r) {
     GridRow& row = rows[static_cast<std::size_t>(r)];
@@ -54,12 +55,13 @@ std::vector<GridRow> Records() {
       GridCell& cell = row.Cells[static_cast<std::size_t>(c)];
       if (c < 4 || c == 10 || c == 17) {
         cell.Text = "file" + std::to_string(r) + ".c" + std::to_string(c);
+        if (fresh != 0) cell.Text += "." + std::to_string(fresh);
       } else if (c == 11 || c == 12) {
         cell.Kind = CellKind::Date;
-        cell.Date = 568'000'000 + r * 86'400 + c;
+        cell.Date = 568'000'000 + r * 86'400 + c + fresh * 60;
       } else {
         cell.Kind = CellKind::Number;
-        cell.Number = r * 256 + c;
+        cell.Number = r * 256 + c + fresh * 1'000'000;
       }
       cell.Indent = c == 0 ? 16 : 0;
     }
@@ -105,6 +107,23 @@ void BM_FillGrid1700(benchmark::State& state) {
 }
 BENCHMARK(BM_FillGrid1700)->Unit(benchmark::kMillisecond);
 
+// The fill as when a new image opens: every cell new, none drawn before.
+// Beside BM_PlainViewFill1700Fresh, a plain table view filled with the same
+// values and painted.
+void BM_FillGrid1700Fresh(benchmark::State& state) {
+  const std::unique_ptr<DirGrid> grid = ShownGrid();
+  int fresh = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::vector<GridRow> records = Records(++fresh);
+    state.ResumeTiming();
+    FillOnce(*grid, records);
+  }
+  state.counters["rows"] = grid->rowCount();
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kRows);
+}
+BENCHMARK(BM_FillGrid1700Fresh)->Unit(benchmark::kMillisecond);
+
 // The same rows added one by one and set cell by cell.
 void BM_FillGrid1700RowByRow(benchmark::State& state) {
   const std::unique_ptr<DirGrid> grid = ShownGrid();
@@ -126,35 +145,56 @@ void BM_FillGrid1700RowByRow(benchmark::State& state) {
 BENCHMARK(BM_FillGrid1700RowByRow)->Unit(benchmark::kMillisecond);
 
 // A plain view of the same values: a standard item model filled item by
-// item, set on a shown table view of the same size, painted.
-void BM_PlainViewFill1700(benchmark::State& state) {
-  App();
-  const std::vector<GridRow> records = Records();
-  QTableView view;
-  view.resize(900, 600);
-  view.show();
+// item, set on a shown table view of the same size, painted. Apart so that
+// callgrind can count it alone (--toggle-collect=*PlainFillOnce*).
+[[gnu::noinline]] void PlainFillOnce(QTableView& view, const std::vector<GridRow>& records) {
+  QStandardItemModel model(kRows, kColumns);
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kColumns; ++c) {
+      const GridCell& cell = records[static_cast<std::size_t>(r)].Cells[static_cast<std::size_t>(c)];
+      auto* item = new QStandardItem;
+      if (cell.Kind == CellKind::Number)
+        item->setData(QVariant::fromValue<qint64>(cell.Number), Qt::DisplayRole);
+      else if (cell.Kind == CellKind::Date)
+        item->setData(QDateTime::fromSecsSinceEpoch(cell.Date, Qt::UTC), Qt::DisplayRole);
+      else
+        item->setData(QString::fromLatin1(cell.Text), Qt::DisplayRole);
+      model.setItem(r, c, item);
+    }
+  view.setModel(&model);
   QApplication::processEvents();
-  for (auto _ : state) {
-    QStandardItemModel model(kRows, kColumns);
-    for (int r = 0; r < kRows; ++r)
-      for (int c = 0; c < kColumns; ++c) {
-        const GridCell& cell = records[static_cast<std::size_t>(r)].Cells[static_cast<std::size_t>(c)];
-        auto* item = new QStandardItem;
-        if (cell.Kind == CellKind::Number)
-          item->setData(QVariant::fromValue<qint64>(cell.Number), Qt::DisplayRole);
-        else if (cell.Kind == CellKind::Date)
-          item->setData(QDateTime::fromSecsSinceEpoch(cell.Date, Qt::UTC), Qt::DisplayRole);
-        else
-          item->setData(QString::fromLatin1(cell.Text), Qt::DisplayRole);
-        model.setItem(r, c, item);
-      }
-    view.setModel(&model);
-    QApplication::processEvents();
-    view.setModel(nullptr);
-  }
+  view.setModel(nullptr);
+}
+
+std::unique_ptr<QTableView> ShownPlainView() {
+  App();
+  auto view = std::make_unique<QTableView>();
+  view->resize(900, 600);
+  view->show();
+  QApplication::processEvents();
+  return view;
+}
+
+void BM_PlainViewFill1700(benchmark::State& state) {
+  const std::unique_ptr<QTableView> view = ShownPlainView();
+  const std::vector<GridRow> records = Records();
+  for (auto _ : state) PlainFillOnce(*view, records);
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kRows);
 }
 BENCHMARK(BM_PlainViewFill1700)->Unit(benchmark::kMillisecond);
+
+void BM_PlainViewFill1700Fresh(benchmark::State& state) {
+  const std::unique_ptr<QTableView> view = ShownPlainView();
+  int fresh = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::vector<GridRow> records = Records(++fresh);
+    state.ResumeTiming();
+    PlainFillOnce(*view, records);
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kRows);
+}
+BENCHMARK(BM_PlainViewFill1700Fresh)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace brindle

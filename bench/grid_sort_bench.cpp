@@ -7,7 +7,6 @@
 #include <QHeaderView>
 #include <QStandardItemModel>
 #include <QTableView>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -25,30 +24,10 @@ namespace {
 
 using namespace bench;
 
-// With the map's record, the root and its "." and "..": 1,700 rows.
-constexpr int kFiles = 1'696;
-
-// An OS-9 volume of 1,440 KB whose root holds 1,696 files of varied names
-// and sizes (up to a sector each, so that they fit), in no sorted order.
-const fs::path& SortVolumeFile() {
-  static const fs::path p = [] {
-    test::Os9ImageBuilder b(static_cast<std::uint32_t>(kFloppyVolumeBytes / 256), 18);
-    for (int i = 0; i < kFiles; ++i) {
-      const int n = (i * 7919) % kFiles;
-      char name[16];
-      std::snprintf(name, sizeof name, "file%04d", n);
-      b.addFile(test::Os9ImageBuilder::kRoot, name,
-                Bytes(static_cast<std::size_t>(1 + (i * 37) % 256), 'x'));
-    }
-    return WriteBenchFile("sort.os9", b.build(kFloppyVolumeBytes), kFloppyVolumeBytes);
-  }();
-  return p;
-}
-
 // A started, shown window with the volume open.
 Principal& Window() {
   static Principal* window = [] {
-    const fs::path& file = SortVolumeFile();
+    const fs::path& file = RootWithManyFilesFile();
     Principal* w = StartedWindow("brindle_bench_sort_settings", file.parent_path());
     w->pcBrowser()->selectFile(QString::fromStdString(file.filename().string()));
     QApplication::processEvents();
@@ -60,6 +39,17 @@ Principal& Window() {
 // The NAME and SIZE columns by turns, so that each click changes the order.
 constexpr int kSortColumns[2] = {1, 7};
 
+// The clicks as measured, apart so that callgrind can count them alone
+// (--toggle-collect=*SortClickOnce* and *PlainSortOnce*).
+[[gnu::noinline]] void SortClickOnce(DirGrid* grid, int column) {
+  emit grid->horizontalHeader()->sectionClicked(column - 1);
+  QApplication::processEvents();  // painted
+}
+[[gnu::noinline]] void PlainSortOnce(QTableView& view, int column) {
+  view.horizontalHeader()->setSortIndicator(column - 1, Qt::AscendingOrder);
+  QApplication::processEvents();  // painted
+}
+
 void BM_SortClick1700(benchmark::State& state) {
   Principal& w = Window();
   DirGrid* grid = w.directory()->grid();
@@ -69,8 +59,7 @@ void BM_SortClick1700(benchmark::State& state) {
     w.directory()->clearSortState();
     QApplication::processEvents();
     state.ResumeTiming();
-    emit grid->horizontalHeader()->sectionClicked(kSortColumns[turn++ % 2] - 1);
-    QApplication::processEvents();  // painted
+    SortClickOnce(grid, kSortColumns[turn++ % 2]);
   }
   state.counters["rows"] = grid->rowCount();
 }
@@ -95,8 +84,7 @@ void BM_PlainViewSort1700(benchmark::State& state) {
   QApplication::processEvents();
   int turn = 0;
   for (auto _ : state) {
-    view.horizontalHeader()->setSortIndicator(kSortColumns[turn++ % 2] - 1, Qt::AscendingOrder);
-    QApplication::processEvents();  // painted
+    PlainSortOnce(view, kSortColumns[turn++ % 2]);
   }
   state.counters["rows"] = model.rowCount();
 }
