@@ -382,15 +382,13 @@ void DirectoryPanel::applyColumnSettings() {
   for (int n = 1; n <= kGridColumns; ++n) {
     grid_->setColumnVisible(n, ColumnVisibleOf(session_.Language, fs, n));
   }
-  // Place the columns in the order of their stored positions.
-  std::vector<int> byPosition(kGridColumns);
-  for (int n = 1; n <= kGridColumns; ++n) byPosition[static_cast<std::size_t>(n - 1)] = n;
-  std::stable_sort(byPosition.begin(), byPosition.end(), [this](int a, int b) {
-    return ColumnPositionOf(session_.Language, a) < ColumnPositionOf(session_.Language, b);
-  });
-  for (std::size_t k = 0; k < byPosition.size(); ++k) {
+  // Place the columns in the order of their stored positions, read once.
+  const std::array<int, kGridColumns> positions = ColumnPositions(session_.Language);
+  std::array<int, kGridColumns> byPosition{};
+  for (int n = 1; n <= kGridColumns; ++n)
+    byPosition[static_cast<std::size_t>(positions[static_cast<std::size_t>(n - 1)] - 1)] = n;
+  for (std::size_t k = 0; k < byPosition.size(); ++k)
     grid_->setColumnPosition(byPosition[k], static_cast<int>(k) + 1);
-  }
 }
 
 void DirectoryPanel::fill() {

@@ -78,23 +78,21 @@ std::string StoreColumnOrder(LanguageState& ls, const std::array<int, kGridColum
   return Joined(order);
 }
 
-int ColumnPositionOf(const LanguageState& ls, int n) {
-  const auto& ColumnOrderList = ls.ColumnOrderList;
-  if (n < 1 || n > kGridColumns) return n;
-  // The stored order is used only when it is a whole permutation of 1..18;
-  // anything else falls back to creation order.
+std::array<int, kGridColumns> ColumnPositions(const LanguageState& ls) {
+  std::array<int, kGridColumns> positions{};
   std::array<bool, kGridColumns> seen{};
-  for (int k = 1; k <= kGridColumns; ++k) {
+  for (int n = 1; n <= kGridColumns; ++n) {
     long v = 0;
-    if (!NumberOf(ColumnOrderList, k, v) || v < 1 || v > kGridColumns ||
+    if (!NumberOf(ls.ColumnOrderList, n, v) || v < 1 || v > kGridColumns ||
         seen[static_cast<std::size_t>(v - 1)]) {
-      return n;
+      // Not a whole permutation: creation order.
+      for (int k = 1; k <= kGridColumns; ++k) positions[static_cast<std::size_t>(k - 1)] = k;
+      return positions;
     }
     seen[static_cast<std::size_t>(v - 1)] = true;
+    positions[static_cast<std::size_t>(n - 1)] = static_cast<int>(v);
   }
-  long v = 0;
-  NumberOf(ColumnOrderList, n, v);
-  return static_cast<int>(v);
+  return positions;
 }
 
 bool ColumnVisibleOf(const LanguageState& ls, int fileSystemType, int n) {

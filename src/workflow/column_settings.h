@@ -11,14 +11,16 @@
 
 namespace brindle {
 
-// Column n (1 to 18): header text, width in pixels, display position (1 to
-// 18; creation order unless the stored order is a whole permutation) and
-// whether it is shown on the given file system.
+// Column n (1 to 18): header text, width in pixels and whether it is shown
+// on the given file system.
 std::string ColumnHeaderOf(const LanguageState& ls, int n);
 int ColumnWidthOf(const LanguageState& ls, int n);
 // The width column n has when the settings file gives none.
 int DefaultColumnWidth(int n);
-int ColumnPositionOf(const LanguageState& ls, int n);
+// The display position (1 to 18) of every column, positions[n - 1] for
+// column n: the stored order when it is a whole permutation of 1..18, else
+// creation order.
+std::array<int, kGridColumns> ColumnPositions(const LanguageState& ls);
 bool ColumnVisibleOf(const LanguageState& ls, int fileSystemType, int n);
 // A column the user resized or moved: the lists in the session take the
 // change (so that every later fill shows it) and the text the settings file
