@@ -47,9 +47,78 @@ std::string NameCellText(const std::string& name) {
   return out;
 }
 
-GridRow BuildRow(const Session& s, int record, const GridOptions& o, bool& countsInSize) {
+// What one record's cells are made from: its entry, its file system and the
+// bytes it uses (worked out once for the three columns that show them).
+struct RecordFacts {
+  const DirEntry& E;
+  const FileSystemOps& Fs;
+  std::int64_t Used;
+};
+
+RecordFacts FactsOf(const Session& s, int record) {
   const DirEntry& e = s.DirEntries[static_cast<std::size_t>(record)];
   const FileSystemOps& fs = FileSystemOf(s);
+  return {e, fs, fs.UsedBytes(e)};
+}
+
+// The value and alignment of one cell of a record (colours and fonts apart).
+GridCell CellOf(const RecordFacts& r, GridColumn column) {
+  const DirEntry& e = r.E;
+  switch (column) {
+    using enum GridColumn;
+    case Name: {
+      GridCell c = TextCell(ShownName(NameCellText(e.Name)), CellAlign::Left);
+      c.Indent = e.Depth * 13;
+      return c;
+    }
+    case Extension:
+      return TextCell(ShownName(e.Ext));
+    case Type:
+      return TextCell(std::to_string(e.FileType));
+    case Format:
+      return TextCell(ShownName(std::string(1, e.Format)));
+    case UsedSectors:
+      return NumberCell(e.Sectors);
+    case UsedUnits:
+      return NumberCell(e.AllocUnits);
+    case Size:
+      return NumberCell(e.Size);
+    case UsedBytes:
+      return NumberCell(r.Used);
+    case Difference:
+      return NumberCell(r.Used - e.Size);
+    case Efficiency: {
+      GridCell c;
+      c.Kind = CellKind::Real;
+      c.Real = r.Used == 0 ? 100.0
+                           : static_cast<double>(e.Size) / static_cast<double>(r.Used) * 100;
+      c.Align = CellAlign::Right;
+      return c;
+    }
+    case Attributes:
+      return TextCell(r.Fs.AttributeText(e), CellAlign::Right);
+    case Created:
+      return DateCell(e.Created);
+    case Modified:
+      return DateCell(e.Modified);
+    case Start:
+      return NumberCell(e.Start);
+    case LastGranuleSectors:
+      return NumberCell(e.LastGranuleSectors);
+    case LastSectorBytes:
+      return NumberCell(e.LastSectorBytes);
+    case NextEntry:
+      return TextCell(e.NextEntry != 0 ? std::to_string(e.NextEntry + 1) : "", CellAlign::Right);
+    case Sequence:
+      return TextCell(r.Fs.AllocationText(e));
+  }
+  return {};
+}
+
+GridRow BuildRow(const Session& s, int record, const GridOptions& o, bool& countsInSize) {
+  const RecordFacts facts = FactsOf(s, record);
+  const DirEntry& e = facts.E;
+  const FileSystemOps& fs = facts.Fs;
   GridRow row;
   row.Record = record;
   row.Cells.resize(kGridColumns);
@@ -58,36 +127,14 @@ GridRow BuildRow(const Session& s, int record, const GridOptions& o, bool& count
   countsInSize = (e.Flags & kContinuationFlag) == 0;
   if (e.Flags & kContinuationFlag) row.Visible = o.ShowContinues;
   if (e.deleted()) row.Visible = o.ShowDeleted;
-
-  row.cell(Name) = TextCell(ShownName(NameCellText(e.Name)), CellAlign::Left);
-  row.cell(Name).Indent = e.Depth * 13;
-  row.cell(Extension) = TextCell(ShownName(e.Ext));
-  row.cell(Type) = TextCell(std::to_string(e.FileType));
-  row.cell(Format) = TextCell(ShownName(std::string(1, e.Format)));
-
-  const std::int64_t used = fs.UsedBytes(e);
   if (fs.DotEntriesAreLinks && !e.Name.empty() && e.Name[0] == '.') {
     countsInSize = false;
     row.Visible = o.ShowContinues;
   }
-  row.cell(UsedSectors) = NumberCell(e.Sectors);
-  row.cell(UsedUnits) = NumberCell(e.AllocUnits);
-  row.cell(Size) = NumberCell(e.Size);
-  row.cell(UsedBytes) = NumberCell(used);
-  row.cell(Difference) = NumberCell(used - e.Size);
-  row.cell(Efficiency).Kind = CellKind::Real;
-  row.cell(Efficiency).Real =
-      used == 0 ? 100.0 : static_cast<double>(e.Size) / static_cast<double>(used) * 100;
-  row.cell(Efficiency).Align = CellAlign::Right;
-  row.cell(Attributes) = TextCell(fs.AttributeText(e), CellAlign::Right);
-  row.cell(Created) = DateCell(e.Created);
-  row.cell(Modified) = DateCell(e.Modified);
-  row.cell(Start) = NumberCell(e.Start);
-  row.cell(LastGranuleSectors) = NumberCell(e.LastGranuleSectors);
-  row.cell(LastSectorBytes) = NumberCell(e.LastSectorBytes);
-  row.cell(NextEntry) =
-      TextCell(e.NextEntry != 0 ? std::to_string(e.NextEntry + 1) : "", CellAlign::Right);
-  row.cell(Sequence) = TextCell(fs.AllocationText(e));
+  for (int n = 1; n <= kGridColumns; ++n) {
+    const auto column = static_cast<GridColumn>(n);
+    row.cell(column) = CellOf(facts, column);
+  }
 
   // Only OS-9 has directories; on FLEX bit 7 of the attributes is the
   // write-protect bit.
@@ -141,6 +188,10 @@ std::string FormatDateTime(DateTime t) {
 GridRow RecordRow(const Session& s, int record, const GridOptions& o) {
   bool countsInSize = true;
   return BuildRow(s, record, o, countsInSize);
+}
+
+GridCell RecordCell(const Session& s, int record, GridColumn column) {
+  return CellOf(FactsOf(s, record), column);
 }
 
 GridContents BuildGridContents(const Session& s, const GridOptions& o) {

@@ -47,6 +47,10 @@ GridContents BuildGridContents(const Session& s, const GridOptions& options);
 // it: what a row shows again after its record was edited.
 GridRow RecordRow(const Session& s, int record, const GridOptions& options);
 
+// One cell of a record (0 .. EntryCount - 1) as RecordRow gives it, without
+// the colours and fonts of its row: what a sort compares.
+GridCell RecordCell(const Session& s, int record, GridColumn column);
+
 // "dd/mm/yyyy hh:nn" of a date held as seconds since 1970 (no zone).
 std::string FormatDateTime(DateTime t);
 

@@ -61,13 +61,13 @@ bool SortsNumerically(GridColumn c) {
   return c == GridColumn::Size || c == GridColumn::UsedBytes || c == GridColumn::Difference;
 }
 
-std::vector<int> SortedRecordOrder(const Session& s, const SortKeys& keys,
-                                   const GridOptions& options) {
-  return SortedRecordOrder(BuildGridContents(s, options).Rows, keys);
-}
+namespace {
 
-std::vector<int> SortedRecordOrder(const std::vector<GridRow>& rows, const SortKeys& keys) {
-  // Each key's values are worked out once per row, not once per comparison.
+// The order of `count` rows by the keys, the cell of row i in a column
+// given by cellOf(i, column); equal rows keep their order. Each key's values
+// are worked out once per row, not once per comparison.
+template <typename CellOf>
+std::vector<int> SortedRows(std::size_t count, const SortKeys& keys, CellOf cellOf) {
   struct Column {
     const SortKey* Key;
     std::vector<double> Numbers;
@@ -79,17 +79,17 @@ std::vector<int> SortedRecordOrder(const std::vector<GridRow>& rows, const SortK
     Column& c = columns.emplace_back(Column{&k, {}, {}});
     const bool numeric = SortsNumerically(k.Column);
     if (numeric)
-      c.Numbers.reserve(rows.size());
+      c.Numbers.reserve(count);
     else
-      c.Texts.reserve(rows.size());
-    for (const GridRow& row : rows) {
+      c.Texts.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
       if (numeric)
-        c.Numbers.push_back(CellNumber(row.cell(k.Column)));
+        c.Numbers.push_back(CellNumber(cellOf(i, k.Column)));
       else
-        c.Texts.push_back(CellText(row.cell(k.Column)));
+        c.Texts.push_back(CellText(cellOf(i, k.Column)));
     }
   }
-  std::vector<int> order(rows.size());
+  std::vector<int> order(count);
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
     const auto x = static_cast<std::size_t>(a), y = static_cast<std::size_t>(b);
@@ -103,6 +103,24 @@ std::vector<int> SortedRecordOrder(const std::vector<GridRow>& rows, const SortK
     }
     return false;
   });
+  return order;
+}
+
+}  // namespace
+
+std::vector<int> SortedRecordOrder(const Session& s, const SortKeys& keys, const GridOptions&) {
+  // Only the cells of the sorting columns are made, one record at a time.
+  const int count = std::clamp(s.Disk.EntryCount, 0, kMaxDirEntries);
+  return SortedRows(static_cast<std::size_t>(count), keys, [&s](std::size_t i, GridColumn c) {
+    return RecordCell(s, static_cast<int>(i), c);
+  });
+}
+
+std::vector<int> SortedRecordOrder(const std::vector<GridRow>& rows, const SortKeys& keys) {
+  const std::vector<int> order =
+      SortedRows(rows.size(), keys, [&rows](std::size_t i, GridColumn c) -> const GridCell& {
+        return rows[i].cell(c);
+      });
   std::vector<int> records;
   records.reserve(order.size());
   for (int i : order) records.push_back(rows[static_cast<std::size_t>(i)].Record);

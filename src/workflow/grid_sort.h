@@ -34,7 +34,8 @@ bool SortActive(const SortKeys& keys);
 bool SortsNumerically(GridColumn c);
 
 // The records 0 .. EntryCount - 1 (hidden ones included) in the order the
-// keys give them; equal rows keep their record order.
+// keys give them; equal rows keep their record order. What is compared does
+// not depend on the view's options.
 std::vector<int> SortedRecordOrder(const Session& s, const SortKeys& keys,
                                    const GridOptions& options);
 // The same for rows already built (one per record, in record order).
