@@ -690,6 +690,9 @@ DirGrid::DirGrid(QWidget* parent) : QTableView(parent) {
   verticalHeader()->hide();
   verticalHeader()->setDefaultSectionSize(kDefaultRowHeight);
   verticalHeader()->setMinimumSectionSize(1);
+  // The style's least row height holds when the nominal height is asked
+  // for above: a fill's rows take that height.
+  fillRowHeight_ = verticalHeader()->defaultSectionSize();
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
 
   QHeaderView* header = horizontalHeader();
@@ -747,7 +750,13 @@ void DirGrid::clearRows() {
   ++quiet_;
   if (editing()) cancelEdit();
   model_->clearRows();
+  takeFillRowHeight();
   --quiet_;
+}
+
+void DirGrid::takeFillRowHeight() {
+  if (verticalHeader()->defaultSectionSize() != fillRowHeight_)
+    verticalHeader()->setDefaultSectionSize(fillRowHeight_);
 }
 
 void DirGrid::setRedraw(bool on) {
@@ -775,6 +784,8 @@ int DirGrid::addColumn(const GridColumnSpec& spec) {
 int DirGrid::addRow(qint64 rowData) {
   ++quiet_;
   int r = model_->addRow(rowData);
+  // A row added after an arrangement is as high as a fill's.
+  if (verticalHeader()->defaultSectionSize() != fillRowHeight_) setRowHeight(r - 1, fillRowHeight_);
   --quiet_;
   return r;
 }
@@ -783,8 +794,9 @@ void DirGrid::setRows(std::vector<GridRow> rows) {
   ++quiet_;
   if (editing()) cancelEdit();
   model_->resetRows(std::move(rows));
-  // The rows take the default height; the view learns which are hidden
+  // The rows take the fill's height; the view learns which are hidden
   // (a row hidden before the reset may still be).
+  takeFillRowHeight();
   for (int r = 0; r < rowCount(); ++r) {
     const bool visible = model_->rows_[static_cast<size_t>(r)].Visible;
     if (isRowHidden(r) == visible) setRowHidden(r, !visible);
@@ -1150,13 +1162,20 @@ bool DirGrid::arrangeRows(const std::vector<int>& order) {
     seen[static_cast<size_t>(k)] = true;
   }
   ++quiet_;
+  // The view's rows go with their rows: those hidden or of a height of their
+  // own are carried along by the row header. Arranged rows are as high as
+  // they have always been after a sort, the nominal height, a pixel less
+  // than a fill's; the header takes that as its own, so that the rows
+  // after it are not each a row of a height of its own, which the header
+  // would carry through every later arrangement.
+  if (verticalHeader()->defaultSectionSize() != kDefaultRowHeight)
+    verticalHeader()->setDefaultSectionSize(kDefaultRowHeight);
   model_->reorder(order);
-  // Only the rows whose place now holds a row of another height or
-  // visibility are touched.
   for (int r = 0; r < rowCount(); ++r) {
     const auto& row = model_->rows_[static_cast<size_t>(r)];
     if (isRowHidden(r) == row.Visible) setRowHidden(r, !row.Visible);
-    if (rowHeight(r) != row.Height && row.Visible) setRowHeight(r, row.Height);
+    if (row.Visible && row.Height != kDefaultRowHeight && rowHeight(r) != row.Height)
+      setRowHeight(r, row.Height);
   }
   stripes_.clear();
   --quiet_;

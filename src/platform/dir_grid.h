@@ -235,6 +235,9 @@ class DirGrid : public QTableView {
   // selection stays. Either way it becomes the current row.
   void chooseForMenu(const QModelIndex& at);
   void applyHeaderPicture(int column);
+  // Rows of a fill take the height a fill gives them again (an arrangement
+  // gives them the nominal height).
+  void takeFillRowHeight();
   // Whether a row (from 0) takes the alternate colour: every other shown
   // row does, counted from the top.
   bool stripedRow(int row) const;
@@ -267,6 +270,7 @@ class DirGrid : public QTableView {
   int editColumn_ = 0;
   int hoverColumn_ = 0;
   int lastScroll_ = 0;
+  int fillRowHeight_ = 0;  // the height a fill gives its rows
   bool dragInside_ = false;
 };
 

@@ -134,6 +134,33 @@ TEST_F(DirGridTest, ArrangedRowsTakeTheirSelectionAlong) {
   EXPECT_EQ(grid.selectedRow(1), 3);
 }
 
+// Arranged rows show as they did after a sort: the nominal height, a row
+// of a height of its own keeping it, and a fill's height again after the
+// next fill; a row added after an arrangement is as high as a fill's.
+TEST_F(DirGridTest, ArrangedRowsTakeTheNominalHeightAndAFillItsOwn) {
+  const auto rowsOf = [](int count) {
+    std::vector<GridRow> rows(static_cast<size_t>(count));
+    for (int r = 0; r < count; ++r) {
+      rows[static_cast<size_t>(r)].Record = r;
+      rows[static_cast<size_t>(r)].Cells = {V(QString("R%1").arg(r))};
+    }
+    return rows;
+  };
+  grid.setRows(rowsOf(4));
+  const int filled = grid.rowHeight(0);
+  grid.setRowHeightPx(4, 30);
+  ASSERT_TRUE(grid.arrangeRows({3, 0, 1, 2}));
+  EXPECT_EQ(grid.rowHeight(0), 30);
+  for (int r = 1; r < 4; ++r) EXPECT_EQ(grid.rowHeight(r), 17) << r;
+  ASSERT_TRUE(grid.arrangeRows({1, 2, 3, 0}));
+  EXPECT_EQ(grid.rowHeight(3), 30);
+  EXPECT_EQ(grid.rowHeight(0), 17);
+  grid.addRow(9);
+  EXPECT_EQ(grid.rowHeight(4), filled);
+  grid.setRows(rowsOf(3));
+  for (int r = 0; r < 3; ++r) EXPECT_EQ(grid.rowHeight(r), filled) << r;
+}
+
 TEST_F(DirGridTest, ModelPassesTheItemModelChecks) {
   QAbstractItemModelTester tester(grid.model(),
                                   QAbstractItemModelTester::FailureReportingMode::Warning);
