@@ -75,7 +75,7 @@ std::string FormatGeneralDate(DateTime t) {
   return buf;
 }
 
-std::string OS9DateDecode(std::string_view media, DateTime& date) {
+void OS9DateDecodeValue(std::string_view media, DateTime& date) {
   if (media.size() >= 3) {
     int year = ByteAt(media, 0) + 1900;
     if (year < 1970) year += 100;
@@ -95,6 +95,10 @@ std::string OS9DateDecode(std::string_view media, DateTime& date) {
       date = MakeDateTime(year, month, day, hour, minute);
     }
   }
+}
+
+std::string OS9DateDecode(std::string_view media, DateTime& date) {
+  OS9DateDecodeValue(media, date);
   return FormatGeneralDate(date);
 }
 

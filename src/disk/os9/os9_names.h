@@ -61,6 +61,9 @@ Bytes OS9NameField(std::string_view plainName, std::size_t width);
 // the image), leave `date` as it was. The encoding direction is
 // OS9DateEncode(date, 5).
 std::string OS9DateDecode(std::string_view media, DateTime& date);
+// The same without the text, for readers that keep only the date (the text
+// costs more than the decoding).
+void OS9DateDecodeValue(std::string_view media, DateTime& date);
 
 // The five-byte media date when length is 5, else the three-byte one. A date
 // whose year lies outside 1900..2155, "no date" (0) and a time of day alone

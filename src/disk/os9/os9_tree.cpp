@@ -165,7 +165,7 @@ void ReadOs9Record(Os9TreeWalk& w, std::string_view name, std::int64_t descripto
 
   e.Attributes = fd.attributes();
   e.Owner = fd.owner();
-  OS9DateDecode(fd.modified(), e.Modified);
+  OS9DateDecodeValue(fd.modified(), e.Modified);
   e.Links = fd.links();
   e.Size = fd.size();
   if (e.Size < 0) {
@@ -176,7 +176,7 @@ void ReadOs9Record(Os9TreeWalk& w, std::string_view name, std::int64_t descripto
   e.Sectors = (e.Size + kSectorSize - 1) / kSectorSize;
   s.Disk.UsedSectors += e.Sectors;
 
-  OS9DateDecode(fd.created(), e.Created);
+  OS9DateDecodeValue(fd.created(), e.Created);
   e.Sectors = 1;
   e.Chain = UsedSegments(fd.segments());
   ReadSegments(w, e, name, lsn);
