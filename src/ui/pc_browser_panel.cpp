@@ -17,6 +17,7 @@
 #include "core/session.h"
 #include "platform/dir_grid.h"
 #include "platform/qt_prompter.h"
+#include "platform/uniform_item_sizes.h"
 #include "settings/default_settings.h"
 #include "settings/ini_store.h"
 #include "ui/control_registry.h"
@@ -55,6 +56,7 @@ PcBrowserPanel::PcBrowserPanel(Session& session, ControlRegistry& registry, QWid
   files_ = new QListWidget(this);
   files_->setObjectName("File1");
   files_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  fileSizes_ = new UniformItemSizes(files_);
   v->addWidget(files_, 3);
   patterns_ = new QComboBox(this);
   patterns_->setObjectName("DirPattern");
@@ -153,6 +155,7 @@ void PcBrowserPanel::fillFileList() {
   FolderListing listing = ListFolder(folder_, PatternFilters(pattern_));
   files_->clear();
   files_->addItems(listing.Files);
+  fileSizes_->measure();
   listedFolder_ = folder_;
   if (chosen.isEmpty()) return;
   const QList<QListWidgetItem*> same = files_->findItems(chosen, Qt::MatchExactly);

@@ -33,6 +33,7 @@ namespace brindle {
 
 class ControlRegistry;
 class Session;
+class UniformItemSizes;
 
 class PcBrowserPanel : public QWidget {
   Q_OBJECT
@@ -107,6 +108,7 @@ class PcBrowserPanel : public QWidget {
   QComboBox* drives_ = nullptr;      // Drive1
   QListWidget* folders_ = nullptr;   // Dir1
   QListWidget* files_ = nullptr;     // File1
+  UniformItemSizes* fileSizes_ = nullptr;  // measures File1's items once per filling
   QComboBox* patterns_ = nullptr;    // DirPattern
   QLineEdit* pathBox_ = nullptr;     // FilePath
 };
