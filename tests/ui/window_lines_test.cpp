@@ -1,0 +1,86 @@
+// The window's long lines of text, the totals under the grid and the
+// allocation line, look as the standard controls draw them, whatever keeps
+// their layout between drawings.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScrollBar>
+
+#include "platform/dir_grid.h"
+#include "platform/qt_canvas_bridge.h"
+#include "support/os9_builder.h"
+#include "support/same_pixels.h"
+#include "ui/principal_fixture.h"
+
+namespace brindle::test {
+namespace {
+
+class WindowLinesTest : public WindowTest {
+ protected:
+  // A 1,440 KB OS-9 volume of a few files: its totals hold fields of four
+  // digits and more.
+  static Bytes Os9Volume() {
+    Os9ImageBuilder b(5760, 18);
+    for (int i = 0; i < 12; ++i)
+      b.addFile(Os9ImageBuilder::kRoot, "file" + std::to_string(i),
+                Bytes(static_cast<std::size_t>(1000 + 4000 * i), 'x'));
+    return b.build();
+  }
+  static Bytes DecbFloppy() {
+    DecbImageBuilder b;
+    b.addFile({"HELLO", "BAS", Bytes(300, 'x'), 0, false, {}});
+    b.addFile({"GAME", "BIN", Bytes(5000, 'y'), 2, false, {}});
+    return b.image();
+  }
+};
+
+// A label looks, and asks for the room, as a plain label of the same font,
+// palette, size and text does.
+::testing::AssertionResult LooksAsAPlainLabel(QLabel& shown) {
+  QLabel plain;
+  plain.setTextFormat(Qt::PlainText);
+  plain.setFont(shown.font());
+  plain.setPalette(shown.palette());
+  plain.setText(shown.text());
+  plain.resize(shown.size());
+  if (plain.sizeHint() != shown.sizeHint())
+    return ::testing::AssertionFailure()
+           << "it asks for " << shown.sizeHint().width() << "x" << shown.sizeHint().height()
+           << ", a plain label for " << plain.sizeHint().width() << "x" << plain.sizeHint().height();
+  if (plain.minimumSizeHint().height() != shown.minimumSizeHint().height())
+    return ::testing::AssertionFailure() << "its least height is not a plain label's";
+  return SamePixels(FromQImage(shown.grab().toImage()), FromQImage(plain.grab().toImage()));
+}
+
+TEST_F(WindowLinesTest, TheTotalsLinesLookAsPlainLabels) {
+  WriteAll(files / "GAME.DSK", DecbFloppy());
+  WriteAll(files / "BIG.OS9", Os9Volume());
+  auto w = started();
+  w->resize(900, 700);
+  w->show();
+  for (const char* image : {"GAME.DSK", "BIG.OS9"}) {
+    SCOPED_TRACE(image);
+    ASSERT_TRUE(w->pcBrowser()->selectFile(image));
+    QApplication::processEvents();
+    DirGrid* grid = w->directory()->grid();
+    // As opened, then with the grid scrolled to the right (the lines move
+    // with it), then with a column widened.
+    for (int step = 0; step < 3; ++step) {
+      if (step == 1) grid->horizontalScrollBar()->setValue(40);
+      if (step == 2) grid->horizontalHeader()->resizeSection(6, 120);
+      QApplication::processEvents();
+      for (const char* name : {"totales0", "totales1", "totales2"}) {
+        SCOPED_TRACE(name);
+        auto* line = w->findChild<QLabel*>(name);
+        ASSERT_NE(line, nullptr);
+        EXPECT_FALSE(line->text().isEmpty());
+        EXPECT_TRUE(LooksAsAPlainLabel(*line));
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace brindle::test
