@@ -28,6 +28,7 @@
 #include "platform/dir_grid.h"
 #include "settings/default_settings.h"
 #include "settings/ini_store.h"
+#include "platform/clipped_line.h"
 #include "platform/elided_label.h"
 #include "platform/qt_colour_picker.h"
 #include "platform/qt_prompter.h"
@@ -158,10 +159,9 @@ DirectoryPanel::DirectoryPanel(Session& session, ControlRegistry& registry, QWid
   QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   fixed.setPixelSize(11);
   for (std::size_t i = 0; i < totals_.size(); ++i) {
-    totals_[i] = new ElidedLabel(Qt::ElideNone, this);
+    totals_[i] = new ClippedLine(this);
     totals_[i]->setObjectName(QString("totales%1").arg(i));
     totals_[i]->setFont(fixed);
-    totals_[i]->setTextFormat(Qt::PlainText);
     column->addWidget(totals_[i]);
   }
   auto* bottom = new QHBoxLayout;

@@ -9,9 +9,8 @@
 #include <QScrollBar>
 
 #include "platform/dir_grid.h"
-#include "platform/qt_canvas_bridge.h"
 #include "support/os9_builder.h"
-#include "support/same_pixels.h"
+#include "support/qt/plain_controls.h"
 #include "ui/principal_fixture.h"
 
 namespace brindle::test {
@@ -35,24 +34,6 @@ class WindowLinesTest : public WindowTest {
     return b.image();
   }
 };
-
-// A label looks, and asks for the room, as a plain label of the same font,
-// palette, size and text does.
-::testing::AssertionResult LooksAsAPlainLabel(QLabel& shown) {
-  QLabel plain;
-  plain.setTextFormat(Qt::PlainText);
-  plain.setFont(shown.font());
-  plain.setPalette(shown.palette());
-  plain.setText(shown.text());
-  plain.resize(shown.size());
-  if (plain.sizeHint() != shown.sizeHint())
-    return ::testing::AssertionFailure()
-           << "it asks for " << shown.sizeHint().width() << "x" << shown.sizeHint().height()
-           << ", a plain label for " << plain.sizeHint().width() << "x" << plain.sizeHint().height();
-  if (plain.minimumSizeHint().height() != shown.minimumSizeHint().height())
-    return ::testing::AssertionFailure() << "its least height is not a plain label's";
-  return SamePixels(FromQImage(shown.grab().toImage()), FromQImage(plain.grab().toImage()));
-}
 
 TEST_F(WindowLinesTest, TheTotalsLinesLookAsPlainLabels) {
   WriteAll(files / "GAME.DSK", DecbFloppy());
