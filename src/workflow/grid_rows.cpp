@@ -302,25 +302,43 @@ std::string LayoutTotalsLine(const std::string& line, int lineNumber,
     start = bar + 1;
   }
   std::string joined;
+  std::size_t end = 0;  // where the place of the field under its column ends
   for (std::size_t j = 0; j < fields.size(); ++j) {
     const bool known = j < static_cast<std::size_t>(kGridColumns);
     if (known && !visible[j]) continue;
     const double w = known ? widths[j] / charWidth : 0.0;
     std::string field = fields[j];
+    // The place the field has under its column: its column's width in
+    // characters, of which the first field leaves the last one blank.
     double pad = std::max(0.0, w - static_cast<double>(field.size()));
-    if (j == 0) {
-      pad = std::max(0.0, pad - 1);
-      field += std::string(static_cast<std::size_t>(RoundHalfEven(pad)), ' ');
-    } else {
-      field = std::string(static_cast<std::size_t>(RoundHalfEven(pad)), ' ') + field;
-    }
+    if (j == 0) pad = std::max(0.0, pad - 1);
+    std::size_t place = field.size() + static_cast<std::size_t>(RoundHalfEven(pad));
     const bool lastOfLine2 = lineNumber == 2 && j + 1 == fields.size();
     if (!lastOfLine2) {
-      long long keep = std::max(0LL, RoundHalfEven(w));
-      if (static_cast<std::size_t>(keep) < field.size())
-        field.resize(static_cast<std::size_t>(keep));
+      const auto keep = static_cast<std::size_t>(std::max(0LL, RoundHalfEven(w)));
+      place = std::min(place, keep);
+      // A caption longer than its column is cut to it; a number never is (a
+      // number cut short is another number).
+      if (field.find_first_of("0123456789") == std::string::npos && field.size() > keep)
+        field.resize(keep);
     }
+    end += place;
+    // The first field starts the line; the others end where their place
+    // ends, but never before the field before them has ended and a space
+    // has followed it. A field that takes more than its place pushes the
+    // next ones on, until a place with room to spare takes them back under
+    // their columns.
+    std::size_t at = joined.size();
+    if (j != 0) {
+      at = std::max(at, end >= field.size() ? end - field.size() : 0);
+      const bool touches = !joined.empty() && joined.back() != ' ' && !field.empty() &&
+                           field.front() != ' ';
+      if (touches) at = std::max(at, joined.size() + 1);
+    }
+    joined.append(at - joined.size(), ' ');
     joined += field;
+    // The first field is left-aligned: its place is filled out behind it.
+    if (j == 0 && joined.size() < end) joined.append(end - joined.size(), ' ');
   }
   long long from = RoundHalfEven(1.0 - scrollPx / charWidth);
   if (from < 1) from = 1;

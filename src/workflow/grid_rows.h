@@ -70,6 +70,10 @@ std::string FileSystemName(int fileSystemType);
 // (by number, not display position), sized from the column's width at
 // charWidth pixels a character; hidden columns leave their field empty; the
 // text is shifted left by the grid's horizontal scroll (0 or negative pixels).
+// The first field is left-aligned, the others end under their column's right
+// edge. No number is cut and no two fields touch: a field that does not fit
+// its column takes the room it needs and pushes the next fields on, as far
+// as their room to spare does not take them back under their columns.
 std::string LayoutTotalsLine(const std::string& line, int lineNumber,
                              const std::array<int, kGridColumns>& widths,
                              const std::array<bool, kGridColumns>& visible, int scrollPx,

@@ -63,5 +63,32 @@ TEST_F(WindowLinesTest, TheTotalsLinesLookAsPlainLabels) {
   }
 }
 
+// Every field of the totals lines shows whole, apart from its neighbours by
+// a space at least: on a 1,440 KB volume the sector counts have four digits,
+// as many as their column holds, and used to run into the field before.
+TEST_F(WindowLinesTest, TheTotalsFieldsShowWholeAndApart) {
+  WriteAll(files / "BIG.OS9", Os9Volume());
+  auto w = started();
+  w->resize(900, 700);
+  w->show();
+  ASSERT_TRUE(w->pcBrowser()->selectFile("BIG.OS9"));
+  QApplication::processEvents();
+  const DirGrid* grid = w->directory()->grid();
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    // The words of the fields whose columns show, in order.
+    QStringList expected;
+    const QStringList fields =
+        QString::fromStdString(w->directory()->totalsLines()[static_cast<std::size_t>(i)]).split('|');
+    for (int j = 0; j < fields.size(); ++j)
+      if (j >= 18 || grid->columnVisible(j + 1))
+        expected << fields[j].split(' ', Qt::SkipEmptyParts);
+    const QString shown = w->findChild<QLabel*>(QString("totales%1").arg(i))->text();
+    EXPECT_EQ(shown.split(' ', Qt::SkipEmptyParts).join(' ').toStdString(),
+              expected.join(' ').toStdString())
+        << shown.toStdString();
+  }
+}
+
 }  // namespace
 }  // namespace brindle::test

@@ -311,6 +311,22 @@ TEST(GridTextsTest, TotalsLinesFitUnderTheColumnsByNumber) {
   EXPECT_EQ(LayoutTotalsLine("Free:|1| FREE BYTES", 1, widths, visible, 0), "Free:    1 FREE");
 }
 
+// A field as wide as its column, or wider, shows whole and a space apart
+// from the one before it; the fields after it are back under their columns
+// as soon as their room allows.
+TEST(GridTextsTest, TotalsFieldsShowWholeAndApart) {
+  std::array<int, kGridColumns> widths{};
+  std::array<bool, kGridColumns> visible{};
+  widths.fill(35);  // 5 characters each
+  visible.fill(true);
+  EXPECT_EQ(LayoutTotalsLine("Max:|72000|612", 1, widths, visible, 0), "Max: 72000 612");
+  EXPECT_EQ(LayoutTotalsLine("Max:|720|1438|68", 1, widths, visible, 0), "Max:  720 1438   68");
+  // A number wider than its column is not cut; a caption is.
+  EXPECT_EQ(LayoutTotalsLine("Files:|1234567|8", 0, widths, visible, 0), "Files 1234567 8");
+  EXPECT_EQ(LayoutTotalsLine("Free:|1|2|3,456,789|", 2, widths, visible, 0),
+            "Free:    1    2 3,456,789");
+}
+
 TEST(GridTextOf, EveryKindHasItsTextInBothLanguages) {
   test::ExpectTextsInBothLanguages(GridText::kTracksTimes, GridTextOf);
   EXPECT_EQ(GridTextOf(GridText::kSectorsPerTrackMakes, test::Section("Spanish")), " SecXPista = ");
