@@ -4,11 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
+#include <QTest>
+#include <functional>
 
 #include "platform/dir_grid.h"
+#include "platform/qt_canvas_bridge.h"
+#include "support/same_pixels.h"
+#include "view/disk_map.h"
 #include "support/os9_builder.h"
 #include "support/qt/plain_controls.h"
 #include "ui/principal_fixture.h"
@@ -88,6 +95,71 @@ TEST_F(WindowLinesTest, TheTotalsFieldsShowWholeAndApart) {
               expected.join(' ').toStdString())
         << shown.toStdString();
   }
+}
+
+// The allocation line shows, and lets the user choose and copy, what a plain
+// read-only line box holding the whole table does: as the image opens, when
+// clicked into, at the end of the line, and with all of it chosen.
+TEST_F(WindowLinesTest, TheAllocationLineActsAsAPlainBoxOfTheWholeTable) {
+  WriteAll(files / "GAME.DSK", DecbFloppy());
+  WriteAll(files / "BIG.OS9", Os9Volume());
+  const int flashTime = QApplication::cursorFlashTime();
+  QApplication::setCursorFlashTime(0);  // the cursor shows steadily
+  auto w = started();
+  w->resize(900, 700);
+  w->show();
+  w->activateWindow();
+  QApplication::processEvents();
+  for (const char* image : {"GAME.DSK", "BIG.OS9", "GAME.DSK"}) {
+    SCOPED_TRACE(image);
+    w->directory()->grid()->setFocus();
+    ASSERT_TRUE(w->pcBrowser()->selectFile(image));
+    QApplication::processEvents();
+    auto* shown = w->findChild<QLineEdit*>("EditFAT");
+    ASSERT_NE(shown, nullptr);
+    PixelCanvas map;
+    const QString whole = QString::fromLatin1(DrawDiskMap(map, w->session(), -1).value_or(""));
+    ASSERT_GT(whole.size(), 200);
+    QLineEdit plain(shown->parentWidget());
+    plain.setReadOnly(true);
+    plain.setFont(shown->font());
+    plain.setPalette(shown->palette());
+    plain.setGeometry(shown->geometry());
+    plain.setText(whole);
+    plain.setCursorPosition(0);
+    plain.show();
+    QApplication::processEvents();
+    const auto same = [&] {
+      return SamePixels(FromQImage(shown->grab().toImage()), FromQImage(plain.grab().toImage()));
+    };
+    EXPECT_TRUE(same());
+    // Each step done to the plain box, then to the window's; each drawn
+    // while it has the focus.
+    const auto step = [&](const std::function<void(QLineEdit*)>& act) {
+      act(&plain);
+      QApplication::processEvents();
+      const PixelCanvas want = FromQImage(plain.grab().toImage());
+      const QString chosen = plain.selectedText();
+      act(shown);
+      QApplication::processEvents();
+      EXPECT_EQ(shown->selectedText(), chosen);
+      return SamePixels(FromQImage(shown->grab().toImage()), want);
+    };
+    const QPoint inside(60, shown->height() / 2);
+    EXPECT_TRUE(step([&](QLineEdit* box) { QTest::mouseClick(box, Qt::LeftButton, {}, inside); }));
+    EXPECT_TRUE(step([&](QLineEdit* box) {
+      QTest::mouseClick(box, Qt::LeftButton, {}, inside);
+      QTest::keyClick(box, Qt::Key_End);
+    }));
+    EXPECT_TRUE(step([&](QLineEdit* box) {
+      QTest::mouseClick(box, Qt::LeftButton, {}, inside);
+      QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    }));
+    EXPECT_EQ(shown->selectedText(), whole);
+    QTest::keyClick(shown, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), whole);
+  }
+  QApplication::setCursorFlashTime(flashTime);
 }
 
 }  // namespace
