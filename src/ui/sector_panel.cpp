@@ -13,6 +13,7 @@
 #include "core/ui_text.h"
 #include "disk/file_system_table.h"
 #include "platform/drawing_area.h"
+#include "platform/long_text_box.h"
 #include "platform/qt_prompter.h"
 #include "ui/control_registry.h"
 #include "view/sector_dump.h"
@@ -73,9 +74,8 @@ SectorPanel::SectorPanel(Session& session, ControlRegistry& registry, QWidget* p
   auto* bitmapRow = new QHBoxLayout;
   bitmapRow->addWidget(editBitmap_);
   bitmapRow->addWidget(addLabel("LabelFat", "FAT:"));
-  allocation_ = new QLineEdit(this);
+  allocation_ = new LongTextBox(this);
   allocation_->setObjectName("EditFAT");
-  allocation_->setReadOnly(true);
   bitmapRow->addWidget(allocation_, 1);
   g->addLayout(bitmapRow, 4, 0, 1, 5);
   followLanguage();
@@ -111,11 +111,7 @@ void SectorPanel::setBox(QLineEdit* box, const QString& text) {
   if (box->text() != text) box->setText(text);
 }
 
-void SectorPanel::setAllocationText(const QString& text) {
-  // The same table again costs no new layout of its long line.
-  if (allocation_->text() != text) allocation_->setText(text);
-  allocation_->setCursorPosition(0);
-}
+void SectorPanel::setAllocationText(const QString& text) { allocation_->showText(text); }
 
 void SectorPanel::showSectorAfter(const std::function<void()>& change, bool reset) {
   const bool wasBusy = busy_;

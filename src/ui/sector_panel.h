@@ -23,6 +23,7 @@ namespace brindle {
 
 class ControlRegistry;
 class DrawingArea;
+class LongTextBox;
 class Session;
 
 class SectorPanel : public QWidget {
@@ -73,7 +74,7 @@ class SectorPanel : public QWidget {
   QLineEdit* track_ = nullptr;         // Track
   QScrollBar* trackStep_ = nullptr;    // HScroll1
   QLineEdit* granule_ = nullptr;       // Granulo
-  QLineEdit* allocation_ = nullptr;    // EditFAT
+  LongTextBox* allocation_ = nullptr;  // EditFAT
   QPushButton* editBitmap_ = nullptr;  // EditBat
   bool busy_ = false;
 };

@@ -142,7 +142,7 @@ TEST_F(WindowLinesTest, TheAllocationLineActsAsAPlainBoxOfTheWholeTable) {
       const QString chosen = plain.selectedText();
       act(shown);
       QApplication::processEvents();
-      EXPECT_EQ(shown->selectedText(), chosen);
+      EXPECT_EQ(shown->selectedText().toStdString(), chosen.toStdString());
       return SamePixels(FromQImage(shown->grab().toImage()), want);
     };
     const QPoint inside(60, shown->height() / 2);
@@ -155,9 +155,9 @@ TEST_F(WindowLinesTest, TheAllocationLineActsAsAPlainBoxOfTheWholeTable) {
       QTest::mouseClick(box, Qt::LeftButton, {}, inside);
       QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     }));
-    EXPECT_EQ(shown->selectedText(), whole);
+    EXPECT_EQ(shown->selectedText().toStdString(), whole.toStdString());
     QTest::keyClick(shown, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QApplication::clipboard()->text(), whole);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), whole.toStdString());
   }
   QApplication::setCursorFlashTime(flashTime);
 }
