@@ -7,6 +7,7 @@
 // Text drawn into the canvas comes out in the area's fixed-pitch font.
 #pragma once
 
+#include <QRect>
 #include <QSize>
 #include <QWidget>
 
@@ -26,8 +27,12 @@ class DrawingArea : public QWidget {
   QSize pixelSize() const { return QSize(canvas_.width(), canvas_.height()); }
   TextPainter& textPainter() { return textPainter_; }
 
-  // Shows what has been drawn into the canvas.
+  // Shows what has been drawn into the canvas: all of it, or the part drawn
+  // in this rectangle of it.
   void present() { update(); }
+  void present(const QRect& changed) {
+    if (!changed.isEmpty()) update(changed);
+  }
 
   QSize sizeHint() const override { return QSize(320, 200); }
 

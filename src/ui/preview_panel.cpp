@@ -118,11 +118,18 @@ void PreviewPanel::ShowPreview(bool reset, std::optional<int> fileType, bool dra
   const Bytes& data = session_.CurrentFileData.bytes();
   if (!data.empty()) setTypeCaption(ToQString(PreviewCaption(data)));  // else it keeps its text
   PixelCanvas& canvas = drawing_.Area->canvas();
+  // Below the rows drawn last the area holds only its background: only the
+  // rows above are cleared, and only they and the rows drawn now are shown
+  // anew.
+  const int cleared = std::min(drawnRows_, canvas.height());
   if (draw) {
-    canvas.clear();
-    drawing_.Area->present();
+    canvas.clearAbove(cleared);
+    drawnRows_ = 0;
   }
-  if (data.empty() || busy_) return;
+  if (data.empty() || busy_) {
+    if (draw) drawing_.Area->present(QRect(0, 0, canvas.width(), cleared));
+    return;
+  }
 
   if (fileType) {
     previewMode_ = PreviewFileType(*fileType);
@@ -172,9 +179,9 @@ void PreviewPanel::ShowPreview(bool reset, std::optional<int> fileType, bool dra
   }
   if (!draw) return;
   const RowView view{mode, plan.Zoom, drawing_.Horizontal->value()};
-  DrawPreviewRows(canvas, *rows, drawing_.Vertical->value(), g.VisibleRows, view);
+  drawnRows_ = DrawPreviewRows(canvas, *rows, drawing_.Vertical->value(), g.VisibleRows, view);
   ++rowsDrawn_;
-  drawing_.Area->present();
+  drawing_.Area->present(QRect(0, 0, canvas.width(), std::max(cleared, drawnRows_)));
 }
 
 void PreviewPanel::storeSetting(std::string_view key, const std::string& value) {

@@ -128,6 +128,9 @@ class PreviewPanel : public QWidget {
   SharedBytesPtr previewText_ = std::make_shared<const Bytes>();
   std::optional<PreviewRows> rows_;  // previewText_ cut, while its cutting holds
   int rowsDrawn_ = 0;
+  // How far down from the top of the area the rows last drawn reach; below
+  // it the area holds only its background.
+  int drawnRows_ = 0;
   bool settlingLayout_ = false;  // a resize of the area needs no redraw of its own
 
   ScrolledDrawing drawing_;  // Archivo, VScrollA, HScrollA

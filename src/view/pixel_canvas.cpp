@@ -37,6 +37,12 @@ void PixelCanvas::clear() {
   textY_ = 0;
 }
 
+void PixelCanvas::clearAbove(int height) {
+  const auto rows = static_cast<std::size_t>(std::clamp(height, 0, height_));
+  std::fill_n(pixels_.begin(), rows * static_cast<std::size_t>(width_), Pack(background_));
+  textY_ = 0;
+}
+
 void PixelCanvas::setPixel(int x, int y, Rgb c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   pixels_[static_cast<std::size_t>(y) * width_ + x] = Pack(c);

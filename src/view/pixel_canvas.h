@@ -68,6 +68,9 @@ class PixelCanvas {
   // Fills the area with the background and puts the text position back at
   // the top left.
   void clear();
+  // The same for a canvas whose rows from `height` down hold only the
+  // background: only the rows above are filled.
+  void clearAbove(int height);
 
   // Pixels outside the area are not drawn; reading one gives the background.
   void setPixel(int x, int y, Rgb c);

@@ -180,9 +180,36 @@ PreviewGeometry ComputePreviewGeometry(long long rowCount, long long rowWidth, i
   return g;
 }
 
-void DrawPreviewRows(PixelCanvas& area, const PreviewRows& rows, long long first, int visibleRows,
-                     const RowView& view) {
-  for (int i = 0; i <= visibleRows; ++i) DrawPreviewRow(area, i, rows.row(first + i), view);
+int DrawPreviewRows(PixelCanvas& area, const PreviewRows& rows, long long first, int visibleRows,
+                    const RowView& view) {
+  int drawn = 0;  // rows drawn with something in them, from the top
+  int textBottom = 0;
+  for (int i = 0; i <= visibleRows; ++i) {
+    const std::string_view line = rows.row(first + i);
+    const int textTop = area.textY();
+    DrawPreviewRow(area, i, line, view);
+    if (line.empty()) continue;
+    drawn = i + 1;
+    // The line and one more under it.
+    textBottom = area.textY() + (area.textY() - textTop);
+  }
+  if (drawn == 0) return 0;
+  long long bottom = 0;
+  switch (view.Mode) {
+    case RowMode::Windows:
+      bottom = textBottom;
+      break;
+    case RowMode::Coco:
+    case RowMode::CocoBas: {
+      const double ch = CellHeight(std::clamp(view.Zoom, kMinZoom, kMaxZoom));
+      bottom = StretchedSpan(static_cast<double>(drawn - 1) * ch, ch).End;
+      break;
+    }
+    case RowMode::CocoMax:
+      bottom = drawn;  // a row of pixels each
+      break;
+  }
+  return static_cast<int>(std::clamp<long long>(bottom, 0, area.height()));
 }
 
 }  // namespace brindle

@@ -198,8 +198,11 @@ PreviewGeometry ComputePreviewGeometry(long long rowCount, long long rowWidth, i
 
 // Draws rows first .. first + visibleRows of `rows` with the preview's row
 // painter: one more row than fits whole, the last perhaps cut by the lower
-// edge. The caller clears the area and sets its font size first.
-void DrawPreviewRows(PixelCanvas& area, const PreviewRows& rows, long long first, int visibleRows,
-                     const RowView& view);
+// edge. The caller clears the area and sets its font size first. Returns
+// how far down from the top the rows drew: below that the area holds only
+// what it held before (a text row counts a line more, for ink that reaches
+// out of its line).
+int DrawPreviewRows(PixelCanvas& area, const PreviewRows& rows, long long first, int visibleRows,
+                    const RowView& view);
 
 }  // namespace brindle

@@ -7,9 +7,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QScrollBar>
 #include <QTest>
 #include <string>
+#include <utility>
 
 #include "core/session.h"
 #include "platform/drawing_area.h"
@@ -253,6 +256,72 @@ TEST_F(PreviewPanelTest, ScrolledAndResizedAreasShowWhatADrawFromScratchShows) {
       panel.horizontalScroll()->setValue(0);
       panel.verticalScroll()->setValue(0);
       EXPECT_TRUE(showsFromScratch("back at the start"));
+    }
+  }
+}
+
+// The regions of the area repainted while events are processed.
+class RepaintedRegion : public QObject {
+ public:
+  explicit RepaintedRegion(QWidget* area) : area_(area) { area_->installEventFilter(this); }
+  QRegion take() {
+    QApplication::processEvents();
+    return std::exchange(region_, QRegion());
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched == area_ && e->type() == QEvent::Paint)
+      region_ += static_cast<QPaintEvent*>(e)->region();
+    return false;
+  }
+
+ private:
+  QWidget* area_;
+  QRegion region_;
+};
+
+// One file after another, long and short: the area shows each as a panel
+// that never showed anything else draws it, and repaints the pixels that
+// change, no more than the rows the old file and the new one cover.
+TEST_F(PreviewPanelTest, ANewFileRepaintsTheRowsItAndTheOldOneCover) {
+  const Bytes files[] = {Bytes(32 * 30, 'L'), "SHORT\rTWO", Bytes(32 * 3 + 7, 's'), Bytes(900, 'W'),
+                         "", "X"};
+  RepaintedRegion repainted(panel.area());
+  for (RowMode mode : {RowMode::Windows, RowMode::Coco, RowMode::CocoBas}) {
+    SCOPED_TRACE(std::string(kRowModeNames[static_cast<int>(mode)]));
+    panel.selectListEntry("Opci\xF3nChar", static_cast<int>(mode));
+    repainted.take();
+    for (const Bytes& file : files) {
+      SCOPED_TRACE(file.substr(0, 5));
+      const PixelCanvas before = panel.area()->canvas();
+      session.CurrentFileData = file;
+      panel.showPreview(1);
+      const QRegion region = repainted.take();
+
+      test::ScriptedPrompter freshPrompter;
+      Session freshSession(freshPrompter);
+      freshSession.SettingsPath = session.SettingsPath;
+      PreviewPanel fresh(freshSession);
+      fresh.area()->setFixedSize(kAreaWidth, kAreaHeight);
+      fresh.show();
+      QApplication::processEvents();
+      fresh.selectListEntry("Opci\xF3nChar", static_cast<int>(mode));
+      freshSession.CurrentFileData = file;
+      fresh.showPreview(1);
+      const PixelCanvas& now = panel.area()->canvas();
+      EXPECT_TRUE(test::SamePixels(now, fresh.area()->canvas()));
+      // Every pixel that changed was repainted; the rows below those of the
+      // old file and the new one were not.
+      int lowest = -1;
+      for (int y = 0; y < now.height(); ++y)
+        for (int x = 0; x < now.width(); ++x)
+          if (now.pixel(x, y) != before.pixel(x, y)) {
+            EXPECT_TRUE(region.contains(QPoint(x, y))) << x << "," << y;
+            lowest = std::max(lowest, y);
+          }
+      if (file.size() < 32 * 4)
+        EXPECT_LT(region.boundingRect().bottom(), kAreaHeight / 2) << "lowest change " << lowest;
     }
   }
 }
