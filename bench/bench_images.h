@@ -105,20 +105,24 @@ inline const fs::path& RootWithManyFilesFile() {
   return p;
 }
 
-// The plain read: length bytes from the start of the file into one buffer.
-inline void PlainRead(benchmark::State& state, const fs::path& p, std::size_t length) {
-  for (auto _ : state) {
-    Bytes buffer(length, '\0');
-    const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-    std::size_t done = 0;
-    while (done < length) {
-      const ssize_t n = ::pread(fd, buffer.data() + done, length - done, static_cast<off_t>(done));
-      if (n <= 0) break;
-      done += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    benchmark::DoNotOptimize(buffer.data());
+// The plain read: length bytes from the start of the file into fresh
+// memory, one buffer allocated and cleared for it. Apart so that callgrind
+// can count it alone (--toggle-collect=*ReadIntoFreshMemory*).
+[[gnu::noinline]] inline void ReadIntoFreshMemory(const fs::path& p, std::size_t length) {
+  Bytes buffer(length, '\0');
+  const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+  std::size_t done = 0;
+  while (done < length) {
+    const ssize_t n = ::pread(fd, buffer.data() + done, length - done, static_cast<off_t>(done));
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
   }
+  ::close(fd);
+  benchmark::DoNotOptimize(buffer.data());
+}
+
+inline void PlainRead(benchmark::State& state, const fs::path& p, std::size_t length) {
+  for (auto _ : state) ReadIntoFreshMemory(p, length);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * length));
 }
 

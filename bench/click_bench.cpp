@@ -83,7 +83,10 @@ Principal& ClickWindow() {
 // the widgets whose content changes (the grid and its header, the file
 // list, the line boxes, the labels, the scroll bars). In the window under
 // Xvfb, counted from the press until all is painted over five clicks:
-// 17.4 M before, 11.3 M now.
+// 17.4 M before, 11.3 M then. 7.45 M (0.53 times the 14.1 M) once the
+// allocation line lays out only the part of the table that shows, the
+// totals lines each new text once, the PC list measures its items once per
+// filling, and the fill reads the column order once.
 void BM_ClickDecbFloppy(benchmark::State& state) {
   Principal& w = ClickWindow();
   const QString name = QString::fromStdString(DecbFloppyFile().filename().string());
@@ -121,7 +124,12 @@ BENCHMARK(BM_ClickDecbFloppyGridFile)->Unit(benchmark::kMillisecond);
 // rows with the map's record, the root, "." and ".."), from the DECB floppy
 // open: the grid filled with 1,700 rows, the allocation line showing the
 // volume's 720 map bytes. Counted as the floppy's click is
-// (--toggle-collect=*ClickPcFile*), and compared with its own count before.
+// (--toggle-collect=*ClickPcFile*), and compared with its own count before:
+// 51.2 M when the allocation line laid out and painted all of its 2,880
+// characters, the totals lines were laid out at every paint and the OS-9
+// reader wrote out two dates a record as text that nothing read; 32.9 M
+// (0.64 times) now. The reading of the 1,700 records and the fill of their
+// rows are most of the rest.
 void BM_ClickOs9Volume1700(benchmark::State& state) {
   Principal& w = ClickWindow();
   const QString name = QString::fromStdString(RootWithManyFilesFile().filename().string());

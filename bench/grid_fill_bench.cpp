@@ -109,7 +109,9 @@ BENCHMARK(BM_FillGrid1700)->Unit(benchmark::kMillisecond);
 
 // The fill as when a new image opens: every cell new, none drawn before.
 // Beside BM_PlainViewFill1700Fresh, a plain table view filled with the same
-// values and painted.
+// values and painted. callgrind, Release, instructions per fill
+// (--toggle-collect=*::FillOnce(* and *PlainFillOnce*): 48.2 M against
+// 150 M for the plain view (0.32 times).
 void BM_FillGrid1700Fresh(benchmark::State& state) {
   const std::unique_ptr<DirGrid> grid = ShownGrid();
   int fresh = 0;

@@ -50,6 +50,11 @@ constexpr int kSortColumns[2] = {1, 7};
   QApplication::processEvents();  // painted
 }
 
+// callgrind, Release, instructions per click: 23.5 M when the click built
+// every row's cells again to read the sort keys and each arrangement
+// carried 1,700 rows of a height of their own through the row header; 10.3 M
+// once the keys are read from the records and the rows keep the header's
+// own height. The plain view's sort (BM_PlainViewSort1700): 18.0 M.
 void BM_SortClick1700(benchmark::State& state) {
   Principal& w = Window();
   DirGrid* grid = w.directory()->grid();
