@@ -87,17 +87,23 @@ Principal& ClickWindow() {
 // allocation line lays out only the part of the table that shows, the
 // totals lines each new text once, the PC list measures its items once per
 // filling, and the fill reads the column order once.
-void BM_ClickDecbFloppy(benchmark::State& state) {
+// Clicks on `file` in the PC list, each time from the image `from` open
+// (opened outside the time measured).
+void ClickFrom(benchmark::State& state, const QString& from, const fs::path& file) {
   Principal& w = ClickWindow();
-  const QString name = QString::fromStdString(DecbFloppyFile().filename().string());
+  const QString name = QString::fromStdString(file.filename().string());
   for (auto _ : state) {
     state.PauseTiming();
-    w.pcBrowser()->selectFile(QStringLiteral("brindle_bench_click_blank.dsk"));
+    w.pcBrowser()->selectFile(from);
     QApplication::processEvents();
     state.ResumeTiming();
     if (!ClickPcFile(w, name)) state.SkipWithError("the file is not listed");
   }
   state.counters["records"] = w.session().Disk.EntryCount;
+}
+
+void BM_ClickDecbFloppy(benchmark::State& state) {
+  ClickFrom(state, QStringLiteral("brindle_bench_click_blank.dsk"), DecbFloppyFile());
 }
 BENCHMARK(BM_ClickDecbFloppy)->Unit(benchmark::kMillisecond);
 
@@ -131,17 +137,8 @@ BENCHMARK(BM_ClickDecbFloppyGridFile)->Unit(benchmark::kMillisecond);
 // (0.64 times) now. The reading of the 1,700 records and the fill of their
 // rows are most of the rest.
 void BM_ClickOs9Volume1700(benchmark::State& state) {
-  Principal& w = ClickWindow();
-  const QString name = QString::fromStdString(RootWithManyFilesFile().filename().string());
-  const QString floppy = QString::fromStdString(DecbFloppyFile().filename().string());
-  for (auto _ : state) {
-    state.PauseTiming();
-    w.pcBrowser()->selectFile(floppy);
-    QApplication::processEvents();
-    state.ResumeTiming();
-    if (!ClickPcFile(w, name)) state.SkipWithError("the file is not listed");
-  }
-  state.counters["records"] = w.session().Disk.EntryCount;
+  ClickFrom(state, QString::fromStdString(DecbFloppyFile().filename().string()),
+            RootWithManyFilesFile());
 }
 BENCHMARK(BM_ClickOs9Volume1700)->Unit(benchmark::kMillisecond);
 

@@ -112,17 +112,24 @@ BENCHMARK(BM_FillGrid1700)->Unit(benchmark::kMillisecond);
 // values and painted. callgrind, Release, instructions per fill
 // (--toggle-collect=*::FillOnce(* and *PlainFillOnce*): 48.2 M against
 // 150 M for the plain view (0.32 times).
-void BM_FillGrid1700Fresh(benchmark::State& state) {
-  const std::unique_ptr<DirGrid> grid = ShownGrid();
+// Fills again and again with records never shown before, made outside the
+// time measured.
+template <typename Fill>
+void FillFresh(benchmark::State& state, Fill fill) {
   int fresh = 0;
   for (auto _ : state) {
     state.PauseTiming();
     const std::vector<GridRow> records = Records(++fresh);
     state.ResumeTiming();
-    FillOnce(*grid, records);
+    fill(records);
   }
-  state.counters["rows"] = grid->rowCount();
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kRows);
+}
+
+void BM_FillGrid1700Fresh(benchmark::State& state) {
+  const std::unique_ptr<DirGrid> grid = ShownGrid();
+  FillFresh(state, [&](const std::vector<GridRow>& records) { FillOnce(*grid, records); });
+  state.counters["rows"] = grid->rowCount();
 }
 BENCHMARK(BM_FillGrid1700Fresh)->Unit(benchmark::kMillisecond);
 
@@ -187,14 +194,7 @@ BENCHMARK(BM_PlainViewFill1700)->Unit(benchmark::kMillisecond);
 
 void BM_PlainViewFill1700Fresh(benchmark::State& state) {
   const std::unique_ptr<QTableView> view = ShownPlainView();
-  int fresh = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    const std::vector<GridRow> records = Records(++fresh);
-    state.ResumeTiming();
-    PlainFillOnce(*view, records);
-  }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kRows);
+  FillFresh(state, [&](const std::vector<GridRow>& records) { PlainFillOnce(*view, records); });
 }
 BENCHMARK(BM_PlainViewFill1700Fresh)->Unit(benchmark::kMillisecond);
 

@@ -50,9 +50,9 @@ BENCHMARK(BM_ReadHardDiskOs9Part)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenHardDiskOs9Part)->Unit(benchmark::kMillisecond);
 
 // The 16.7 MB volume opened beside its bytes read into fresh memory: the
-// limit for an open that keeps one snapshot of the file. Medians of 11
-// repetitions on a shared machine: 1.39 ms against 1.79 ms (0.78 times;
-// 0.85 times before). In instructions (callgrind, --toggle-collect=
+// limit for an open that keeps one snapshot of the file. Medians of 7 to 11
+// repetitions in two runs on a shared machine: 0.78 to 0.85 times (0.85 to
+// 0.94 times before). In instructions (callgrind, --toggle-collect=
 // *brindle::OpenImageFile(* and *ReadIntoFreshMemory*) both are about the
 // bytes moved in user space: 17.2 M for the open, which copies the file in
 // 128 KB pieces, and 16.8 M for the read, which clears its buffer; the
