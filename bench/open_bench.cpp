@@ -50,13 +50,13 @@ BENCHMARK(BM_ReadHardDiskOs9Part)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenHardDiskOs9Part)->Unit(benchmark::kMillisecond);
 
 // The 16.7 MB volume opened beside its bytes read into fresh memory: the
-// limit for an open that keeps one snapshot of the file. Medians of 7 to 11
-// repetitions in two runs on a shared machine: 0.78 to 0.85 times (0.85 to
-// 0.94 times before). In instructions (callgrind, --toggle-collect=
-// *brindle::OpenImageFile(* and *ReadIntoFreshMemory*) both are about the
-// bytes moved in user space: 17.2 M for the open, which copies the file in
-// 128 KB pieces, and 16.8 M for the read, which clears its buffer; the
-// kernel's own copy is not counted.
+// limit for an open that keeps one snapshot of the file. Medians of 9
+// repetitions: 0.77 to 0.94 times while the file came through a 128 KB
+// buffer, 0.99 to 1.01 times in one read into the image's string, which is
+// cleared first as the plain read's buffer is. In instructions (callgrind,
+// --toggle-collect=*brindle::OpenImageFile(* and *ReadIntoFreshMemory*)
+// both are about the bytes cleared or copied in user space: 17.2 M for the
+// open and 16.8 M for the read; the kernel's own copy is not counted.
 void BM_ReadOs9Volume16M(benchmark::State& state) {
   PlainRead(state, LargeVolumeFile(), kLargeVolumeBytes);
 }
