@@ -133,7 +133,7 @@ BENCHMARK(BM_ClickDecbFloppyGridFile)->Unit(benchmark::kMillisecond);
 // (--toggle-collect=*ClickPcFile*), and compared with its own count before:
 // 51.2 M when the allocation line laid out and painted all of its 2,880
 // characters, the totals lines were laid out at every paint and the OS-9
-// reader wrote out two dates a record as text that nothing read; 32.9 M
+// reader wrote out two dates a record as text that nothing read; 32.7 M
 // (0.64 times) now. The reading of the 1,700 records and the fill of their
 // rows are most of the rest.
 void BM_ClickOs9Volume1700(benchmark::State& state) {
