@@ -83,7 +83,7 @@ Principal& ClickWindow() {
 // the widgets whose content changes (the grid and its header, the file
 // list, the line boxes, the labels, the scroll bars). In the window under
 // Xvfb, counted from the press until all is painted over five clicks:
-// 17.4 M before, 11.3 M then. 7.45 M (0.53 times the 14.1 M) once the
+// 17.4 M before, 11.3 M then. 7.1 M (0.50 times the 14.1 M) once the
 // allocation line lays out only the part of the table that shows, the
 // totals lines each new text once, the PC list measures its items once per
 // filling, and the fill reads the column order once.
@@ -133,8 +133,8 @@ BENCHMARK(BM_ClickDecbFloppyGridFile)->Unit(benchmark::kMillisecond);
 // (--toggle-collect=*ClickPcFile*), and compared with its own count before:
 // 51.2 M when the allocation line laid out and painted all of its 2,880
 // characters, the totals lines were laid out at every paint and the OS-9
-// reader wrote out two dates a record as text that nothing read; 32.7 M
-// (0.64 times) now. The reading of the 1,700 records and the fill of their
+// reader wrote out two dates a record as text that nothing read; 32.3 M
+// (0.63 times) now. The reading of the 1,700 records and the fill of their
 // rows are most of the rest.
 void BM_ClickOs9Volume1700(benchmark::State& state) {
   ClickFrom(state, QString::fromStdString(DecbFloppyFile().filename().string()),

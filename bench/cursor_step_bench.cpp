@@ -101,14 +101,14 @@ BENCHMARK(BM_CursorStep1700)->Unit(benchmark::kMicrosecond);
 // cells of the two records, the sector view and the preview change.
 // callgrind, Release, instructions per step (--toggle-collect=*::StepInView(*):
 // 2.53 M when the preview cleared and repainted its whole area at each
-// step, 2.26 M once it clears and repaints only the rows the two files
+// step, 2.17 M once it clears and repaints only the rows the two files
 // cover; the plain view's step (BM_PlainViewCursorStepInView1700): 0.62 M.
-// Of the 2.26 M the toolkit spends about 1.6 M repainting standard controls
+// Of the 2.17 M the toolkit spends about 1.5 M repainting standard controls
 // whose content the step changes: the grid's two rows with their lines
 // (0.69 M), the sector view's track and sector scroll bars and the
-// preview's (0.52 M), the Track and Sector boxes (0.20 M), and the sector
-// view's frame and caption beneath them (0.19 M). The program's own work
-// (the sector dump, the preview's rows, the map's cells) is about 0.3 M.
+// preview's (0.53 M), the Track and Sector boxes (0.20 M), and the sector
+// view's frame beneath them (0.09 M). The program's own work (the sector
+// dump, the preview's rows, the map's cells) is about 0.3 M.
 void BM_CursorStepInView1700(benchmark::State& state) {
   Principal& w = Window();
   DirGrid* grid = w.directory()->grid();

@@ -110,7 +110,7 @@ BENCHMARK(BM_FillGrid1700)->Unit(benchmark::kMillisecond);
 // The fill as when a new image opens: every cell new, none drawn before.
 // Beside BM_PlainViewFill1700Fresh, a plain table view filled with the same
 // values and painted. callgrind, Release, instructions per fill
-// (--toggle-collect=*::FillOnce(* and *PlainFillOnce*): 48.2 M against
+// (--toggle-collect=*::FillOnce(* and *PlainFillOnce*): 48.1 M against
 // 150 M for the plain view (0.32 times).
 // Fills again and again with records never shown before, made outside the
 // time measured.

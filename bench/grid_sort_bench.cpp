@@ -52,9 +52,9 @@ constexpr int kSortColumns[2] = {1, 7};
 
 // callgrind, Release, instructions per click: 23.5 M when the click built
 // every row's cells again to read the sort keys and each arrangement
-// carried 1,700 rows of a height of their own through the row header; 10.3 M
+// carried 1,700 rows of a height of their own through the row header; 10.2 M
 // once the keys are read from the records and the rows keep the header's
-// own height. The plain view's sort (BM_PlainViewSort1700): 18.0 M.
+// own height. The plain view's sort (BM_PlainViewSort1700): 18.1 M.
 void BM_SortClick1700(benchmark::State& state) {
   Principal& w = Window();
   DirGrid* grid = w.directory()->grid();
