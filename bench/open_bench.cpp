@@ -52,11 +52,10 @@ BENCHMARK(BM_OpenHardDiskOs9Part)->Unit(benchmark::kMillisecond);
 // The 16.7 MB volume opened beside its bytes read into fresh memory: the
 // limit for an open that keeps one snapshot of the file. Medians of 9
 // repetitions: 0.77 to 0.94 times while the file came through a 128 KB
-// buffer, 0.99 to 1.01 times in one read into the image's string, which is
-// cleared first as the plain read's buffer is. In instructions (callgrind,
-// --toggle-collect=*brindle::OpenImageFile(* and *ReadIntoFreshMemory*)
-// both are about the bytes cleared or copied in user space: 17.2 M for the
-// open and 16.8 M for the read; the kernel's own copy is not counted.
+// buffer, 0.99 to 1.01 times in one read into the image's string cleared
+// whole first (as the plain read's buffer is), 0.73 to 0.81 times read
+// straight into the string as it grows by slices that are still in the
+// cache when the read fills them.
 void BM_ReadOs9Volume16M(benchmark::State& state) {
   PlainRead(state, LargeVolumeFile(), kLargeVolumeBytes);
 }

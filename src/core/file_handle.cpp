@@ -108,18 +108,22 @@ FileResult AppendFromFile(int fd, const std::filesystem::path& p, std::uint64_t 
   });
   return result;
 #else
-  // The string takes the whole length at once and the file is read straight
-  // into it: one read of the file's size, no copy through a buffer of our
-  // own. (Growing the string clears it first, which the standard library
-  // offers no way around before C++23.)
+  // The string takes room for the whole length at once and the file is read
+  // straight into it: one buffer of the file's size, no copy through a buffer
+  // of our own. Growing the string clears what it adds, which the standard
+  // library offers no way around before C++23, so it grows a slice at a time,
+  // each read at once into the bytes just cleared while they are still in
+  // the cache: the bytes go to memory once, not cleared there first and then
+  // overwritten.
+  constexpr std::size_t kSlice = std::size_t{256} << 10;
   const std::size_t start = out.size();
   out.reserve(start + static_cast<std::size_t>(length));
   AskForLargePages(out.data() + start, static_cast<std::size_t>(length));
-  out.resize(start + static_cast<std::size_t>(length));
   FileResult result{true, {}};
   while (done < length) {
-    ssize_t n = ::pread(fd, out.data() + start + done, static_cast<std::size_t>(length - done),
-                        static_cast<off_t>(offset + done));
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kSlice, length - done));
+    out.resize(start + static_cast<std::size_t>(done) + want);
+    ssize_t n = ::pread(fd, out.data() + start + done, want, static_cast<off_t>(offset + done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       result = ErrnoFailure("Cannot read", p);
