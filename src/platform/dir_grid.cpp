@@ -1,6 +1,5 @@
 #include "platform/dir_grid.h"
 
-#include <QAbstractTableModel>
 #include <QApplication>
 #include <QComboBox>
 #include <QCache>
@@ -18,75 +17,18 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
-#include <QTimeZone>
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <numeric>
 
-#include "core/text.h"
 #include "platform/qt_colour_picker.h"
-#include "platform/qt_prompter.h"
 
 namespace brindle {
 
 namespace {
 
-constexpr int kDefaultRowHeight = 17;
+constexpr int kDefaultRowHeight = DirGridModel::kDefaultRowHeight;
 constexpr int kDefaultColumnWidth = 60;
-constexpr int kRawValueRole = Qt::UserRole + 1;
-constexpr int kRowDataRole = Qt::UserRole;
-
-Qt::Alignment QtAlign(GridAlign a) {
-  switch (a) {
-    case GridAlign::Left:
-      return Qt::AlignLeft | Qt::AlignVCenter;
-    case GridAlign::Centre:
-      return Qt::AlignHCenter | Qt::AlignVCenter;
-    case GridAlign::Right:
-      return Qt::AlignRight | Qt::AlignVCenter;
-    case GridAlign::Default:
-      break;
-  }
-  return Qt::AlignLeft | Qt::AlignVCenter;
-}
-
-// A cell's value as the grid shows it under the column's number format.
-QString CellText(const GridCell& c, const QString& format, const NumberMarks& marks) {
-  switch (c.Kind) {
-    case CellKind::Text:
-      return ToQString(c.Text);
-    case CellKind::Date:
-      return c.Date == 0 ? QString()
-                         : QDateTime::fromSecsSinceEpoch(c.Date, Qt::UTC)
-                               .toString("dd/MM/yyyy HH:mm");
-    case CellKind::Number:
-    case CellKind::Real:
-      break;
-  }
-  const bool real = c.Kind == CellKind::Real;
-  if (format == kFormatThousands)
-    return ToQString(FormatThousands(
-        real ? static_cast<std::int64_t>(std::nearbyint(c.Real)) : c.Number, marks));
-  if (format == kFormatPercent)
-    return ToQString(
-        FormatTwoDecimals(real ? c.Real : static_cast<double>(c.Number), marks) + "%");
-  return real ? QString::number(c.Real) : QString::number(c.Number);
-}
-
-QVariant CellValue(const GridCell& c) {
-  switch (c.Kind) {
-    case CellKind::Number:
-      return QVariant::fromValue<qint64>(c.Number);
-    case CellKind::Real:
-      return c.Real;
-    case CellKind::Date:
-      return c.Date == 0 ? QDateTime() : QDateTime::fromSecsSinceEpoch(c.Date, Qt::UTC);
-    case CellKind::Text:
-      break;
-  }
-  return ToQString(c.Text);
-}
 
 int QtShift(Qt::KeyboardModifiers m) {
   int s = 0;
@@ -97,166 +39,6 @@ int QtShift(Qt::KeyboardModifiers m) {
 }
 
 }  // namespace
-
-// ---------------------------------------------------------------------------
-// The model: columns, rows and cells as the grid's operations left them.
-class DirGridModel : public QAbstractTableModel {
- public:
-  struct Row : GridRow {
-    int Height = kDefaultRowHeight;
-  };
-
-  explicit DirGridModel(QObject* parent) : QAbstractTableModel(parent) {}
-
-  int rowCount(const QModelIndex& parent = {}) const override {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
-  }
-  int columnCount(const QModelIndex& parent = {}) const override {
-    return parent.isValid() ? 0 : static_cast<int>(columns_.size());
-  }
-
-  QVariant data(const QModelIndex& index, int role) const override {
-    if (!index.isValid()) return {};
-    const Row& row = rows_[static_cast<size_t>(index.row())];
-    if (role == kRowDataRole) return QVariant::fromValue<qint64>(row.Record);
-    const GridCell* cell = cellAt(index.row(), index.column());
-    if (!cell) return {};
-    switch (role) {
-      case Qt::DisplayRole:
-      case Qt::EditRole:
-        return CellText(*cell, columns_[static_cast<size_t>(index.column())].NumberFormat,
-                        marks_);
-      case kRawValueRole:
-        return CellValue(*cell);
-      case Qt::BackgroundRole:
-        return cell->Back ? QVariant(QColorOfValue(*cell->Back)) : QVariant();
-      case Qt::ForegroundRole:
-        return cell->Fore ? QVariant(QColorOfValue(*cell->Fore)) : QVariant();
-      case Qt::FontRole:
-        if (cell->Bold) {
-          QFont f;
-          f.setBold(true);
-          return f;
-        }
-        return {};
-      case Qt::TextAlignmentRole:
-        return static_cast<int>(QtAlign(cell->Align));
-      default:
-        return {};
-    }
-  }
-
-  QVariant headerData(int section, Qt::Orientation o, int role) const override {
-    if (o != Qt::Horizontal || section < 0 || section >= columnCount()) {
-      return QAbstractTableModel::headerData(section, o, role);
-    }
-    const GridColumnSpec& c = columns_[static_cast<size_t>(section)];
-    if (role == Qt::DisplayRole) return c.Header;
-    if (role == Qt::TextAlignmentRole) return static_cast<int>(QtAlign(c.HeaderAlign));
-    if (role == Qt::DecorationRole && !icons_[static_cast<size_t>(section)].isNull()) {
-      return icons_[static_cast<size_t>(section)];
-    }
-    return {};
-  }
-
-  Qt::ItemFlags flags(const QModelIndex& index) const override {
-    if (!index.isValid()) return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
-  }
-
-  const GridCell* cellAt(int r, int c) const {
-    if (r < 0 || r >= rowCount() || c < 0 || c >= columnCount()) return nullptr;
-    const Row& row = rows_[static_cast<size_t>(r)];
-    return static_cast<size_t>(c) < row.Cells.size() ? &row.Cells[static_cast<size_t>(c)] : nullptr;
-  }
-
-  int addColumn(const GridColumnSpec& spec) {
-    int n = columnCount();
-    beginInsertColumns({}, n, n);
-    columns_.push_back(spec);
-    icons_.emplace_back();
-    for (Row& r : rows_) r.Cells.resize(columns_.size());
-    endInsertColumns();
-    return n + 1;
-  }
-
-  int addRow(qint64 data) {
-    int n = rowCount();
-    beginInsertRows({}, n, n);
-    Row r;
-    r.Record = static_cast<int>(data);
-    r.Cells.resize(columns_.size());
-    rows_.push_back(std::move(r));
-    endInsertRows();
-    return n + 1;
-  }
-
-  void resetRows(std::vector<GridRow> fill) {
-    beginResetModel();
-    rows_.clear();
-    rows_.reserve(fill.size());
-    for (GridRow& f : fill) {
-      Row& r = rows_.emplace_back();
-      static_cast<GridRow&>(r) = std::move(f);
-      r.Cells.resize(columns_.size());
-    }
-    endResetModel();
-  }
-
-  void clearRows() {
-    if (rows_.empty()) return;
-    beginResetModel();
-    rows_.clear();
-    endResetModel();
-  }
-
-  void setCell(int r, int c, const GridCell& cell) {
-    rows_[static_cast<size_t>(r)].Cells[static_cast<size_t>(c)] = cell;
-    QModelIndex i = index(r, c);
-    emit dataChanged(i, i);
-  }
-
-  void setCellText(int r, int c, const QString& v) {
-    GridCell& cell = rows_[static_cast<size_t>(r)].Cells[static_cast<size_t>(c)];
-    cell.Kind = CellKind::Text;
-    cell.Text = FromQString(v);
-    QModelIndex i = index(r, c);
-    emit dataChanged(i, i);
-  }
-
-  void setHeader(int c, const QString& text) {
-    columns_[static_cast<size_t>(c)].Header = text;
-    emit headerDataChanged(Qt::Horizontal, c, c);
-  }
-  void setIcon(int c, const QIcon& icon) {
-    icons_[static_cast<size_t>(c)] = icon;
-    emit headerDataChanged(Qt::Horizontal, c, c);
-  }
-
-  // Reorders the rows: order[k] is the old position of the new row k. The
-  // selection and the current cell follow their rows.
-  void reorder(const std::vector<int>& order) {
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::vector<int> newPlace(rows_.size());
-    for (size_t k = 0; k < order.size(); ++k) newPlace[static_cast<size_t>(order[k])] = static_cast<int>(k);
-    const QModelIndexList before = persistentIndexList();
-    QModelIndexList after;
-    after.reserve(before.size());
-    for (const QModelIndex& i : before)
-      after.push_back(index(newPlace[static_cast<size_t>(i.row())], i.column()));
-    changePersistentIndexList(before, after);
-    std::vector<Row> next;
-    next.reserve(rows_.size());
-    for (int k : order) next.push_back(std::move(rows_[static_cast<size_t>(k)]));
-    rows_ = std::move(next);
-    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
-  }
-
-  std::vector<GridColumnSpec> columns_;
-  std::vector<QIcon> icons_;
-  NumberMarks marks_;
-  std::vector<Row> rows_;
-};
 
 // ---------------------------------------------------------------------------
 // The delegate: row backgrounds, indents, and the in-place editor.
@@ -274,8 +56,7 @@ class DirGridDelegate : public QStyledItemDelegate {
     opt.features &= ~QStyleOptionViewItem::Alternate;
     if (cell && cell->Indent > 0) opt.rect.setLeft(opt.rect.left() + cell->Indent);
     opt.textElideMode =
-        grid_->model_->columns_[static_cast<size_t>(index.column())].ElideCells ? Qt::ElideRight
-                                                                               : Qt::ElideNone;
+        grid_->model_->column(index.column()).ElideCells ? Qt::ElideRight : Qt::ElideNone;
     initCellOption(&opt, index, cell);
     QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
     if (drawKept(painter, option, opt, fill, style)) return;
@@ -386,12 +167,10 @@ class DirGridDelegate : public QStyledItemDelegate {
       opt->font = bold.resolve(opt->font);
       opt->fontMetrics = QFontMetrics(opt->font);
     }
-    opt->displayAlignment = QtAlign(cell->Align);
+    opt->displayAlignment = GridQtAlign(cell->Align);
     if (cell->Fore) opt->palette.setBrush(QPalette::Text, QBrush(QColorOfValue(*cell->Fore)));
     opt->features |= QStyleOptionViewItem::HasDisplay;
-    const auto& column = grid_->model_->columns_[static_cast<size_t>(index.column())];
-    opt->text = displayText(CellText(*cell, column.NumberFormat, grid_->model_->marks_),
-                            opt->locale);
+    opt->text = displayText(grid_->model_->shownText(*cell, index.column()), opt->locale);
     if (cell->Back) opt->backgroundBrush = QBrush(QColorOfValue(*cell->Back));
   }
 
@@ -798,7 +577,7 @@ void DirGrid::setRows(std::vector<GridRow> rows) {
   // (a row hidden before the reset may still be).
   takeFillRowHeight();
   for (int r = 0; r < rowCount(); ++r) {
-    const bool visible = model_->rows_[static_cast<size_t>(r)].Visible;
+    const bool visible = model_->row(r).Visible;
     if (isRowHidden(r) == visible) setRowHidden(r, !visible);
   }
   stripes_.clear();
@@ -812,7 +591,7 @@ void DirGrid::setCell(int row, int column, const GridCell& cell) {
 
 QVariant DirGrid::cellValue(int row, int column) const {
   const GridCell* c = model_->cellAt(row - 1, column - 1);
-  return c ? CellValue(*c) : QVariant();
+  return c ? GridCellValue(*c) : QVariant();
 }
 
 QString DirGrid::cellText(int row, int column) const {
@@ -895,7 +674,7 @@ void DirGrid::setHeaderText(int column, const QString& text) {
 }
 
 QString DirGrid::headerText(int column) const {
-  return validColumn(column) ? model_->columns_[static_cast<size_t>(column - 1)].Header : QString();
+  return validColumn(column) ? model_->column(column - 1).Header : QString();
 }
 
 void DirGrid::applyHeaderPicture(int column) {
@@ -923,38 +702,38 @@ bool DirGrid::headerPictureOnRight(int column) const {
 }
 
 GridSortMode DirGrid::columnSortMode(int column) const {
-  return validColumn(column) ? model_->columns_[static_cast<size_t>(column - 1)].SortMode
+  return validColumn(column) ? model_->column(column - 1).SortMode
                              : GridSortMode::TextNoCase;
 }
 
 QString DirGrid::columnNumberFormat(int column) const {
-  return validColumn(column) ? model_->columns_[static_cast<size_t>(column - 1)].NumberFormat
+  return validColumn(column) ? model_->column(column - 1).NumberFormat
                              : QString();
 }
 
 void DirGrid::setRowVisible(int row, bool visible) {
   if (!validRow(row)) return;
-  model_->rows_[static_cast<size_t>(row - 1)].Visible = visible;
+  model_->setRowVisible(row - 1, visible);
   setRowHidden(row - 1, !visible);
   stripes_.clear();
 }
 
 bool DirGrid::rowVisible(int row) const {
-  return validRow(row) && model_->rows_[static_cast<size_t>(row - 1)].Visible;
+  return validRow(row) && model_->row(row - 1).Visible;
 }
 
 void DirGrid::setRowHeightPx(int row, int height) {
   if (!validRow(row)) return;
-  model_->rows_[static_cast<size_t>(row - 1)].Height = height;
+  model_->setRowHeight(row - 1, height);
   setRowHeight(row - 1, height);
 }
 
 int DirGrid::rowHeightPx(int row) const {
-  return validRow(row) ? model_->rows_[static_cast<size_t>(row - 1)].Height : 0;
+  return validRow(row) ? model_->row(row - 1).Height : 0;
 }
 
 qint64 DirGrid::rowData(int row) const {
-  return validRow(row) ? model_->rows_[static_cast<size_t>(row - 1)].Record : -1;
+  return validRow(row) ? model_->row(row - 1).Record : -1;
 }
 
 void DirGrid::setBackgroundColor(const QColor& c) {
@@ -993,12 +772,11 @@ void DirGrid::setHeaderPictures(const std::vector<QIcon>& pictures) {
 int DirGrid::scrollPosition() const { return -horizontalScrollBar()->value(); }
 
 void DirGrid::setNumberMarks(const NumberMarks& marks) {
-  if (model_->marks_ == marks) return;
-  model_->marks_ = marks;
+  if (!model_->setMarks(marks)) return;
   viewport()->update();
 }
 
-NumberMarks DirGrid::numberMarks() const { return model_->marks_; }
+NumberMarks DirGrid::numberMarks() const { return model_->marks(); }
 
 void DirGrid::setTipText(const QString& text) { setToolTip(text); }
 
@@ -1126,32 +904,7 @@ int DirGrid::findSortKey(int column) const {
   return -1;
 }
 
-void DirGrid::sortRows() {
-  std::vector<int> order(static_cast<size_t>(rowCount()));
-  std::iota(order.begin(), order.end(), 0);
-  auto compare = [this](int a, int b) {
-    for (const GridSortKey& key : sortKeys_) {
-      if (key.Order == 0 || !validColumn(key.Column)) continue;
-      int c = key.Column - 1;
-      int cmp = 0;
-      const GridCell* ca = model_->cellAt(a, c);
-      const GridCell* cb = model_->cellAt(b, c);
-      if (key.Mode == GridSortMode::Numeric) {
-        double va = ca ? CellValue(*ca).toDouble() : 0;
-        double vb = cb ? CellValue(*cb).toDouble() : 0;
-        cmp = va < vb ? -1 : (va > vb ? 1 : 0);
-      } else {
-        QString ta = ca ? CellText(*ca, {}, model_->marks_) : QString();
-        QString tb = cb ? CellText(*cb, {}, model_->marks_) : QString();
-        cmp = QString::compare(ta, tb, Qt::CaseInsensitive);
-      }
-      if (cmp != 0) return key.Order == 2 ? cmp > 0 : cmp < 0;
-    }
-    return false;
-  };
-  std::stable_sort(order.begin(), order.end(), compare);
-  arrangeRows(order);
-}
+void DirGrid::sortRows() { arrangeRows(model_->sortedOrder(sortKeys_)); }
 
 bool DirGrid::arrangeRows(const std::vector<int>& order) {
   const auto n = static_cast<size_t>(rowCount());
@@ -1172,7 +925,7 @@ bool DirGrid::arrangeRows(const std::vector<int>& order) {
     verticalHeader()->setDefaultSectionSize(kDefaultRowHeight);
   model_->reorder(order);
   for (int r = 0; r < rowCount(); ++r) {
-    const auto& row = model_->rows_[static_cast<size_t>(r)];
+    const auto& row = model_->row(r);
     if (isRowHidden(r) == row.Visible) setRowHidden(r, !row.Visible);
     if (row.Visible && row.Height != kDefaultRowHeight && rowHeight(r) != row.Height)
       setRowHeight(r, row.Height);
@@ -1183,7 +936,7 @@ bool DirGrid::arrangeRows(const std::vector<int>& order) {
 }
 
 void DirGrid::setRowData(int row, qint64 data) {
-  if (validRow(row)) model_->rows_[static_cast<size_t>(row - 1)].Record = static_cast<int>(data);
+  if (validRow(row)) model_->setRowRecord(row - 1, data);
 }
 
 bool IsMenuKeyPress(const QKeyEvent& e) {

@@ -7,6 +7,11 @@
 // Every change made through this interface is silent: only the user's own
 // gestures (moving or resizing a column, clicking a header, editing a cell,
 // dragging) raise the signals that the window stores settings from.
+//
+// The grid is the view: the columns' places, widths and header pictures,
+// which rows show, the selection, the keys, the mouse, the drags and when
+// an edit begins and ends. Its cells live in the model (dir_grid_model.h),
+// which also gives the column and sort types below.
 #pragma once
 
 #include <QColor>
@@ -22,44 +27,14 @@
 
 #include "core/grid_cell.h"
 #include "core/number_format.h"
+#include "platform/dir_grid_model.h"
 
 class QDrag;
 class QKeyEvent;
 
 namespace brindle {
 
-class DirGridModel;
 class DirGridDelegate;
-
-// Cells and headers align alike.
-using GridAlign = CellAlign;
-
-// How a column compares its cells when the rows are sorted.
-enum class GridSortMode { TextNoCase, Numeric };
-
-// Number formats applied to numeric cell values.
-inline constexpr const char* kFormatThousands = "###,###";
-inline constexpr const char* kFormatPercent = "##0.00\\%";
-
-struct GridColumnSpec {
-  QString Key;
-  QString Header;
-  GridAlign HeaderAlign = GridAlign::Left;
-  int Width = -1;  // -1: the grid's default width
-  bool Visible = true;
-  bool FixedWidth = false;
-  bool IncludeInSelection = true;
-  QString NumberFormat;  // "", kFormatThousands or kFormatPercent
-  bool RowText = false;
-  bool ElideCells = false;  // each cell one line, cut with an ellipsis when too long
-  GridSortMode SortMode = GridSortMode::TextNoCase;
-};
-
-struct GridSortKey {
-  int Column = 0;  // 1-based column number
-  int Order = 0;   // 0 none, 1 ascending, 2 descending
-  GridSortMode Mode = GridSortMode::TextNoCase;
-};
 
 // Shift+F10, the keyboard's other way to ask for a context menu. The
 // toolkit turns the Menu key into a context-menu event itself, but not
