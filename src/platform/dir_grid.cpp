@@ -1,27 +1,18 @@
 #include "platform/dir_grid.h"
 
-#include <QApplication>
-#include <QComboBox>
-#include <QCache>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMetaProperty>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QPaintEngine>
-#include <QPainter>
 #include <QScrollBar>
-#include <QStyledItemDelegate>
-#include <QTextLayout>
 #include <algorithm>
-#include <cmath>
-#include <memory>
 
-#include "platform/qt_colour_picker.h"
+#include "platform/dir_grid_delegate.h"
 
 namespace brindle {
 
@@ -41,380 +32,6 @@ int QtShift(Qt::KeyboardModifiers m) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// The delegate: row backgrounds, indents, and the in-place editor.
-class DirGridDelegate : public QStyledItemDelegate {
- public:
-  explicit DirGridDelegate(DirGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
-
-  void paint(QPainter* painter, const QStyleOptionViewItem& option,
-             const QModelIndex& index) const override {
-    QStyleOptionViewItem opt(option);
-    const GridCell* cell = grid_->model_->cellAt(index.row(), index.column());
-    QColor fill = cell && cell->Back          ? QColorOfValue(*cell->Back)
-                  : grid_->stripedRow(index.row()) ? grid_->alternateRowColor()
-                                                   : QColor(Qt::white);
-    opt.features &= ~QStyleOptionViewItem::Alternate;
-    if (cell && cell->Indent > 0) opt.rect.setLeft(opt.rect.left() + cell->Indent);
-    opt.textElideMode =
-        grid_->model_->column(index.column()).ElideCells ? Qt::ElideRight : Qt::ElideNone;
-    initCellOption(&opt, index, cell);
-    QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
-    if (drawKept(painter, option, opt, fill, style)) return;
-    drawCell(painter, option, opt, fill, style);
-    if (option.state & QStyle::State_HasFocus) {
-      // The cell the keyboard is on, framed whatever the style draws.
-      painter->save();
-      QPen pen(option.palette.color(QPalette::Active, QPalette::Text));
-      pen.setStyle(Qt::DashLine);
-      painter->setPen(pen);
-      painter->setBrush(Qt::NoBrush);
-      painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
-      painter->restore();
-    }
-  }
-
-  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
-                        const QModelIndex& index) const override {
-    QWidget* editor = nullptr;
-    if (grid_->editorFactory_)
-      editor = grid_->editorFactory_(parent, index.row() + 1, index.column() + 1);
-    if (!editor) {
-      auto* line = new QLineEdit(parent);
-      line->setFrame(false);
-      editor = line;
-    }
-    editor->setPalette(QApplication::palette());
-    editor->setAutoFillBackground(true);
-    current_ = editor;
-    return editor;
-  }
-
-  // The editor starts with the cell's text, all of it selected, so that
-  // what is typed replaces it (the view selects a line edit's text itself;
-  // a list box with an edit field gets the same).
-  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
-      line->setText(index.data(Qt::EditRole).toString());
-    } else {
-      QStyledItemDelegate::setEditorData(editor, index);
-      if (auto* box = qobject_cast<QComboBox*>(editor); box && box->lineEdit())
-        box->lineEdit()->selectAll();
-    }
-  }
-
-  // The value reaches the model through DirGrid::tryCommit, after the
-  // window's commit handler has accepted it.
-  void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
-
-  void destroyEditor(QWidget* editor, const QModelIndex& index) const override {
-    if (editor == current_) current_ = nullptr;
-    QStyledItemDelegate::destroyEditor(editor, index);
-  }
-
-  QWidget* currentEditor() const { return current_; }
-
-  void finish(QWidget* editor, bool keep) {
-    if (keep) emit commitData(editor);
-    emit closeEditor(
-        editor, keep ? QAbstractItemDelegate::NoHint : QAbstractItemDelegate::RevertModelCache);
-  }
-
- protected:
-  bool eventFilter(QObject* object, QEvent* event) override {
-    auto* editor = qobject_cast<QWidget*>(object);
-    if (!editor) return false;
-    if (event->type() == QEvent::KeyPress) {
-      auto* key = static_cast<QKeyEvent*>(event);
-      switch (key->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-          if (grid_->tryCommit(editor)) finish(editor, true);
-          return true;
-        case Qt::Key_Escape:
-          finish(editor, false);
-          return true;
-        default:
-          return false;
-      }
-    }
-    if (event->type() == QEvent::FocusOut) {
-      // Leaving the editor keeps an accepted value; a refused one is dropped
-      // rather than trapping the focus. The message box of a refusal being
-      // committed takes the focus for a moment: the editor stays open under
-      // it, and has the focus back once the box is closed.
-      if (editor->isAncestorOf(QApplication::focusWidget()) || grid_->committing_) return false;
-      finish(editor, grid_->tryCommit(editor));
-      return false;
-    }
-    return QStyledItemDelegate::eventFilter(object, event);
-  }
-
-
- private:
-  // What QStyledItemDelegate::initStyleOption gives the style, read from the
-  // cell itself rather than role by role through the model.
-  void initCellOption(QStyleOptionViewItem* opt, const QModelIndex& index,
-                      const GridCell* cell) const {
-    opt->index = index;
-    opt->styleObject = nullptr;
-    opt->backgroundBrush = QBrush();
-    if (!cell) return;
-    if (cell->Bold) {
-      QFont bold;
-      bold.setBold(true);
-      opt->font = bold.resolve(opt->font);
-      opt->fontMetrics = QFontMetrics(opt->font);
-    }
-    opt->displayAlignment = GridQtAlign(cell->Align);
-    if (cell->Fore) opt->palette.setBrush(QPalette::Text, QBrush(QColorOfValue(*cell->Fore)));
-    opt->features |= QStyleOptionViewItem::HasDisplay;
-    opt->text = displayText(grid_->model_->shownText(*cell, index.column()), opt->locale);
-    if (cell->Back) opt->backgroundBrush = QBrush(QColorOfValue(*cell->Back));
-  }
-
-  // The cell's background, then the style's item drawing over it.
-  void drawCell(QPainter* painter, const QStyleOptionViewItem& option,
-                const QStyleOptionViewItem& opt, const QColor& fill, QStyle* style) const {
-    painter->fillRect(option.rect, fill);
-    if (!drawCached(painter, option, opt, style))
-      style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
-  }
-
-  // Everything that decides a kept cell's pixels.
-  struct CellKey {
-    QString Text;
-    QSize Size;
-    int Indent;
-    int Align;
-    int Elide;
-    int State;
-    QRgb Fill;
-    QRgb Back;
-    QRgb Pen;
-    bool Bold;
-    bool RightToLeft;
-    QImage::Format Format;
-    bool operator==(const CellKey&) const = default;
-    friend size_t qHash(const CellKey& k, size_t seed = 0) {
-      return qHashMulti(seed, k.Text, k.Size.width(), k.Size.height(), k.Indent, k.Align,
-                        k.Elide, k.State, k.Fill, k.Back, k.Pen, k.Bold, k.RightToLeft,
-                        static_cast<int>(k.Format));
-    }
-  };
-
-  // The format of the picture the painter draws into when a cell drawn into
-  // a picture of its own and copied there comes out the same as one drawn
-  // there directly; Format_Invalid when it may not.
-  static QImage::Format TargetFormat(QPainter* painter) {
-    const QPaintEngine* engine = painter->paintEngine();
-    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
-    const QTransform& t = painter->deviceTransform();
-    if (!device || device->devicePixelRatio() != 1 || t.type() > QTransform::TxTranslate ||
-        t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()) || painter->opacity() != 1 ||
-        painter->compositionMode() != QPainter::CompositionMode_SourceOver)
-      return QImage::Format_Invalid;
-    if (device->devType() == QInternal::Image) {
-      const QImage::Format f = static_cast<QImage*>(device)->format();
-      if (f == QImage::Format_RGB32 || f == QImage::Format_ARGB32_Premultiplied) return f;
-    } else if (device->devType() == QInternal::Pixmap && device->depth() == 32) {
-      return static_cast<QPixmap*>(device)->hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                              : QImage::Format_RGB32;
-    }
-    return QImage::Format_Invalid;
-  }
-
-  // Draws a cell from its kept picture, drawing and keeping it first when
-  // there is none; false (nothing drawn) for a cell drawn each time: the
-  // focused or edited cell, decorations, brushes other than plain colours.
-  bool drawKept(QPainter* painter, const QStyleOptionViewItem& option,
-                const QStyleOptionViewItem& opt, const QColor& fill, QStyle* style) const {
-    constexpr auto kExtras = QStyleOptionViewItem::HasCheckIndicator |
-                             QStyleOptionViewItem::HasDecoration;
-    if ((opt.features & kExtras) || (opt.state & (QStyle::State_HasFocus | QStyle::State_Editing)) ||
-        fill.alpha() != 255 ||
-        (opt.backgroundBrush.style() != Qt::NoBrush &&
-         opt.backgroundBrush.style() != Qt::SolidPattern))
-      return false;
-    const QImage::Format format = TargetFormat(painter);
-    if (format == QImage::Format_Invalid) return false;
-    QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal
-                                                                   : QPalette::Disabled;
-    if (group == QPalette::Normal && !(opt.state & QStyle::State_Active)) group = QPalette::Inactive;
-    const bool selected = opt.state & QStyle::State_Selected;
-    if (selected && opt.palette.brush(group, QPalette::Highlight).style() != Qt::SolidPattern)
-      return false;
-    keepFor(style, option);
-    const int state = static_cast<int>(opt.state);
-    CellKey key{opt.text,
-                option.rect.size(),
-                opt.rect.left() - option.rect.left(),
-                static_cast<int>(opt.displayAlignment),
-                static_cast<int>(opt.textElideMode),
-                state,
-                fill.rgba(),
-                opt.backgroundBrush.style() == Qt::NoBrush ? 0 : opt.backgroundBrush.color().rgba(),
-                opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text).rgba(),
-                opt.font.bold(),
-                opt.direction == Qt::RightToLeft,
-                format};
-    const QImage* picture = cells_.object(key);
-    if (!picture) {
-      auto drawn = std::make_unique<QImage>(option.rect.size(), format);
-      QPainter p(drawn.get());
-      p.setRenderHints(painter->renderHints());
-      p.translate(-option.rect.topLeft());
-      drawCell(&p, option, opt, fill, style);
-      p.end();
-      picture = drawn.get();
-      const auto cost = static_cast<qsizetype>(drawn->sizeInBytes() / 1024 + 1);
-      if (!cells_.insert(key, drawn.release(), cost)) return false;
-    }
-    painter->drawImage(option.rect.topLeft(), *picture);
-    return true;
-  }
-
-  // What is kept was drawn with one style, font and palette.
-  void keepFor(const QStyle* style, const QStyleOptionViewItem& option) const {
-    if (style == cacheStyle_ && option.font == cacheFont_ &&
-        option.palette.cacheKey() == cachePalette_)
-      return;
-    texts_.clear();
-    cells_.clear();
-    cacheStyle_ = style;
-    cacheFont_ = option.font;
-    cachePalette_ = option.palette.cacheKey();
-  }
-
-  // A cell's text as the style lays it out for drawing: the line (elided
-  // when it does not fit) and how far below the top of the text area it
-  // starts.
-  struct LaidOutText {
-    std::unique_ptr<QTextLayout> Layout;
-    int Top = 0;
-  };
-  struct TextKey {
-    QString Text;
-    int Width;
-    int Height;
-    int Align;
-    int Elide;
-    bool Bold;
-    bool RightToLeft;
-    bool operator==(const TextKey&) const = default;
-    friend size_t qHash(const TextKey& k, size_t seed = 0) {
-      return qHashMulti(seed, k.Text, k.Width, k.Height, k.Align, k.Elide, k.Bold, k.RightToLeft);
-    }
-  };
-
-  // Draws a plain one-line cell as the style's item drawing would, with its
-  // text laid out once and kept: the style draws the background and the
-  // selection, the kept layout the text. False (nothing drawn) for a cell
-  // the style must draw whole.
-  bool drawCached(QPainter* painter, const QStyleOptionViewItem& option,
-                  const QStyleOptionViewItem& opt, QStyle* style) const {
-    constexpr auto kExtras = QStyleOptionViewItem::WrapText |
-                             QStyleOptionViewItem::HasCheckIndicator |
-                             QStyleOptionViewItem::HasDecoration;
-    if ((opt.features & kExtras) || (opt.state & (QStyle::State_HasFocus | QStyle::State_Editing)) ||
-        !opt.showDecorationSelected || !OneLine(opt.text))
-      return false;
-    keepFor(style, option);
-    QStyleOptionViewItem bare(opt);
-    bare.text.clear();
-    bare.features &= ~QStyleOptionViewItem::HasDisplay;
-    // With the decoration shown as selected, the text area is the whole
-    // cell whatever its text.
-    const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &bare, opt.widget);
-    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, opt.widget) + 1;
-    const QRect textRect = area.adjusted(margin, 0, -margin, 0);
-    const LaidOutText* text = nullptr;
-    if (!opt.text.isEmpty()) {
-      text = laidOut(opt, textRect);
-      if (!text) return false;
-    }
-    style->drawControl(QStyle::CE_ItemViewItem, &bare, painter, opt.widget);
-    if (!text) return true;
-    QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal
-                                                                   : QPalette::Disabled;
-    if (group == QPalette::Normal && !(opt.state & QStyle::State_Active)) group = QPalette::Inactive;
-    painter->save();
-    painter->setClipRect(opt.rect);
-    painter->setPen(opt.palette.color(
-        group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
-    text->Layout->draw(painter, QPointF(textRect.x(), textRect.y() + text->Top));
-    painter->restore();
-    return true;
-  }
-
-  // Text that the style lays out on one line.
-  static bool OneLine(const QString& text) {
-    for (QChar c : text) {
-      const char16_t u = c.unicode();
-      if (u == u'\n' || u == u'\r' || u == 0x2028 || u == 0x2029 || u == 0x9C) return false;
-    }
-    return true;
-  }
-
-  // Lays a line out as the style does, once per text, font, area and
-  // alignment; nullptr when it does not take one line.
-  const LaidOutText* laidOut(const QStyleOptionViewItem& opt, const QRect& textRect) const {
-    TextKey key{opt.text,          textRect.width(),   textRect.height(),
-                static_cast<int>(opt.displayAlignment), static_cast<int>(opt.textElideMode),
-                opt.font.bold(),   opt.direction == Qt::RightToLeft};
-    if (LaidOutText* kept = texts_.object(key)) return kept;
-    QTextOption option;
-    option.setWrapMode(QTextOption::ManualWrap);
-    option.setTextDirection(opt.direction);
-    option.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
-    auto entry = std::make_unique<LaidOutText>();
-    entry->Layout = LayOut(opt.text, opt.font, option, textRect.width());
-    if (!entry->Layout) return nullptr;
-    const QRect lines = QStyle::alignedRect(Qt::LayoutDirectionAuto, opt.displayAlignment,
-                                            entry->Layout->boundingRect().size().toSize(), textRect);
-    entry->Top = lines.top() - textRect.top();
-    if (entry->Layout->lineAt(0).naturalTextWidth() > textRect.width()) {
-      const QString elided =
-          QFontMetrics(opt.font).elidedText(opt.text, opt.textElideMode, textRect.width(), 0);
-      if (elided != opt.text) {
-        entry->Layout = LayOut(elided, opt.font, option, textRect.width());
-        if (!entry->Layout) return nullptr;
-      }
-    }
-    const LaidOutText* laid = entry.get();
-    texts_.insert(key, entry.release());
-    return laid;
-  }
-
-  static std::unique_ptr<QTextLayout> LayOut(const QString& text, const QFont& font,
-                                             const QTextOption& option, int width) {
-    auto layout = std::make_unique<QTextLayout>(text, font);
-    layout->setCacheEnabled(true);  // the shaped glyphs kept for every drawing
-    layout->setTextOption(option);
-    layout->beginLayout();
-    for (qreal height = 0;;) {
-      QTextLine line = layout->createLine();
-      if (!line.isValid()) break;
-      line.setLineWidth(width);
-      line.setPosition(QPointF(0, height));
-      height += line.height();
-    }
-    layout->endLayout();
-    if (layout->lineCount() != 1) return nullptr;
-    return layout;
-  }
-
-  DirGrid* grid_;
-  mutable QWidget* current_ = nullptr;
-  mutable QCache<TextKey, LaidOutText> texts_{2048};
-  mutable QCache<CellKey, QImage> cells_{8 * 1024};  // cost in KiB
-  mutable const QStyle* cacheStyle_ = nullptr;
-  mutable QFont cacheFont_;
-  mutable qint64 cachePalette_ = 0;
-};
-
-// ---------------------------------------------------------------------------
 // The column header. Its sections never show the selection, so a change of
 // the selected rows leaves it as it is (the toolkit's header repaints every
 // section the selected rows cross).
@@ -430,18 +47,10 @@ class DirGridHeader : public QHeaderView {
 
 // ---------------------------------------------------------------------------
 
-namespace {
-QString EditorText(QWidget* editor) {
-  if (auto* line = qobject_cast<QLineEdit*>(editor)) return line->text();
-  QByteArray prop = editor->metaObject()->userProperty().name();
-  return prop.isEmpty() ? QString() : editor->property(prop).toString();
-}
-}  // namespace
-
 DirGrid::DirGrid(QWidget* parent) : QTableView(parent) {
   setHorizontalHeader(new DirGridHeader(this));
   model_ = new DirGridModel(this);
-  delegate_ = new DirGridDelegate(this);
+  delegate_ = new DirGridDelegate(*model_, *this, this);
   setModel(model_);
   setItemDelegate(delegate_);
   setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -756,6 +365,14 @@ bool DirGrid::stripedRow(int row) const {
   return row >= 0 && static_cast<size_t>(row) < stripes_.size() && stripes_[static_cast<size_t>(row)];
 }
 
+QColor DirGrid::rowFill(int row) const {
+  return stripedRow(row) ? alternate_ : QColor(Qt::white);
+}
+
+QWidget* DirGrid::makeEditor(QWidget* parent, int row, int column) const {
+  return editorFactory_ ? editorFactory_(parent, row + 1, column + 1) : nullptr;
+}
+
 void DirGrid::setAlternateRowColor(const QColor& c) {
   alternate_ = c;
   QPalette p = palette();
@@ -858,9 +475,9 @@ bool DirGrid::beginEdit(int row, int column) {
   return edit(i, QAbstractItemView::EditKeyPressed, nullptr);
 }
 
-bool DirGrid::tryCommit(QWidget* editor) {
+bool DirGrid::commitEditor(QWidget* editor) {
   if (editRow_ == 0 || !validRow(editRow_) || !validColumn(editColumn_)) return true;
-  QString value = EditorText(editor);
+  QString value = DirGridDelegate::editorText(editor);
   bool cancel = false;
   committing_ = true;
   emit commitEdit(editRow_, editColumn_, value, cancel);
@@ -879,7 +496,7 @@ void DirGrid::onEditorClosed() {
 void DirGrid::endEdit() {
   QWidget* editor = delegate_->currentEditor();
   if (!editor || !editing()) return;
-  if (tryCommit(editor)) delegate_->finish(editor, true);
+  if (commitEditor(editor)) delegate_->finish(editor, true);
 }
 
 void DirGrid::cancelEdit() {
@@ -890,7 +507,7 @@ void DirGrid::cancelEdit() {
 
 QString DirGrid::editText() const {
   QWidget* editor = delegate_->currentEditor();
-  return editor ? EditorText(editor) : QString();
+  return editor ? DirGridDelegate::editorText(editor) : QString();
 }
 
 void DirGrid::setEditText(const QString& text) {

@@ -11,7 +11,8 @@
 // The grid is the view: the columns' places, widths and header pictures,
 // which rows show, the selection, the keys, the mouse, the drags and when
 // an edit begins and ends. Its cells live in the model (dir_grid_model.h),
-// which also gives the column and sort types below.
+// which also gives the column and sort types below; the cell painter
+// (dir_grid_delegate.h) draws them and runs the editor.
 #pragma once
 
 #include <QColor>
@@ -27,14 +28,13 @@
 
 #include "core/grid_cell.h"
 #include "core/number_format.h"
+#include "platform/dir_grid_delegate.h"
 #include "platform/dir_grid_model.h"
 
 class QDrag;
 class QKeyEvent;
 
 namespace brindle {
-
-class DirGridDelegate;
 
 // Shift+F10, the keyboard's other way to ask for a context menu. The
 // toolkit turns the Menu key into a context-menu event itself, but not
@@ -44,7 +44,7 @@ bool IsMenuKeyPress(const QKeyEvent& e);
 // Drag-and-drop MIME type naming the control a drag started from.
 inline constexpr const char* kDragSourceMime = "application/x-brindlemark-drag-source";
 
-class DirGrid : public QTableView {
+class DirGrid : public QTableView, private DirGridCellHost {
   Q_OBJECT
  public:
   explicit DirGrid(QWidget* parent = nullptr);
@@ -203,7 +203,6 @@ class DirGrid : public QTableView {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
-  friend class DirGridDelegate;
   bool validColumn(int column) const;
   bool validRow(int row) const;
   // A row outside the selection becomes the selection; within it, the
@@ -216,10 +215,15 @@ class DirGrid : public QTableView {
   // Whether a row (from 0) takes the alternate colour: every other shown
   // row does, counted from the top.
   bool stripedRow(int row) const;
-  // Called by the delegate when the user ends an edit with Enter or Tab;
-  // false keeps the editor open.
-  bool tryCommit(QWidget* editor);
   void onEditorClosed();
+
+  // What the cell painter asks of the grid: the rows' stripes, the editors
+  // the window makes, and the commit of an edit (also when the grid ends
+  // the edit itself; false keeps the editor open).
+  QColor rowFill(int row) const override;
+  QWidget* makeEditor(QWidget* parent, int row, int column) const override;
+  bool commitEditor(QWidget* editor) override;
+  bool committingEditor() const override { return committing_; }
 
   DirGridModel* model_;
   DirGridDelegate* delegate_;

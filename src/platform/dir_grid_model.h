@@ -3,8 +3,8 @@
 // the grid's operations left them. Columns and rows count from 0 here; the
 // grid (dir_grid.h) numbers them from 1 for its callers.
 //
-// The model only holds and describes the cells; the grid draws them and
-// decides which rows show.
+// The model only holds and describes the cells; the cell painter
+// (dir_grid_delegate.h) draws them and the grid decides which rows show.
 #pragma once
 
 #include <QAbstractTableModel>
