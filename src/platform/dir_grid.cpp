@@ -129,7 +129,10 @@ DirGrid::DirGrid(QWidget* parent) : QTableView(parent) {
       Qt::QueuedConnection);
 }
 
-DirGrid::~DirGrid() = default;
+// An editor open as the grid goes (the window closing in the middle of an
+// edit) loses the focus while the view below is torn down: it asks the grid
+// nothing, and the edit is dropped.
+DirGrid::~DirGrid() { delegate_->forgetHost(); }
 
 bool DirGrid::validColumn(int column) const { return column >= 1 && column <= columnCount(); }
 bool DirGrid::validRow(int row) const { return row >= 1 && row <= rowCount(); }

@@ -307,7 +307,7 @@ QString DirGridDelegate::editorText(QWidget* editor) {
 
 bool DirGridDelegate::eventFilter(QObject* object, QEvent* event) {
   auto* editor = qobject_cast<QWidget*>(object);
-  if (!editor) return false;
+  if (!editor || hostGone_) return false;
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     switch (key->key()) {

@@ -64,6 +64,9 @@ class DirGridDelegate : public QStyledItemDelegate {
   void finish(QWidget* editor, bool keep);
   // An editor's text: a line edit's, or else its user property's.
   static QString editorText(QWidget* editor);
+  // The view is being torn down: an editor that loses the focus as it goes
+  // asks it nothing and commits nothing.
+  void forgetHost() { hostGone_ = true; }
 
  protected:
   bool eventFilter(QObject* object, QEvent* event) override;
@@ -125,6 +128,7 @@ class DirGridDelegate : public QStyledItemDelegate {
 
   const DirGridModel& model_;
   DirGridCellHost& host_;
+  bool hostGone_ = false;
   mutable QWidget* current_ = nullptr;
   mutable QCache<TextKey, LaidOutText> texts_{2048};
   mutable QCache<CellKey, QImage> cells_{8 * 1024};  // cost in KiB

@@ -320,6 +320,33 @@ TEST_F(DirGridTest, EditRequestCanRefuseAndCommitCanKeepTheEditorOpen) {
   EXPECT_EQ(ended.count(), 2);
 }
 
+// A grid destroyed while its editor holds the focus (the window closing in
+// the middle of an edit) drops the edit: the editor losing the focus as it
+// goes asks nothing of the grid that is being torn down, and commits nothing.
+TEST(DirGridLife, AGridDestroyedWhileEditingDropsTheEdit) {
+  QWidget window;
+  window.resize(400, 300);
+  auto* grid = new DirGrid(&window);
+  GridColumnSpec spec;
+  spec.Key = "1";
+  spec.Header = "C1";
+  spec.Width = 80;
+  grid->addColumn(spec);
+  grid->resize(400, 300);
+  const int r = grid->addRow(7);
+  grid->setCell(r, 1, V("NAME"));
+  int commits = 0;
+  QObject::connect(grid, &DirGrid::commitEdit, [&](int, int, QString&, bool&) { ++commits; });
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(grid->beginEdit(r, 1));
+  grid->setEditText("TYPED");
+  QApplication::processEvents();
+  delete grid;
+  QApplication::processEvents();
+  EXPECT_EQ(commits, 0);
+}
+
 TEST_F(DirGridTest, SelectionReportsRowsInOrder) {
   for (int i = 0; i < 4; ++i) addRow(i, QString("F%1").arg(i), i);
   grid.selectRow(3);
