@@ -28,11 +28,10 @@ class CommandHost {
  public:
   virtual ~CommandHost() = default;
 
-  // The PC file list: the folder it shows (UTF-8), the names of its
-  // selected files in list order, and its current file ("" for none).
+  // The PC file list: the folder it shows (UTF-8) and the names of its
+  // selected files in list order.
   virtual std::string pcFolder() = 0;
   virtual std::vector<std::string> selectedPcFiles() = 0;
-  virtual std::string currentPcFile() = 0;
 
   // The grid: the record index that each selected row carries, in row order.
   virtual std::vector<int> selectedRecords() = 0;

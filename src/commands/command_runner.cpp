@@ -69,7 +69,6 @@ bool ReadsPcFile(CommandAction action) {
     case CommandAction::ConvertBasic:
     case CommandAction::ConvertLineEnds:
     case CommandAction::ConvertCas:
-    case CommandAction::ConvertCasWav:
     case CommandAction::ConvertToCas:
     case CommandAction::ConvertToWav:
     case CommandAction::ConvertCccPak:
@@ -81,7 +80,7 @@ bool ReadsPcFile(CommandAction action) {
 
 // Commands that decode a PC file that is a recording.
 bool DecodesRecordings(CommandAction action) {
-  return action == CommandAction::ConvertCasWav || action == CommandAction::ConvertToCas;
+  return action == CommandAction::ConvertToCas;
 }
 
 // The most of a PC file a command can make sense of (none for the viewer
@@ -93,12 +92,9 @@ ReadLimitOf PcFileLimit(CommandAction action) {
     case CommandAction::CopyIntoImage:
       return PutFileLimit();
     case CommandAction::ConvertBasic:
-    case CommandAction::ConvertBasicCurrentPcFile:
       return BasicInputLimit();
     case CommandAction::ConvertCas:  // a tape is unwrapped, any other file put on one
       return CassetteInputLimit(In::FileForTape, In::CasImage, In::FileForTape);
-    case CommandAction::ConvertCasWav:  // a recording is decoded, a tape played
-      return CassetteInputLimit(In::WavRecording, In::CasImage, In::CasImage);
     case CommandAction::ConvertToCas:
       return CassetteInputLimit(In::WavRecording, In::CasImage, In::FileForTape);
     case CommandAction::ConvertToWav:
@@ -204,9 +200,6 @@ void CommandRunner::runAction(CommandAction action) {
     case CommandAction::DeleteImageFiles:
       deleteImageFiles();
       return;
-    case CommandAction::ConvertBasicCurrentPcFile:
-      convertCurrentPcFile();
-      return;
     default:
       break;
   }
@@ -243,7 +236,7 @@ void CommandRunner::runOverPcFiles(CommandAction action) {
         const std::unique_ptr<PcFileSource> audio = OpenPcFileSource(s_, path, PcFileLimit(action));
         if (!audio) continue;  // reported by the reader
         if (IsWavFile(audio->read(0, 4))) {
-          if (convertCasWav(*audio, item) == Flow::End) break;
+          if (decodeRecording(*audio, item) == Flow::End) break;
           continue;
         }
       }
@@ -315,8 +308,6 @@ CommandRunner::Flow CommandRunner::perform(CommandAction action, Item& item) {
       return convertBasicReplacing(item);
     case CommandAction::ConvertCas:
       return convertCas(item);
-    case CommandAction::ConvertCasWav:
-      return convertCasWav(item);
     case CommandAction::ConvertCasInImage:
       return convertCasInImage(item, false);
     case CommandAction::ConvertToCasInImage:
@@ -523,22 +514,18 @@ bool CommandRunner::audioTonesTaken() {
   return false;
 }
 
-CommandRunner::Flow CommandRunner::convertCasWav(const Item& item) {
+CommandRunner::Flow CommandRunner::decodeRecording(const Item& item) {
   MemoryByteSource input(s_.CurrentFileData);
-  return convertCasWav(input, item);
+  return decodeRecording(input, item);
 }
 
-CommandRunner::Flow CommandRunner::convertCasWav(ByteSource& input, const Item& item) {
-  // Audio is read whatever the settings; a tape is played only with settings
-  // whose audio reads back.
-  const std::string_view head = input.read(0, 12);
-  if (!IsWavFile(head) && IsCasImage(head) && !audioTonesTaken()) return Flow::Next;
+CommandRunner::Flow CommandRunner::decodeRecording(ByteSource& input, const Item& item) {
+  // Audio is read whatever the settings.
   std::string path = item.Path;
   std::vector<WavProblem> problems;
   std::vector<CasFile> files;
   Bytes result;
-  const CommandReport work = IsWavFile(head) ? CommandReport::ReadingAudio : CommandReport::MakingAudio;
-  if (!underProgress(work, [&](Progress& progress) {
+  if (!underProgress(CommandReport::ReadingAudio, [&](Progress& progress) {
         result = ConvertCasWav(input, path, AudioSettingsFromLines(s_.IniLines), problems, &files,
                                progress);
       }))
@@ -558,7 +545,7 @@ bool CommandRunner::underProgress(CommandReport label, const std::function<void(
 }
 
 CommandRunner::Flow CommandRunner::convertToCas(const Item& item) {
-  if (IsWavFile(s_.CurrentFileData)) return convertCasWav(item);
+  if (IsWavFile(s_.CurrentFileData)) return decodeRecording(item);
   if (IsCasImage(s_.CurrentFileData)) return tellAlreadyOnTape(item);
   return convertCas(item);
 }
@@ -711,22 +698,6 @@ void CommandRunner::deleteImageFiles() {
     if (writers_.Delete && writers_.Delete(s_, index)) deleted = true;
   }
   if (deleted) host_.refillGrid();
-}
-
-void CommandRunner::convertCurrentPcFile() {
-  // The list's current file is converted once, however many files are
-  // selected: converting it again would turn it back.
-  if (host_.selectedPcFiles().empty()) return;
-  const std::string name = host_.currentPcFile();
-  if (name.empty()) return;
-  std::string path = JoinPath(host_.pcFolder(), name);
-  if (!ReadPcFile(s_, path, s_.CurrentFileData,
-                  PcFileLimit(CommandAction::ConvertBasicCurrentPcFile)))
-    return;
-  pcFilesChanged_ = false;
-  Bytes result = convertBasic(s_.CurrentFileData);
-  if (!result.empty()) writePcFile(path, result);
-  if (pcFilesChanged_) host_.refreshPcList();
 }
 
 bool CommandRunner::imageAcceptsChanges() {

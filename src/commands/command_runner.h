@@ -83,10 +83,10 @@ class CommandRunner {
   // when all of them were stored and it read without a fault.
   Flow unwrapTapeInImage(int original, const Item& item);
   Flow convertCas(const Item& item);
-  // The cassette audio conversion of the current file, or of a recording
-  // read a piece at a time from its PC file.
-  Flow convertCasWav(const Item& item);
-  Flow convertCasWav(ByteSource& input, const Item& item);
+  // A WAV recording decoded into a CAS image beside it: the current file, or
+  // a recording read a piece at a time from its PC file.
+  Flow decodeRecording(const Item& item);
+  Flow decodeRecording(ByteSource& input, const Item& item);
   Flow convertCasInImage(const Item& item, bool wrapOnly);
   Flow convertToCas(const Item& item);
   // Runs work under the window's progress dialog, which label names and
@@ -129,7 +129,6 @@ class CommandRunner {
 
   void deletePcFiles();
   void deleteImageFiles();
-  void convertCurrentPcFile();
 
   // False (having said why) when the open image takes no changes.
   bool imageAcceptsChanges();

@@ -23,10 +23,7 @@ constexpr Table BuildTable() {
   t[20] = CommandAction::ConvertBasic;
   t[21] = CommandAction::ConvertLineEnds;
   t[23] = CommandAction::ConvertCas;
-  t[24] = CommandAction::ConvertCasWav;
   t[25] = CommandAction::ConvertCccPak;
-  t[26] = CommandAction::ConvertBasicCurrentPcFile;
-  t[27] = CommandAction::ConvertBasicCurrentPcFile;
   t[100] = CommandAction::View;
   t[101] = CommandAction::EditCycleText;
   t[102] = CommandAction::EditCycleHex;

@@ -71,9 +71,7 @@ enum class CommandAction {
   ConvertBasic,               // 20, 120: tokenised BASIC to text and back
   ConvertLineEnds,            // 21, 121: CR to CR LF and back
   ConvertCas,                 // 23
-  ConvertCasWav,              // 24
   ConvertCccPak,              // 25
-  ConvertBasicCurrentPcFile,  // 26, 27: the PC list's current file, in place
   EditCycleText,              // 101
   EditCycleHex,               // 102
   PaintCycle,                 // 103

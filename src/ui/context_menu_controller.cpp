@@ -152,8 +152,6 @@ std::vector<std::string> ContextMenuController::selectedPcFiles() {
   return panels_.PcBrowser->selectedNames();
 }
 
-std::string ContextMenuController::currentPcFile() { return panels_.PcBrowser->currentName(); }
-
 std::vector<int> ContextMenuController::selectedRecords() {
   return panels_.Directory->selectedRecords();
 }

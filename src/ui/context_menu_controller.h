@@ -66,7 +66,6 @@ class ContextMenuController : public QObject, private CommandHost {
   // --- CommandHost: what the context commands see of the window -----------
   std::string pcFolder() override;
   std::vector<std::string> selectedPcFiles() override;
-  std::string currentPcFile() override;
   std::vector<int> selectedRecords() override;
   void refreshPcList() override;
   void refillGrid() override;

@@ -235,11 +235,6 @@ std::vector<std::string> PcBrowserPanel::selectedNames() const {
   return names;
 }
 
-std::string PcBrowserPanel::currentName() const {
-  QListWidgetItem* item = files_->currentItem();
-  return item ? item->text().toStdString() : std::string();
-}
-
 QString PcBrowserPanel::chosenName() const {
   QListWidgetItem* item = files_->currentItem();
   return item && item->isSelected() ? item->text() : QString();

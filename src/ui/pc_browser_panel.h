@@ -56,10 +56,9 @@ class PcBrowserPanel : public QWidget {
   // Shows a path in the path box.
   void setPathText(const QString& path);
 
-  // The names of the selected files; the current file's name; the chosen
-  // file's name (empty when the current file is not selected).
+  // The names of the selected files; the chosen file's name (empty when the
+  // current file is not selected).
   std::vector<std::string> selectedNames() const;
-  std::string currentName() const;
   QString chosenName() const;
   QComboBox* patternList() const { return patterns_; }
 

@@ -22,7 +22,6 @@ class FakeHost : public CommandHost {
  public:
   std::string Folder;
   std::vector<std::string> SelectedFiles;
-  std::string CurrentFile;
   std::vector<int> SelectedRecords;
 
   int PcListRefreshes = 0;
@@ -33,7 +32,6 @@ class FakeHost : public CommandHost {
 
   std::string pcFolder() override { return Folder; }
   std::vector<std::string> selectedPcFiles() override { return SelectedFiles; }
-  std::string currentPcFile() override { return CurrentFile; }
   std::vector<int> selectedRecords() override { return SelectedRecords; }
   void refreshPcList() override { ++PcListRefreshes; }
   void refillGrid() override { ++GridRefills; }

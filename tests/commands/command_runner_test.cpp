@@ -22,7 +22,6 @@ constexpr int kBasicEntry = 0;
 TEST_F(CommandTest, TheSubmenuEntryAndNumbersWithoutACommandDoNothing) {
   writePcFile("A.BAS", "x");
   host.SelectedFiles = {"A.BAS"};
-  host.CurrentFile = "A.BAS";
   openImage({{"ONE.BAS", "y"}});
   host.SelectedRecords = {0};
   for (int origin : {kPcListOrigin, kGridOrigin}) {
@@ -107,20 +106,17 @@ TEST_F(CommandTest, ATapeFileWhoseDataIsMissingIsNotUnwrappedToThePc) {
 
 TEST_F(CommandTest, CasAndWavConversionOfPcFilesGoesBothWays) {
   writePcFile("GAME.CAS", EncodeCas("\r10 PRINT\r", "GAME").Cas);
-  writePcFile("notes.txt", "plain");
   session.IniLines = {"[Audio Options]", "SampleRate=22050 ", "SilenceHeader=0"};
-  host.SelectedFiles = {"GAME.CAS", "notes.txt"};
-  prompter.expectOk("CAS image or a WAV file");
+  host.SelectedFiles = {"GAME.CAS"};
   runner().PopupOrigin = kPcListOrigin;
-  runner().popMenuClick(24);
+  runner().convMenuClick(5);  // "-> WAV"
   const Bytes wav = ReadAll(dir / "GAME.WAV");
   ASSERT_EQ(wav.substr(0, 4), "RIFF");
   EXPECT_EQ(LittleEndian16(wav, 24), 22050u);
-  EXPECT_FALSE(fs::exists(dir / "notes.WAV"));
 
   fs::rename(dir / "GAME.WAV", dir / "copy.wav");
   host.SelectedFiles = {"copy.wav"};
-  runner().popMenuClick(24);
+  runner().convMenuClick(4);  // "-> CAS"
   const CasTape tape = ReadCasTape(ReadAll(dir / "copy.CAS"));
   ASSERT_EQ(tape.Files.size(), 1u);
   EXPECT_EQ(tape.Files[0].Contents, "\r10 PRINT\r");
@@ -134,7 +130,7 @@ TEST_F(CommandTest, TonesWhoseAudioWouldNotReadBackMakeNoWav) {
   runner().PopupOrigin = kPcListOrigin;
   host.SelectedFiles = {"GAME.CAS"};
   prompter.expectOk("Frec2400: \"2400 (Default)\" (it takes 2000 at 8000 samples a second)");
-  runner().popMenuClick(24);
+  runner().convMenuClick(5);  // "-> WAV"
   host.SelectedFiles = {"P.BAS"};
   prompter.expectOk("No WAV file was made");
   runner().convMenuClick(5);  // "-> WAV"
@@ -194,7 +190,7 @@ TEST_F(CommandTest, AudioWithDamagedBlocksSaysSoAndKeepsTheTapeAsRead) {
   prompter.expectOk("damaged");
   prompter.expectOk("\"HELLO.BAS\": data block 1 failed its checksum");
   runner().PopupOrigin = kPcListOrigin;
-  runner().popMenuClick(24);
+  runner().convMenuClick(4);  // "-> CAS"
   EXPECT_TRUE(IsCasImage(ReadAll(dir / "bad.CAS")));
 }
 
@@ -219,23 +215,20 @@ TEST_F(CommandTest, AudioInWhichFilesWereLostSaysWhatAndWritesOnlyWhatWasHeard) 
        {"shorter than its data size", "damaged", "\"TWO.DAT\": data block"}, 2},
   };
   runner().PopupOrigin = kPcListOrigin;
-  for (int entry : {24, -4}) {  // "CAS <-> WAV", and "-> CAS" of the submenu
-    for (const Case& c : cases) {
-      SCOPED_TRACE(testing::Message() << c.What << ", entry " << entry);
-      writePcFile("t.wav", c.Wav);
-      host.SelectedFiles = {"t.wav"};
-      for (const std::string& said : c.Said) prompter.expectOk(said);
-      if (entry < 0) runner().convMenuClick(-entry);
-      else runner().popMenuClick(entry);
-      EXPECT_TRUE(prompter.done());
-      ASSERT_EQ(fs::exists(dir / "t.CAS"), c.Files > 0);
-      if (c.Files == 0) continue;
-      const CasTape written = ReadCasTape(ReadAll(dir / "t.CAS"));
-      ASSERT_EQ(written.Files.size(), c.Files);
-      EXPECT_FALSE(written.Files[0].DataMissing());
-      EXPECT_TRUE(written.Files[1].DataMissing());
-      fs::remove(dir / "t.CAS");
-    }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    writePcFile("t.wav", c.Wav);
+    host.SelectedFiles = {"t.wav"};
+    for (const std::string& said : c.Said) prompter.expectOk(said);
+    runner().convMenuClick(4);  // "-> CAS"
+    EXPECT_TRUE(prompter.done());
+    ASSERT_EQ(fs::exists(dir / "t.CAS"), c.Files > 0);
+    if (c.Files == 0) continue;
+    const CasTape written = ReadCasTape(ReadAll(dir / "t.CAS"));
+    ASSERT_EQ(written.Files.size(), c.Files);
+    EXPECT_FALSE(written.Files[0].DataMissing());
+    EXPECT_TRUE(written.Files[1].DataMissing());
+    fs::remove(dir / "t.CAS");
   }
 }
 
@@ -243,7 +236,6 @@ TEST_F(CommandTest, SubmenuEntriesRunWhatTheirCaptionsSay) {
   const Bytes program = "\r10 PRINT\r";
   writePcFile("P.BAS", program);
   host.SelectedFiles = {"P.BAS"};
-  host.CurrentFile = "P.BAS";
   runner().PopupOrigin = kPcListOrigin;
   runner().convMenuClick(4);  // "-> CAS": wrapped, not sent to the WAV conversion
   EXPECT_EQ(ReadCasTape(ReadAll(dir / "P.CAS")).Files.at(0).Contents, program);
@@ -434,11 +426,9 @@ TEST_F(CommandTest, AProgramTooLongToTokeniseIsNeitherStoredNorWritten) {
 
   writePcFile("long.bas", text);
   host.SelectedFiles = {"long.bas"};
-  host.CurrentFile = "long.bas";
   runner().PopupOrigin = kPcListOrigin;
-  prompter.expectOk("Program too long").expectOk("Program too long");
+  prompter.expectOk("Program too long");
   runner().convMenuClick(kBasicEntry);
-  runner().popMenuClick(26);  // the list's current file, in place
   EXPECT_EQ(ReadAll(dir / "long.bas"), text);
 }
 
@@ -641,18 +631,6 @@ TEST_F(CommandTest, AProgramThatCannotStartIsReportedOnce) {
   prompter.expectOk("could not be started");
   runner().run(kPcListOrigin, 1);
   EXPECT_EQ(launcher.Calls.size(), 1u);
-}
-
-TEST_F(CommandTest, TheListsCurrentFileIsConvertedOnceInPlace) {
-  writePcFile("cur.bas", "10 END\r");
-  writePcFile("other.bas", "20 END\r");
-  host.SelectedFiles = {"other.bas", "cur.bas"};
-  host.CurrentFile = "cur.bas";
-  prompter.expectInput("Already exist", pcPath("cur.bas"));
-  runner().PopupOrigin = kPcListOrigin;
-  runner().popMenuClick(26);
-  EXPECT_EQ(static_cast<unsigned char>(ReadAll(dir / "cur.bas")[0]), 0xFF);
-  EXPECT_EQ(ReadAll(dir / "other.bas"), "20 END\r");
 }
 
 }  // namespace

@@ -43,12 +43,9 @@ TEST_F(CommandTest, EachCommandRefusesAPcFileAboveItsBoundBeforeReadingIt) {
       {"BASIC, tokenised", conv(0), kLargestTokenisedProgram + 1, "\xFF",
        "a tokenised BASIC program"},
       {"BASIC, text", conv(0), kLargestProgramText + 1, "10 PRINT", "the text of a BASIC program"},
-      {"BASIC in place", pop(26), kLargestProgramText + 1, "", "the text of a BASIC program"},
       {"-> .BAS, a tape", conv(3), kLargestCasImage + 1, cas, "a CAS cassette image"},
       {"-> .BAS, a file", conv(3), kLargestTapeFile + 1, decb, "a file for a cassette"},
       {"-> .BAS, a recording", conv(3), kLargestTapeFile + 1, wav, "a file for a cassette"},
-      {"CAS <-> WAV, a recording", pop(24), kLargestWavFile + 1, wav, "a WAV recording"},
-      {"CAS <-> WAV, a tape", pop(24), kLargestCasImage + 1, cas, "a CAS cassette image"},
       {"-> CAS, a recording", conv(4), kLargestWavFile + 1, wav, "a WAV recording"},
       {"-> CAS, a 4 GiB file", conv(4), std::uint64_t{4} << 30, decb, "a file for a cassette"},
       {"-> WAV, a file", conv(5), kLargestTapeFile + 1, decb, "a file for a cassette"},
@@ -62,7 +59,6 @@ TEST_F(CommandTest, EachCommandRefusesAPcFileAboveItsBoundBeforeReadingIt) {
     SCOPED_TRACE(c.What);
     MakeSparseFile(dir / "big.in", c.Size, c.Head);
     host.SelectedFiles = {"big.in"};
-    host.CurrentFile = "big.in";
     prompter.expectOk("Too large to be read as " + c.ReadAs + ": " + std::to_string(c.Size) +
                       " bytes, and no more than ");
     c.Run();
@@ -93,7 +89,7 @@ TEST_F(CommandTest, ALargePcFileIsReadWholeWithoutTheDriveQuestion) {
   std::ofstream(dir / "long.wav", std::ios::binary | std::ios::app) << sound;
   host.SelectedFiles = {"long.wav"};
   runner().PopupOrigin = kPcListOrigin;
-  runner().popMenuClick(24);
+  runner().convMenuClick(4);  // "-> CAS"
   const CasTape decoded = ReadCasTape(ReadAll(dir / "long.CAS"));
   ASSERT_EQ(decoded.Files.size(), 1u);
   EXPECT_EQ(decoded.Files[0].Contents, "\r10 PRINT\r");

@@ -190,7 +190,6 @@ class StepHost : public CommandHost {
   StepHost(std::string folder, int record) : folder_(std::move(folder)), record_(record) {}
   std::string pcFolder() override { return folder_; }
   std::vector<std::string> selectedPcFiles() override { return {}; }
-  std::string currentPcFile() override { return {}; }
   std::vector<int> selectedRecords() override { return {record_}; }
   void refreshPcList() override {}
   void refillGrid() override {}
