@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "commands/command_table.h"
+#include "commands/command_names.h"
 #include "core/bytes.h"
 #include "core/progress.h"
 #include "core/session.h"

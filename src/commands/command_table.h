@@ -1,94 +1,82 @@
-// The context menu's command numbers. One menu serves the PC file list and
-// the directory grid; a command number is the menu entry's index plus the
-// origin of the list the menu belongs to (0 for the PC list, 100 for the
-// grid), and the conversion submenu adds 20 to its own index first. Numbers
-// 0 to 124 are looked up in a fixed table; every other number does nothing.
+// The context commands, one row each: how the window and image-inspect
+// name it (its numbers in the command table, the conversion submenu's entry
+// whose caption says what it does), what runs, whether it changes the open
+// image, whether it reads each selected PC file and the most of one it makes
+// sense of. The CommandRunner runs a row over the selection of the list the
+// menu belongs to.
 #pragma once
 
 #include <optional>
-#include <string_view>
+#include <variant>
 
-#include "core/language_state.h"
+#include "commands/command_context.h"
+#include "commands/command_names.h"
+#include "core/byte_source.h"
+#include "disk/file_io.h"
 
 namespace brindle {
 
-// The origin of the list whose selected items a command works on.
-inline constexpr int kPcListOrigin = 0;
-inline constexpr int kGridOrigin = 100;
+// A number no command has.
+inline constexpr int kNoCommandNumber = -1;
 
-// Added to a conversion submenu index before the origin.
-inline constexpr int kConversionMenuOffset = 20;
-
-// The context menu's entries. The language section captions the menu's
-// entries in this order, so an entry's position says what it is; each value
-// is that position (4 is a separator line).
-enum class ContextEntry {
-  View = 0,
-  Edit = 1,     // the text editor
-  EditHex = 2,  // the hex editor
-  Paint = 3,    // the paint program
-  Convert = 5,  // opens the conversion submenu; runs nothing itself
-  Copy = 6,     // "Save": copies into the image / to the PC
-  Delete = 7,   // deletes PC files / image files
+// How one list reaches a command: by its number in the command table (the
+// context menu's index plus the list's origin), by the conversion
+// submenu's entry whose caption says what it does, or both.
+struct CommandReach {
+  constexpr CommandReach() = default;
+  constexpr CommandReach(int number, std::optional<ConversionEntry> conversion = std::nullopt)
+      : Number(number), Conversion(conversion) {}
+  int Number = kNoCommandNumber;
+  std::optional<ConversionEntry> Conversion{};
 };
 
-// The entries of the conversion submenu that a language's list places at the
-// same positions in every language (the lists differ after "CCC <-> PAK").
-// Each value is the entry's position in the submenu.
-enum class ConversionEntry {
-  Basic = 0,     // "BAS ASCII<->BAS (Token/Compress)"
-  LineEnds = 1,  // "BAS (CR)<->BAS (CRLF)"
-  FromTape = 3,  // "-> .BAS.DAT.BIN.TXT"
-  ToCas = 4,     // "-> CAS"
-  ToWav = 5,     // "-> WAV"
-  ToAudio = 6,   // "-> Audio"
-  CccPak = 8,    // "CCC <-> PAK"
-};
-
-// The entry at a position of the context menu or of the conversion submenu;
-// nothing for separators and for positions past the entries named above.
-std::optional<ContextEntry> ContextEntryAt(int position);
-std::optional<ConversionEntry> ConversionEntryAt(int position);
-
-// Entries of the context menu that entry points other than the menu use.
-inline constexpr int kViewMenuIndex = static_cast<int>(ContextEntry::View);
-// Opens the submenu; ends a run at once.
-inline constexpr int kConvertMenuIndex = static_cast<int>(ContextEntry::Convert);
-inline constexpr int kCopyMenuIndex = static_cast<int>(ContextEntry::Copy);
-inline constexpr int kDeleteMenuIndex = static_cast<int>(ContextEntry::Delete);
-inline constexpr int kPopMenuEntries = 8;
-
-inline constexpr int kCommandTableSize = 125;
-
-enum class CommandAction {
+// What a command does to the open image.
+enum class ImageChange {
   None,
-  View,                       // 0, 100
-  TextEditor,                 // 1: the text editor on the PC file
-  HexEditor,                  // 2
-  PaintProgram,               // 3
-  CopyIntoImage,              // 6
-  DeletePcFiles,              // 7
-  ConvertBasic,               // 20, 120: tokenised BASIC to text and back
-  ConvertLineEnds,            // 21, 121: CR to CR LF and back
-  ConvertCas,                 // 23
-  ConvertCccPak,              // 25
-  EditCycleText,              // 101
-  EditCycleHex,               // 102
-  PaintCycle,                 // 103
-  CopyToPc,                   // 106
-  DeleteImageFiles,           // 107
-  ConvertCasInImage,          // 123
-  ConvertBasicReplacing,      // 124: BASIC conversion stored over the entry
-  // Entries of the conversion submenu, by what their captions say.
-  ConvertToCas,               // "-> CAS": WAV audio decoded, any other file wrapped
-  ConvertToCasInImage,        // "-> CAS" in the grid: the entry wrapped, in the image
-  ConvertToWav,               // "-> WAV": the audio of a CAS image (other files wrapped first)
+  FromGrid,  // run on the grid's files, it stores what it makes in the image
+  Always,
 };
 
-// index + origin as a signed 16-bit sum.
-int CommandNumber(int menuIndex, int origin);
-// The same for an entry of the conversion submenu (index + 20 + origin).
-int ConversionCommandNumber(int submenuIndex, int origin);
+// What runs: once for each selected file, whose bytes (read from the PC
+// file, or the record's) are the session's CurrentFileData, or once for the
+// whole selection.
+using EachFileWork = CommandFlow (*)(CommandContext&, const CommandItem&);
+using SelectionWork = void (*)(CommandContext&, const CommandSelection&);
+using CommandWork = std::variant<EachFileWork, SelectionWork>;
+// What runs for a PC file that is a WAV recording, read a piece at a time.
+using RecordingWork = CommandFlow (*)(CommandContext&, ByteSource&, const CommandItem&);
+
+// A row names what it sets; the rest keeps the defaults below.
+struct CommandRow {
+  CommandAction Action = CommandAction::None;
+  CommandReach FromPcList{};
+  CommandReach FromGrid{};
+  ImageChange Changes = ImageChange::None;
+  // Whether each selected PC file is read before the work runs, refused
+  // when larger than Bound says (no Bound: any size).
+  bool ReadsPcFile = false;
+  ReadLimitOf (*Bound)() = nullptr;
+  // The work stores what the user edits into the image: an image that takes
+  // no files says so before any program starts.
+  bool StoresEdits = false;
+  // Several files put at once go under a progress dialog; Stop puts the
+  // image back as it was before the run.
+  bool PutsUnderProgress = false;
+  // Runs in place of Work for a PC file that is a WAV recording.
+  RecordingWork EachRecording = nullptr;
+  CommandWork Work{};
+
+  const CommandReach& from(int origin) const {
+    return origin == kGridOrigin ? FromGrid : FromPcList;
+  }
+  bool changesImageFrom(int origin) const {
+    return Changes == ImageChange::Always ||
+           (Changes == ImageChange::FromGrid && origin == kGridOrigin);
+  }
+};
+
+// The row of action; null for None.
+const CommandRow* CommandRowOf(CommandAction action);
 
 // The action of a command number; None for every number without one,
 // negative numbers and numbers above 124 included.
@@ -98,5 +86,9 @@ CommandAction ActionOf(int number);
 // origin, by its caption (BASIC, line ends, tape files, -> CAS, -> WAV);
 // None for separators and for entries that run nothing there.
 CommandAction ConversionEntryAction(int submenuIndex, int origin);
+
+// The action the grid's conversion submenu numbers `number` (120 and up);
+// None for every other number.
+CommandAction GridConversionAction(int number);
 
 }  // namespace brindle

@@ -7,7 +7,6 @@
 #include <system_error>
 
 #include "commands/command_messages.h"
-#include "commands/command_runner.h"
 #include "convert/high_bit_text.h"
 #include "convert/picture/bmp_file.h"
 #include "convert/picture/coco_max_picture.h"
@@ -106,26 +105,36 @@ std::string ReadBackFailure(const LanguageState& language, const std::string& de
   return CommandReportText({CommandReport::NotReadBack, Utf8ToCp1252(detail)}, language);
 }
 
-}  // namespace
+// How handing a file over to a program ended. Edited: the file came back. A
+// file that came back too large to store is kept where the program left it,
+// the user told where, and skipped.
+enum class HandOver { Edited, SkipFile, EndRun };
 
-CommandRunner::HandOver CommandRunner::handOver(ExternalProgram program, const Item& item,
-                                                CycleFolder& folder, std::string_view bytes,
-                                                Bytes& edited, fs::path& path) {
+CommandFlow KeepEdited(CommandContext& c, CycleFolder& folder, const fs::path& path) {
+  folder.keep();
+  c.tell(EditedFileKeptText(path, c.session().Language));
+  return CommandFlow::Next;
+}
+
+// Writes bytes for the program into folder (at path), starts it, waits for
+// the user and reads the file back.
+HandOver HandOverTo(CommandContext& c, ExternalProgram program, const CommandItem& item,
+                    CycleFolder& folder, std::string_view bytes, Bytes& edited, fs::path& path) {
+  Session& s = c.session();
   if (folder.path().empty()) {
-    s_.prompter().ok(TempFileFailure(s_.Language, "no temporary folder"), s_.AppTitle,
-                     PromptIcon::Critical);
+    c.tell(TempFileFailure(s.Language, "no temporary folder"), PromptIcon::Critical);
     return HandOver::EndRun;
   }
   path = folder.path() / CycleFileName(item.ImageName, program);
   if (FileResult written = WriteFileAtomically(path, bytes); !written) {
-    s_.prompter().ok(TempFileFailure(s_.Language, written.Error), s_.AppTitle, PromptIcon::Critical);
+    c.tell(TempFileFailure(s.Language, written.Error), PromptIcon::Critical);
     return HandOver::EndRun;
   }
-  if (!launcher_.open(program, path.string()).empty()) {
-    s_.prompter().ok(ProgramStartFailure(program, s_.Language), s_.AppTitle, PromptIcon::Critical);
+  if (!c.launcher().open(program, path.string()).empty()) {
+    c.tell(ProgramStartFailure(program, s.Language), PromptIcon::Critical);
     return HandOver::EndRun;  // the next file would fail the same way
   }
-  s_.prompter().ok(CommandMessage(s_, kMsgDoneEditing), s_.AppTitle, PromptIcon::None);
+  c.tell(CommandMessage(s, kMsgDoneEditing), PromptIcon::None);
   // A file larger than any disk holds is never read into memory (nor one
   // that grows past that while it is read); the user's work stays where the
   // program saved it.
@@ -133,93 +142,90 @@ CommandRunner::HandOver CommandRunner::handOver(ExternalProgram program, const I
       ReadWholeFile(path, edited, [](std::string_view) { return kLargestPutFile; });
   if (read) return HandOver::Edited;
   if (read.ErrorNumber == EFBIG) {
-    s_.prompter().ok(
-        CommandReportText({CommandReport::EditedTooLarge, {}, read.RefusedLength}, s_.Language),
-        s_.AppTitle, PromptIcon::Exclamation);
-    keepEdited(folder, path);
+    c.report({CommandReport::EditedTooLarge, {}, read.RefusedLength});
+    KeepEdited(c, folder, path);
     return HandOver::SkipFile;
   }
-  s_.prompter().ok(ReadBackFailure(s_.Language, read.Error), s_.AppTitle, PromptIcon::Exclamation);
+  c.tell(ReadBackFailure(s.Language, read.Error));
   return HandOver::SkipFile;
 }
 
-CommandRunner::Flow CommandRunner::keepEdited(CycleFolder& folder, const fs::path& path) {
-  folder.keep();
-  s_.prompter().ok(EditedFileKeptText(path, s_.Language), s_.AppTitle, PromptIcon::Exclamation);
-  return Flow::Next;
-}
-
-CommandRunner::Flow CommandRunner::storeEdited(int original, const Bytes& data, CycleFolder& folder,
-                                               const fs::path& path) {
-  const PutOutcome outcome =
-      writers_.Replace ? writers_.Replace(s_, original, data) : PutOutcome::ImageLocked;
+// Stores a cycle's result in place of record original; when it is not
+// stored, the edited file at path stays and the user is told where.
+CommandFlow StoreEdited(CommandContext& c, int original, const Bytes& data, CycleFolder& folder,
+                        const fs::path& path) {
+  const PutOutcome outcome = c.writers().Replace ? c.writers().Replace(c.session(), original, data)
+                                                 : PutOutcome::ImageLocked;
   if (outcome == PutOutcome::Stored) {
-    host_.refillGrid();
-    return Flow::Next;
+    c.host().refillGrid();
+    return CommandFlow::Next;
   }
-  keepEdited(folder, path);
-  return FlowAfter(outcome);
+  KeepEdited(c, folder, path);
+  return CommandContext::FlowAfter(outcome);
 }
 
-CommandRunner::Flow CommandRunner::editCycle(ExternalProgram program, const Item& item) {
-  const int original = s_.CurrentEntryIndex;
-  const DirEntry* e = s_.entry(original);
-  if (e == nullptr) return Flow::Next;
+}  // namespace
+
+CommandFlow RunEditCycle(CommandContext& c, const CommandItem& item, ExternalProgram program) {
+  Session& s = c.session();
+  const int original = s.CurrentEntryIndex;
+  const DirEntry* e = s.entry(original);
+  if (e == nullptr) return CommandFlow::Next;
   const Bytes entryData = e->Data;
   const bool textEditor = program == ExternalProgram::TextEditor;
   const bool basic = e->FileType == 0;
   bool turnedIntoText = false, lineFeeds = false;
   if (textEditor && basic && (e->Format == 'B' || e->Format == '\0')) {
-    const Answer answer = s_.prompter().yesNoCancel(CommandMessage(s_, kMsgConvertToAscii),
-                                                    s_.AppTitle, PromptIcon::Question);
-    if (answer == Answer::Cancel) return Flow::End;
+    const Answer answer = s.prompter().yesNoCancel(CommandMessage(s, kMsgConvertToAscii),
+                                                   s.AppTitle, PromptIcon::Question);
+    if (answer == Answer::Cancel) return CommandFlow::End;
     if (answer == Answer::Yes) {
-      Bytes text = convertBasic(s_.CurrentFileData);
-      if (text.empty()) return Flow::Next;  // refused or cancelled: this file is left alone
-      s_.CurrentFileData = std::move(text);
+      Bytes text = c.convertBasic(s.CurrentFileData);
+      if (text.empty()) return CommandFlow::Next;  // refused or cancelled: this file is left alone
+      s.CurrentFileData = std::move(text);
       turnedIntoText = true;
     }
   }
   if (textEditor && (turnedIntoText || (basic && e->Format == 'A'))) {
-    const Answer answer = s_.prompter().yesNoCancel(CommandMessage(s_, kMsgAddLineFeeds),
-                                                    s_.AppTitle, PromptIcon::Question);
-    if (answer == Answer::Cancel) return Flow::End;
+    const Answer answer = s.prompter().yesNoCancel(CommandMessage(s, kMsgAddLineFeeds),
+                                                   s.AppTitle, PromptIcon::Question);
+    if (answer == Answer::Cancel) return CommandFlow::End;
     lineFeeds = answer == Answer::Yes;
   }
-  HighBitTextToCr(s_.CurrentFileData);
-  const Bytes sent = s_.CurrentFileData;  // the text as the cycle means it
+  HighBitTextToCr(s.CurrentFileData);
+  const Bytes sent = s.CurrentFileData;  // the text as the cycle means it
   const Bytes written = lineFeeds ? AddLineFeeds(sent) : sent;
 
   CycleFolder folder;
   fs::path handed;
   Bytes edited;
-  if (const HandOver h = handOver(program, item, folder, written, edited, handed);
+  if (const HandOver h = HandOverTo(c, program, item, folder, written, edited, handed);
       h != HandOver::Edited) {
-    return h == HandOver::EndRun ? Flow::End : Flow::Next;
+    return h == HandOver::EndRun ? CommandFlow::End : CommandFlow::Next;
   }
-  if (edited == written) return Flow::Next;  // not changed: the image is left alone
+  if (edited == written) return CommandFlow::Next;  // not changed: the image is left alone
   if (lineFeeds) edited = RemoveLineFeeds(edited);
   if (textEditor) edited = NormaliseEditedText(edited, sent);
-  if (edited == sent) return Flow::Next;
+  if (edited == sent) return CommandFlow::Next;
   if (lineFeeds) {
-    Bytes tokens = convertBasic(edited);
+    Bytes tokens = c.convertBasic(edited);
     // Refused or cancelled: nothing is stored, and the text stays.
-    if (tokens.empty()) return keepEdited(folder, handed);
+    if (tokens.empty()) return KeepEdited(c, folder, handed);
     edited = std::move(tokens);
   }
-  s_.CurrentFileData = edited;
-  if (edited == entryData) return Flow::Next;
-  return storeEdited(original, edited, folder, handed);
+  s.CurrentFileData = edited;
+  if (edited == entryData) return CommandFlow::Next;
+  return StoreEdited(c, original, edited, folder, handed);
 }
 
-CommandRunner::Flow CommandRunner::paintCycle(const Item& item) {
-  const int original = s_.CurrentEntryIndex;
-  const DirEntry* e = s_.entry(original);
-  if (e == nullptr) return Flow::Next;
+CommandFlow RunPaintCycle(CommandContext& c, const CommandItem& item) {
+  Session& s = c.session();
+  const int original = s.CurrentEntryIndex;
+  const DirEntry* e = s.entry(original);
+  if (e == nullptr) return CommandFlow::Next;
   if (!IsPictureFile(e->Data)) {
-    s_.prompter().ok(PictureProblemText(PictureProblem::NotAPictureFile, s_.Language), s_.AppTitle,
-                     PromptIcon::Exclamation);
-    return Flow::Next;
+    c.tell(PictureProblemText(PictureProblem::NotAPictureFile, s.Language));
+    return CommandFlow::Next;
   }
   const Bytes entryData = e->Data;
   // Drawn into a canvas of its own, never through the preview's scrolled view.
@@ -230,16 +236,16 @@ CommandRunner::Flow CommandRunner::paintCycle(const Item& item) {
   fs::path handed;
   Bytes edited;
   const Bytes sentBitmap = EncodeBmp(picture);
-  if (const HandOver h = handOver(ExternalProgram::Paint, item, folder, sentBitmap, edited, handed);
+  if (const HandOver h =
+          HandOverTo(c, ExternalProgram::Paint, item, folder, sentBitmap, edited, handed);
       h != HandOver::Edited) {
-    return h == HandOver::EndRun ? Flow::End : Flow::Next;
+    return h == HandOver::EndRun ? CommandFlow::End : CommandFlow::Next;
   }
-  if (edited == sentBitmap) return Flow::Next;  // not changed: the image is left alone
+  if (edited == sentBitmap) return CommandFlow::Next;  // not changed: the image is left alone
   // A picture that cannot be stored is said so, and the user's bitmap stays.
   const auto refuse = [&](PictureProblem problem) {
-    s_.prompter().ok(PictureProblemText(problem, s_.Language), s_.AppTitle,
-                     PromptIcon::Exclamation);
-    return keepEdited(folder, handed);
+    c.tell(PictureProblemText(problem, s.Language));
+    return KeepEdited(c, folder, handed);
   };
   // A bitmap of another size is refused from its header, before its pixels
   // are read (a huge one would take all the memory first).
@@ -250,9 +256,9 @@ CommandRunner::Flow CommandRunner::paintCycle(const Item& item) {
   if (!canvas) return refuse(PictureProblem::Unreadable);
   const std::optional<Bytes> bytes = PictureToBytes(*canvas);
   if (!bytes) return refuse(PictureProblem::WrongSize);
-  if (*bytes == sentBytes) return Flow::Next;  // not changed: the image is left alone
-  s_.CurrentFileData = AssemblePictureFile(entryData, *bytes);
-  return storeEdited(original, s_.CurrentFileData, folder, handed);
+  if (*bytes == sentBytes) return CommandFlow::Next;  // not changed: the image is left alone
+  s.CurrentFileData = AssemblePictureFile(entryData, *bytes);
+  return StoreEdited(c, original, s.CurrentFileData, folder, handed);
 }
 
 }  // namespace brindle

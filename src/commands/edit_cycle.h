@@ -5,9 +5,7 @@
 // as stored, whatever a put by name would make of it), but only when it
 // changed compared with what was written out. The temporary folder goes
 // when the cycle ends, except when the user's changes could not be stored:
-// then the edited file stays, and the user is told where it is. The cycles
-// themselves are CommandRunner members (edit_cycle.cpp); these are their
-// rules.
+// then the edited file stays, and the user is told where it is.
 #pragma once
 
 #include <filesystem>
@@ -15,11 +13,18 @@
 #include <string>
 #include <string_view>
 
+#include "commands/command_context.h"
 #include "core/bytes.h"
 #include "core/language_state.h"
 #include "core/program_launcher.h"
 
 namespace brindle {
+
+// The edit cycle of the grid's file in the text editor or the hex editor
+// (a tokenised BASIC program may go as text, with line feeds added), and
+// the paint cycle of a CoCo MAX picture as a bitmap.
+CommandFlow RunEditCycle(CommandContext& c, const CommandItem& item, ExternalProgram program);
+CommandFlow RunPaintCycle(CommandContext& c, const CommandItem& item);
 
 // A folder of our own under the system's temporary folder, removed with
 // everything in it when the object goes, unless keep() was called. Empty

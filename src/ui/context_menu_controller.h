@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "commands/command_host.h"
-#include "commands/command_table.h"
+#include "commands/command_names.h"
 #include "core/program_launcher.h"
 #include "core/session.h"
 #include "platform/progress_dialog.h"
