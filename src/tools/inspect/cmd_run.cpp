@@ -19,9 +19,10 @@
 //                          reads the image again; with unsaved changes the
 //                          step refuses it ("wouldLoseChanges")
 //   convert:NAME:N         runs the grid's conversion command N on the entry
-//                          (120 BASIC, 121 line ends, 123 CAS, 124 BASIC
-//                          replacing the file): "converted" when the image
-//                          changed, "unchanged" (not ok) when it did not
+//                          (command_table.h: 120 BASIC, 121 line ends, 123
+//                          CAS, 124 BASIC replacing the file): "converted"
+//                          when the image changed, "unchanged" (not ok) when
+//                          it did not
 //   save                   File > Save, into NEWIMAGE: commits, then writes
 //                          ("unchanged" when NEWIMAGE is IMAGE and nothing
 //                          changed: nothing is written)
@@ -36,6 +37,7 @@
 // {"step", "ok", "result", "messages"}, messages being the texts the step
 // showed. Exit code 0 when every step went well, 1 when one did not (the
 // later steps still run), 2 for a malformed command line.
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -45,6 +47,7 @@
 #include <utility>
 
 #include "commands/command_runner.h"
+#include "commands/command_table.h"
 #include "commands/image_writers.h"
 #include "core/text.h"
 #include "disk/edit_entry.h"
@@ -210,12 +213,13 @@ StepResult ConvertStep(RunState& run, std::string_view arg) {
   const std::size_t colon = arg.rfind(':');
   if (colon == std::string_view::npos || colon == 0) return {false, "malformed"};
   const std::string_view number = arg.substr(colon + 1);
+  // The command table names the command; only its number written plainly
+  // ("120", not "0120") is taken.
   int command = 0;
-  if (number == "120") command = 120;
-  else if (number == "121") command = 121;
-  else if (number == "123") command = 123;
-  else if (number == "124") command = 124;
-  else return {false, "unknownCommand"};
+  std::from_chars(number.data(), number.data() + number.size(), command);
+  const CommandAction action =
+      std::to_string(command) == number ? GridConversionAction(command) : CommandAction::None;
+  if (action == CommandAction::None) return {false, "unknownCommand"};
   RecordLookupEnd end{};
   const std::vector<int> named = NamedRecords(run.S, std::string(arg.substr(0, colon)), end);
   if (named.empty()) return {false, LookupEndName(end)};
@@ -227,7 +231,7 @@ StepResult ConvertStep(RunState& run, std::string_view arg) {
   NoPrograms launcher;
   CommandRunner runner(run.S, host, launcher, DiskImageWriters());
   runner.PopupOrigin = kGridOrigin;
-  runner.popMenuClick(command - kGridOrigin);
+  runner.runAction(action);
   const bool changed = run.S.Disk.DiskData != before;
   if (runner.MetProblem) return {false, changed ? "convertedWithProblems" : "notConverted"};
   return {changed, changed ? "converted" : "unchanged"};

@@ -359,6 +359,25 @@ TEST_F(InspectRunDecb, TypeStepWritesTheEntryAndRefusesWhereNotStored) {
   EXPECT_TRUE(Has(refused.Out, "does not store the type")) << refused.Out;
 }
 
+// The convert step runs the grid's conversion commands by their numbers
+// and nothing else: not the PC list's numbers, not the grid's other
+// commands, not a number written otherwise.
+TEST_F(InspectRunDecb, ConvertStepTakesOnlyTheGridsConversionNumbers) {
+  test::WriteAll(dir_ / "hello.bas", "10 PRINT\r");
+  const auto image = ImgtoolBlank(dir_, "coco_jvc_rsdos", "in.dsk");
+  ASSERT_TRUE(test::RunShell(dir_.path(), "imgtool put coco_jvc_rsdos in.dsk hello.bas HELLO.BAS"));
+  ProgramRun run = test::RunImageInspect("run " + Q(image) + " --out " + Q(dir_ / "out.dsk") +
+                                         " convert:HELLO.BAS:21 convert:HELLO.BAS:107"
+                                         " convert:HELLO.BAS:125 convert:HELLO.BAS:0121"
+                                         " convert:HELLO.BAS:121");
+  const std::vector<std::string> lines = Lines(run.Out);
+  ASSERT_EQ(lines.size(), 5u) << run.Out;
+  for (std::size_t i = 0; i < 4; ++i)
+    EXPECT_TRUE(Has(lines[i], "\"ok\":false,\"result\":\"unknownCommand\"")) << lines[i];
+  EXPECT_TRUE(Has(lines[4], "\"ok\":true,\"result\":\"converted\"")) << lines[4];
+  EXPECT_EQ(run.Exit, 1);
+}
+
 TEST_F(InspectRunDecb, ConvertStepUnwrapsEveryFileOfATapeAndStoresOverNoOtherFile) {
   // A tape of two files, ONE and GAME, wrapped by image-inspect itself.
   std::filesystem::create_directory(dir_ / "pc");
